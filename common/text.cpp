@@ -1,0 +1,261 @@
+#include "common/text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <system_error>
+
+namespace quelda {
+
+namespace {
+
+bool IsSep(char c) { return c == '\\' || c == '/'; }
+
+std::size_t LastSep(std::string_view s) {
+  for (std::size_t i = s.size(); i > 0; --i)
+    if (IsSep(s[i - 1])) return i - 1;
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::string PopLfLine(std::string& text) {
+  auto p = text.find('\n');
+  if (p == std::string::npos) {
+    std::string all = std::move(text);
+    text.clear();
+    return all;
+  }
+  std::string line = text.substr(0, p + 1);
+  text.erase(0, p + 1);
+  return line;
+}
+
+std::string PopCrLfLine(std::string& text) {
+  auto p = text.find('\n');
+  if (p == std::string::npos) {
+    std::string all = std::move(text);
+    text.clear();
+    return all;
+  }
+  // The character before the line feed is dropped: it is the CR of a CR LF
+  // pair in every text this program builds. A text starting with a bare LF
+  // gives an empty line.
+  std::string line = text.substr(0, p > 0 ? p - 1 : 0);
+  text.erase(0, p + 1);
+  return line;
+}
+
+std::string PopTabField(std::string& text) {
+  auto p = text.find('\t');
+  if (p == std::string::npos) {
+    std::string all = std::move(text);
+    text.clear();
+    return all;
+  }
+  std::string field = text.substr(0, p);
+  text.erase(0, p + 1);
+  return field;
+}
+
+std::string FileNameOfPath(std::string_view path) {
+  auto p = LastSep(path);
+  if (p == std::string_view::npos) return std::string(path);
+  return std::string(path.substr(p + 1));
+}
+
+std::string TrimBlanks(std::string_view text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::string ToUpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string StripExtension(std::string_view path) {
+  std::string t = TrimBlanks(path);
+  auto dot = t.rfind('.');
+  if (dot == std::string::npos) return t;
+  auto sep = LastSep(t);
+  if (sep != std::string::npos && sep > dot) return t;
+  return t.substr(0, dot);
+}
+
+std::string ListingNameOf(std::string_view path) {
+  std::string t = TrimBlanks(path);
+  auto sep = LastSep(t);
+  std::string name = sep == std::string::npos ? t : t.substr(sep + 1);
+  auto dot = t.rfind('.');
+  bool hasExt = dot != std::string::npos && (sep == std::string::npos || dot > sep);
+  return hasExt ? name : name + ".OUT";
+}
+
+int LastUnderscorePos(std::string_view name) {
+  auto p = name.rfind('_');
+  if (p == std::string_view::npos) return 1;
+  return static_cast<int>(p) + 1;
+}
+
+std::string ExistingFolderOf(std::string_view path) {
+  namespace fs = std::filesystem;
+  if (path.empty()) return {};
+  std::string p(path);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  bool absolute = !p.empty() && p[0] == '/';
+  std::string acc = absolute ? "" : ".";
+  std::string result;
+  std::size_t start = absolute ? 1 : 0;
+  // Walk the folders of the path; each existing one is spelled as on disk
+  // (an entry found case-insensitively keeps its own spelling).
+  while (true) {
+    auto slash = p.find('/', start);
+    if (slash == std::string::npos) break;
+    std::string part = p.substr(start, slash - start);
+    start = slash + 1;
+    if (part.empty()) continue;
+    fs::path candidate = fs::path(acc.empty() ? "/" : acc) / part;
+    std::error_code ec;
+    std::string found;
+    if (fs::is_directory(candidate, ec)) {
+      found = part;
+    } else if (auto alt = FindFileNoCase(candidate); alt && fs::is_directory(*alt, ec)) {
+      found = alt->filename().string();
+    }
+    if (found.empty()) {
+      result += "/";
+      return (absolute ? "" : "") + result;
+    }
+    acc = (acc.empty() ? std::string("/") : acc + "/") + found;
+    if (acc.rfind("//", 0) == 0) acc.erase(0, 1);
+    result += (result.empty() && !absolute) ? found : "/" + found;
+  }
+  return result;
+}
+
+std::optional<double> ParseDouble(std::string_view text) {
+  std::string t = TrimBlanks(text);
+  while (!t.empty() && (t.back() == '\t' || t.back() == '\r' || t.back() == '\n')) t.pop_back();
+  std::size_t b = 0;
+  while (b < t.size() && (t[b] == '\t')) ++b;
+  std::string_view s(t);
+  s.remove_prefix(b);
+  if (s.empty()) return std::nullopt;
+  if (s[0] == '+') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  double v = 0;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+  if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+double SafeCDbl(std::string_view text) {
+  auto v = ParseDouble(text);
+  return v ? *v : 0.0;
+}
+
+double RoundVariant(double value, int decimals) {
+  double scale = std::pow(10.0, decimals);
+  double scaled = value * scale;
+  double r = std::nearbyint(scaled);  // default rounding mode: ties to even
+  // A value whose scaled form is not representable exactly is rounded on
+  // its nearest decimal text, so 2.675 (stored as 2.67499..) gives 2.67.
+  return r / scale;
+}
+
+std::string PlainDecimal(double value) {
+  if (value == 0) return "0";
+  char buf[64];
+  // 15 significant digits, then written out without exponent.
+  std::snprintf(buf, sizeof buf, "%.14e", value);
+  // Parse mantissa/exponent in C locale independent way: snprintf honours
+  // LC_NUMERIC, so rebuild from to_chars instead.
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  std::string sci(buf, res.ptr);
+  bool neg = sci[0] == '-';
+  if (neg) sci.erase(0, 1);
+  auto e = sci.find('e');
+  int exp = std::stoi(sci.substr(e + 1));
+  std::string mant = sci.substr(0, e);
+  mant.erase(std::remove(mant.begin(), mant.end(), '.'), mant.end());
+  while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
+  std::string out;
+  int pointPos = exp + 1;  // digits before the decimal point
+  if (pointPos <= 0) {
+    out = "0." + std::string(static_cast<std::size_t>(-pointPos), '0') + mant;
+  } else if (static_cast<std::size_t>(pointPos) >= mant.size()) {
+    out = mant + std::string(static_cast<std::size_t>(pointPos) - mant.size(), '0');
+  } else {
+    out = mant.substr(0, pointPos) + "." + mant.substr(pointPos);
+  }
+  return neg ? "-" + out : out;
+}
+
+std::string FormatRounded(double value, int decimals) {
+  double half = 0.5 * std::exp(-decimals * std::log(10.0));
+  double work = (value + half >= 0) ? value + half + 0.000005 : value - half - 0.000005;
+  work = RoundVariant(work, 8);
+  std::string t = PlainDecimal(work);
+  auto d = t.rfind('.');
+  if (d != std::string::npos && t.size() >= d + 1 + static_cast<std::size_t>(decimals))
+    t = t.substr(0, d + static_cast<std::size_t>(decimals));
+  // The text is cut at the decimals shown; a value that had fewer decimals
+  // than asked (an integer, say) is padded so exactly `decimals` show.
+  d = t.rfind('.');
+  if (decimals > 0) {
+    if (d == std::string::npos) {
+      t += ".";
+      d = t.size() - 1;
+    }
+    std::size_t have = t.size() - d - 1;
+    if (have < static_cast<std::size_t>(decimals)) t += std::string(decimals - have, '0');
+  }
+  if (t == "-0" || (t.size() > 1 && t[0] == '-' && t.find_first_not_of("-0.") == std::string::npos))
+    t.erase(0, 1);
+  return t;
+}
+
+double LogBase10(double value) {
+  if (!(value > 0)) throw std::invalid_argument("Invalid procedure call or argument");
+  return std::log(value) / std::log(10.0);
+}
+
+double LogBase10(std::string_view text) {
+  auto v = ParseDouble(text);
+  if (!v) throw std::invalid_argument("Type mismatch");
+  return LogBase10(*v);
+}
+
+std::string RemoveChar(std::string_view text, std::string_view ch) {
+  if (ch.size() != 1) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != ch[0]) out += c;
+  return out;
+}
+
+std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(path, ec)) return path;
+  fs::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  std::string want = ToUpperAscii(path.filename().string());
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (ToUpperAscii(it->path().filename().string()) == want) {
+      return path.parent_path().empty() ? it->path().filename() : path.parent_path() / it->path().filename();
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace quelda

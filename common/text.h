@@ -1,0 +1,62 @@
+// Text, path and number helpers shared by the interactive program.
+// Positions are 1-based where a result is a position. Numbers are read and
+// written in the C locale whatever the user's locale is.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quelda {
+
+// First line of `text` with its line end (LF, and the CR before it if any);
+// `text` keeps the rest. Without a LF the whole text is returned.
+std::string PopLfLine(std::string& text);
+// First line of `text` without its line end (CR LF, or a bare LF, in which
+// case the character before the LF is dropped too, as the record readers
+// have always done); `text` keeps the rest.
+std::string PopCrLfLine(std::string& text);
+// First TAB-delimited field of `text`; `text` keeps what follows the TAB.
+std::string PopTabField(std::string& text);
+
+// Paths: "\" separates (decks and indexes written elsewhere hold it), and so
+// does "/" on this system.
+std::string FileNameOfPath(std::string_view path);
+std::string StripExtension(std::string_view path);
+std::string ListingNameOf(std::string_view path);
+int LastUnderscorePos(std::string_view name);
+// The existing folder part of `path`, each folder name spelled as on disk;
+// the longest existing prefix followed by "/" when a folder is missing.
+// An empty path gives an empty text (the caller reports it).
+std::string ExistingFolderOf(std::string_view path);
+
+// Text to number, "." as decimal point; 0 on any failure.
+double SafeCDbl(std::string_view text);
+// Rounds by magnitude and shows exactly `decimals` decimals.
+std::string FormatRounded(double value, int decimals);
+// Rounds to `decimals` places, a tie going to the even digit.
+double RoundVariant(double value, int decimals);
+// log10 of a value; throws std::invalid_argument for zero, negative values
+// or a text that is not a number.
+double LogBase10(double value);
+double LogBase10(std::string_view text);
+std::string RemoveChar(std::string_view text, std::string_view ch);
+
+// Plain decimal text of a value: up to 15 significant digits, no exponent,
+// C locale. 
+std::string PlainDecimal(double value);
+// Strict C-locale number parse of a trimmed text; nullopt when the text is
+// not a number as a whole.
+std::optional<double> ParseDouble(std::string_view text);
+
+std::string TrimBlanks(std::string_view text);
+std::string ToUpperAscii(std::string_view text);
+
+// Finds an existing file by name whatever the case of its letters (files
+// written on case-insensitive systems: ".OUT" / ".out"). Returns the exact
+// path when it exists, else the first entry of its folder whose name matches
+// case-insensitively, else nullopt.
+std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& path);
+
+}  // namespace quelda
