@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 #include <system_error>
 
@@ -109,19 +108,20 @@ std::string ExistingFolderOf(std::string_view path) {
   if (path.empty()) return {};
   std::string p(path);
   std::replace(p.begin(), p.end(), '\\', '/');
-  bool absolute = !p.empty() && p[0] == '/';
-  std::string acc = absolute ? "" : ".";
-  std::string result;
+  const bool absolute = p[0] == '/';
+  // The walk starts behind the root (the drive of other systems); each
+  // folder found is spelled as on disk, so a folder typed in another case
+  // comes back in its own spelling.
+  std::string result = absolute ? "" : ".";
   std::size_t start = absolute ? 1 : 0;
-  // Walk the folders of the path; each existing one is spelled as on disk
-  // (an entry found case-insensitively keeps its own spelling).
+  bool any = false;
   while (true) {
     auto slash = p.find('/', start);
     if (slash == std::string::npos) break;
     std::string part = p.substr(start, slash - start);
     start = slash + 1;
-    if (part.empty()) continue;
-    fs::path candidate = fs::path(acc.empty() ? "/" : acc) / part;
+    if (part.empty() || part == ".") continue;
+    fs::path candidate = fs::path(result.empty() ? "/" : result) / part;
     std::error_code ec;
     std::string found;
     if (fs::is_directory(candidate, ec)) {
@@ -129,14 +129,11 @@ std::string ExistingFolderOf(std::string_view path) {
     } else if (auto alt = FindFileNoCase(candidate); alt && fs::is_directory(*alt, ec)) {
       found = alt->filename().string();
     }
-    if (found.empty()) {
-      result += "/";
-      return (absolute ? "" : "") + result;
-    }
-    acc = (acc.empty() ? std::string("/") : acc + "/") + found;
-    if (acc.rfind("//", 0) == 0) acc.erase(0, 1);
-    result += (result.empty() && !absolute) ? found : "/" + found;
+    if (found.empty()) return (result.empty() ? "" : result) + "/";
+    result = (result == "." && !any) ? found : result + "/" + found;
+    any = true;
   }
+  if (!any) return absolute ? "/" : ".";
   return result;
 }
 
@@ -166,18 +163,14 @@ double RoundVariant(double value, int decimals) {
   double scale = std::pow(10.0, decimals);
   double scaled = value * scale;
   double r = std::nearbyint(scaled);  // default rounding mode: ties to even
-  // A value whose scaled form is not representable exactly is rounded on
-  // its nearest decimal text, so 2.675 (stored as 2.67499..) gives 2.67.
   return r / scale;
 }
 
 std::string PlainDecimal(double value) {
   if (value == 0) return "0";
   char buf[64];
-  // 15 significant digits, then written out without exponent.
-  std::snprintf(buf, sizeof buf, "%.14e", value);
-  // Parse mantissa/exponent in C locale independent way: snprintf honours
-  // LC_NUMERIC, so rebuild from to_chars instead.
+  // 15 significant digits (to_chars ignores the locale), then written out
+  // without exponent.
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
   std::string sci(buf, res.ptr);
   bool neg = sci[0] == '-';
@@ -205,21 +198,9 @@ std::string FormatRounded(double value, int decimals) {
   work = RoundVariant(work, 8);
   std::string t = PlainDecimal(work);
   auto d = t.rfind('.');
+  // d is 0-based here: keep the point and `decimals` digits after it.
   if (d != std::string::npos && t.size() >= d + 1 + static_cast<std::size_t>(decimals))
-    t = t.substr(0, d + static_cast<std::size_t>(decimals));
-  // The text is cut at the decimals shown; a value that had fewer decimals
-  // than asked (an integer, say) is padded so exactly `decimals` show.
-  d = t.rfind('.');
-  if (decimals > 0) {
-    if (d == std::string::npos) {
-      t += ".";
-      d = t.size() - 1;
-    }
-    std::size_t have = t.size() - d - 1;
-    if (have < static_cast<std::size_t>(decimals)) t += std::string(decimals - have, '0');
-  }
-  if (t == "-0" || (t.size() > 1 && t[0] == '-' && t.find_first_not_of("-0.") == std::string::npos))
-    t.erase(0, 1);
+    t = t.substr(0, d + 1 + static_cast<std::size_t>(decimals));
   return t;
 }
 

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs the Debian packages the build and the tests need, where missing.
 set -e
-PKGS="cmake g++ make qt6-base-dev libgl1-mesa-dev libgtest-dev qpdf poppler-utils"
+PKGS="cmake g++ make qt6-base-dev libgl1-mesa-dev libgtest-dev qpdf poppler-utils libboost-math-dev"
 missing=""
 for p in $PKGS; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

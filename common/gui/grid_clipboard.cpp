@@ -1,0 +1,149 @@
+#include "common/gui/grid_clipboard.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPixmap>
+#include <QWidget>
+
+#include "common/gui/data_grid.h"
+
+namespace quelda {
+
+void CopyPictureToClipboard(const QImage& picture) {
+  if (picture.isNull()) return;
+  QApplication::clipboard()->clear();
+  QApplication::clipboard()->setImage(picture);
+}
+
+void CopyPictureToClipboard(QWidget& picture) {
+  // The picture box's outer size less its border (60 twips = 4 pixels).
+  const int w = picture.width() - 4;
+  const int h = picture.height() - 4;
+  if (w <= 0 || h <= 0) return;
+  const QPixmap pm = picture.grab(QRect(0, 0, w, h));
+  CopyPictureToClipboard(pm.toImage());
+}
+
+QString GridSelectionText(const DataGrid& grid) {
+  const GridRect s = grid.Selection();
+  QString text;
+  for (int r = s.top; r <= s.bottom; ++r) {
+    for (int c = s.left; c <= s.right; ++c) {
+      text += grid.CellText(r, c);
+      text += (c < s.right) ? QStringLiteral("\t") : QStringLiteral("\r\n");
+    }
+  }
+  return text;
+}
+
+void CopyGridSelection(DataGrid& grid) {
+  const QString text = GridSelectionText(grid);
+  QApplication::clipboard()->clear();
+  QApplication::clipboard()->setText(text);
+}
+
+void ClearGridSelection(DataGrid& grid) {
+  const GridRect s = grid.Selection();
+  for (int r = s.top; r <= s.bottom; ++r)
+    for (int c = s.left; c <= s.right; ++c) grid.SetCellText(r, c, QString());
+}
+
+void CutGridSelection(DataGrid& grid) {
+  CopyGridSelection(grid);
+  ClearGridSelection(grid);
+}
+
+void SelectAllGridCells(DataGrid& grid) {
+  grid.SetCurrentCell(grid.FixedRows(), grid.FixedCols());
+  grid.SetRowSel(grid.Rows() - 1);
+  grid.SetColSel(grid.Cols() - 1);
+  grid.SetTopRow(grid.FixedRows());
+}
+
+void PasteTextIntoGrid(DataGrid& grid, const QString& clip) {
+  const GridRect s = grid.Selection();
+  const int r = s.top, c = s.left;
+  grid.SetCurrentCell(r, c);
+  if (clip.isEmpty()) return;
+  // Rows may end with CR LF (spreadsheets, this program), LF or CR.
+  QString text = clip;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  int n = static_cast<int>(text.count(QLatin1Char('\n')));
+  if (n == 0) {
+    grid.SetCellText(r, c, clip);
+    return;
+  }
+  if (r + n >= grid.Rows()) n = grid.Rows() - r;
+  // Text after the last line end is not pasted.
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  for (int i = 0; i < n; ++i) {
+    const QStringList cells = lines[i].split(QLatin1Char('\t'));
+    int used = static_cast<int>(cells.size());
+    if (c + used - 1 >= grid.Cols()) used = grid.Cols() - c;
+    if (lines[i].isEmpty()) continue;  // an empty line writes nothing
+    for (int j = 0; j < used; ++j) grid.SetCellText(r + i, c + j, cells[j]);
+  }
+}
+
+void PasteIntoGrid(DataGrid& grid) {
+  PasteTextIntoGrid(grid, QApplication::clipboard()->text());
+}
+
+namespace {
+
+bool OutOfRange(int row, int column, int lastRow, int lastColumn) {
+  return row < 0 || row > lastRow || column < 0 || column > lastColumn;
+}
+
+}  // namespace
+
+void InsertCellInRow(DataGrid& grid, int row, int column, int lastRow, int lastColumn) {
+  if (OutOfRange(row, column, lastRow, lastColumn)) return;
+  for (int c = lastColumn - 1; c >= column; --c) grid.SetCellText(row, c + 1, grid.CellText(row, c));
+  grid.SetCellText(row, column, QString());
+  grid.SetCurrentCell(row, column);
+}
+
+void DeleteCellInRow(DataGrid& grid, int row, int column, int lastRow, int lastColumn) {
+  if (OutOfRange(row, column, lastRow, lastColumn)) return;
+  for (int c = column + 1; c <= lastColumn; ++c) grid.SetCellText(row, c - 1, grid.CellText(row, c));
+  grid.SetCellText(row, lastColumn, QString());
+  grid.SetCurrentCell(row, column);
+}
+
+void InsertCellInColumn(DataGrid& grid, int row, int column, int lastRow, int lastColumn) {
+  if (OutOfRange(row, column, lastRow, lastColumn)) return;
+  for (int r = lastRow - 1; r >= row; --r) grid.SetCellText(r + 1, column, grid.CellText(r, column));
+  grid.SetCellText(row, column, QString());
+  grid.SetCurrentCell(row, column);
+}
+
+void DeleteCellInColumn(DataGrid& grid, int row, int column, int lastRow, int lastColumn) {
+  if (OutOfRange(row, column, lastRow, lastColumn)) return;
+  for (int r = row + 1; r <= lastRow; ++r) grid.SetCellText(r - 1, column, grid.CellText(r, column));
+  grid.SetCellText(lastRow, column, QString());
+  grid.SetCurrentCell(row, column);
+}
+
+void InsertGridCell(DataGrid& grid) {
+  const int r = grid.Row(), c = grid.Col();
+  const int lastRow = grid.Rows() - 1, lastCol = grid.Cols() - 1;
+  if (lastRow > lastCol) {
+    if (c >= grid.FixedCols()) InsertCellInColumn(grid, r, c, lastRow, c);
+  } else if (r >= grid.FixedRows()) {
+    InsertCellInRow(grid, r, c, r, lastCol);
+  }
+}
+
+void DeleteGridCell(DataGrid& grid) {
+  const int r = grid.Row(), c = grid.Col();
+  const int lastRow = grid.Rows() - 1, lastCol = grid.Cols() - 1;
+  if (lastRow > lastCol) {
+    if (c >= grid.FixedCols()) DeleteCellInColumn(grid, r, c, lastRow, lastCol);
+  } else if (r >= grid.FixedRows()) {
+    DeleteCellInRow(grid, r, c, lastRow, lastCol);
+  }
+}
+
+}  // namespace quelda

@@ -1,0 +1,75 @@
+#include "common/gui/print_dialog.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <algorithm>
+#include <memory>
+
+namespace quelda {
+
+QPrinter& CurrentPrinter() {
+  static std::unique_ptr<QPrinter> printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer;
+}
+
+namespace {
+int Stored(int v) { return v < 1 ? 0 : v; }
+}  // namespace
+
+void PageRange::SetMin(int v) {
+  v = Stored(v);
+  min_ = v;
+  from_ = std::max(from_, v);
+  to_ = std::max(to_, v);
+  max_ = std::max(max_, v);
+}
+
+void PageRange::SetFromPage(int v) {
+  v = Stored(v);
+  from_ = v;
+  to_ = std::max(to_, v);
+  max_ = std::max(max_, v);
+  min_ = std::min(min_, v);
+}
+
+void PageRange::SetToPage(int v) {
+  v = Stored(v);
+  to_ = v;
+  max_ = std::max(max_, v);
+  from_ = std::min(from_, v);
+  min_ = std::min(min_, v);
+}
+
+void PageRange::SetMax(int v) {
+  v = Stored(v);
+  max_ = v;
+  to_ = std::min(to_, v);
+  from_ = std::min(from_, v);
+  min_ = std::min(min_, v);
+}
+
+bool PrintDialog::ShowPrinter() {
+  QPrinter& printer = CurrentPrinter();
+  QPrintDialog dialog(&printer);
+  QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
+  options.setFlag(QAbstractPrintDialog::PrintSelection, (flags & kNoSelection) == 0);
+  options.setFlag(QAbstractPrintDialog::PrintPageRange, true);
+  dialog.setOptions(options);
+  dialog.setMinMax(std::max(1, Min()), std::max({1, Max(), Min()}));
+  if (flags & kPageNums) {
+    dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+    printer.setFromTo(std::max(1, FromPage()), std::max({1, ToPage(), FromPage()}));
+  }
+  if (dialog.exec() != QDialog::Accepted) return false;
+  // The dialog has already given the chosen printer, copies, duplex and
+  // orientation to the printer; the page numbers are read back.
+  if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
+    flags |= kPageNums;
+    StoreChosenPages(printer.fromPage(), printer.toPage());
+  } else {
+    flags &= ~kPageNums;
+  }
+  return true;
+}
+
+}  // namespace quelda

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/process.h"
+
+using namespace quelda;
+namespace fs = std::filesystem;
+
+namespace {
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct ProcessTest : ::testing::Test {
+  fs::path dir = fs::temp_directory_path() / "quelda process test dir";
+  void SetUp() override {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+};
+}  // namespace
+
+TEST_F(ProcessTest, ChildWritesInItsWorkingDirectoryAndItsExitCodeIsReturned) {
+  int rc = ExecCmd("/bin/sh", {"-c", "echo done > out.txt; exit 3"}, dir.string());
+  EXPECT_EQ(rc, 3);
+  EXPECT_EQ(ReadAll(dir / "out.txt"), "done\n");
+}
+
+TEST_F(ProcessTest, NormalEndGivesZero) { EXPECT_EQ(ExecCmd("/bin/true", {}), 0); }
+
+TEST_F(ProcessTest, MissingProgramGivesMinusOne) {
+  EXPECT_EQ(ExecCmd("/no/such/program", {"x"}), -1);
+  EXPECT_EQ(ExecCmd("/bin/true", {}, (dir / "missing").string()), -1);
+}
+
+TEST_F(ProcessTest, ArgumentWithBlanksQuotesAndSemicolonArrivesWhole) {
+  const std::string arg = "a b\"c;d 'e' $(x) `y`";
+  int rc = ExecCmd("/bin/sh", {"-c", "printf '%s|%s' \"$#\" \"$1\" > arg.txt", "sh", arg}, dir.string());
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(ReadAll(dir / "arg.txt"), "1|" + arg);
+}
+
+TEST_F(ProcessTest, SignalEndIsReported) {
+  EXPECT_EQ(ExecCmd("/bin/sh", {"-c", "kill -9 $$"}), 128 + 9);
+}
