@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <fcntl.h>
@@ -13,7 +14,7 @@ using namespace quelda;
 namespace fs = std::filesystem;
 
 TEST(CommonFileTimes, WrittenTimeToTheSecond) {
-  fs::path p = fs::temp_directory_path() / "quelda_file_times.txt";
+  fs::path p = fs::temp_directory_path() / ("quelda_file_times" + std::to_string(::getpid()) + ".txt");
   std::ofstream(p) << "x";
   // 2024-03-05 14:05:09.750 local time.
   std::tm tm{};

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -153,7 +154,7 @@ TEST(CommonPdf, TextLinesEscapedAndFilledToWidth) {
 }
 
 TEST(CommonPdf, FileFromTextIsValidAndItsTextComesBack) {
-  fs::path dir = fs::temp_directory_path() / "quelda_pdf";
+  fs::path dir = fs::temp_directory_path() / ("quelda_pdf" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   PdfTextWriter w = Viewer();
@@ -187,7 +188,7 @@ TEST(CommonPdf, GoldenFile) {
 }
 
 TEST(CommonPdf, SourceFileConversion) {
-  fs::path dir = fs::temp_directory_path() / "quelda_pdf_src";
+  fs::path dir = fs::temp_directory_path() / ("quelda_pdf_src" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "in.txt", std::ios::binary) << "one\r\ntwo\rthree\nfour";

@@ -6,6 +6,8 @@
 
 #include "common/process.h"
 
+#include <unistd.h>
+
 using namespace quelda;
 namespace fs = std::filesystem;
 
@@ -18,8 +20,12 @@ std::string ReadAll(const fs::path& p) {
 }
 
 struct ProcessTest : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / "quelda process test dir";
+  fs::path dir;
   void SetUp() override {
+    // Each test has its own folder: ctest runs them in parallel.
+    dir = fs::temp_directory_path() /
+          ("quelda process " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+           " " + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <filesystem>
@@ -86,7 +87,7 @@ TEST(CommonText, LastUnderscorePos) {
 
 TEST(CommonText, ExistingFolderOf) {
   namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / "quelda_existing_folder";
+  fs::path root = fs::temp_directory_path() / ("quelda_existing_folder" + std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root / "Proj" / "Runs");
   std::ofstream(root / "Proj" / "deck.QLC") << "x";
@@ -175,7 +176,7 @@ TEST(CommonText, RemoveChar) {
 
 TEST(CommonText, FindFileNoCase) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "quelda_nocase";
+  fs::path dir = fs::temp_directory_path() / ("quelda_nocase" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "RUN.out") << "x";

@@ -1,0 +1,136 @@
+#include "common/gui/canvas.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+#include "common/gui/graph_styles.h"
+
+namespace quelda {
+
+void Canvas::SetScale(double left, double top, double width, double height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  ScaleChanged();
+}
+
+void Canvas::Line(double x1, double y1, double x2, double y2) {
+  DoLine(x1, y1, x2, y2);
+  currentX_ = x2;
+  currentY_ = y2;
+}
+
+void Canvas::FilledBox(double x1, double y1, double x2, double y2) { DoFilledBox(x1, y1, x2, y2); }
+
+void Canvas::Print(const QString& text) {
+  DoText(currentX_, currentY_, text);
+  currentX_ = left_;
+  currentY_ += TextHeight(text);
+}
+
+void Canvas::Clear() {
+  DoClear();
+  currentX_ = left_;
+  currentY_ = top_;
+}
+
+// ---- PainterCanvas
+
+PainterCanvas::PainterCanvas(int widthPixels, int heightPixels)
+    : image_(std::max(1, widthPixels), std::max(1, heightPixels), QImage::Format_RGB32) {
+  image_.fill(Qt::white);
+  SetScale(0, 0, image_.width(), image_.height());
+}
+
+void PainterCanvas::Resize(int widthPixels, int heightPixels) {
+  image_ = QImage(std::max(1, widthPixels), std::max(1, heightPixels), QImage::Format_RGB32);
+  image_.fill(ColorOf(BackColor()));
+}
+
+double PainterCanvas::PixelX(double x) const {
+  return (x - ScaleLeft()) * image_.width() / ScaleWidth();
+}
+
+double PainterCanvas::PixelY(double y) const {
+  return (y - ScaleTop()) * image_.height() / ScaleHeight();
+}
+
+void PainterCanvas::DoLine(double x1, double y1, double x2, double y2) {
+  QPainter p(&image_);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(ColorOf(ForeColor()));
+  pen.setStyle(PenStyleOf(DrawStyle()));
+  pen.setWidth(DrawWidth());
+  p.setPen(pen);
+  const QPointF a(PixelX(x1), PixelY(y1)), b(PixelX(x2), PixelY(y2));
+  if (a == b)
+    p.drawPoint(a);
+  else
+    p.drawLine(a, b);
+}
+
+void PainterCanvas::DoFilledBox(double x1, double y1, double x2, double y2) {
+  QPainter p(&image_);
+  const QColor c = ColorOf(ForeColor());
+  QPen pen(c);
+  pen.setWidth(DrawWidth());
+  p.setPen(pen);
+  p.setBrush(c);
+  p.drawRect(QRectF(QPointF(PixelX(x1), PixelY(y1)), QPointF(PixelX(x2), PixelY(y2))).normalized());
+}
+
+void PainterCanvas::DoText(double x, double y, const QString& text) {
+  QPainter p(&image_);
+  p.setFont(font_);
+  p.setPen(ColorOf(ForeColor()));
+  const QFontMetricsF fm(font_);
+  p.drawText(QPointF(PixelX(x), PixelY(y) + fm.ascent()), text);
+}
+
+void PainterCanvas::DoClear() { image_.fill(ColorOf(BackColor())); }
+
+double PainterCanvas::TextWidth(const QString& text) const {
+  const QFontMetricsF fm(font_);
+  return fm.horizontalAdvance(text) * ScaleWidth() / image_.width();
+}
+
+double PainterCanvas::TextHeight(const QString&) const {
+  const QFontMetricsF fm(font_);
+  return fm.height() * ScaleHeight() / image_.height();
+}
+
+// ---- RecordingCanvas
+
+void RecordingCanvas::DoLine(double x1, double y1, double x2, double y2) {
+  calls.push_back({Kind::Line, x1, y1, x2, y2, {}, ForeColor(), DrawStyle(), DrawWidth()});
+}
+
+void RecordingCanvas::DoFilledBox(double x1, double y1, double x2, double y2) {
+  calls.push_back({Kind::Box, x1, y1, x2, y2, {}, ForeColor(), DrawStyle(), DrawWidth()});
+}
+
+void RecordingCanvas::DoText(double x, double y, const QString& text) {
+  calls.push_back({Kind::Text, x, y, x, y, text, ForeColor(), DrawStyle(), DrawWidth()});
+}
+
+void RecordingCanvas::DoClear() {
+  calls.push_back({Kind::Clear, 0, 0, 0, 0, {}, BackColor(), DrawStyle(), DrawWidth()});
+}
+
+std::vector<RecordingCanvas::Call> RecordingCanvas::Lines() const {
+  std::vector<Call> out;
+  for (const auto& c : calls)
+    if (c.kind == Kind::Line) out.push_back(c);
+  return out;
+}
+
+std::vector<RecordingCanvas::Call> RecordingCanvas::Boxes() const {
+  std::vector<Call> out;
+  for (const auto& c : calls)
+    if (c.kind == Kind::Box) out.push_back(c);
+  return out;
+}
+
+}  // namespace quelda

@@ -1,0 +1,125 @@
+// The drawing surface of the graphs. Coordinates are user units chosen with
+// SetScale: x grows to the right from `left`, y grows downward from `top`.
+// Lines use the current pen (colour, dash style 0-4, width in pixels);
+// filled boxes are filled with the line colour; text is printed with its
+// top-left corner at the text position.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quelda {
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  void SetScale(double left, double top, double width, double height);
+  double ScaleLeft() const { return left_; }
+  double ScaleTop() const { return top_; }
+  double ScaleWidth() const { return width_; }
+  double ScaleHeight() const { return height_; }
+
+  void SetForeColor(std::int32_t rgb) { foreColor_ = rgb; }
+  std::int32_t ForeColor() const { return foreColor_; }
+  void SetBackColor(std::int32_t rgb) { backColor_ = rgb; }
+  std::int32_t BackColor() const { return backColor_; }
+  void SetDrawStyle(int style) { drawStyle_ = style; }
+  int DrawStyle() const { return drawStyle_; }
+  void SetDrawWidth(int width) { drawWidth_ = width < 1 ? 1 : width; }
+  int DrawWidth() const { return drawWidth_; }
+  void SetCurrentX(double x) { currentX_ = x; }
+  void SetCurrentY(double y) { currentY_ = y; }
+  double CurrentX() const { return currentX_; }
+  double CurrentY() const { return currentY_; }
+
+  // A line with the current pen; the text position moves to its end.
+  void Line(double x1, double y1, double x2, double y2);
+  // A rectangle filled with the line colour.
+  void FilledBox(double x1, double y1, double x2, double y2);
+  // Prints at the text position; the position then moves to the next line.
+  void Print(const QString& text);
+  // Fills the whole surface with the back colour.
+  void Clear();
+
+  virtual double TextWidth(const QString& text) const = 0;
+  virtual double TextHeight(const QString& text) const = 0;
+
+ protected:
+  virtual void DoLine(double x1, double y1, double x2, double y2) = 0;
+  virtual void DoFilledBox(double x1, double y1, double x2, double y2) = 0;
+  virtual void DoText(double x, double y, const QString& text) = 0;
+  virtual void DoClear() = 0;
+  virtual void ScaleChanged() {}
+
+ private:
+  double left_ = 0, top_ = 0, width_ = 1, height_ = 1;
+  std::int32_t foreColor_ = 0;
+  std::int32_t backColor_ = 0xFFFFFF;
+  int drawStyle_ = 0;
+  int drawWidth_ = 1;
+  double currentX_ = 0, currentY_ = 0;
+};
+
+// Draws on an image kept by its owner (the graph window repaints, prints,
+// copies and saves that one picture).
+class PainterCanvas : public Canvas {
+ public:
+  PainterCanvas(int widthPixels, int heightPixels);
+  QImage& Image() { return image_; }
+  const QImage& Image() const { return image_; }
+  void Resize(int widthPixels, int heightPixels);
+  void SetFont(const QFont& font) { font_ = font; }
+  const QFont& Font() const { return font_; }
+
+  double TextWidth(const QString& text) const override;
+  double TextHeight(const QString& text) const override;
+
+  // User coordinates to pixels.
+  double PixelX(double x) const;
+  double PixelY(double y) const;
+
+ protected:
+  void DoLine(double x1, double y1, double x2, double y2) override;
+  void DoFilledBox(double x1, double y1, double x2, double y2) override;
+  void DoText(double x, double y, const QString& text) override;
+  void DoClear() override;
+
+ private:
+  QImage image_;
+  QFont font_;
+};
+
+// Records every drawing call in user units, for tests.
+class RecordingCanvas : public Canvas {
+ public:
+  enum class Kind { Line, Box, Text, Clear };
+  struct Call {
+    Kind kind;
+    double x1, y1, x2, y2;  // text: x1, y1 the position
+    QString text;
+    std::int32_t color;
+    int style;
+    int width;
+  };
+  std::vector<Call> calls;
+  double charWidth = 1.0;   // user units per character
+  double lineHeight = 1.0;  // user units per line
+
+  double TextWidth(const QString& text) const override { return charWidth * text.size(); }
+  double TextHeight(const QString&) const override { return lineHeight; }
+  std::vector<Call> Lines() const;
+  std::vector<Call> Boxes() const;
+
+ protected:
+  void DoLine(double x1, double y1, double x2, double y2) override;
+  void DoFilledBox(double x1, double y1, double x2, double y2) override;
+  void DoText(double x, double y, const QString& text) override;
+  void DoClear() override;
+};
+
+}  // namespace quelda
