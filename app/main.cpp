@@ -1,14 +1,15 @@
-// QueldaC: the interactive program's multiple-document frame.
+// QueldaC: the interactive program.
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
+
+#include "app/frame.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QMainWindow frame;
-  frame.setWindowTitle("Quelda");
-  frame.setCentralWidget(new QMdiArea(&frame));
-  frame.resize(1024, 768);
+  QApplication::setApplicationName("Quelda C");
+  quelda::Frame frame;
+  // The frame is on screen while it starts, so that its messages have a
+  // window behind them.
   frame.show();
-  return app.exec();
+  if (frame.Load(QApplication::arguments()) == quelda::Frame::StartResult::Exit) return 1;
+  return QApplication::exec();
 }

@@ -50,6 +50,9 @@ void PageRange::SetMax(int v) {
 
 bool PrintDialog::ShowPrinter() {
   QPrinter& printer = CurrentPrinter();
+  // What a cancelled dialog must leave as it was.
+  const int oldFrom = printer.fromPage(), oldTo = printer.toPage();
+  const QPrinter::PrintRange oldRange = printer.printRange();
   QPrintDialog dialog(&printer);
   QAbstractPrintDialog::PrintDialogOptions options = dialog.options();
   options.setFlag(QAbstractPrintDialog::PrintSelection, (flags & kNoSelection) == 0);
@@ -60,7 +63,11 @@ bool PrintDialog::ShowPrinter() {
     dialog.setPrintRange(QAbstractPrintDialog::PageRange);
     printer.setFromTo(std::max(1, FromPage()), std::max({1, ToPage(), FromPage()}));
   }
-  if (dialog.exec() != QDialog::Accepted) return false;
+  if (dialog.exec() != QDialog::Accepted) {
+    printer.setPrintRange(oldRange);
+    printer.setFromTo(oldFrom, oldTo);
+    return false;
+  }
   // The dialog has already given the chosen printer, copies, duplex and
   // orientation to the printer; the page numbers are read back.
   if (dialog.printRange() == QAbstractPrintDialog::PageRange) {

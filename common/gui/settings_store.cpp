@@ -25,6 +25,12 @@ void SaveSetting(const QString& section, const QString& key, const QString& valu
   s.sync();
 }
 
+void DeleteSettingSection(const QString& section) {
+  QSettings s = Store();
+  s.remove(section);
+  s.sync();
+}
+
 long long ParseWholeNumber(const QString& text, bool* ok) {
   const std::string t = text.trimmed().toStdString();
   long long v = 0;

@@ -14,6 +14,8 @@ void SaveSetting(const QString& section, const QString& key, const QString& valu
 // The stored value as a whole number; the default when the key is missing or
 // its value is not a whole number (a corrupt value is treated as missing).
 long long GetIntSetting(const QString& section, const QString& key, long long defaultValue);
+// Removes a whole section.
+void DeleteSettingSection(const QString& section);
 // Whole number in the C locale; nullopt-like: ok=false when `text` is not one.
 long long ParseWholeNumber(const QString& text, bool* ok);
 

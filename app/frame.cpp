@@ -1,0 +1,768 @@
+#include "app/frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QUrl>
+#include <filesystem>
+
+#include "app/about_text.h"
+#include "app/command_line.h"
+#include "app/home_screen.h"
+#include "app/layout.h"
+#include "app/messages.h"
+#include "app/progress_window.h"
+#include "app/project_dialogs.h"
+#include "common/gui/graph_styles.h"
+#include "common/gui/installation.h"
+#include "common/gui/window_helpers.h"
+#include "project/deck.h"
+#include "project/run_index.h"
+
+namespace quelda {
+
+namespace {
+
+Frame*& TheFrame() {
+  static Frame* frame = nullptr;
+  return frame;
+}
+
+std::string Std(const QString& s) { return s.toStdString(); }
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Swallows the close request of the home screen unless windows are being
+// unloaded together.
+class HomeCloseGuard : public QObject {
+ public:
+  HomeCloseGuard(Frame& frame, QObject* parent) : QObject(parent), frame_(frame) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close && frame_.project().programClosing == 0) {
+      event->ignore();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  Frame& frame_;
+};
+
+const char* const kWindowNames[] = {"", "The input screens", "The summary table",
+                                    "The graphics window", "The text editor",
+                                    "The summary graphics", "The error table"};
+
+}  // namespace
+
+Frame* TopScreen() { return TheFrame(); }
+
+Frame::Frame() : project_(std::make_unique<Project>()) {
+  TheFrame() = this;
+  setObjectName("frmTopScreen");
+  changes_ = std::make_unique<ChangeTracker>(*project_);
+  // The spillway engine beside the programs (the runs set it again before
+  // every spillway run).
+  project_->spillwayEnginePath = Std(InstallationDirectory() + "/MarloSim");
+  setWindowTitle(kFrameCaption);
+  mdi_ = new QMdiArea(this);
+  mdi_->setObjectName("mdiArea");
+  setCentralWidget(mdi_);
+  connect(mdi_, &QMdiArea::subWindowActivated, this, &Frame::OnSubWindowActivated);
+  BuildMenus();
+  resize(Px(11760), Px(7650));
+}
+
+Frame::~Frame() {
+  if (TheFrame() == this) TheFrame() = nullptr;
+}
+
+void Frame::BuildMenus() {
+  mnuFile = new QMenu("&File", this);
+  mnuFile->setObjectName("mnuFile");
+  mnuNewProject = mnuFile->addAction("&New Project");
+  mnuOpenProject = mnuFile->addAction("&Open Project");
+  mnuDeleteProject = mnuFile->addAction("&Delete Project");
+  mnuRecentProject[0] = mnuFile->addSeparator();
+  mnuRecentProject[0]->setVisible(false);
+  for (int k = 1; k <= 10; ++k) {
+    QAction* a = mnuFile->addAction(QStringLiteral("Project %1").arg(k));
+    a->setObjectName(QStringLiteral("mnuRecentProject%1").arg(k));
+    a->setVisible(false);
+    a->setEnabled(false);
+    connect(a, &QAction::triggered, this, [this, k] { OpenRecentProject(k); });
+    mnuRecentProject[k] = a;
+  }
+  mnuFile->addSeparator();
+  mnuExit = mnuFile->addAction("E&xit");
+  connect(mnuNewProject, &QAction::triggered, this, &Frame::ShowNewProjectDialog);
+  connect(mnuOpenProject, &QAction::triggered, this, &Frame::ShowOpenProjectDialog);
+  connect(mnuDeleteProject, &QAction::triggered, this, &Frame::ShowDeleteProjectDialog);
+  connect(mnuExit, &QAction::triggered, this, &Frame::mnuExit_Click);
+
+  mnuHelp = new QMenu("&Help", this);
+  mnuHelp->setObjectName("mnuHelp");
+  QAction* contents = mnuHelp->addAction("&Contents");
+  QAction* keyboard = mnuHelp->addAction("&Keyboard");
+  keyboard->setVisible(false);
+  keyboard->setEnabled(false);
+  mnuHelp->addSeparator();
+  QAction* about = mnuHelp->addAction("&About Quelda C");
+  QAction* notes = mnuHelp->addAction("&Release Notes");
+  mnuHelp->addSeparator();
+  QAction* disclaimer = mnuHelp->addAction("&Disclaimer");
+  connect(contents, &QAction::triggered, this, [this] { mnuContents_Click(this); });
+  connect(about, &QAction::triggered, this, &Frame::mnuAbout_Click);
+  connect(notes, &QAction::triggered, this, [this] { mnuReleaseNotes_Click(this); });
+  connect(disclaimer, &QAction::triggered, this, &Frame::mnuDisclaimer_Click);
+
+  mnuSpacer = new QMenu("", this);
+  mnuSpacer->setObjectName("mnuSpacer");
+  ShowMenusOf(nullptr);
+}
+
+QList<QMenu*> Frame::MenuBarMenus() const {
+  QList<QMenu*> out;
+  for (QAction* a : menuBar()->actions())
+    if (a->menu() && a->isVisible()) out << a->menu();
+  return out;
+}
+
+void Frame::ShowMenusOf(QWidget* child) {
+  menuBar()->clear();
+  if (auto* home = qobject_cast<HomeScreen*>(child)) {
+    for (QMenu* m : home->Menus()) menuBar()->addMenu(m);
+    return;
+  }
+  menuBar()->addMenu(mnuFile);
+  menuBar()->addMenu(mnuHelp);
+  menuBar()->addMenu(mnuSpacer);
+}
+
+void Frame::OnSubWindowActivated(QMdiSubWindow* sub) {
+  QWidget* child = sub ? sub->widget() : nullptr;
+  if (auto* home = qobject_cast<HomeScreen*>(child)) home->Activated();
+  ShowMenusOf(child);
+}
+
+// ---------------------------------------------------------------- start-up
+
+Frame::StartResult Frame::Load(const QStringList& arguments) {
+  Project& p = *project_;
+  // 1-3.
+  clickedFileExit = 0;
+  CenterForm(*this);
+  QCoreApplication::processEvents();
+  // 4.
+  newFileActive = -1;
+  p.programClosing = 0;
+  p.summaryOrder.assign(1, '1');
+  // 5. The summary-field catalogues must be there: without them no run can
+  // be summarised, so the program says which is missing and ends cleanly.
+  const QString install = InstallationDirectory();
+  for (const char* name : {"Summary.idt", "Summary.ids"}) {
+    const QString path = install + "/" + name;
+    bool ok = false;
+    ReadSummaryCatalogue(std::filesystem::path(Std(path)), &ok);
+    if (!ok) {
+      ShowMessage(this, MsgIcon::Critical, "Error",
+                  "The summary-field catalogue " + path +
+                      " is missing or cannot be read.\nQuelda C cannot start without it; "
+                      "please reinstall the program.");
+      return StartResult::Exit;
+    }
+  }
+  {
+    ChangeTracker::Suspend quiet(*changes_);
+    InitializeDataModel(p, std::filesystem::path(Std(install)));
+  }
+  // 6-7.
+  InitGraphColors();
+  InitLineStyles();
+  mdi_->setBackground(ColorOf(graphColors[0]));
+  // 8.
+  arrayNum = 0;
+  for (int n = 1; n <= 6; ++n) p.childWindowOpen[n] = 0;
+  // 9-10.
+  LoadRecentProjects();
+  QCoreApplication::processEvents();
+  // 11.
+  const QString commandLine = CommandLineText(arguments);
+  StartResult result = StartResult::Running;
+  if (commandLine.size() > 2) result = OpenCommandLineDeck(commandLine);
+  if (result == StartResult::Exit) return result;
+  // 12.
+  resize(Px(13020), Px(8605));
+  return StartResult::Running;
+}
+
+Frame::StartResult Frame::OpenCommandLineDeck(const QString& commandLine) {
+  Project& p = *project_;
+  QString deck = DeckOfCommandLine(commandLine);
+  if (deck.isEmpty()) return StartResult::Running;
+  // A relative path names a deck below the directory the program was started in.
+  if (!deck.contains('\\') && QFileInfo(deck).isRelative()) deck = QFileInfo(deck).absoluteFilePath();
+  p.currentInputFile = Std(deck);
+  const QString dir = ParsePathName(deck);
+  if (!OpenProjectDirectory(dir)) return StartResult::Exit;
+  QCoreApplication::processEvents();
+  LoadProgressWindow();
+  bool read = false;
+  {
+    ChangeTracker::Suspend quiet(*changes_);
+    try {
+      ReadInputFile(p, p.currentInputFile);
+      read = true;
+    } catch (const std::exception&) {
+      // The project stays open; the deck is not current.
+      p.currentInputFile.clear();
+    }
+  }
+  QCoreApplication::processEvents();
+  if (read) Home()->SetCaption("Quelda C ( " + deck + " )");
+  ShowHome();
+  p.dataChanged = 0;
+  Home()->mnuSaveAs->setEnabled(true);
+  UnloadProgressWindow();
+  if (!read)
+    ShowMessage(this, MsgIcon::Exclamation, "Error Message", "File Open Error");
+  return StartResult::Running;
+}
+
+// ---------------------------------------------------------------- shut-down
+
+void Frame::mnuExit_Click() {
+  clickedFileExit = -1;
+  close();
+}
+
+void Frame::closeEvent(QCloseEvent* event) {
+  Project& p = *project_;
+  if (p.dataChanged != -1 && clickedFileExit != 0) {
+    p.programClosing = -1;
+  } else {
+    p.programClosing = -1;
+    const auto answer = ShowMessage(this, MsgIcon::Question, windowTitle(),
+                                    "Do you really want to exit from this application?",
+                                    QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+      event->ignore();
+      p.programClosing = 0;
+      // The next close by the close box asks again.
+      clickedFileExit = 0;
+      return;
+    }
+  }
+  {
+    ChangeTracker::Suspend quiet(*changes_);
+    ResetProjectData(p);
+    QCoreApplication::processEvents();
+    SaveRecentProjects();
+    QCoreApplication::processEvents();
+    UnloadInputScreens(p);
+    p.programClosing = -1;
+  }
+  for (auto& [n, w] : childWindows_)
+    if (w && n != 1) w->close();
+  if (homeSub_) homeSub_->close();
+  UnloadProgressWindow();
+  if (HelpBrowser() && HelpBrowser()->window()) HelpBrowser()->window()->close();
+  shutDown_ = true;
+  event->accept();
+}
+
+// ---------------------------------------------------------------- registry
+
+void Frame::SetChildWindow(int n, QWidget* window) { childWindows_[n] = window; }
+
+QWidget* Frame::ChildWindow(int n) const {
+  const auto it = childWindows_.find(n);
+  return it == childWindows_.end() ? nullptr : it->second.data();
+}
+
+void Frame::AddData(int n) {
+  if (n < 1 || n > 6) return;
+  ++arrayNum;
+  project_->childWindowOpen[n] = -1;
+}
+
+void Frame::RemoveData(int n) {
+  if (n < 1 || n > 6) return;
+  --arrayNum;
+  project_->childWindowOpen[n] = 0;
+}
+
+void Frame::FindFormToBuildItems() {
+  for (int i = 1; i <= 5; ++i) {
+    if (project_->childWindowOpen[i] != -1) continue;
+    auto* holder = dynamic_cast<WindowsMenuHolder*>(ChildWindow(i));
+    if (!holder) continue;
+    auto& entries = holder->WindowsMenuArray();
+    for (int k = 1; k <= 5; ++k)
+      if (entries[k]) entries[k]->setVisible(project_->childWindowOpen[k] == -1);
+    if (entries[i]) entries[i]->setChecked(true);
+  }
+}
+
+void Frame::RaiseScreen(int n) {
+  if (n < 1 || n > 5) return;
+  if (n == 4 && ChildWindow(4)) {
+    ChildWindow(4)->setProperty("currentSpillway", 0);
+  }
+  if (QWidget* w = ChildWindow(n); w && n != 1) {
+    w->show();
+    w->raise();
+    return;
+  }
+  // Window 1 shows the input screen of the Windows menu (the principal
+  // spillway conduit screen); the windows of the later subsystems are not
+  // part of this version yet.
+  NotAvailableYet(this, kWindowNames[n]);
+}
+
+void Frame::LoadOrUnload() {
+  if (project_->childWindowOpen[1] == 0) ShowHome();
+  for (int n = 2; n <= 6; ++n) {
+    if (project_->childWindowOpen[n] != -1) continue;
+    if (QWidget* w = ChildWindow(n)) {
+      w->close();
+    } else {
+      RemoveData(n);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- home screen
+
+HomeScreen* Frame::Home(bool load) {
+  if (home_ || !load) return home_;
+  Project& p = *project_;
+  // Load.
+  p.lineBreak = "\r\n";
+  auto* home = new HomeScreen(*this);
+  home_ = home;
+  auto* sub = new QMdiSubWindow;
+  sub->setObjectName("frmQueldaSub");
+  sub->setWidget(home);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                      Qt::WindowCloseButtonHint);
+  sub->installEventFilter(new HomeCloseGuard(*this, sub));
+  mdi_->addSubWindow(sub);
+  homeSub_ = sub;
+  sub->setGeometry(0, 0, Px(HomeScreen::kWidthTwips), Px(HomeScreen::kHeightTwips));
+  home->SetCaption("Quelda C");
+  sub->hide();
+  newFileActive = 0;
+  inputFileNamed = 0;
+  home->mnuWindowsArray[0]->setVisible(true);
+  SetChildWindow(1, home);
+  AddData(1);
+  FindFormToBuildItems();
+  setWindowTitle("Quelda C [ Project: " + Q(p.projectFolder) + " ] ");
+  p.programClosing = 0;
+  return home_;
+}
+
+QMdiSubWindow* Frame::HomeSubWindow() const { return homeSub_; }
+
+void Frame::ShowHome() {
+  Home();
+  homeSub_->show();
+  mdi_->setActiveSubWindow(homeSub_);
+  // The activation signal does not come when the window was active already.
+  home_->Activated();
+  ShowMenusOf(home_);
+}
+
+bool Frame::CloseProject(bool ask) {
+  Project& p = *project_;
+  if (!home_) return true;
+  if (ask && p.dataChanged == -1) {
+    const auto answer =
+        ShowMessage(this, MsgIcon::Exclamation, "Warning",
+                    "Do you want to save changes to the current file before exiting?",
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel) return false;
+    if (answer == QMessageBox::Yes) {
+      // Saving decks comes with the file commands; until then the project
+      // stays open rather than lose the changes.
+      NotAvailableYet(this, "Save As");
+      return false;
+    }
+  }
+  RemoveData(1);
+  FindFormToBuildItems();
+  mnuFile->menuAction()->setVisible(true);
+  mnuHelp->menuAction()->setVisible(true);
+  inputFileNamed = 0;
+  newFileActive = 0;
+  p.dataChanged = 0;
+  p.projectFolder.clear();
+  p.currentInputFile.clear();
+  p.sampleInstances.assign(1, '1');
+  p.sampleSeed.assign(1, '1');
+  p.useLatinHypercube = -1;
+  p.restrictedPairing = -1;
+  p.sampleRecords.clear();
+  setWindowTitle("Quelda C (Version 1.1)");
+  p.programClosing = -1;
+  for (int n : {2, 6, 4, 3})
+    if (QWidget* w = ChildWindow(n)) w->close();
+  childWindows_.erase(1);
+  QMdiSubWindow* sub = homeSub_;
+  home_ = nullptr;
+  homeSub_ = nullptr;
+  if (sub) {
+    sub->close();
+    delete sub;
+  }
+  ShowMenusOf(nullptr);
+  return true;
+}
+
+// ---------------------------------------------------------------- recent list
+
+void Frame::RebuildRecentMenu() {
+  const int n = recent_.Count();
+  mnuRecentProject[0]->setVisible(n > 0);
+  for (int k = 1; k <= 10; ++k) {
+    QAction* a = mnuRecentProject[k];
+    if (k <= n) {
+      a->setText(recent_.Caption(k));
+      a->setVisible(true);
+      a->setEnabled(true);
+    } else {
+      a->setVisible(false);
+    }
+  }
+}
+
+void Frame::UpdateRecentProjects(const QString& directory) {
+  recent_.Update(directory);
+  RebuildRecentMenu();
+}
+
+void Frame::RemoveRecentProject(const QString& directory) {
+  recent_.Remove(directory);
+  RebuildRecentMenu();
+}
+
+void Frame::LoadRecentProjects() {
+  recent_.Load();
+  RebuildRecentMenu();
+}
+
+void Frame::SaveRecentProjects() {
+  clickedFileExit = -1;
+  recent_.Save();
+}
+
+QList<QAction*> Frame::RecentProjectActions() const {
+  QList<QAction*> out;
+  for (int k = 1; k <= 10; ++k)
+    if (mnuRecentProject[k]->isVisible()) out << mnuRecentProject[k];
+  return out;
+}
+
+void Frame::OpenRecentProject(int k) {
+  if (k < 1 || k > recent_.Count()) return;
+  OpenProjectDirectory(recent_.Entries()[k - 1].trimmed());
+}
+
+// ---------------------------------------------------------------- projects
+
+void Frame::ChangeCurrentDirectory(const QString& directory) {
+  if (!QDir::setCurrent(directory)) throw std::runtime_error("cannot enter " + Std(directory));
+}
+
+void Frame::EnableProjectMenus() {
+  HomeScreen* h = Home();
+  for (QAction* a : {h->mnuNew, h->mnuOpen, h->mnuImport, h->mnuBuildFile, h->mnuRebuildAll,
+                     h->mnuSpecifySum})
+    a->setEnabled(true);
+  h->mnuSaveAs->setEnabled(false);
+}
+
+void Frame::SetProjectCaptions(const QString& frameCaption, const QString& homeCaption) {
+  setWindowTitle(frameCaption);
+  // Setting the home screen's caption loads it; its Load then gives the
+  // frame the caption of the loaded project.
+  Home()->SetCaption(homeCaption);
+}
+
+namespace {
+
+void ReportSummaryLoad(QWidget* parent, const SummaryIndexLoadResult& r) {
+  for (const std::string& m : r.messages)
+    ShowMessage(parent, MsgIcon::Exclamation, kUnableToLoadSummaryTitle, QString::fromStdString(m));
+  if (!r.ok) ShowMessage(parent, MsgIcon::Exclamation, kUnableToLoadSummaryTitle, kUnableToLoadSummary);
+}
+
+}  // namespace
+
+bool Frame::OpenProjectDirectory(const QString& directoryIn) {
+  Project& p = *project_;
+  const QString directory = Q(WithoutTrailingSeparator(Std(directoryIn)));
+  if (!HasOwnerFile(Std(directory))) {
+    ShowMessage(this, MsgIcon::Exclamation, "Open Project",
+                "This is not a valid Quelda C project directory!");
+    return false;
+  }
+  try {
+    p.projectFolder = Std(directory);
+    ChangeCurrentDirectory(directory.isEmpty() ? "/" : directory);
+    SetProjectCaptions("Quelda C [Project  " + directory + "]", "Quelda C");
+    EnableProjectMenus();
+    p.dataChanged = 0;
+    UpdateRecentProjects(directory);
+    LoadOrUnload();
+    ShowHome();
+    ReportSummaryLoad(this, LoadSummaryIndex(p));
+  } catch (const std::exception&) {
+    ShowMessage(this, MsgIcon::Exclamation, "Open Project", "Unable to open project directory!");
+    return false;
+  }
+  return true;
+}
+
+bool Frame::NewProjectOk(const QString& nameIn, NewProjectCheck* checkOut, QString* prefixOut) {
+  Project& p = *project_;
+  const std::string name = Std(nameIn);
+  std::string prefix;
+  const NewProjectCheck check = CheckNewProjectName(name, &prefix);
+  if (checkOut) *checkOut = check;
+  if (prefixOut) *prefixOut = Q(prefix);
+  switch (check) {
+    case NewProjectCheck::InvalidName:
+      ShowMessage(this, MsgIcon::Exclamation, "New Project", "You have given an invalid directory name!");
+      return false;
+    case NewProjectCheck::Nested:
+      ShowMessage(this, MsgIcon::Exclamation, "New Project", "Vosk project directories cannot be nested!");
+      return false;
+    case NewProjectCheck::Exists:
+      ShowMessage(this, MsgIcon::Exclamation, "New Project",
+                  "Project directory already exists, please try another name.");
+      return false;
+    case NewProjectCheck::Ok:
+      break;
+  }
+  const std::string dir = WithoutTrailingSeparator(name);
+  std::string error;
+  if (!CreateProjectDirectory(dir, p.summaryFieldCount[0], p.summaryFieldCount[1], &error)) {
+    ShowMessage(this, MsgIcon::Exclamation, "New Project",
+                error == "missing-parent"
+                    ? QString("Cannot create the Vosk project directory!")
+                    : "Cannot create the Vosk project directory!\n" + Q(error));
+    return false;
+  }
+  const QString qdir = Q(dir);
+  const std::string previousFolder = p.projectFolder;
+  try {
+    p.dataChanged = 0;
+    p.projectFolder = dir;
+    SetProjectCaptions("Quelda C [ Project  " + qdir + "]", "Quelda C - Input Interface");
+    ChangeCurrentDirectory(qdir);
+  } catch (const std::exception& e) {
+    // Nothing of the new project stays behind.
+    std::error_code ec;
+    std::filesystem::permissions(std::filesystem::path(dir) / kOwnerFileName,
+                                 std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(dir, ec);
+    p.projectFolder = previousFolder;
+    if (!previousFolder.empty()) QDir::setCurrent(Q(previousFolder));
+    ShowMessage(this, MsgIcon::Exclamation, "New Project",
+                "Cannot create the Vosk project directory!\n" + QString::fromUtf8(e.what()));
+    return false;
+  }
+  const SummaryIndexLoadResult loaded = LoadSummaryIndex(p);
+  UpdateRecentProjects(qdir);
+  EnableProjectMenus();
+  LoadOrUnload();
+  p.programClosing = -1;
+  {
+    ChangeTracker::Suspend quiet(*changes_);
+    ResetProjectData(p);
+  }
+  ShowHome();
+  p.programClosing = 0;
+  p.dataChanged = 0;
+  ReportSummaryLoad(this, loaded);
+  return true;
+}
+
+bool Frame::OpenProjectOk(const QString& directoryIn) {
+  Project& p = *project_;
+  const QString directory = Q(WithoutTrailingSeparator(Std(directoryIn)));
+  if (!HasOwnerFile(Std(directory))) {
+    ShowMessage(this, MsgIcon::Exclamation, "Open Project", "This is not a valid Vosk project directory!");
+    return false;
+  }
+  if (!p.projectFolder.empty() && SameDirectory(Std(directory), p.projectFolder)) {
+    ShowMessage(this, MsgIcon::Exclamation, "Open Project", "This project is already open.");
+    return false;
+  }
+  try {
+    p.projectFolder = Std(directory);
+    ChangeCurrentDirectory(directory);
+    SetProjectCaptions("Quelda C [Project  " + directory + "]", "Quelda C - Input Interface");
+    EnableProjectMenus();
+    p.dataChanged = 0;
+    UpdateRecentProjects(directory);
+    LoadOrUnload();
+    p.programClosing = -1;
+    {
+      ChangeTracker::Suspend quiet(*changes_);
+      ResetProjectData(p);
+    }
+    ShowHome();
+    const SummaryIndexLoadResult loaded = LoadSummaryIndex(p);
+    p.programClosing = 0;
+    p.dataChanged = 0;
+    ReportSummaryLoad(this, loaded);
+  } catch (const std::exception&) {
+    p.programClosing = 0;
+    ShowMessage(this, MsgIcon::Exclamation, "Open Project", "Unable to open project directory!");
+    return false;
+  }
+  return true;
+}
+
+bool Frame::DeleteProjectOk(const QString& directoryIn) {
+  Project& p = *project_;
+  const std::string dir = WithoutTrailingSeparator(Std(directoryIn));
+  if (IsRootDirectory(dir) || !HasOwnerFile(dir)) {
+    ShowMessage(this, MsgIcon::Exclamation, "Delete Project", "This is not a valid project directory!");
+    return false;
+  }
+  const auto fields = OwnerFields(dir);
+  if (fields.size() < 3) {
+    ShowMessage(this, MsgIcon::Exclamation, "Delete Project",
+                "Unable to remove all files in the project directory.");
+    return false;
+  }
+  if (fields[2] != "Marlo") {
+    ShowMessage(this, MsgIcon::Exclamation, "Delete Project", "This is not a valid project directory!");
+    return false;
+  }
+  const auto answer = ShowMessage(this, MsgIcon::Exclamation, "Delete Project",
+                                  "Do you really want to remove the Vosk project " + Q(dir) + " ?",
+                                  QMessageBox::Yes | QMessageBox::No);
+  if (answer != QMessageBox::Yes) return false;
+  RemoveRecentProject(Q(dir));
+  if (!p.projectFolder.empty() && SameDirectory(dir, p.projectFolder)) {
+    CloseProject(false);
+    p.programClosing = 0;
+  }
+  // The engines run in the current directory: it stays on the project that
+  // remains open, and goes to the installation directory when none is.
+  if (!p.projectFolder.empty())
+    QDir::setCurrent(Q(p.projectFolder));
+  else
+    QDir::setCurrent(InstallationDirectory());
+  return true;
+}
+
+void Frame::ShowNewProjectDialog() {
+  ProjectDialog d(*this, ProjectDialog::Kind::New);
+  d.exec();
+}
+
+void Frame::ShowOpenProjectDialog() {
+  ProjectDialog d(*this, ProjectDialog::Kind::Open);
+  d.exec();
+}
+
+void Frame::ShowDeleteProjectDialog() {
+  ProjectDialog d(*this, ProjectDialog::Kind::Delete);
+  d.exec();
+}
+
+// ---------------------------------------------------------------- progress
+
+ProgressWindow* Frame::LoadProgressWindow() {
+  if (progress_) return progress_;
+  const ProgressLayout l = ProgressLayoutFor(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+  auto* w = new ProgressWindow;
+  auto* sub = new QMdiSubWindow;
+  sub->setWidget(w);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowFlags(Qt::SubWindow | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  mdi_->addSubWindow(sub);
+  sub->setWindowTitle(w->windowTitle());
+  sub->setGeometry(Px(l.left), std::max(0, Px(l.top)), Px(l.width), Px(l.height));
+  w->Picture1->resize(Px(l.pictureWidth), w->Picture1->height());
+  w->Gauge->resize(Px(l.gaugeWidth), w->Gauge->height());
+  sub->show();
+  progress_ = w;
+  progressSub_ = sub;
+  return w;
+}
+
+void Frame::UnloadProgressWindow() {
+  if (progressSub_) {
+    QMdiSubWindow* sub = progressSub_;
+    progressSub_ = nullptr;
+    progress_ = nullptr;
+    sub->close();
+  }
+}
+
+ProgressWindow* Frame::progressWindow() const { return progress_; }
+
+// ---------------------------------------------------------------- help
+
+void Frame::ShowAbout(const QString& caption, const QString& text) {
+  QDialog box(this, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  box.setObjectName("frmAbout");
+  box.setWindowTitle(caption);
+  box.setFixedSize(Px(8130), Px(5295) - Px(400));
+  QPalette pal = box.palette();
+  pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+  box.setPalette(pal);
+  QFont f = box.font();
+  f.setBold(true);
+  box.setFont(f);
+  auto* rich = new QTextEdit(&box);
+  rich->setObjectName("RichTextBox");
+  rich->setReadOnly(true);
+  rich->setGeometry(Px(240), Px(240), Px(7575), Px(4215) - Px(400));
+  rich->setPlainText(text);
+  auto* ok = new QPushButton("&OK", &box);
+  ok->setObjectName("cmdAbout");
+  ok->setGeometry(Px(3360), Px(4680) - Px(400), Px(1455), Px(495));
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+  // Not clamped: on a screen smaller than the box its corner may be negative.
+  if (QScreen* s = box.screen()) {
+    const QRect g = s->geometry();
+    box.move(g.width() / 2 - box.width() / 2, g.height() / 2 - box.height() / 2);
+  }
+  box.exec();  // Esc closes the box as well
+}
+
+void Frame::mnuAbout_Click() { ShowAbout(kAboutCaption, AboutText()); }
+
+void Frame::mnuDisclaimer_Click() { ShowAbout(kDisclaimerCaption, DisclaimerText()); }
+
+void Frame::mnuContents_Click(QWidget* owner) { ShowHelp(owner, QString()); }
+
+void Frame::mnuReleaseNotes_Click(QWidget* owner) {
+  // Shown in the program's own document window: it needs no program
+  // associated with text files.
+  ShowDocument(owner, InstallationDirectory() + "/ReleaseNotes.txt");
+}
+
+}  // namespace quelda

@@ -1,0 +1,156 @@
+// The program's multiple-document frame: start-up and shut-down, the window
+// registry with its Windows menus, project directories (new, open, delete),
+// the recent-project list, and the Help commands.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "app/change_tracker.h"
+#include "app/project_dirs.h"
+#include "app/recent_projects.h"
+#include "project/project.h"
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+namespace quelda {
+
+class HomeScreen;
+class ProgressWindow;
+
+// A child window with a Windows menu: entries 0 (separator) to 5.
+class WindowsMenuHolder {
+ public:
+  virtual ~WindowsMenuHolder() = default;
+  virtual std::array<QAction*, 6>& WindowsMenuArray() = 0;
+};
+
+class Frame : public QMainWindow {
+  Q_OBJECT
+ public:
+  enum class StartResult { Running, Exit };
+
+  Frame();
+  ~Frame() override;
+
+  Project& project() { return *project_; }
+  ChangeTracker& changes() { return *changes_; }
+  QMdiArea* mdiArea() const { return mdi_; }
+
+  // The start-up (Load). Exit: the program must end now (a catalogue is
+  // missing, or the command-line deck's directory is not a project).
+  StartResult Load(const QStringList& arguments);
+
+  // ---- window registry
+  std::int16_t arrayNum = 0;
+  std::int16_t clickedFileExit = 0;
+  std::int16_t newFileActive = 0;
+  std::int16_t inputFileNamed = 0;
+  void AddData(int n);
+  void RemoveData(int n);
+  void FindFormToBuildItems();
+  void RaiseScreen(int n);
+  void LoadOrUnload();
+  // Registers the window object of number n (its Load does so before AddData).
+  void SetChildWindow(int n, QWidget* window);
+  QWidget* ChildWindow(int n) const;
+
+  // ---- recent projects
+  const RecentProjects& recentProjects() const { return recent_; }
+  void UpdateRecentProjects(const QString& directory);
+  void RemoveRecentProject(const QString& directory);
+  void LoadRecentProjects();
+  void SaveRecentProjects();
+  QList<QAction*> RecentProjectActions() const;
+  void OpenRecentProject(int k);
+
+  // ---- project directories
+  bool OpenProjectDirectory(const QString& directory);
+  // New Project's OK; true when the project was created (the dialog closes).
+  bool NewProjectOk(const QString& name, NewProjectCheck* check = nullptr,
+                    QString* completionPrefix = nullptr);
+  // Open Project's OK; true when the project was opened (the dialog closes).
+  bool OpenProjectOk(const QString& directory);
+  // Delete Project's OK (the dialog stays); true when it was removed from
+  // the list.
+  bool DeleteProjectOk(const QString& directory);
+  // Closes the open project and returns to the frame's own menus (the home
+  // screen's Exit). `ask`: offer to save unsaved changes first. False when
+  // the user cancelled.
+  bool CloseProject(bool ask);
+
+  // ---- home screen
+  HomeScreen* Home(bool load = true);
+  QMdiSubWindow* HomeSubWindow() const;
+  void ShowHome();
+
+  // ---- command line
+  StartResult OpenCommandLineDeck(const QString& commandLine);
+
+  // ---- progress window
+  ProgressWindow* LoadProgressWindow();
+  void UnloadProgressWindow();
+  ProgressWindow* progressWindow() const;
+
+  // ---- help
+  void mnuAbout_Click();
+  void mnuDisclaimer_Click();
+  void mnuContents_Click(QWidget* owner);
+  void mnuReleaseNotes_Click(QWidget* owner);
+
+  // ---- menus
+  QMenu* mnuFile = nullptr;
+  QMenu* mnuHelp = nullptr;
+  QMenu* mnuSpacer = nullptr;
+  QAction* mnuNewProject = nullptr;
+  QAction* mnuOpenProject = nullptr;
+  QAction* mnuDeleteProject = nullptr;
+  std::array<QAction*, 11> mnuRecentProject{};
+  QAction* mnuExit = nullptr;
+  // The menus shown in the menu bar now (the frame's or a child's).
+  QList<QMenu*> MenuBarMenus() const;
+  void ShowMenusOf(QWidget* child);
+
+  // The frame's own Exit.
+  void mnuExit_Click();
+  // True once the shut-down ran (the close was not refused).
+  bool ShutDownDone() const { return shutDown_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void RebuildRecentMenu();
+  void SetProjectCaptions(const QString& frameCaption, const QString& homeCaption);
+  void EnableProjectMenus();
+  void ChangeCurrentDirectory(const QString& directory);
+  void OnSubWindowActivated(QMdiSubWindow* sub);
+  void ShowNewProjectDialog();
+  void ShowOpenProjectDialog();
+  void ShowDeleteProjectDialog();
+  void ShowAbout(const QString& caption, const QString& text);
+
+  std::unique_ptr<Project> project_;
+  std::unique_ptr<ChangeTracker> changes_;
+  QMdiArea* mdi_ = nullptr;
+  RecentProjects recent_;
+  QPointer<HomeScreen> home_;
+  QPointer<QMdiSubWindow> homeSub_;
+  QPointer<QMdiSubWindow> progressSub_;
+  QPointer<ProgressWindow> progress_;
+  std::map<int, QPointer<QWidget>> childWindows_;
+  bool shutDown_ = false;
+};
+
+// The frame of the running program.
+Frame* TopScreen();
+
+}  // namespace quelda

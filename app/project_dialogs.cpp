@@ -1,0 +1,197 @@
+#include "app/project_dialogs.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+#include "app/frame.h"
+#include "app/layout.h"
+#include "common/gui/send_keys.h"
+#include "common/gui/window_helpers.h"
+
+namespace quelda {
+
+namespace {
+
+QRect Tw(int left, int top, int width, int height) {
+  return QRect(Px(left), Px(top), Px(width), Px(height));
+}
+
+}  // namespace
+
+ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(frame), kind_(kind) {
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
+  model_ = new QFileSystemModel(this);
+  model_->setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Drives);
+  model_->setRootPath("/");
+  dirList = new QTreeView(this);
+  dirList->setModel(model_);
+  for (int c = 1; c < model_->columnCount(); ++c) dirList->hideColumn(c);
+  dirList->header()->hide();
+  driverList = new QComboBox(this);
+  // The places the directory list starts from: the user's home folder and
+  // the file system's root.
+  driverList->addItem(QDir::homePath());
+  for (const QFileInfo& d : QDir::drives())
+    if (driverList->findText(d.absoluteFilePath()) < 0) driverList->addItem(d.absoluteFilePath());
+  cmdOK = new QPushButton("&OK", this);
+  cmdCancel = new QPushButton("&Cancel", this);
+  cmdHelp = new QPushButton("&Help", this);
+  cmdOK->setDefault(true);
+  auto* label = new QLabel(this);
+  QString helpTopic;
+
+  switch (kind) {
+    case Kind::New: {
+      setWindowTitle("New Project");
+      setFixedSize(Px(5910), Px(3705) - Px(400));
+      label->setText("Project to create:");
+      label->setGeometry(Tw(600, 180, 1650, 225));
+      txtEnterName = new QLineEdit(this);
+      txtEnterName->setGeometry(Tw(600, 480, 3492, 312));
+      dirList->setGeometry(Tw(600, 840, 3492, 1900));
+      auto* label2 = new QLabel("Create &in:", this);
+      label2->setGeometry(Tw(600, 2790, 1032, 192));
+      label2->setBuddy(driverList);
+      driverList->setGeometry(Tw(1650, 2760, 2442, 288));
+      cmdOK->setGeometry(Tw(4440, 600, 1095, 435));
+      cmdCancel->setGeometry(Tw(4440, 1440, 1095, 435));
+      cmdHelp->setGeometry(Tw(4440, 2280, 1095, 435));
+      txtEnterName->installEventFilter(this);
+      helpTopic = "New Project.htm";
+      break;
+    }
+    case Kind::Open:
+      setWindowTitle("Open Project");
+      setFixedSize(Px(5640), Px(3450) - Px(400));
+      label->setText("Project to open:");
+      label->setGeometry(Tw(600, 240, 1575, 255));
+      dirList->setGeometry(Tw(600, 600, 3192, 1890));
+      driverList->setGeometry(Tw(600, 2580, 3192, 288));
+      cmdOK->setGeometry(Tw(4140, 660, 1155, 435));
+      cmdCancel->setGeometry(Tw(4140, 1500, 1155, 435));
+      cmdHelp->setGeometry(Tw(4140, 2340, 1155, 435));
+      helpTopic = "Open Project.htm";
+      break;
+    case Kind::Delete:
+      setWindowTitle("Delete Project");
+      setFixedSize(Px(5790), Px(3750) - Px(400));
+      label->setText("Project to delete:");
+      label->setGeometry(Tw(600, 240, 2172, 252));
+      dirList->setGeometry(Tw(600, 600, 3435, 2260));
+      driverList->setGeometry(Tw(600, 2900, 3435, 315));
+      cmdOK->setGeometry(Tw(4320, 660, 1155, 435));
+      cmdCancel->setGeometry(Tw(4320, 1500, 1155, 435));
+      cmdHelp->setGeometry(Tw(4320, 2340, 1155, 435));
+      helpTopic = "Delete Project.htm";
+      break;
+  }
+  cmdOK->setEnabled(false);
+
+  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cmdHelp, &QPushButton::clicked, this, [this, helpTopic] { ShowHelpTopic(this, helpTopic); });
+  connect(cmdOK, &QPushButton::clicked, this, &ProjectDialog::Ok);
+  connect(driverList, &QComboBox::currentTextChanged, this, [this](const QString& root) {
+    SetListRoot(root);
+  });
+  connect(dirList, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+    ChooseDirectory(model_->filePath(index));
+  });
+
+  SetListRoot(driverList->currentText());
+  CenterForm(*this);
+  if (txtEnterName) {
+    txtEnterName->setText(QDir(driverList->currentText()).absolutePath() + "/");
+    txtEnterName->setFocus();
+    SendKeyString("{end}", false);
+  }
+}
+
+void ProjectDialog::SetListRoot(const QString& root) {
+  const QModelIndex idx = model_->index(root);
+  dirList->setRootIndex(idx);
+  chosen_.clear();
+  if (kind_ != Kind::New) cmdOK->setEnabled(false);
+  if (txtEnterName) txtEnterName->setText(root == "/" ? root : root + "/");
+}
+
+void ProjectDialog::ChooseDirectory(const QString& dir) {
+  chosen_ = dir;
+  if (txtEnterName) {
+    txtEnterName->setText(dir == "/" ? dir : dir + "/");
+    txtEnterName->setFocus();
+    SendKeyString("{end}", false);
+  } else {
+    cmdOK->setEnabled(true);
+  }
+}
+
+bool ProjectDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtEnterName) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+      SendKeyString("{end}", false);
+    } else if (event->type() == QEvent::KeyPress) {
+      auto* ke = static_cast<QKeyEvent*>(event);
+      cmdOK->setEnabled(true);
+      const QString t = ke->text();
+      if (t.size() == 1 && t[0].unicode() >= 32) {
+        const QChar c = t[0];
+        const bool accepted = (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char(':') ||
+                              c == QLatin1Char('\\') || c == QLatin1Char('/');
+        if (!accepted) return true;  // the character is not entered
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void ProjectDialog::SelectCompletion(const QString& prefix) {
+  txtEnterName->setSelection(static_cast<int>(prefix.size()),
+                             static_cast<int>(txtEnterName->text().size() - prefix.size()));
+  txtEnterName->setFocus();
+}
+
+void ProjectDialog::Ok() {
+  switch (kind_) {
+    case Kind::New: {
+      NewProjectCheck check = NewProjectCheck::Ok;
+      QString prefix;
+      if (frame_.NewProjectOk(txtEnterName->text(), &check, &prefix)) {
+        accept();
+        return;
+      }
+      if (check == NewProjectCheck::Nested || check == NewProjectCheck::Exists) {
+        SelectCompletion(prefix);
+        cmdOK->setEnabled(false);
+      }
+      break;
+    }
+    case Kind::Open:
+      if (chosen_.isEmpty()) return;
+      if (frame_.OpenProjectOk(chosen_)) {
+        accept();
+        return;
+      }
+      cmdOK->setEnabled(false);
+      break;
+    case Kind::Delete:
+      if (chosen_.isEmpty()) return;
+      setEnabled(false);
+      cmdOK->setEnabled(false);
+      frame_.DeleteProjectOk(chosen_);
+      setEnabled(true);
+      cmdOK->setEnabled(false);
+      chosen_.clear();
+      dirList->clearSelection();
+      break;
+  }
+}
+
+}  // namespace quelda

@@ -1,0 +1,806 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSettings>
+#include <filesystem>
+
+#include <QTextBrowser>
+
+#include "app/about_text.h"
+#include "app/command_line.h"
+#include "app/frame.h"
+#include "app/home_screen.h"
+#include "app/layout.h"
+#include "app/project_dirs.h"
+#include "app/recent_projects.h"
+#include "app/tests/app_fixture.h"
+#include "common/gui/window_helpers.h"
+#include "project/deck.h"
+
+namespace quelda {
+namespace {
+
+using test::AppFixture;
+
+QString ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return QString::fromLatin1(f.readAll());
+}
+
+QStringList MenuTitles(const Frame& f) {
+  QStringList out;
+  for (QMenu* m : f.MenuBarMenus()) out << m->title();
+  return out;
+}
+
+QString Canonical(const QString& p) { return QFileInfo(p).canonicalFilePath(); }
+
+// ------------------------------------------------------------ start-up
+
+using AppStartup = AppFixture;
+
+TEST_F(AppStartup, FrameCaptionSizeAndMenus) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  EXPECT_EQ(f.windowTitle(), QString("Quelda C  (Version 1.1) "));
+  EXPECT_EQ(f.width(), 13020 / 15);
+  EXPECT_EQ(f.height(), 8605 / 15);
+  EXPECT_EQ(MenuTitles(f), (QStringList{"&File", "&Help", ""}));
+  EXPECT_EQ(f.project().programClosing, 0);
+  EXPECT_EQ(f.project().summaryOrder, "1");
+  EXPECT_EQ(f.newFileActive, -1);
+  EXPECT_GT(f.project().summaryFieldCount[0], 0);
+  EXPECT_EQ(f.recentProjects().Count(), 0);
+  EXPECT_FALSE(f.mnuRecentProject[0]->isVisible());
+  EXPECT_EQ(f.Home(false), nullptr);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(AppStartup, RecentListSavedAtShutDownAndLoadedAgain) {
+  {
+    Frame f;
+    ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+    for (const char* d : {"/p/a", "/p/b", "/p/c"}) f.UpdateRecentProjects(d);
+    f.mnuExit_Click();  // nothing unsaved: no question
+    EXPECT_TRUE(f.ShutDownDone());
+    EXPECT_TRUE(messages.empty());
+  }
+  EXPECT_EQ(GetSetting("ProjectHistory", "n", ""), QString("3"));
+  EXPECT_EQ(GetSetting("ProjectHistory", "Project1", ""), QString("/p/c"));
+  EXPECT_EQ(GetSetting("ProjectHistory", "Project3", ""), QString("/p/a"));
+  Frame g;
+  ASSERT_EQ(g.Load({"QueldaC"}), Frame::StartResult::Running);
+  EXPECT_EQ(g.recentProjects().Entries(), (QStringList{"/p/c", "/p/b", "/p/a"}));
+  ASSERT_EQ(g.RecentProjectActions().size(), 3);
+  EXPECT_EQ(g.RecentProjectActions()[0]->text(), QString("&1 /p/c"));
+  EXPECT_EQ(g.RecentProjectActions()[2]->text(), QString("&3 /p/a"));
+  EXPECT_TRUE(g.mnuRecentProject[0]->isVisible());
+}
+
+TEST_F(AppStartup, ExitQuestion) {
+  struct Case {
+    const char* name;
+    bool useExitCommand;
+    std::int16_t dataChanged;
+    QMessageBox::StandardButton answer;
+    bool asks, ends;
+  };
+  const Case cases[] = {
+      {"Exit, nothing unsaved", true, 0, QMessageBox::Yes, false, true},
+      {"Exit, unsaved changes, Yes", true, -1, QMessageBox::Yes, true, true},
+      {"Exit, unsaved changes, No", true, -1, QMessageBox::No, true, false},
+      {"close box, nothing unsaved, Yes", false, 0, QMessageBox::Yes, true, true},
+      {"close box, No", false, 0, QMessageBox::No, true, false},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    answers = {c.answer};
+    Frame f;
+    ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+    f.project().dataChanged = c.dataChanged;
+    if (c.useExitCommand)
+      f.mnuExit_Click();
+    else
+      f.close();
+    EXPECT_EQ(!messages.empty(), c.asks) << c.name;
+    if (!messages.empty()) {
+      EXPECT_EQ(messages[0].text, QString("Do you really want to exit from this application?")) << c.name;
+      EXPECT_EQ(messages[0].title, f.windowTitle()) << c.name;
+    }
+    EXPECT_EQ(f.ShutDownDone(), c.ends) << c.name;
+    if (!c.ends) {
+      EXPECT_EQ(f.project().programClosing, 0) << c.name;
+      // The close box asks again afterwards.
+      messages.clear();
+      answers = {QMessageBox::Yes};
+      f.project().dataChanged = 0;
+      f.close();
+      EXPECT_EQ(messages.size(), 1u) << c.name;
+      EXPECT_TRUE(f.ShutDownDone()) << c.name;
+    }
+  }
+}
+
+TEST_F(AppStartup, MissingCatalogueEndsWithAClearMessage) {
+  SetInstallationDirectory(tmp.path());
+  Frame f;
+  EXPECT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Exit);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].text.contains("Summary.idt"));
+  EXPECT_TRUE(messages[0].text.contains("cannot start"));
+}
+
+TEST_F(AppStartup, ProgressWindowLayout) {
+  struct Case {
+    int fw, fh;
+    int width, gauge, top;
+  };
+  const Case cases[] = {{13020, 8605, 12720, 12180, 6425},
+                        {301, 3000, 1, 60, 820},
+                        {300, 3000, 600, 60, 820},
+                        {841, 3000, 541, 1, 820},
+                        {840, 3000, 540, 60, 820}};
+  for (const Case& c : cases) {
+    const ProgressLayout l = ProgressLayoutFor(c.fw, c.fh);
+    EXPECT_EQ(l.width, c.width) << c.fw;
+    EXPECT_EQ(l.pictureWidth, c.width) << c.fw;
+    EXPECT_EQ(l.gaugeWidth, c.gauge) << c.fw;
+    EXPECT_EQ(l.top, c.top) << c.fw;
+    EXPECT_EQ(l.left, 0);
+    EXPECT_EQ(l.height, 1250);
+  }
+}
+
+// ------------------------------------------------------------ project directories
+
+TEST(AppPaths, ParentDirectoryOf) {
+  EXPECT_EQ(ParentDirectoryOf("/p/Dam1"), "/p/");
+  EXPECT_EQ(ParentDirectoryOf("/p/Dam1/"), "/p/");
+  EXPECT_EQ(ParentDirectoryOf("/Dam1"), "/");
+  EXPECT_EQ(ParentDirectoryOf("/"), "");
+  EXPECT_EQ(ParentDirectoryOf("Dam1"), "");
+  EXPECT_EQ(ParentDirectoryOf("C:\\Projects\\Dam1"), "C:\\Projects\\");
+}
+
+TEST(AppPaths, NewProjectIndexText) {
+  EXPECT_EQ(NewProjectIndexText(10, 8),
+            "10\r\n0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n5\r\n0\r\n1\r\n2\r\n6\r\n7\r\n");
+  EXPECT_EQ(NewProjectIndexText(0, 0), "0\r\n0\r\n");
+}
+
+using AppProjects = AppFixture;
+
+TEST_F(AppProjects, NewProjectCreatesDirectoryIndexAndMarker) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  const QString dir = tmp.path() + "/Dam1";
+  ASSERT_TRUE(f.NewProjectOk(dir + "/"));
+  EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  EXPECT_EQ(ReadAll(dir + "/owner"),
+            QString("This is the flag file of a valid Vosk project directory, the owner is\r\nMarlo\r\n"));
+  EXPECT_FALSE(QFileInfo(dir + "/owner").permissions() &
+               (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+  const int n0 = f.project().summaryFieldCount[0], n1 = f.project().summaryFieldCount[1];
+  EXPECT_EQ(ReadAll(dir + "/SUMMARY.IDE"), QString::fromStdString(NewProjectIndexText(n0, n1)));
+  EXPECT_EQ(f.project().projectFolder, dir.toStdString());
+  EXPECT_EQ(QDir::currentPath(), Canonical(dir));
+  ASSERT_NE(f.Home(false), nullptr);
+  EXPECT_EQ(f.Home()->Caption(), QString("Quelda C - Input Interface"));
+  // The home screen was loaded by the caption: its Load names the project.
+  EXPECT_EQ(f.windowTitle(), "Quelda C [ Project: " + dir + " ] ");
+  EXPECT_EQ(f.recentProjects().Entries().value(0), dir);
+  EXPECT_EQ(f.project().dataChanged, 0);
+  EXPECT_EQ(f.project().childWindowOpen[1], -1);
+  HomeScreen* h = f.Home();
+  EXPECT_TRUE(h->mnuNew->isEnabled());
+  EXPECT_TRUE(h->mnuOpen->isEnabled());
+  EXPECT_TRUE(h->mnuBuildFile->isEnabled());
+  EXPECT_TRUE(h->mnuSpecifySum->isEnabled());
+  EXPECT_TRUE(h->mnuSaveAs->isEnabled());  // every activation enables it
+  EXPECT_TRUE(f.HomeSubWindow()->isVisibleTo(&f));
+  EXPECT_EQ(MenuTitles(f), (QStringList{"&File", "&Run", "&View", "&Options", "&Windows", "&Help"}));
+  EXPECT_EQ(f.HomeSubWindow()->size(), QSize(8450 / 15, 7200 / 15));
+  // The index loads as the run index of the project.
+  EXPECT_EQ(f.project().summaryRunCount, 0);
+}
+
+TEST_F(AppProjects, NewProjectRefusals) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  const QString p1 = MakeProject("P1");
+  QDir().mkpath(tmp.path() + "/Existing");
+  struct Case {
+    QString name;
+    NewProjectCheck check;
+    QString message;
+    QString prefix;
+  };
+  const Case cases[] = {
+      {"Dam1", NewProjectCheck::InvalidName, "You have given an invalid directory name!", ""},
+      {"/", NewProjectCheck::InvalidName, "You have given an invalid directory name!", ""},
+      {p1 + "/Sub", NewProjectCheck::Nested, "Vosk project directories cannot be nested!", tmp.path() + "/"},
+      {tmp.path() + "/Existing", NewProjectCheck::Exists,
+       "Project directory already exists, please try another name.", tmp.path() + "/"},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    NewProjectCheck check = NewProjectCheck::Ok;
+    QString prefix;
+    EXPECT_FALSE(f.NewProjectOk(c.name, &check, &prefix)) << c.name.toStdString();
+    EXPECT_EQ(check, c.check) << c.name.toStdString();
+    ASSERT_EQ(messages.size(), 1u) << c.name.toStdString();
+    EXPECT_EQ(messages[0].text, c.message);
+    EXPECT_EQ(messages[0].title, QString("New Project"));
+    if (!c.prefix.isEmpty()) {
+      EXPECT_EQ(prefix, c.prefix) << c.name.toStdString();
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(p1 + "/Sub"));
+  EXPECT_EQ(f.Home(false), nullptr);
+  // A parent that does not exist: nothing is created.
+  messages.clear();
+  EXPECT_FALSE(f.NewProjectOk(tmp.path() + "/none/Dam"));
+  EXPECT_EQ(LastText(), QString("Cannot create the Vosk project directory!"));
+  EXPECT_FALSE(QFileInfo::exists(tmp.path() + "/none"));
+}
+
+TEST_F(AppProjects, NewProjectFailureRemovesWhatItCreated) {
+  // A directory the program may not write into after creating the project
+  // folder itself: make the folder's parent read-only is not enough as root,
+  // so a file already named SUMMARY.IDE's folder is used instead.
+  std::string error;
+  const std::string dir = (tmp.path() + "/Blocked").toStdString();
+  // The parent exists but the project name is a path whose last part cannot
+  // be made (an empty name after a separator).
+  EXPECT_FALSE(CreateProjectDirectory((tmp.path() + "/missing/x").toStdString(), 3, 4, &error));
+  EXPECT_EQ(error, "missing-parent");
+  ASSERT_TRUE(CreateProjectDirectory(dir, 3, 4, &error)) << error;
+  EXPECT_TRUE(std::filesystem::exists(dir + "/owner"));
+  // Creating it again fails and leaves the existing one alone.
+  EXPECT_FALSE(CreateProjectDirectory(dir, 3, 4, &error));
+  EXPECT_TRUE(std::filesystem::exists(dir + "/owner"));
+}
+
+TEST_F(AppProjects, OpenProject) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  const QString plain = tmp.path() + "/plain";
+  QDir().mkpath(plain);
+  EXPECT_FALSE(f.OpenProjectOk(plain));
+  EXPECT_EQ(LastText(), QString("This is not a valid Vosk project directory!"));
+  EXPECT_EQ(LastTitle(), QString("Open Project"));
+
+  const QString a = MakeProject("A");
+  messages.clear();
+  ASSERT_TRUE(f.OpenProjectOk(a));
+  EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  EXPECT_EQ(f.project().projectFolder, a.toStdString());
+  EXPECT_EQ(QDir::currentPath(), Canonical(a));
+  EXPECT_EQ(f.Home()->Caption(), QString("Quelda C - Input Interface"));
+  EXPECT_EQ(f.recentProjects().Entries().value(0), a);
+
+  // The same directory, however it is spelled, is already open.
+  for (const QString& same : {a, a + "/", tmp.path() + "/./A"}) {
+    messages.clear();
+    EXPECT_FALSE(f.OpenProjectOk(same)) << same.toStdString();
+    EXPECT_EQ(LastText(), QString("This project is already open."));
+  }
+  // Names differing in letter case are different directories here.
+  const QString lower = MakeProject("a");
+  messages.clear();
+  EXPECT_TRUE(f.OpenProjectOk(lower));
+  // Another project, opened while one is open: the home screen was loaded,
+  // so the frame keeps the caption the command gives it.
+  EXPECT_EQ(f.windowTitle(), "Quelda C [Project  " + lower + "]");
+  EXPECT_EQ(QDir::currentPath(), Canonical(lower));
+  EXPECT_EQ(f.recentProjects().Entries(), (QStringList{lower, a}));
+}
+
+TEST_F(AppProjects, OpenProjectDirectoryFromTheRecentList) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  const QString a = MakeProject("A");
+  const QString b = MakeProject("B");
+  f.UpdateRecentProjects(tmp.path() + "/gone");
+  f.UpdateRecentProjects(a);
+  f.OpenRecentProject(1);
+  EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  EXPECT_EQ(f.Home()->Caption(), QString("Quelda C"));
+  EXPECT_EQ(f.project().projectFolder, a.toStdString());
+  // The project that is open opens again without a question.
+  f.OpenRecentProject(1);
+  EXPECT_TRUE(messages.empty());
+  f.OpenRecentProject(2);
+  EXPECT_EQ(LastText(), QString("This is not a valid Quelda C project directory!"));
+  EXPECT_EQ(f.recentProjects().Count(), 2);  // the entry stays
+  EXPECT_EQ(f.project().projectFolder, a.toStdString());
+  EXPECT_TRUE(f.OpenProjectDirectory(b));
+  EXPECT_EQ(f.windowTitle(), "Quelda C [Project  " + b + "]");
+}
+
+TEST_F(AppProjects, DeleteProjectKeepsFilesAndTheOpenProjectsDirectory) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  const QString open = MakeProject("Open");
+  const QString other = MakeProject("Other");
+  QFile extra(other + "/notes.txt");
+  extra.open(QIODevice::WriteOnly);
+  extra.write("keep me");
+  extra.close();
+  f.UpdateRecentProjects(other);
+  ASSERT_TRUE(f.OpenProjectOk(open));
+  messages.clear();
+  answers = {QMessageBox::Yes};
+  EXPECT_TRUE(f.DeleteProjectOk(other));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Do you really want to remove the Vosk project " + other + " ?");
+  EXPECT_EQ(messages[0].title, QString("Delete Project"));
+  EXPECT_EQ(ReadAll(other + "/notes.txt"), QString("keep me"));
+  EXPECT_TRUE(QFileInfo::exists(other + "/owner"));
+  EXPECT_EQ(f.recentProjects().Entries(), (QStringList{open}));
+  // The open project stays open, and stays the current directory.
+  EXPECT_EQ(f.project().projectFolder, open.toStdString());
+  EXPECT_EQ(QDir::currentPath(), Canonical(open));
+  ASSERT_NE(f.Home(false), nullptr);
+
+  // Deleting the open project closes it.
+  messages.clear();
+  answers = {QMessageBox::Yes};
+  EXPECT_TRUE(f.DeleteProjectOk(open));
+  EXPECT_TRUE(f.project().projectFolder.empty());
+  EXPECT_EQ(f.Home(false), nullptr);
+  EXPECT_EQ(f.project().programClosing, 0);
+  EXPECT_TRUE(QFileInfo::exists(open + "/owner"));
+  EXPECT_EQ(QDir::currentPath(), Canonical(QUELDA_BIN_DIR));
+  EXPECT_EQ(f.recentProjects().Count(), 0);
+  EXPECT_EQ(MenuTitles(f), (QStringList{"&File", "&Help", ""}));
+}
+
+TEST_F(AppProjects, DeleteProjectRefusals) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  const QString lowerOwner =
+      MakeProject("L", "This is the flag file of a valid Vosk project directory, the owner is\r\nmarlo\r\n");
+  const QString shortOwner = MakeProject("S", "just one line\r\n");
+  const QString plain = tmp.path() + "/plain";
+  QDir().mkpath(plain);
+  struct Case {
+    QString dir;
+    QString message;
+  };
+  const Case cases[] = {
+      {"/", "This is not a valid project directory!"},
+      {plain, "This is not a valid project directory!"},
+      {lowerOwner, "This is not a valid project directory!"},
+      {shortOwner, "Unable to remove all files in the project directory."},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    EXPECT_FALSE(f.DeleteProjectOk(c.dir)) << c.dir.toStdString();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, c.message) << c.dir.toStdString();
+    EXPECT_EQ(messages[0].title, QString("Delete Project"));
+  }
+  // The one Delete refuses, Open accepts.
+  messages.clear();
+  EXPECT_TRUE(f.OpenProjectOk(lowerOwner));
+  EXPECT_TRUE(messages.empty());
+  // Answering No changes nothing.
+  const QString p = MakeProject("P");
+  f.UpdateRecentProjects(p);
+  answers = {QMessageBox::No};
+  EXPECT_FALSE(f.DeleteProjectOk(p));
+  EXPECT_EQ(f.recentProjects().Entries().value(0), p);
+}
+
+TEST_F(AppProjects, HomeScreenCloseBoxKeepsTheProjectOpen) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
+  f.HomeSubWindow()->close();
+  ASSERT_NE(f.Home(false), nullptr);
+  EXPECT_TRUE(f.HomeSubWindow()->isVisibleTo(&f));
+  EXPECT_EQ(f.project().childWindowOpen[1], -1);
+}
+
+TEST_F(AppProjects, HomeExitReturnsToTheFramesMenus) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  const QString a = MakeProject("A");
+  ASSERT_TRUE(f.OpenProjectOk(a));
+  // Unsaved changes: Cancel keeps the project open.
+  f.project().dataChanged = -1;
+  answers = {QMessageBox::Cancel};
+  EXPECT_FALSE(f.CloseProject(true));
+  EXPECT_EQ(LastText(), QString("Do you want to save changes to the current file before exiting?"));
+  ASSERT_NE(f.Home(false), nullptr);
+  answers = {QMessageBox::No};
+  EXPECT_TRUE(f.CloseProject(true));
+  EXPECT_EQ(f.Home(false), nullptr);
+  EXPECT_EQ(f.windowTitle(), QString("Quelda C (Version 1.1)"));
+  EXPECT_EQ(f.project().childWindowOpen[1], 0);
+  EXPECT_TRUE(f.project().projectFolder.empty());
+  EXPECT_EQ(f.project().dataChanged, 0);
+  EXPECT_EQ(MenuTitles(f), (QStringList{"&File", "&Help", ""}));
+  // The current directory is not changed.
+  EXPECT_EQ(QDir::currentPath(), Canonical(a));
+}
+
+// ------------------------------------------------------------ recent list
+
+using AppRecent = AppFixture;
+
+TEST_F(AppRecent, ElevenOpensKeepTheTenNewest) {
+  RecentProjects r;
+  for (int i = 1; i <= 11; ++i) r.Update(QStringLiteral("/p/%1").arg(i));
+  ASSERT_EQ(r.Count(), 10);
+  EXPECT_EQ(r.Entries().first(), QString("/p/11"));
+  EXPECT_EQ(r.Entries().last(), QString("/p/2"));
+  EXPECT_EQ(r.Caption(10), QString("&10 /p/2"));
+  EXPECT_EQ(RecentProjects::DirectoryOfCaption(r.Caption(10), 10), QString("/p/2"));
+  // Re-opening entry 10, then entry 4, moves each to the top without duplicates.
+  r.Update("/p/2");
+  EXPECT_EQ(r.Entries().first(), QString("/p/2"));
+  EXPECT_EQ(r.Entries().value(9), QString("/p/3"));
+  const QString fourth = r.Entries()[3];
+  r.Update(fourth);
+  EXPECT_EQ(r.Entries().first(), fourth);
+  EXPECT_EQ(r.Count(), 10);
+  QStringList copy = r.Entries();
+  EXPECT_EQ(copy.removeDuplicates(), 0);
+  // Letter case makes another entry.
+  r.Update("/P/2");
+  EXPECT_EQ(r.Entries().mid(0, 2), (QStringList{"/P/2", fourth}));
+  EXPECT_TRUE(r.Entries().contains("/p/2"));
+}
+
+TEST_F(AppRecent, RemoveLeavesNoGap) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  for (int i = 8; i >= 1; --i) f.UpdateRecentProjects(QStringLiteral("/p/%1").arg(i));
+  f.RemoveRecentProject("/p/3");
+  ASSERT_EQ(f.RecentProjectActions().size(), 7);
+  for (int k = 1; k <= 7; ++k)
+    EXPECT_EQ(f.RecentProjectActions()[k - 1]->text(),
+              QStringLiteral("&%1 /p/%2").arg(k).arg(k < 3 ? k : k + 1));
+  f.RemoveRecentProject("/p/8");
+  EXPECT_EQ(f.RecentProjectActions().size(), 6);
+  EXPECT_TRUE(f.mnuRecentProject[0]->isVisible());
+  f.RemoveRecentProject("/p/not-listed");
+  EXPECT_EQ(f.RecentProjectActions().size(), 6);
+  for (int i : {1, 2, 4, 5, 6}) f.RemoveRecentProject(QStringLiteral("/p/%1").arg(i));
+  EXPECT_EQ(f.RecentProjectActions().size(), 1);
+  EXPECT_TRUE(f.mnuRecentProject[0]->isVisible());
+  f.RemoveRecentProject("/p/7");
+  EXPECT_FALSE(f.mnuRecentProject[0]->isVisible());
+}
+
+TEST_F(AppRecent, SaveAndLoadTenEntries) {
+  RecentProjects r;
+  for (int i = 10; i >= 1; --i) r.Update(QStringLiteral("/dams/site %1").arg(i));
+  r.Save();
+  RecentProjects back;
+  back.Load();
+  EXPECT_EQ(back.Entries(), r.Entries());
+  EXPECT_EQ(back.Entries().last(), QString("/dams/site 10"));
+}
+
+TEST_F(AppRecent, StoredCountsThatAreNotUsable) {
+  for (const char* n : {"abc", "11", "0", "-1", "2.5"}) {
+    SaveSetting("ProjectHistory", "n", n);
+    SaveSetting("ProjectHistory", "Project1", "/p/x");
+    RecentProjects r;
+    r.Load();
+    EXPECT_EQ(r.Count(), 0) << n;
+  }
+  // A missing entry key gives an empty entry that is not saved again.
+  SaveSetting("ProjectHistory", "n", "2");
+  SaveSetting("ProjectHistory", "Project1", "/p/one");
+  QSettings(QSettings::NativeFormat, QSettings::UserScope, "Quelda", kProgramTitle)
+      .remove("ProjectHistory/Project2");
+  RecentProjects r;
+  r.Load();
+  EXPECT_EQ(r.Entries(), (QStringList{"/p/one", ""}));
+  r.Save();
+  EXPECT_EQ(GetSetting("ProjectHistory", "n", ""), QString("1"));
+}
+
+// ------------------------------------------------------------ command line
+
+TEST(AppCommandLine, DeckOfCommandLine) {
+  EXPECT_EQ(DeckOfCommandLine(""), QString());
+  EXPECT_EQ(DeckOfCommandLine("ab"), QString());
+  EXPECT_EQ(DeckOfCommandLine("abc"), QString("abc"));
+  EXPECT_EQ(DeckOfCommandLine("\"/p/A.QLC\""), QString("/p/A.QLC"));
+  EXPECT_EQ(DeckOfCommandLine("\"/p/A.QLCx"), QString("/p/A.QLC"));
+  EXPECT_EQ(ParsePathName("/p/q/A.QLC"), QString("/p/q"));
+  EXPECT_EQ(ParsePathName("C:\\p\\A.QLC"), QString("C:\\p"));
+  EXPECT_EQ(ParsePathName("A.QLC"), QString());
+  EXPECT_EQ(CommandLineText({"QueldaC", "/my", "dams/A.QLC"}), QString("/my dams/A.QLC"));
+}
+
+using AppCommandLineDeck = AppFixture;
+
+TEST_F(AppCommandLineDeck, DeckInAProjectOpensWithTheHomeScreen) {
+  const QString dir = MakeProject("Site");
+  const QString deck = dir + "/MINIMAL.QLC";
+  ASSERT_TRUE(QFile::copy(QUELDA_TEST_DATA "/project/minimal.QLC", deck));
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC", deck}), Frame::StartResult::Running);
+  EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  ASSERT_NE(f.Home(false), nullptr);
+  EXPECT_EQ(f.Home()->Caption(), "Quelda C ( " + deck + " )");
+  EXPECT_TRUE(f.HomeSubWindow()->isVisibleTo(&f));
+  EXPECT_EQ(f.project().dataChanged, 0);
+  EXPECT_TRUE(f.Home()->mnuSaveAs->isEnabled());
+  EXPECT_EQ(f.project().currentInputFile, deck.toStdString());
+  EXPECT_EQ(f.project().projectFolder, dir.toStdString());
+  EXPECT_FALSE(f.project().damJobText.empty());
+  EXPECT_EQ(f.progressWindow(), nullptr);
+  EXPECT_EQ(QDir::currentPath(), Canonical(dir));
+  EXPECT_EQ(f.width(), 13020 / 15);
+  // A quoted command line gives the same deck.
+  messages.clear();
+  Frame g;
+  ASSERT_EQ(g.Load({"QueldaC", "\"" + deck + "\""}), Frame::StartResult::Running);
+  EXPECT_EQ(g.Home()->Caption(), "Quelda C ( " + deck + " )");
+}
+
+TEST_F(AppCommandLineDeck, DeckOutsideAProjectEndsTheProgram) {
+  const QString deck = tmp.path() + "/MINIMAL.QLC";
+  ASSERT_TRUE(QFile::copy(QUELDA_TEST_DATA "/project/minimal.QLC", deck));
+  Frame f;
+  EXPECT_EQ(f.Load({"QueldaC", deck}), Frame::StartResult::Exit);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, QString("This is not a valid Quelda C project directory!"));
+  EXPECT_EQ(messages[0].title, QString("Open Project"));
+  EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+  // Nothing was saved.
+  EXPECT_EQ(GetSetting("ProjectHistory", "n", "none"), QString("none"));
+}
+
+TEST_F(AppCommandLineDeck, UnreadableDeckKeepsTheProgramRunning) {
+  const QString dir = MakeProject("Site");
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC", dir + "/MISSING.QLC"}), Frame::StartResult::Running);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, QString("File Open Error"));
+  EXPECT_EQ(messages[0].title, QString("Error Message"));
+  ASSERT_NE(f.Home(false), nullptr);
+  EXPECT_TRUE(f.HomeSubWindow()->isVisibleTo(&f));
+  EXPECT_TRUE(f.project().currentInputFile.empty());
+  EXPECT_EQ(f.project().projectFolder, dir.toStdString());
+}
+
+// ------------------------------------------------------------ window registry
+
+using AppRegistry = AppFixture;
+
+TEST_F(AppRegistry, AddAndRemoveAndTheWindowsMenu) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
+  HomeScreen* h = f.Home();
+  EXPECT_EQ(f.arrayNum, 1);
+  EXPECT_TRUE(h->mnuWindowsArray[0]->isVisible());
+  EXPECT_TRUE(h->mnuWindowsArray[1]->isVisible());
+  EXPECT_TRUE(h->mnuWindowsArray[1]->isChecked());
+  for (int i = 2; i <= 5; ++i) EXPECT_FALSE(h->mnuWindowsArray[i]->isVisible()) << i;
+  f.AddData(4);
+  f.AddData(4);
+  EXPECT_EQ(f.arrayNum, 3);
+  EXPECT_EQ(f.project().childWindowOpen[4], -1);
+  f.FindFormToBuildItems();
+  EXPECT_TRUE(h->mnuWindowsArray[4]->isVisible());
+  EXPECT_FALSE(h->mnuWindowsArray[4]->isChecked());
+  f.RemoveData(4);
+  f.FindFormToBuildItems();
+  EXPECT_FALSE(h->mnuWindowsArray[4]->isVisible());
+  EXPECT_EQ(f.project().childWindowOpen[4], 0);
+  // Windows of later parts of the program say so.
+  messages.clear();
+  f.RaiseScreen(2);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].text.contains("not available yet"));
+  messages.clear();
+  f.RaiseScreen(7);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(AppRegistry, MenuCommandsOfLaterPartsSayTheyAreNotAvailable) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
+  HomeScreen* h = f.Home();
+  for (QAction* a : {h->mnuNew, h->mnuOpen, h->mnuImport, h->mnuSaveAs, h->mnuCheckFile,
+                     h->mnuBuildFile, h->mnuRebuildAll, h->mnuConvertAll, h->mnuErrorTable,
+                     h->mnuSummaryTable, h->mnuSpecifySum, h->mnuColors, h->mnuSpecifyLines}) {
+    messages.clear();
+    a->trigger();
+    ASSERT_EQ(messages.size(), 1u) << a->text().toStdString();
+    EXPECT_TRUE(messages[0].text.endsWith("is not available yet in this version of Quelda C."))
+        << a->text().toStdString();
+  }
+  messages.clear();
+  h->cmdNext->click();
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+// ------------------------------------------------------------ changed data
+
+using AppChanges = AppFixture;
+
+TEST_F(AppChanges, EveryStoreEditMarksTheProject) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  Project& p = f.project();
+  EXPECT_EQ(p.dataChanged, 0);
+  const std::vector<std::string> forms = p.inputs.Forms();
+  ASSERT_FALSE(forms.empty());
+  // A text box, a grid cell, a check box anywhere in the store.
+  int tried = 0;
+  for (const std::string& form : forms) {
+    for (const std::string& name : p.inputs.ControlsOf(form)) {
+      const ControlKind kind = p.inputs.KindOf(name);
+      p.dataChanged = 0;
+      if (kind == ControlKind::Text) {
+        p.inputs.SetText(name, p.inputs.Text(name) + "1");
+      } else if (kind == ControlKind::Grid) {
+        p.inputs.SetCell(name, 1, 1, "5");
+      } else if (kind == ControlKind::Check) {
+        p.inputs.SetCheck(name, 1 - p.inputs.Check(name));
+      } else {
+        continue;
+      }
+      EXPECT_EQ(p.dataChanged, -1) << name;
+      ++tried;
+    }
+  }
+  EXPECT_GT(tried, 20);
+  // Resets and program loads leave it alone.
+  p.dataChanged = 0;
+  p.inputs.ResetAll();
+  EXPECT_EQ(p.dataChanged, 0);
+  {
+    ChangeTracker::Suspend quiet(f.changes());
+    p.inputs.SetText(p.inputs.ControlsOf(forms[0]).front(), "x");
+  }
+  EXPECT_EQ(p.dataChanged, 0);
+}
+
+TEST_F(AppChanges, ReadingADeckIsNoEdit) {
+  const QString dir = MakeProject("Site");
+  const QString deck = dir + "/FULL.QLC";
+  ASSERT_TRUE(QFile::copy(QUELDA_TEST_DATA "/project/full.QLC", deck));
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC", deck}), Frame::StartResult::Running);
+  EXPECT_EQ(f.project().dataChanged, 0);
+}
+
+// ------------------------------------------------------------ about
+
+TEST(AppAbout, Texts) {
+  EXPECT_EQ(DisclaimerText().size(), 940);
+  const QStringList lines = AboutText().split('\n');
+  ASSERT_EQ(lines.size(), 11);
+  EXPECT_EQ(lines[0], QString(" "));
+  EXPECT_EQ(lines[1], QString(17, ' ') + "Quelda C Integrated Development Environment");
+  EXPECT_EQ(lines[2], QString(43, ' ') + "( Version 1.1.13 )");
+  EXPECT_TRUE(lines[4].endsWith("in cooperation with"));
+  EXPECT_TRUE(lines[5].startsWith(QString(36, ' ')));
+  EXPECT_TRUE(lines[10].startsWith("Disclaimer - "));
+  EXPECT_TRUE(lines[10].contains("\"as is\""));
+  EXPECT_FALSE(AboutText().contains('\r'));
+}
+
+}  // namespace
+}  // namespace quelda
+
+namespace quelda {
+namespace {
+
+using AppHelp = test::AppFixture;
+
+TEST_F(AppHelp, ContentsAndReleaseNotesOpenInTheHelpWindow) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  f.mnuContents_Click(&f);
+  ASSERT_NE(HelpBrowser(), nullptr);
+  EXPECT_TRUE(HelpBrowser()->source().toLocalFile().endsWith("help/html/Contents.htm"));
+  EXPECT_TRUE(HelpBrowser()->toPlainText().contains("Contents"));
+  f.mnuReleaseNotes_Click(&f);
+  EXPECT_TRUE(HelpBrowser()->toPlainText().startsWith("Quelda C  Version 1.1.13  Release Notes"));
+  EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
+}  // namespace quelda
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/project_dialogs.h"
+
+namespace quelda {
+namespace {
+
+using AppDialogs = test::AppFixture;
+
+TEST_F(AppDialogs, NewProjectDialogCreatesOrSelectsTheNestedPart) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  const QString p1 = MakeProject("P1");
+  {
+    ProjectDialog d(f, ProjectDialog::Kind::New);
+    EXPECT_EQ(d.windowTitle(), QString("New Project"));
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    d.txtEnterName->setText(p1 + "/Sub");
+    d.Ok();
+    EXPECT_EQ(LastText(), QString("Vosk project directories cannot be nested!"));
+    // From the marked directory's name on, the path is selected.
+    EXPECT_EQ(d.txtEnterName->selectedText(), QString("P1/Sub"));
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    d.txtEnterName->setText(p1);
+    d.Ok();
+    EXPECT_EQ(LastText(), QString("Project directory already exists, please try another name."));
+    EXPECT_EQ(d.txtEnterName->selectedText(), QString("P1"));
+    d.txtEnterName->setText(tmp.path() + "/Dam2");
+    d.Ok();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+  }
+  EXPECT_TRUE(QFileInfo::exists(tmp.path() + "/Dam2/owner"));
+  EXPECT_EQ(f.project().projectFolder, (tmp.path() + "/Dam2").toStdString());
+}
+
+TEST_F(AppDialogs, OpenAndDeleteDialogsWorkOnTheChosenDirectory) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  const QString a = MakeProject("A");
+  {
+    ProjectDialog d(f, ProjectDialog::Kind::Open);
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    d.ChooseDirectory(a);
+    EXPECT_TRUE(d.cmdOK->isEnabled());
+    d.Ok();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(f.project().projectFolder, a.toStdString());
+  {
+    ProjectDialog d(f, ProjectDialog::Kind::Delete);
+    d.ChooseDirectory(a);
+    answers = {QMessageBox::Yes};
+    d.Ok();
+    EXPECT_TRUE(d.isEnabled());
+    EXPECT_FALSE(d.cmdOK->isEnabled());
+    EXPECT_NE(d.result(), QDialog::Accepted);  // the dialog stays
+  }
+  EXPECT_TRUE(f.project().projectFolder.empty());
+  EXPECT_TRUE(QFileInfo::exists(a + "/owner"));
+}
+
+TEST_F(AppDialogs, HomePictureStaysCentredAboveTheButton) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
+  HomeScreen* h = f.Home();
+  const QSize pic(500, 300);
+  EXPECT_EQ(HomePicturePosition(QSize(600, 300 + 40 + 200), pic), QPoint(50, 100));
+  EXPECT_EQ(HomePicturePosition(QSize(601, 300 + 40 + 201), pic), QPoint(50, 100));
+  // Narrower than the picture: left 0; no more than 600 twips (40 pixels) below it: top 0.
+  EXPECT_EQ(HomePicturePosition(QSize(490, 340), pic), QPoint(0, 0));
+  EXPECT_EQ(HomePicturePosition(QSize(500, 341), pic), QPoint(0, 0));
+  EXPECT_EQ(HomePicturePosition(QSize(500, 342), pic), QPoint(0, 1));
+  // Tiling changes the size; the next activation puts it back.
+  f.mdiArea()->tileSubWindows();
+  h->Activated();
+  EXPECT_EQ(f.HomeSubWindow()->geometry(), QRect(0, 0, 8450 / 15, 7200 / 15));
+}
+
+}  // namespace
+}  // namespace quelda

@@ -1,0 +1,118 @@
+#include "common/gui/window_helpers.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "common/gui/data_grid.h"
+#include "common/gui/installation.h"
+
+namespace quelda {
+
+QPoint CenteredPosition(QSize screen, QSize window) {
+  const int x = window.width() > screen.width() ? 0 : (screen.width() - window.width()) / 2;
+  const int y = window.height() > screen.height() ? 0 : (screen.height() - window.height()) / 2;
+  return QPoint(x, y);
+}
+
+void CenterForm(QWidget& form) {
+  QScreen* screen = form.screen();
+  if (!screen) return;
+  const QRect area = screen->geometry();
+  const QSize size = form.frameGeometry().size();
+  form.move(area.topLeft() + CenteredPosition(area.size(), size));
+}
+
+void ClearGrid(DataGrid& grid) {
+  grid.setUpdatesEnabled(false);
+  for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+    for (int c = grid.FixedCols(); c < grid.Cols(); ++c) grid.SetCellText(r, c, QString());
+  if (grid.Rows() > grid.FixedRows() && grid.Cols() > grid.FixedCols())
+    grid.SetCurrentCell(grid.FixedRows(), grid.FixedCols());
+  grid.setUpdatesEnabled(true);
+}
+
+QString HelpDirectory() { return InstallationDirectory() + "/help"; }
+
+QString HelpContentsPath() { return HelpDirectory() + "/html/Contents.htm"; }
+
+QString HelpTopicPath(const QString& topic) {
+  QString t = topic;
+  t.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  while (t.startsWith(QLatin1Char('/'))) t.remove(0, 1);
+  // A topic never leaves the help folder.
+  const QString clean = QDir::cleanPath(t);
+  if (clean.isEmpty() || clean.startsWith(QLatin1String(".."))) return HelpContentsPath();
+  return HelpDirectory() + "/" + clean;
+}
+
+namespace {
+
+QPointer<QDialog>& HelpWindow() {
+  static QPointer<QDialog> window;
+  return window;
+}
+
+QTextBrowser* EnsureHelpWindow(QWidget* owner) {
+  QPointer<QDialog>& w = HelpWindow();
+  if (!w) {
+    w = new QDialog(owner ? owner->window() : nullptr, Qt::Window);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowTitle("Quelda C Help");
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* browser = new QTextBrowser(w);
+    browser->setObjectName("helpBrowser");
+    browser->setOpenLinks(true);
+    layout->addWidget(browser);
+    w->resize(640, 520);
+  }
+  return w->findChild<QTextBrowser*>("helpBrowser");
+}
+
+void Open(QWidget* owner, const QString& path) {
+  QTextBrowser* browser = EnsureHelpWindow(owner);
+  browser->setSearchPaths({HelpDirectory(), HelpDirectory() + "/html"});
+  browser->setSource(QUrl::fromLocalFile(path));
+  QDialog* w = HelpWindow();
+  w->setWindowTitle("Quelda C Help");
+  w->show();
+  w->raise();
+}
+
+}  // namespace
+
+void ShowHelp(QWidget* form, const QString& topic) {
+  Open(form, topic.isEmpty() ? HelpContentsPath() : HelpTopicPath(topic));
+}
+
+void ShowHelpTopic(QWidget* form, const QString& topic) { Open(form, HelpTopicPath(topic)); }
+
+void ShowDocument(QWidget* form, const QString& path) {
+  QTextBrowser* browser = EnsureHelpWindow(form);
+  QFile f(path);
+  if (path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive) && f.open(QIODevice::ReadOnly)) {
+    browser->setPlainText(QString::fromUtf8(f.readAll()));
+    f.close();
+  } else {
+    browser->setSource(QUrl::fromLocalFile(path));
+  }
+  QDialog* w = HelpWindow();
+  w->setWindowTitle(QFileInfo(path).fileName());
+  w->show();
+  w->raise();
+}
+
+QTextBrowser* HelpBrowser() {
+  QDialog* w = HelpWindow();
+  return w ? w->findChild<QTextBrowser*>("helpBrowser") : nullptr;
+}
+
+}  // namespace quelda

@@ -1,0 +1,44 @@
+// Small services windows call on themselves: centring, emptying a grid's data
+// cells, and the help window.
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+class QTextBrowser;
+
+namespace quelda {
+
+class DataGrid;
+
+// Top-left corner that centres a window on the screen, each axis by itself;
+// 0 on an axis where the window is larger than the screen.
+QPoint CenteredPosition(QSize screen, QSize window);
+// Moves (never resizes) the window to the middle of its screen.
+void CenterForm(QWidget& form);
+
+// Empties every data cell (the header rows and columns keep their texts) and
+// makes the first data cell current.
+void ClearGrid(DataGrid& grid);
+
+// The help folder of the installation directory, its contents page, and the
+// file of a topic ("html\Text Editor.htm" or "New Project.htm"; "\" and "/"
+// both separate).
+QString HelpDirectory();
+QString HelpContentsPath();
+QString HelpTopicPath(const QString& topic);
+
+// Opens the help window on the contents page, or on `topic` when it names
+// one. A missing help file shows the viewer's own empty page, no message.
+void ShowHelp(QWidget* form, const QString& topic);
+// Opens the help window on one topic page.
+void ShowHelpTopic(QWidget* form, const QString& topic);
+// Opens a file of the installation (release notes, a text) in the help
+// window; plain text is shown as it is.
+void ShowDocument(QWidget* form, const QString& path);
+// The help window, when it has been opened (for tests).
+QTextBrowser* HelpBrowser();
+
+}  // namespace quelda

@@ -1,0 +1,33 @@
+// Auxiliary spillway discharge by water-surface profile: the discharge whose
+// upstream energy elevation, stepped up from the hydraulic control by the
+// standard step method, equals the reservoir elevation.
+#pragma once
+
+#include <vector>
+
+#include "engines/dam/state.h"
+
+namespace quelda::dam {
+
+// Profile arrays hold point j (1-based) at index j-1. x may be changed: two
+// stations closer than 0.001 ft are moved 0.001 ft apart, in the caller's
+// data. ci has one value per reach (n-1 values, more are ignored).
+// status: 0 when the discharge is usable (+10 crest mismatch, +1 no head).
+// fail: the caller's profile-failure flag, set to 1 when a profile cannot be
+// solved; once set, every later search of the same caller gives 0.
+double WspVrt(double nmin, std::vector<double>& x, const std::vector<double>& y,
+              const std::vector<double>& ci, int n, double b, double z, double E,
+              double crest, double TW, int& status, int& fail);
+
+// Upstream energy elevation for discharge Q (Q may be raised internally and
+// is given back unchanged). c: control (highest) point; N: reaches; S0 per
+// reach (index j-1 for reach j).
+double QHead(double& Q, const std::vector<double>& x, const std::vector<double>& y, int N,
+             const std::vector<double>& ci, const std::vector<double>& S0, double nmin,
+             double b, double z, int c, double TW, int& fail);
+
+// Diagnostic rating of every computed auxiliary spillway (no rating table)
+// from its crest up to the top of dam Et, written into the report.
+void AuxSpwCompute(DamState& s, double Et);
+
+}  // namespace quelda::dam

@@ -1,0 +1,45 @@
+// Overtopping flow over the crest profile: unit discharge over each crest
+// section (weir coefficient or broad-crested weir with a hydraulic control
+// on the downstream face and vegetal retardance), integrated along the crest.
+#pragma once
+
+#include <vector>
+
+#include "engines/dam/state.h"
+
+namespace quelda::dam {
+
+// Section arrays hold point j (1-based) at index j-1; ci holds one value per
+// segment (segment j from point j to j+1).
+
+// Slopes s (positive downhill), highest point yc and its index ic (later
+// points win ties). Stations closer than 0.01 ft are moved apart in x.
+void CrestLocate(std::vector<double>& x, const std::vector<double>& y, int m,
+                 std::vector<double>& s, double& yc, int& ic);
+
+// Index of the control point for unit discharge q.
+int HydCntlLoc(double q, const std::vector<double>& ci, const std::vector<double>& s, int m,
+               int ic);
+
+// Energy head above the section's highest point for unit discharge q.
+double UQHead(double q, const std::vector<double>& x, const std::vector<double>& y,
+              const std::vector<double>& s, const std::vector<double>& ci, int m, int ic,
+              double hgl);
+
+// Unit discharge (cfs/ft) over one section at reservoir E and tailwater hgl.
+double QBWC(std::vector<double>& x, const std::vector<double>& y,
+            const std::vector<double>& ci, int m, double E, double hgl);
+
+// Unit discharges q and heads h (index i-1 for crest point i) along the crest;
+// fills s.coeff and raises qmax.
+void QFlow(DamState& s, double E, std::vector<double>& q, std::vector<double>& h,
+           double& qmax, double hgl, int ncrestprf, int m);
+
+// Overtopping discharge Qot (cfs) and largest unit discharge qmax (cfs/ft).
+void TotalQ(DamState& s, double E, double& Qot, double& qmax, double hgl);
+
+// Closed forms of one crest interval of length L with heads h1, h2 and
+// coefficients C1, C2 varying linearly along it.
+double IntervalDischarge(double L, double h1, double h2, double C1, double C2);
+
+}  // namespace quelda::dam

@@ -1,0 +1,61 @@
+// Reading the input deck: record primitives, the pre-scan that sizes the
+// tables and the reading pass that fills them, echoes the deck and checks it.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engines/dam/state.h"
+
+namespace quelda::dam {
+
+// The 26 control-word keys; the index (1-based) is what Control returns.
+extern const std::array<const char*, 26> ctrlwords;
+
+// Result codes beyond the reader's own 1..19 and -1: the deck ends before an
+// ENDRUN record; an auxiliary spillway number outside the spillways counted.
+constexpr int kCodeNoEndrun = 20;
+constexpr int kCodeSpillwayNumber = 21;
+// The stress law divides by the total unit weight: 0 is refused.
+constexpr int kCodeUnitWeight = 22;
+
+// Left-justifies and upper-cases columns 1-10 of `rec` in place and returns
+// the index of the matching key, 0 when none.
+int Control(std::string& rec);
+// Fixed-field number: digits, point and signs only, no exponent.
+double Xget(std::string_view rec, int first, int last);
+void UpperCase(std::string& rec, int first, int last);
+bool AllBlank(std::string_view text, int count);
+// Decimal digit of report times from the step as typed (columns 21-30 of HYD).
+char SetDP(std::string_view field, double dt, int n);
+
+// The deck as a sequence of 80-column records (line ends stripped).
+class Deck {
+public:
+    Deck() = default;
+    explicit Deck(std::vector<std::string> lines);
+    static Deck fromText(std::string_view text);
+    // Next record into `rec`; false at the end of the file.
+    bool next(std::string& rec);
+    void back() { if (pos_ > 0) --pos_; }
+    void rewind() { pos_ = 0; }
+    bool atEnd() const { return pos_ >= recs_.size(); }
+
+private:
+    std::vector<std::string> recs_;
+    std::size_t pos_ = 0;
+};
+
+// First pass: counts, options, table sizes and allocation. Returns the
+// result code (0, 6, or kCodeNoEndrun).
+int Set_Max(DamState& s, Deck& deck);
+// Second pass: banner, echo, handlers and final checks. Returns the result
+// code; `linecount` as handed over by the run driver (-100).
+int Load_Data(DamState& s, Deck& deck, int& linecount);
+
+// The fixed clock for tests: "MM/DD/YYYY HH:MM:SS" in QUELDA_SIM_CLOCK.
+void readClock(std::string& date10, std::string& time8);
+
+}  // namespace quelda::dam

@@ -1,0 +1,191 @@
+#include "engines/dam/run.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <stdexcept>
+
+#include "engines/dam/convergence.h"
+#include "engines/dam/reader.h"
+#include "engines/dam/report.h"
+#include "engines/dam/runphases.h"
+
+namespace quelda::dam {
+
+namespace {
+
+const char* const kReason[18] = {
+    "Invalid control word.",
+    "Program date incorrect.",
+    "Must have Elev. to Start Routing.",
+    "Structure table values decrease.",
+    "Required data is missing.",
+    "Must have two CRESTPRFL records.",
+    "Top of dam less than base of dam.",
+    "Top of dam less than spillway crest.",
+    "Upstream option not recognized.",
+    "Downstream option not recognized.",
+    "D50 is a required entry for RipRap.",
+    "RipRap Thickness is a required entry.",
+    "Riprap Thick. must be at least 2 times d50.",
+    "TEMPLATE: Station for slope not in table.",
+    "Coefficient required for option selected.",
+    "IEMODEL/HCMODEL must be either 1 or 2.",
+    "Bot. Width and Side Slope are required.",
+    "Tailwater table values must increase.",
+};
+
+std::string reasonText(int code) {
+    std::string t;
+    if (code >= 1 && code <= 18) t = kReason[code - 1];
+    else if (code == kCodeNoEndrun) t = "Deck ends before the ENDRUN record.";
+    else if (code == kCodeSpillwayNumber) t = "Auxiliary spillway number not in range.";
+    else if (code == kCodeUnitWeight) t = "Stress Law needs a total unit weight above 0.";
+    t.resize(50, ' ');
+    return t;
+}
+
+void commandLineStop(std::ostream& out, std::ostream& err, const char* text) {
+    out << text << "\n\n Execution terminated.\n\n";
+    err << "STOP Program Terminated\n";
+}
+
+// Position (1-based) of the last "." of the file name part of `path`; 0 when
+// the file name has none. Folder names never count.
+int lastDotOfFileName(const std::string& path) {
+    std::size_t slash = path.find_last_of("/\\");
+    std::size_t start = (slash == std::string::npos) ? 0 : slash + 1;
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < start) return 0;
+    return static_cast<int>(dot) + 1;
+}
+
+std::string sidePath(const DamState& s, const char* ext) {
+    return s.file_in.substr(0, static_cast<std::size_t>(s.fnlen)) + ext;
+}
+
+bool samePath(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code ec;
+    return std::filesystem::exists(b, ec) && std::filesystem::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+std::string sideFilePath(const DamState& s, const char* ext) { return sidePath(s, ext); }
+
+int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    DamState s;
+    int status = 0;
+    try {
+        status = runDeck(s, argc, argv, out, err);
+    } catch (const RunStop& stop) {
+        try {
+            if (!stop.line().empty()) putLine(s, stop.line());
+        } catch (...) {
+        }
+        status = 0;
+    } catch (const std::bad_alloc&) {
+        err << "Allocation would exceed memory limit\n";
+        status = 1;
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+        status = 2;
+    }
+    if (s.hct) std::fclose(s.hct);
+    s.hct = nullptr;
+    if (s.rpt) std::fclose(s.rpt);
+    s.rpt = nullptr;
+    return status;
+}
+
+int runDeck(DamState& s, int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    // Start values of the driver.
+    s.str.dz = sp(0.1f);
+    s.auxint = sp(0.1f);
+    s.hoodprnt = true;
+    s.firsthct = true;
+    s.ieflow = 0;
+    s.ietime = 0;
+    int linecount = -100;
+
+    // File_Open
+    if (argc < 1 || argv[0] == nullptr) {
+        commandLineStop(out, err, " Fatal Error--file name not given on command line.");
+        return 0;
+    }
+    std::string path = argv[0];
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+    while (!path.empty() && path.back() == ' ') path.pop_back();
+    s.file_in = path;
+    std::error_code ec;
+    std::ifstream in;
+    if (!path.empty() && std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open() || !in) {
+        out << " " << path << ": " << std::strerror(errno ? errno : ENOENT) << "\n";
+        commandLineStop(out, err, " Fatal Error--file name given does not exist.");
+        return 0;
+    }
+    s.fnlen = lastDotOfFileName(path);
+    if (s.fnlen == 0) {
+        commandLineStop(out, err, " Fatal Error--must have complete file name, including extention.");
+        return 0;
+    }
+    s.file_out = sidePath(s, "OUT");
+    for (const char* ext : {"OUT", "HCT", "BRE", "BRI"}) {
+        if (samePath(path, sidePath(s, ext))) {
+            out << " Fatal Error--input file name must differ from the output file " << sidePath(s, ext) << ".\n";
+            commandLineStop(out, err, " Input file not overwritten.");
+            return 0;
+        }
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    Deck deck = Deck::fromText(text.str());
+
+    s.rpt = std::fopen(s.file_out.c_str(), "wb");
+    if (!s.rpt) {
+        out << " " << s.file_out << ": " << std::strerror(errno) << "\n";
+        commandLineStop(out, err, " Fatal Error--file name given does not exist.");
+        return 0;
+    }
+
+    int code = Set_Max(s, deck);
+    if (code == 0) code = Load_Data(s, deck, linecount);
+    if (code != 0) {
+        if (code == 19) {
+            putLine(s, "A riprap D50 of greater than two feet is outside of the primary data ");
+            putLine(s, "base for the relations used to compute allowable discharge.");
+            putBlank(s);
+        } else if (code == -1) {
+            putLine(s, "Drawdown Option: Values are not in permitted range.");
+        } else {
+            putBlank(s);
+            putBlank(s);
+            putLine(s, " Execution terminated.");
+            putLine(s, " Reason--" + reasonText(code));
+        }
+        return 0;
+    }
+
+    s.otdur = 0;
+    s.maxpoolelev = -static_cast<double>(sp(1.0e20f));
+    s.otcfs = 0;
+    s.unitbrlp = 0;
+    s.extraphigh = false;
+    s.extraplow = false;
+
+    runPhases(s);
+
+    putBlank(s);
+    putBlank(s);
+    putLine(s, "End of Run");
+    out << "\n\nEnd of Run\n Execution terminated.\n\n";
+    return 0;
+}
+
+}  // namespace quelda::dam

@@ -1,0 +1,25 @@
+// Run driver of the dam simulation engine.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "engines/dam/state.h"
+
+namespace quelda::dam {
+
+// One whole run as the program does it: `args` are the command-line arguments
+// after the program name; console lines go to `out`, the stop line to `err`.
+// Returns the process exit status.
+int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// The same run on a state the caller keeps (tests inspect it afterwards);
+// files stay open in `s` until the caller closes them. Stops of the run
+// throw (RunStop and system failures), which runProgram turns into the
+// program's ending.
+int runDeck(DamState& s, int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// Path of a side file: the deck path up to and including its last "." and `ext`.
+std::string sideFilePath(const DamState& s, const char* ext);
+
+}  // namespace quelda::dam

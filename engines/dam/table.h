@@ -1,0 +1,129 @@
+// 1-based, bounds-checked tables for the dam engine.
+//
+// The engine's tables are indexed from 1 (a few from 0); every access is
+// checked so that an index fault in a routine shows as an exception instead
+// of silently reading a neighbouring value.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quelda::dam {
+
+// The single-precision value of a decimal constant, widened to double. Every
+// decimal literal of the engine's arithmetic goes through this helper so that
+// results match the engine's reference arithmetic: sp(0.1f) == 0.10000000149011612.
+constexpr double sp(float v) { return static_cast<double>(v); }
+
+template <class T>
+class Table1 {
+public:
+    Table1() = default;
+    explicit Table1(int n, int lo = 1) { alloc(n, lo); }
+
+    // Allocate n entries numbered lo .. lo+n-1, all zero.
+    void alloc(int n, int lo = 1) {
+        if (n < 0) n = 0;
+        lo_ = lo;
+        v_.assign(static_cast<std::size_t>(n), T{});
+    }
+    // Grow or shrink keeping the existing entries (new ones zero).
+    void resize(int n) {
+        if (n < 0) n = 0;
+        v_.resize(static_cast<std::size_t>(n), T{});
+    }
+    void fill(const T& x) { v_.assign(v_.size(), x); }
+
+    int size() const { return static_cast<int>(v_.size()); }
+    int lo() const { return lo_; }
+    int hi() const { return lo_ + size() - 1; }
+    bool has(int i) const { return i >= lo_ && i <= hi(); }
+
+    T& operator()(int i) { return v_[check(i)]; }
+    const T& operator()(int i) const { return v_[check(i)]; }
+
+    std::vector<T>& raw() { return v_; }
+    const std::vector<T>& raw() const { return v_; }
+
+private:
+    std::size_t check(int i) const {
+        if (!has(i))
+            throw std::out_of_range("table index " + std::to_string(i) + " outside " +
+                                    std::to_string(lo_) + ".." + std::to_string(hi()));
+        return static_cast<std::size_t>(i - lo_);
+    }
+    int lo_ = 1;
+    std::vector<T> v_;
+};
+
+// Two-dimensional table, first index varying fastest, each dimension with its
+// own lower bound.
+template <class T>
+class Table2 {
+public:
+    Table2() = default;
+    Table2(int n1, int n2, int lo1 = 1, int lo2 = 1) { alloc(n1, n2, lo1, lo2); }
+
+    void alloc(int n1, int n2, int lo1 = 1, int lo2 = 1) {
+        n1_ = n1 < 0 ? 0 : n1;
+        n2_ = n2 < 0 ? 0 : n2;
+        lo1_ = lo1;
+        lo2_ = lo2;
+        v_.assign(static_cast<std::size_t>(n1_) * static_cast<std::size_t>(n2_), T{});
+    }
+    void fill(const T& x) { v_.assign(v_.size(), x); }
+
+    int size1() const { return n1_; }
+    int size2() const { return n2_; }
+    bool has(int i, int j) const {
+        return i >= lo1_ && i < lo1_ + n1_ && j >= lo2_ && j < lo2_ + n2_;
+    }
+
+    T& operator()(int i, int j) { return v_[check(i, j)]; }
+    const T& operator()(int i, int j) const { return v_[check(i, j)]; }
+
+private:
+    std::size_t check(int i, int j) const {
+        if (!has(i, j))
+            throw std::out_of_range("table index (" + std::to_string(i) + "," +
+                                    std::to_string(j) + ") out of range");
+        return static_cast<std::size_t>(i - lo1_) +
+               static_cast<std::size_t>(n1_) * static_cast<std::size_t>(j - lo2_);
+    }
+    int n1_ = 0, n2_ = 0, lo1_ = 1, lo2_ = 1;
+    std::vector<T> v_;
+};
+
+// Three-dimensional table (used for the crest cover data).
+template <class T>
+class Table3 {
+public:
+    void alloc(int n1, int n2, int n3) {
+        n1_ = n1 < 0 ? 0 : n1;
+        n2_ = n2 < 0 ? 0 : n2;
+        n3_ = n3 < 0 ? 0 : n3;
+        v_.assign(static_cast<std::size_t>(n1_) * n2_ * n3_, T{});
+    }
+    bool has(int i, int j, int k) const {
+        return i >= 1 && i <= n1_ && j >= 1 && j <= n2_ && k >= 1 && k <= n3_;
+    }
+    T& operator()(int i, int j, int k) { return v_[check(i, j, k)]; }
+    const T& operator()(int i, int j, int k) const { return v_[check(i, j, k)]; }
+    int size1() const { return n1_; }
+    int size2() const { return n2_; }
+    int size3() const { return n3_; }
+
+private:
+    std::size_t check(int i, int j, int k) const {
+        if (!has(i, j, k)) throw std::out_of_range("cover table index out of range");
+        return static_cast<std::size_t>(i - 1) +
+               static_cast<std::size_t>(n1_) *
+                   (static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(n2_) * (k - 1));
+    }
+    int n1_ = 0, n2_ = 0, n3_ = 0;
+    std::vector<T> v_;
+};
+
+}  // namespace quelda::dam

@@ -1,0 +1,123 @@
+// Helpers of the deck and run tests: building decks from fields, running the
+// engine in-process on a temporary folder and reading the report back.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engines/dam/run.h"
+
+namespace damdeck {
+
+// A field of w columns: the text left-justified, blank-padded or cut.
+inline std::string fld(const std::string& t, int w = 10) {
+    std::string r = t.substr(0, static_cast<std::size_t>(w));
+    r.resize(static_cast<std::size_t>(w), ' ');
+    return r;
+}
+
+inline std::string join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\r\n";
+    return out;
+}
+
+// Lines of a text file, CR LF or LF line ends removed.
+inline std::vector<std::string> readLines(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::vector<std::string> out;
+    std::string l;
+    while (std::getline(in, l)) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        out.push_back(l);
+    }
+    return out;
+}
+
+inline std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A temporary folder removed at the end of the test.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        char tmpl[] = "/tmp/damtestXXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path write(const std::string& name, const std::string& text) const {
+        auto p = path / name;
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+};
+
+struct RunResult {
+    int status = 0;
+    std::string out, err;
+    std::vector<std::string> report;
+};
+
+// Runs the engine in-process on `deck` with the fixed test clock.
+inline RunResult run(const std::filesystem::path& deck) {
+    setenv("QUELDA_SIM_CLOCK", "01/02/2026 03:04:05", 1);
+    std::ostringstream out, err;
+    std::string arg = deck.string();
+    const char* argv[] = {arg.c_str()};
+    RunResult r;
+    r.status = quelda::dam::runProgram(1, argv, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    auto rpt = deck;
+    rpt.replace_extension(".OUT");
+    if (std::filesystem::exists(rpt)) r.report = readLines(rpt);
+    return r;
+}
+
+// Index of the first line equal to `text` (or starting with it when
+// `prefix`), -1 when none.
+inline int find(const std::vector<std::string>& lines, const std::string& text, bool prefix = false) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (prefix ? lines[i].rfind(text, 0) == 0 : lines[i] == text) return static_cast<int>(i);
+    return -1;
+}
+
+// The smallest complete deck: NOPS, no spillway, a prismatic reservoir. The
+// records can be replaced by name (first ten columns) through `edit`.
+inline std::vector<std::string> baseDeck() {
+    return {
+        "QUELDA    10/06/2022Small test dam",
+        fld("OPTION") + fld("SIMPLE") + fld("EARTH") + fld("NOPS") + fld("NOBREACH"),
+        fld("HYD") + fld("TEST") + fld("1.0") + fld("0.0") + "0C",
+        std::string(20, ' ') + fld("10") + fld("50") + fld("100") + fld("50") + fld("10"),
+        "ENDTABLE",
+        "CRESTPRFL",
+        std::string(10, ' ') + fld("0") + fld("110.0"),
+        std::string(10, ' ') + fld("100") + fld("110.0"),
+        "ENDTABLE",
+        fld("STROUTE") + fld("100.0") + fld("90.0") + "ELEV",
+        fld("STRUCTURE") + "S",
+        std::string(20, ' ') + fld("90.0") + fld("") + fld("") + fld("20"),
+        std::string(20, ' ') + fld("115.0") + fld("") + fld("") + fld("20"),
+        "ENDTABLE",
+        fld("UPSTREAM") + fld("3.0") + "5.0",
+        fld("DAMCREST") + fld("12.0") + fld("5.0") + fld("3.0"),
+        fld("DWNSTREAM") + fld("3.0") + fld("5.0") + fld("0.8") + fld("1") + fld("15") + "0.02",
+        "TAILWATER",
+        "ENDTABLE",
+        "OUTPUT    ALL",
+        "ENDRUN",
+    };
+}
+
+}  // namespace damdeck

@@ -1,0 +1,195 @@
+// The run driver: command line, output names, reader results in the report,
+// banner and echo.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "deck_helpers.h"
+
+using namespace damdeck;
+namespace fs = std::filesystem;
+
+namespace {
+
+RunResult runArgs(int argc, const char* const* argv) {
+    std::ostringstream out, err;
+    RunResult r;
+    r.status = quelda::dam::runProgram(argc, argv, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+std::vector<std::string> replaceRec(std::vector<std::string> d, const std::string& word, const std::string& rec) {
+    for (auto& l : d)
+        if (l.rfind(word, 0) == 0) l = rec;
+    return d;
+}
+
+}  // namespace
+
+TEST(DamCommandLine, Failures) {
+    RunResult none = runArgs(0, nullptr);
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, " Fatal Error--file name not given on command line.\n\n Execution terminated.\n\n");
+    EXPECT_EQ(none.err, "STOP Program Terminated\n");
+
+    TempDir dir;
+    std::string missing = (dir.path / "nothere.QLC").string();
+    const char* a1[] = {missing.c_str()};
+    RunResult gone = runArgs(1, a1);
+    EXPECT_EQ(gone.status, 0);
+    EXPECT_NE(gone.out.find("\n Fatal Error--file name given does not exist.\n\n Execution terminated.\n\n"),
+              std::string::npos);
+    EXPECT_EQ(gone.err, "STOP Program Terminated\n");
+    EXPECT_FALSE(fs::exists(dir.path / "nothere.OUT"));
+}
+
+TEST(DamCommandLine, NoDotInFileNameWritesNothing) {
+    TempDir dir;
+    fs::create_directory(dir.path / "dir.x");
+    auto deck = dir.write("dir.x/deck", join(baseDeck()));
+    std::string arg = deck.string();
+    const char* argv[] = {arg.c_str()};
+    RunResult r = runArgs(1, argv);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, " Fatal Error--must have complete file name, including extention.\n\n Execution terminated.\n\n");
+    EXPECT_EQ(r.err, "STOP Program Terminated\n");
+    // Only the deck itself: nothing beside it, nothing in the parent folder.
+    int count = 0;
+    for (auto& e : fs::recursive_directory_iterator(dir.path)) count += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(count, 1);
+}
+
+TEST(DamCommandLine, OutputNamesFromTheLastDotOfTheFileName) {
+    TempDir dir;
+    auto deck = dir.write("flood.2024.QLC", join(baseDeck()));
+    RunResult r = run(deck);
+    EXPECT_TRUE(fs::exists(dir.path / "flood.2024.OUT"));
+    // A quoted argument is the same path.
+    std::string quoted(1, '"');
+    quoted += deck.string();
+    quoted += '"';
+    const char* argv[] = {quoted.c_str()};
+    fs::remove(dir.path / "flood.2024.OUT");
+    runArgs(1, argv);
+    EXPECT_TRUE(fs::exists(dir.path / "flood.2024.OUT"));
+}
+
+TEST(DamCommandLine, DeckNamedLikeAnOutputIsRefused) {
+    TempDir dir;
+    for (const char* name : {"x.OUT", "x.HCT", "x.BRE", "x.BRI"}) {
+        const std::string text = join(baseDeck());
+        auto deck = dir.write(name, text);
+        std::string arg = deck.string();
+        const char* argv[] = {arg.c_str()};
+        RunResult r = runArgs(1, argv);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("Fatal Error--input file name must differ from the output file"), std::string::npos);
+        EXPECT_EQ(readAll(deck), text) << name;
+    }
+}
+
+TEST(DamCommandLine, LongPathIsNotCut) {
+    TempDir dir;
+    fs::path sub = dir.path;
+    for (int i = 0; i < 6; ++i) sub /= std::string(50, char('a' + i));
+    fs::create_directories(sub);
+    auto deck = sub / "LONG.QLC";
+    std::ofstream(deck, std::ios::binary) << join(baseDeck());
+    ASSERT_GT(deck.string().size(), 300u);
+    RunResult r = run(deck);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(fs::exists(sub / "LONG.OUT"));
+    ASSERT_FALSE(r.report.empty());
+    EXPECT_EQ(r.report.back(), "End of Run");
+    EXPECT_NE(find(r.report, "Input File - " + deck.string(), true), -1);
+}
+
+TEST(DamReport, BannerAndEcho) {
+    TempDir dir;
+    auto d = baseDeck();
+    d.insert(d.begin() + 2, "*         a comment");
+    auto deck = dir.write("BANNER.QLC", join(d));
+    RunResult r = run(deck);
+    ASSERT_GE(r.report.size(), 6u);
+    EXPECT_EQ(r.report[0], "Tarvelon Basin Study Program                    Execution Date-01/02/2026");
+    EXPECT_EQ(r.report[1], " Program Date-10/06/2022        Version Date-1.1.13              Time-03:04:05");
+    EXPECT_EQ(r.report[2], "");
+    EXPECT_EQ(r.report[3], " Listing of Input Data-          Small test dam" + std::string(36, ' '));
+    // Every record up to ENDRUN, one blank and 80 columns.
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        std::string want(" ");
+        want += d[i];
+        want.resize(81, ' ');
+        EXPECT_EQ(r.report[4 + i], want);
+    }
+}
+
+TEST(DamReport, ReasonLines) {
+    struct Case { std::vector<std::string> deck; std::vector<std::string> tail; };
+    const std::vector<Case> cases = {
+        {replaceRec(replaceRec(baseDeck(), "OPTION", fld("OPTION") + fld("SIMPLE") + fld("RIPRAP") + fld("NOPS")),
+                    "DWNSTREAM", fld("DWNSTREAM") + fld("3") + fld("") + fld("1.5") + fld("2.5")),
+         {"", "", " Execution terminated.", " Reason--Riprap Thick. must be at least 2 times d50.       "}},
+        {replaceRec(replaceRec(baseDeck(), "OPTION", fld("OPTION") + fld("SIMPLE") + fld("RIPRAP") + fld("NOPS")),
+                    "DWNSTREAM", fld("DWNSTREAM") + fld("3") + fld("") + fld("2.5") + fld("6")),
+         {"A riprap D50 of greater than two feet is outside of the primary data ",
+          "base for the relations used to compute allowable discharge.", ""}},
+        {replaceRec(baseDeck(), "OPTION",
+                    fld("OPTION") + fld("SIMPLE") + fld("EARTH") + fld("NOPS") + fld("DRAWDOWN") + fld("150") +
+                        fld("PERCENT")),
+         {"", "     ^^^^^ Warning -- Drawdown reference percentage must be in the range of 0.0 to 100.",
+          "Drawdown Option: Values are not in permitted range."}},
+    };
+    TempDir dir;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::string name = std::to_string(i);
+        name.insert(0, 1, 'R');
+        name += ".QLC";
+        auto deck = dir.write(name, join(cases[i].deck));
+        RunResult r = run(deck);
+        ASSERT_GE(r.report.size(), cases[i].tail.size());
+        std::vector<std::string> tail(r.report.end() - static_cast<long>(cases[i].tail.size()), r.report.end());
+        EXPECT_EQ(tail, cases[i].tail) << "case " << i;
+        EXPECT_EQ(r.out, "") << "case " << i;
+    }
+}
+
+TEST(DamReport, InvalidWordAndPrescanStop) {
+    TempDir dir;
+    auto d = baseDeck();
+    d.insert(d.end() - 2, {"BOGUS     1", "WRONG"});
+    RunResult r = run(dir.write("BAD.QLC", join(d)));
+    int first = find(r.report, " BOGUS     1", true);
+    ASSERT_NE(first, -1);
+    EXPECT_EQ(r.report[first + 1], "");
+    EXPECT_EQ(r.report[first + 2], "     ***** The above Control Word is invalid.");
+    EXPECT_EQ(r.report.back(), " Reason--Invalid control word." + std::string(29, ' '));
+    EXPECT_EQ(find(r.report, "End of Run"), -1);
+
+    // Fewer than two crest profile rows: the report holds only the reason.
+    auto one = baseDeck();
+    one.erase(one.begin() + 7);
+    RunResult p = run(dir.write("ONE.QLC", join(one)));
+    EXPECT_EQ(p.report, (std::vector<std::string>{"", "", " Execution terminated.",
+                                                  " Reason--Must have two CRESTPRFL records." + std::string(18, ' ')}));
+
+    // No ENDRUN: a clear stop instead of reading past the end.
+    auto cut = baseDeck();
+    cut.pop_back();
+    RunResult c = run(dir.write("CUT.QLC", join(cut)));
+    EXPECT_EQ(c.report.back(), " Reason--Deck ends before the ENDRUN record." + std::string(15, ' '));
+}
+
+TEST(DamReport, RecordsAfterEndrunAreNotRead) {
+    TempDir dir;
+    auto d = baseDeck();
+    d.push_back("VOSK      10/06/2022job text");
+    d.push_back("garbage that is no control word");
+    RunResult r = run(dir.write("JOBS.QLC", join(d)));
+    EXPECT_EQ(find(r.report, " VOSK", true), -1);
+    EXPECT_EQ(r.report.back(), "End of Run");
+    EXPECT_NE(r.out.find("End of Run\n Execution terminated.\n"), std::string::npos);
+}

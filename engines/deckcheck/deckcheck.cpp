@@ -1,0 +1,976 @@
+#include "engines/deckcheck/deckcheck.h"
+
+#include "engines/common/editfmt.h"
+#include "engines/common/record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <ostream>
+
+namespace quelda::deckcheck {
+
+namespace {
+
+constexpr float kUnsetLow = -1.0e20f;   // previous-row value, running maximum
+constexpr float kUnsetHigh = 1.0e20f;   // running minimum
+
+// Control words, by the first five characters of the left-adjusted word.
+enum Word {
+    kUnknown = 0,
+    kQuelda = 1, kStructure, kHyd, kAsSurface, kStRoute, kAsRating, kStar, kComment, kInternal,
+    kOutput, kUpstream, kDamCrest, kDwnstream, kCrestPrfl, kOption, kTemplate, kEndTable,
+    kPspInlet, kPspData, kPspCoeffs, kPspHood, kWordTailwater, kIeModel, kHcModel, kConduit,
+    kBlank, kEndRun,
+};
+
+constexpr std::array<std::string_view, 27> kControlWords = {
+    "QUELD", "STRUC", "HYD  ", "ASSUR", "STROU", "ASRAT", "*    ", "COMME", "INTER",
+    "OUTPU", "UPSTR", "DAMCR", "DWNST", "CREST", "OPTIO", "TEMPL", "ENDTA", "PSPIN",
+    "PSPDA", "PSPCO", "PSPHO", "TAILW", "IEMOD", "HCMOD", "CONDU", "     ", "ENDRU",
+};
+
+constexpr std::array<std::string_view, 5> kProgramDates = {
+    "01/01/2004", "01/01/2009", "05/15/2020", "09/15/2020", "10/06/2022",
+};
+
+std::string upperCase(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+std::string_view cols(std::string_view rec, int a, int b) {
+    if (a < 1) a = 1;
+    if (b > static_cast<int>(rec.size())) b = static_cast<int>(rec.size());
+    if (a > b) return {};
+    return rec.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - a + 1));
+}
+
+char col(std::string_view rec, int a) {
+    return (a >= 1 && a <= static_cast<int>(rec.size())) ? rec[static_cast<std::size_t>(a - 1)] : ' ';
+}
+
+bool allBlank(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
+}
+
+// The non-blank characters of a column range, packed to the left of a
+// target of the given length.
+std::string leftPack(std::string_view rec, int a, int b, std::size_t len) {
+    std::string out;
+    for (char c : cols(rec, a, b)) {
+        if (out.size() >= len) break;
+        if (c != ' ') out += c;
+    }
+    out.resize(len, ' ');
+    return out;
+}
+
+// Moves leading blanks of columns 1-10 behind the word, then looks the
+// first five columns up.
+int controlWord(std::string& rec) {
+    std::string head = rec.substr(0, 10);
+    std::size_t lead = head.find_first_not_of(' ');
+    if (lead != std::string::npos && lead > 0)
+        head = head.substr(lead) + std::string(lead, ' ');
+    rec.replace(0, 10, head);
+    std::string_view five = std::string_view(rec).substr(0, 5);
+    for (std::size_t k = 0; k < kControlWords.size(); ++k)
+        if (five == kControlWords[k]) return static_cast<int>(k) + 1;
+    return kUnknown;
+}
+
+bool startsExactly(std::string_view rec, std::string_view word) {
+    return rec.substr(0, word.size()) == word;
+}
+
+float truncPart(float v) { return std::trunc(v); }
+
+// Values of one record, kept for the final cross-checks.
+template <std::size_t N>
+using Kept = std::optional<std::array<float, N>>;
+
+class Checker {
+public:
+    explicit Checker(std::vector<std::string> records) { out_.records = std::move(records); }
+    CheckOutcome run();
+
+private:
+    const std::string& rec(int i) const { return out_.records[static_cast<std::size_t>(i - 1)]; }
+    int n() const { return static_cast<int>(out_.records.size()); }
+
+    void set(int record, int field, int screen, int tab, Kind kind, int code, float v1 = 0.0f,
+             float v2 = 0.0f, float v3 = 0.0f) {
+        Finding f;
+        f.kind = kind;
+        f.code = code;
+        f.screen = screen;
+        f.tab = tab;
+        f.field = field;
+        f.record = record;
+        f.values = {v1, v2, v3};
+        out_.findings.push_back(f);
+        if (kind == Kind::Error)
+            ++out_.errors;
+        else
+            ++out_.warnings;
+    }
+
+    // The data records of the table headed by record i: i+1 .. end-1. The end
+    // is the first record whose stored columns 1-5 read "ENDTA"; a table left
+    // open runs to the last record (an ENDRUN that closes the image is not
+    // taken as data). Returns the index the pass resumes after.
+    int tableEnd(int i) const {
+        for (int j = i + 1; j <= n(); ++j)
+            if (startsExactly(rec(j), "ENDTA")) return j;
+        if (n() > i && startsExactly(rec(n()), "ENDRU")) return n();
+        return n() + 1;
+    }
+    int resumeAfter(int end) const {
+        // On the ENDTABLE record, or just before the closing ENDRUN / end.
+        if (end <= n() && startsExactly(rec(end), "ENDTA")) return end;
+        return end - 1;
+    }
+    // The record the end-of-table findings are raised on.
+    int endRecord(int i, int end) const { return std::max(i, std::min(end, n())); }
+
+    void quelda(int i, const std::string& up);
+    int structure(int i);
+    int hyd(int i, const std::string& up);
+    int asSurface(int i, const std::string& up);
+    void stRoute(int i, const std::string& up);
+    int asRating(int i, const std::string& up);
+    void dwnstream(int i);
+    int crestPrfl(int i);
+    void option(int i, const std::string& up);
+    int templateTable(int i);
+    int tailwater(int i);
+    void zeroStorageCheck(int record);
+
+    bool finalChecks();
+    void principalSpillway();
+    void hood();
+    void drawdown();
+
+    template <std::size_t N>
+    std::array<float, N> tenColumnValues(int i) const {
+        std::array<float, N> v{};
+        for (std::size_t k = 0; k < N; ++k) {
+            int a = 11 + 10 * static_cast<int>(k);
+            v[k] = xget(rec(i), a, a + 9);
+        }
+        return v;
+    }
+
+    CheckOutcome out_;
+    std::array<bool, 28> seen_{};
+
+    // Values the sections keep for the final cross-checks; unset ones skip
+    // the checks that need them.
+    std::optional<int> upstreamOption_;   // 1 COEFF, 2 SIMPLE, 3 DETAILED, 4 other
+    bool earth_ = false;
+    bool noPS_ = false;
+    bool breach_ = false, drawdown_ = false, internal_ = false;
+    bool optionExemptsModel_ = false;
+    float drawdownElevation_ = 0.0f, drawdownPercent_ = 0.0f;
+    std::optional<float> hydStep_;
+    float valleyFloor_ = kUnsetLow;
+    std::optional<float> startRouting_;
+    std::optional<float> structFirst_, structLast_, structLastQ_, zeroStorage_;
+    float crestLow_ = kUnsetHigh, crestHigh_ = kUnsetLow;
+    int templateRecords_ = 0;
+    std::optional<float> firstTailwater_;
+    std::array<float, 4> spillwayCrest_{kUnsetLow, kUnsetLow, kUnsetLow, kUnsetLow};
+    int highestSpillway_ = 0;
+    int lastSurfaceSpillway_ = 0;
+    std::optional<float> ratingFirst_, ratingLast_;
+    Kept<2> upstream_;
+    Kept<3> damCrest_;
+    Kept<6> inlet_;
+    Kept<7> conduit_;
+    std::string typeCode_;
+    bool typeCodeSet_ = false;
+    Kept<6> coeffs_;
+    Kept<6> hood_;
+    char hoodType_ = ' ';
+    Kept<6> model_;
+    bool hasUpstream_ = false, hasDamCrest_ = false, hasDwnstream_ = false, hasCrestPrfl_ = false,
+         hasModel_ = false, hasStRoute_ = false;
+    bool structureRead_ = false, routingRead_ = false, tailwaterRead_ = false;
+};
+
+CheckOutcome Checker::run() {
+    for (int i = 1; i <= n(); ++i) {
+        std::string up = upperCase(rec(i));
+        int word = controlWord(up);
+        if (word == kUnknown) {
+            set(i, 1, kHomeScreen, 0, Kind::Error, 1);
+            break;
+        }
+        seen_[static_cast<std::size_t>(word)] = true;
+        if (word == kEndRun) break;
+        switch (word) {
+        case kQuelda: quelda(i, up); break;
+        case kStructure: i = structure(i); break;
+        case kHyd: i = hyd(i, up); break;
+        case kAsSurface: i = asSurface(i, up); break;
+        case kStRoute: stRoute(i, up); break;
+        case kAsRating: i = asRating(i, up); break;
+        case kUpstream:
+            hasUpstream_ = true;
+            upstream_ = tenColumnValues<2>(i);
+            break;
+        case kDamCrest:
+            hasDamCrest_ = true;
+            damCrest_ = tenColumnValues<3>(i);
+            break;
+        case kDwnstream: dwnstream(i); break;
+        case kCrestPrfl: i = crestPrfl(i); break;
+        case kOption: option(i, up); break;
+        case kTemplate: i = templateTable(i); break;
+        case kPspInlet: inlet_ = tenColumnValues<6>(i); break;
+        case kPspData: {
+            const std::string& r = rec(i);
+            conduit_ = std::array<float, 7>{xget(r, 11, 15), xget(r, 16, 20), xget(r, 21, 30),
+                                            xget(r, 31, 40), xget(r, 41, 50), xget(r, 51, 60),
+                                            xget(r, 61, 70)};
+            typeCode_ = leftPack(up, 71, 80, 2);
+            typeCodeSet_ = true;
+            break;
+        }
+        case kPspCoeffs: coeffs_ = tenColumnValues<6>(i); break;
+        case kPspHood:
+            hood_ = tenColumnValues<6>(i);
+            hoodType_ = leftPack(up, 71, 80, 1)[0];
+            break;
+        case kWordTailwater: i = tailwater(i); break;
+        case kIeModel:
+        case kHcModel:
+            hasModel_ = true;
+            model_ = tenColumnValues<6>(i);
+            break;
+        default: break;   // comments, INTERNAL, OUTPUT, stray ENDTABLE, CONDUIT, blank
+        }
+    }
+    finalChecks();
+    return out_;
+}
+
+void Checker::quelda(int i, const std::string& up) {
+    if (i != 1) set(i, 1, kHomeScreen, 0, Kind::Warning, 65);
+    std::string_view date = cols(up, 11, 20);
+    if (std::find(kProgramDates.begin(), kProgramDates.end(), date) == kProgramDates.end())
+        set(i, 1, kHomeScreen, 0, Kind::Error, 2);
+}
+
+int Checker::structure(int i) {
+    structureRead_ = true;
+    int end = tableEnd(i);
+    std::array<float, 4> prev{kUnsetLow, kUnsetLow, kUnsetLow, kUnsetLow};
+    int rows = 0;
+    bool volumeOrArea = false;
+    std::array<float, 4> first{}, second{}, last{};
+    for (int j = i + 1; j < end; ++j) {
+        const std::string& r = rec(j);
+        std::array<float, 4> v{xget(r, 21, 30), xget(r, 31, 40), xget(r, 41, 50), xget(r, 51, 60)};
+        for (float x : v)
+            if (x < 0.0f) set(j, 1, kStructureTable, 0, Kind::Error, 39, x);
+        for (int k : {0, 1, 3}) {
+            auto kk = static_cast<std::size_t>(k);
+            if (prev[kk] != kUnsetLow && prev[kk] > v[kk])
+                set(j, k + 1, kStructureTable, 0, Kind::Error, 23, v[kk], prev[kk]);
+        }
+        prev = v;
+        ++rows;
+        if (rows == 1) first = v;
+        if (rows == 2) second = v;
+        last = v;
+        if (v[2] != 0.0f || v[3] != 0.0f) volumeOrArea = true;
+    }
+    int at = endRecord(i, end);
+    if (rows < 2) set(at, 1, kStructureTable, 0, Kind::Error, 38);
+    if (!volumeOrArea) set(at, 1, kStructureTable, 0, Kind::Error, 40);
+    if (rows >= 1) {
+        structFirst_ = first[0];
+        structLast_ = last[0];
+        structLastQ_ = last[1];
+        if (first[1] != 0.0f && last[1] != 0.0f) set(at, 2, kStructureTable, 0, Kind::Error, 34);
+        if (first[2] == 0.0f)
+            zeroStorage_ = first[0];
+        else if (rows >= 2 && second[2] != first[2])
+            zeroStorage_ = first[0] - (second[0] - first[0]) * first[2] / (second[2] - first[2]);
+        else
+            zeroStorage_.reset();   // no straight line to extend: nothing to compare
+    } else {
+        structFirst_.reset();
+        structLast_.reset();
+        structLastQ_.reset();
+        zeroStorage_.reset();
+    }
+    zeroStorageCheck(at);
+    return resumeAfter(end);
+}
+
+int Checker::hyd(int i, const std::string& up) {
+    hydStep_ = xget(rec(i), 21, 30);
+    int end = tableEnd(i);
+    if (col(up, 42) == 'V') {
+        float prev = kUnsetLow;
+        for (int j = i + 1; j < end; ++j) {
+            float t = xget(rec(j), 11, 20);
+            if (prev != kUnsetLow && prev > t) set(j, 1, kHydrograph, 0, Kind::Error, 23, t, prev);
+            prev = t;
+        }
+    }
+    return resumeAfter(end);
+}
+
+int Checker::asSurface(int i, const std::string& up) {
+    const std::string& r = rec(i);
+    int num = static_cast<int>(truncPart(xget(r, 11, 11)));
+    bool valid = num >= 1 && num <= 3;
+    if (!valid) {
+        set(i, 1, kAuxSpillways, 0, Kind::Error, 33);
+    } else {
+        highestSpillway_ = std::max(highestSpillway_, num);
+        lastSurfaceSpillway_ = num;
+    }
+    float width = xget(r, 21, 30);
+    float slope = xget(r, 31, 39);
+    int type = static_cast<int>(truncPart(xget(up, 40, 40)));
+    if (width <= 0.0f || slope <= 0.0f) set(i, 1, kAuxSpillways, 0, Kind::Error, 17);
+    if (type == 2) {
+        if (xget(r, 41, 50) <= 0.0f) set(i, 1, kAuxSpillways, 0, Kind::Error, 71);
+        if (xget(r, 51, 60) <= 0.0f) set(i, 1, kAuxSpillways, 0, Kind::Error, 72);
+    }
+    int end = tableEnd(i);
+    float prev = kUnsetLow;
+    for (int j = i + 1; j < end; ++j) {
+        float station = xget(rec(j), 11, 20);
+        float elev = xget(rec(j), 21, 30);
+        if (prev != kUnsetLow && prev > station)
+            set(j, 1, kAuxProfile, 0, Kind::Error, 23, station, prev);
+        prev = station;
+        if (valid) {
+            float& crest = spillwayCrest_[static_cast<std::size_t>(num)];
+            crest = std::max(crest, elev);
+        }
+    }
+    if (valid) {
+        float crest = spillwayCrest_[static_cast<std::size_t>(num)];
+        if (valleyFloor_ > crest) set(endRecord(i, end), 1, kAuxProfile, 0, Kind::Error, 4, crest, valleyFloor_);
+    }
+    return resumeAfter(end);
+}
+
+void Checker::stRoute(int i, const std::string& up) {
+    hasStRoute_ = true;
+    routingRead_ = true;
+    float start = xget(rec(i), 11, 20);
+    startRouting_ = start;
+    valleyFloor_ = xget(rec(i), 21, 30);
+    if (valleyFloor_ > start && cols(up, 31, 35) != "DISCH")
+        set(i, 1, kStructureTable, 0, Kind::Error, 31, start, valleyFloor_);
+    zeroStorageCheck(i);
+}
+
+int Checker::asRating(int i, const std::string& /*up*/) {
+    const std::string& r = rec(i);
+    int num = static_cast<int>(truncPart(xget(r, 11, 11)));
+    bool valid = num >= 1 && num <= 3;
+    if (!valid)
+        set(i, 1, kAuxRating, 0, Kind::Error, 33);
+    else
+        highestSpillway_ = std::max(highestSpillway_, num);
+    if (valid) spillwayCrest_[static_cast<std::size_t>(num)] = xget(r, 21, 30);
+    int end = tableEnd(i);
+    float prevE = kUnsetLow, prevQ = kUnsetLow;
+    int rows = 0;
+    float lastE = 0.0f;
+    for (int j = i + 1; j < end; ++j) {
+        float e = xget(rec(j), 11, 20);
+        float q = xget(rec(j), 21, 30);
+        if (prevE != kUnsetLow && prevE > e) set(j, 1, kAuxProfile, 0, Kind::Error, 23, e, prevE);
+        if (prevQ != kUnsetLow && prevQ > q) set(j, 2, kAuxProfile, 0, Kind::Error, 23, q, prevQ);
+        prevE = e;
+        prevQ = q;
+        if (++rows == 1) {
+            ratingFirst_ = e;
+            if (q != 0.0f) set(j, 2, kAuxProfile, 0, Kind::Error, 64);
+        }
+        lastE = e;
+    }
+    if (rows > 0)
+        ratingLast_ = lastE;
+    else
+        ratingFirst_.reset(), ratingLast_.reset();   // an empty table has no range to compare
+    return resumeAfter(end);
+}
+
+void Checker::dwnstream(int i) {
+    hasDwnstream_ = true;
+    auto v = tenColumnValues<6>(i);
+    if (upstreamOption_ && (*upstreamOption_ == 1 || *upstreamOption_ == 2)) {
+        if (v[0] < 0.0f)
+            set(i, 1, kDamSurface, 0, Kind::Error, 19, v[0], 0.0f);
+        else if (v[0] > 20.0f)
+            set(i, 1, kDamSurface, 0, Kind::Warning, 20, v[0], 20.0f);
+        if (v[1] < 0.01f || v[1] > 15.0f)
+            set(i, 2, kDamSurface, 0, Kind::Error, 21, v[1], 0.01f, 15.0f);
+        else if (v[1] < 0.015f || v[1] > 10.0f)
+            set(i, 2, kDamSurface, 0, Kind::Warning, 21, v[1], 0.015f, 10.0f);
+        else if (v[1] > 0.1f && v[1] < 2.0f)
+            set(i, 2, kDamSurface, 0, Kind::Warning, 21, v[1], 0.1f, 2.0f);
+    }
+    if (earth_) {
+        if (v[2] <= 0.0f || v[2] > 1.0f)
+            set(i, 3, kDamSurface, 0, Kind::Error, 21, v[2], 0.0f, 1.0f);
+        else if (v[2] > 0.9f)
+            set(i, 3, kDamSurface, 0, Kind::Warning, 20, v[2], 0.9f);
+        float code = truncPart(v[3]);
+        if (code != 1.0f && code != 2.0f && code != 3.0f)
+            set(i, 4, kDamSurface, 0, Kind::Error, 21, v[3], 0.0f, 3.0f);
+        if (v[4] < 0.0f)
+            set(i, 5, kDamSurface, 0, Kind::Warning, 19, v[4], 0.0f);
+        else if (v[4] > 60.0f)
+            set(i, 5, kDamSurface, 0, Kind::Warning, 20, v[4], 60.0f);
+        if (v[5] < 0.0f)
+            set(i, 6, kDamSurface, 0, Kind::Error, 19, v[5], 0.0f);
+        else if (v[5] > 2.0f)
+            set(i, 6, kDamSurface, 0, Kind::Warning, 20, v[5], 2.0f);
+    }
+}
+
+int Checker::crestPrfl(int i) {
+    hasCrestPrfl_ = true;
+    crestLow_ = kUnsetHigh;
+    crestHigh_ = kUnsetLow;
+    int end = tableEnd(i);
+    float prev = kUnsetLow;
+    int rows = 0;
+    for (int j = i + 1; j < end; ++j) {
+        float station = xget(rec(j), 11, 20);
+        float elev = xget(rec(j), 21, 30);
+        if (prev != kUnsetLow && prev > station) set(j, 1, kDamSurface, 0, Kind::Error, 23, station, prev);
+        prev = station;
+        crestLow_ = std::min(crestLow_, elev);
+        crestHigh_ = std::max(crestHigh_, elev);
+        ++rows;
+    }
+    if (rows < 2) set(endRecord(i, end), 1, kDamSurface, 0, Kind::Error, 6);
+    return resumeAfter(end);
+}
+
+void Checker::option(int i, const std::string& up) {
+    std::string_view upType = cols(up, 11, 15);
+    if (upType == "COEFF")
+        upstreamOption_ = 1;
+    else if (upType == "SIMPL")
+        upstreamOption_ = 2;
+    else if (upType == "DETAI")
+        upstreamOption_ = 3;
+    else {
+        upstreamOption_ = 4;
+        set(i, 1, kProjectInformation, 0, Kind::Error, 9);
+    }
+    std::string_view down = cols(up, 21, 25);
+    if (down == "EARTH")
+        earth_ = true;
+    else if (down == "RIPRA" || down == "BARES")
+        earth_ = false;
+    else
+        set(i, 2, kProjectInformation, 0, Kind::Error, 10);
+    if (cols(up, 31, 34) == "NOPS") noPS_ = true;
+    char run = col(up, 41);
+    breach_ = drawdown_ = internal_ = false;
+    optionExemptsModel_ = false;
+    switch (run) {
+    case 'N': optionExemptsModel_ = true; break;
+    case 'D':
+        drawdown_ = true;
+        optionExemptsModel_ = true;
+        break;
+    case 'I': internal_ = true; break;
+    default: breach_ = true; break;
+    }
+    if (drawdown_) {
+        char unit = leftPack(up, 61, 70, 1)[0];
+        bool blank = allBlank(cols(up, 51, 60));
+        if (unit == 'F') {
+            if (blank)
+                set(i, 5, kProjectInformation, 0, Kind::Error, 66);
+            else
+                drawdownElevation_ = xget(rec(i), 51, 60);
+        } else if (unit == 'P' && !blank) {
+            float p = xget(rec(i), 51, 60);
+            if (p < 1.0f) p = p * 100.0f;
+            if (p < 0.0f || p > 100.0f)
+                set(i, 5, kProjectInformation, 0, Kind::Error, 67, p);
+            else
+                drawdownPercent_ = p;
+        }
+    }
+}
+
+int Checker::templateTable(int i) {
+    int end = tableEnd(i);
+    if (!upstreamOption_) return resumeAfter(end);   // no option read yet: nothing to judge it by
+    if (*upstreamOption_ != 3) {
+        set(i, 1, kProjectInformation, 0, Kind::Warning, 25);
+        return resumeAfter(end);
+    }
+    float prev = kUnsetLow;
+    for (int j = i + 1; j < end; ++j) {
+        ++templateRecords_;
+        float station = xget(rec(j), 11, 20);
+        float elev = xget(rec(j), 21, 30);
+        float index = xget(rec(j), 31, 40);
+        if (prev != kUnsetLow && prev > station) set(j, 1, kDamSurface, 0, Kind::Error, 23, station, prev);
+        prev = station;
+        if (crestLow_ != kUnsetHigh) {
+            if (elev > crestHigh_)
+                set(j, 2, kDamSurface, 0, Kind::Warning, 20, elev, crestHigh_);
+            else if (elev < crestLow_)
+                set(j, 2, kDamSurface, 0, Kind::Warning, 19, elev, crestLow_);
+        }
+        if (index < 0.01f)
+            set(j, 3, kDamSurface, 0, Kind::Error, 19, index, 0.01f);
+        else if (index > 15.0f)
+            set(j, 3, kDamSurface, 0, Kind::Error, 20, index, 15.0f);
+        else if (index < 0.015f)
+            set(j, 3, kDamSurface, 0, Kind::Warning, 19, index, 0.015f);
+        else if (index > 10.0f)
+            set(j, 3, kDamSurface, 0, Kind::Warning, 20, index, 10.0f);
+        else if (index > 0.1f && index < 2.0f)
+            // The same band as the other retardance indices of the dam.
+            set(j, 3, kDamSurface, 0, Kind::Warning, 21, index, 0.1f, 2.0f);
+    }
+    if (templateRecords_ <= 2) set(endRecord(i, end), 1, kDamSurface, 0, Kind::Error, 27);
+    return resumeAfter(end);
+}
+
+int Checker::tailwater(int i) {
+    tailwaterRead_ = true;
+    int end = tableEnd(i);
+    float prevE = kUnsetLow, prevQ = kUnsetLow;
+    bool first = true;
+    for (int j = i + 1; j < end; ++j) {
+        float e = xget(rec(j), 11, 20);
+        float q = xget(rec(j), 21, 30);
+        if (first) {
+            first = false;
+            firstTailwater_ = e;
+            if (valleyFloor_ > e)
+                set(j, 1, kTailwater, 0, Kind::Warning, 30, e, valleyFloor_);
+            else if (q != 0.0f)
+                set(j, 1, kTailwater, 0, Kind::Warning, 44, q);
+        }
+        if (prevE != kUnsetLow && prevE > e) set(j, 1, kTailwater, 0, Kind::Error, 23, e, prevE);
+        if (prevQ != kUnsetLow && prevQ > q) set(j, 2, kTailwater, 0, Kind::Error, 23, q, prevQ);
+        prevE = e;
+        prevQ = q;
+    }
+    zeroStorageCheck(endRecord(i, end));
+    return resumeAfter(end);
+}
+
+void Checker::zeroStorageCheck(int record) {
+    if (!(breach_ && structureRead_ && routingRead_ && tailwaterRead_)) return;
+    if (zeroStorage_) {
+        float tw = firstTailwater_.value_or(kUnsetLow);   // an empty tailwater table
+        float base = std::max(valleyFloor_, tw);
+        if (*zeroStorage_ > base)
+            set(record, 3, kStructureTable, 0, Kind::Error, 69, *zeroStorage_, valleyFloor_,
+                firstTailwater_.value_or(0.0f));
+    }
+    structureRead_ = routingRead_ = tailwaterRead_ = false;
+}
+
+bool Checker::finalChecks() {
+    // 1. Required sections.
+    bool templ = templateRecords_ > 0;
+    bool present[6] = {hasUpstream_ || templ, hasDamCrest_ || templ, hasDwnstream_, hasCrestPrfl_,
+                       hasModel_ || optionExemptsModel_, hasStRoute_};
+    const int screens[6] = {kDamSurface, kDamSurface, kDamSurface, kDamSurface, kProjectProperties,
+                            kStructureTable};
+    for (int k = 0; k < 6; ++k)
+        if (!present[k]) out_.missingScreens.push_back(screens[k]);
+    if (!out_.missingScreens.empty()) return true;
+
+    auto indexChecks = [&](float index, int field) {
+        if (index < 0.01f || index > 15.0f)
+            set(0, field, kDamSurface, 0, Kind::Error, 21, index, 0.01f, 15.0f);
+        else if (index < 0.015f || index > 10.0f)
+            set(0, field, kDamSurface, 0, Kind::Warning, 21, index, 0.015f, 10.0f);
+        else if (index > 0.1f && index < 2.0f)
+            set(0, field, kDamSurface, 0, Kind::Warning, 21, index, 0.1f, 2.0f);
+    };
+    bool coeffOrSimple = upstreamOption_ && (*upstreamOption_ == 1 || *upstreamOption_ == 2);
+
+    // 2. DAMCREST.
+    if (hasDamCrest_ && damCrest_) {
+        const auto& d = *damCrest_;
+        if (!templ) {
+            if (d[0] < 0.0f)
+                set(0, 1, kDamSurface, 0, Kind::Error, 19, d[0], 0.0f);
+            else if (d[0] > 100.0f)
+                set(0, 1, kDamSurface, 0, Kind::Warning, 20, d[0], 100.0f);
+            if (upstreamOption_ && *upstreamOption_ > 1) indexChecks(d[1], 2);
+            if (upstreamOption_ && *upstreamOption_ == 1 && (d[2] <= 0.0f || d[2] > 6.0f))
+                set(0, 3, kDamSurface, 0, Kind::Error, 21, d[2], 0.0f, 6.0f);
+        } else if (coeffOrSimple) {
+            set(0, 1, kDamSurface, 0, Kind::Warning, 18);
+        }
+    }
+
+    // 3. UPSTREAM.
+    if (hasUpstream_ && upstream_) {
+        const auto& u = *upstream_;
+        if (!templ) {
+            if (u[0] < 2.0f)
+                set(0, 1, kDamSurface, 0, Kind::Error, 19, u[0], 2.0f);
+            else if (u[0] > 20.0f)
+                set(0, 1, kDamSurface, 0, Kind::Warning, 20, u[0], 20.0f);
+            if (upstreamOption_ && *upstreamOption_ != 1) indexChecks(u[1], 2);
+        } else if (coeffOrSimple) {
+            set(0, 1, kDamSurface, 0, Kind::Warning, 18);
+        }
+    }
+
+    // 4. Erosion model of a breach run.
+    if (breach_ && model_) {
+        const auto& m = *model_;
+        float model = truncPart(m[0]);
+        if (model != 1.0f && model != 2.0f) set(0, 1, kProjectProperties, 0, Kind::Error, 16);
+        if (m[2] < 0.01f || m[2] > 100.0f) set(0, 3, kProjectProperties, 0, Kind::Error, 16);
+        if (m[4] < 0.0f || m[4] > 1.0f) set(0, 5, kProjectProperties, 0, Kind::Error, 21, m[4], 0.0f, 1.0f);
+        if (model == 1.0f && (m[5] < 0.001f || m[5] > 50.0f))
+            set(0, 6, kProjectProperties, 0, Kind::Error, 21, m[5], 0.001f, 50.0f);
+        if (model == 2.0f) {
+            if (m[1] < 70.0f || m[1] > 140.0f)
+                set(0, 2, kProjectProperties, 0, Kind::Error, 21, m[1], 70.0f, 140.0f);
+            if (m[3] < 100.0f || m[3] > 5000.0f)
+                set(0, 4, kProjectProperties, 0, Kind::Error, 21, m[3], 100.0f, 5000.0f);
+        }
+    }
+
+    // 5 and 6. Principal spillway.
+    if (!noPS_) principalSpillway();
+
+    // 7. Drawdown.
+    if (drawdown_) drawdown();
+
+    // 8. Structure table against the other sections.
+    if (structFirst_ && structLast_) {
+        if (valleyFloor_ > *structFirst_)
+            set(0, 1, kStructureTable, 0, Kind::Error, 30, *structFirst_, valleyFloor_);
+        if (startRouting_ && *startRouting_ > *structLast_)
+            set(0, 1, kStructureTable, 0, Kind::Error, 41, *startRouting_, *structLast_);
+        if (crestHigh_ > *structLast_)
+            set(0, 1, kStructureTable, 0, Kind::Warning, 37, *structLast_, crestHigh_);
+    }
+    if (valleyFloor_ > crestLow_) set(0, 2, kStructureTable, 0, Kind::Error, 7, crestLow_, valleyFloor_);
+
+    // 9. Spillway crests against the top of dam.
+    if (highestSpillway_ > 0) {
+        float lowest = spillwayCrest_[1];
+        for (int k = 2; k <= highestSpillway_; ++k) lowest = std::min(lowest, spillwayCrest_[static_cast<std::size_t>(k)]);
+        if (lowest > crestLow_) set(0, 1, kAuxProfile, 0, Kind::Error, 8, crestLow_, lowest);
+    }
+
+    // 10. Rating table against the structure table.
+    if (seen_[kAsRating] && ratingFirst_ && ratingLast_ && structFirst_ && structLast_) {
+        if (*ratingFirst_ < *structFirst_)
+            set(0, 1, kAuxRating, 0, Kind::Warning, 22, *ratingFirst_, *structFirst_);
+        else if (*ratingLast_ > *structLast_)
+            set(0, 1, kAuxRating, 0, Kind::Warning, 63, *ratingLast_, *structLast_);
+    }
+
+    // 11. Principal-spillway type code.
+    if (structLastQ_ && *structLastQ_ > 0.0f && !noPS_ && seen_[kPspData] && typeCodeSet_) {
+        static constexpr std::array<std::string_view, 5> kTypes = {"SC", "SR", "TC", "TR", "HD"};
+        if (allBlank(typeCode_))
+            set(0, 1, kStructureTable, 0, Kind::Error, 42);
+        else if (std::find(kTypes.begin(), kTypes.end(), typeCode_) == kTypes.end())
+            set(0, 8, kPSType, 0, Kind::Error, 43);
+    }
+    return false;
+}
+
+void Checker::principalSpillway() {
+    if (typeCodeSet_ && typeCode_ == "HD") {
+        hood();
+    } else if (seen_[kPspInlet] && inlet_) {
+        const auto& in = *inlet_;
+        bool rect = typeCode_ == "SR" || typeCode_ == "TR";
+        bool circ = typeCode_ == "SC" || typeCode_ == "TC";
+        bool twoStage = typeCode_ == "TC" || typeCode_ == "TR";
+        if (conduit_) {
+            const auto& c = *conduit_;
+            float count = truncPart(c[0]);
+            if (count != 1.0f && count != 2.0f && count != 3.0f) set(0, 1, kPSConduit, 2, Kind::Error, 51);
+            if (c[1] <= 0.0f) set(0, 2, kPSConduit, 2, Kind::Error, 52);
+        }
+        if (!seen_[kPspCoeffs] || !coeffs_) {
+            set(0, 0, kPSConduit, 3, Kind::Error, 45);
+            return;
+        }
+        const auto& k = *coeffs_;
+        // An entrance (orifice) area larger than the conduit it feeds, by
+        // more than 5 % of that area. (The ratio conduit / orifice above 0.05
+        // would flag nearly every deck, among them an orifice area equal to
+        // the conduit's.) A type without a defined conduit shape has no area
+        // to compare.
+        if (conduit_ && k[1] > 0.0f && (rect || circ)) {
+            const auto& c = *conduit_;
+            float area;
+            if (circ) {
+                float r = c[2] / 24.0f;
+                area = 3.1416f * (r * r);
+            } else {
+                area = c[2] * c[3];
+            }
+            if ((k[1] - area) / k[1] > 0.05f) set(0, 2, kPSConduit, 3, Kind::Error, 46, k[1], area);
+        }
+        if (twoStage) {
+            if (k[2] < 2.0f || k[2] > 4.5f) set(0, 3, kPSConduit, 3, Kind::Warning, 21, k[2], 2.0f, 4.5f);
+            if (k[3] < 0.2f || k[3] > 1.0f) set(0, 4, kPSConduit, 3, Kind::Warning, 21, k[3], 0.2f, 1.0f);
+            if (conduit_ && (*conduit_)[4] > in[3])
+                set(0, 5, kPSConduit, 3, Kind::Error, 19, in[3], (*conduit_)[4]);
+            if (structFirst_ && structLast_) {
+                if (*structFirst_ > in[2])
+                    set(0, 3, kPSConduit, 1, Kind::Error, 19, in[2], *structFirst_);
+                else if (in[2] > *structLast_)
+                    set(0, 3, kPSConduit, 1, Kind::Error, 20, in[2], *structLast_);
+            }
+            if (in[3] > in[2]) set(0, 4, kPSConduit, 3, Kind::Warning, 50, in[3], in[2]);
+            if (in[4] < 0.0f) set(0, 5, kPSConduit, 3, Kind::Error, 19, in[4], 0.0f);
+            if (in[5] < 0.0f) set(0, 6, kPSConduit, 3, Kind::Error, 19, in[5], 0.0f);
+        }
+        if (conduit_) {
+            const auto& c = *conduit_;
+            if (rect) {
+                if (c[3] <= 0.0f) set(0, 4, kPSConduit, 2, Kind::Error, 57);
+                if (c[2] <= 0.0f) set(0, 3, kPSConduit, 2, Kind::Error, 58);
+            } else if (c[2] <= 0.0f) {
+                set(0, 3, kPSConduit, 2, Kind::Error, 59);
+            }
+        }
+        if (k[4] < 2.0f || k[4] > 4.5f) set(0, 5, kPSConduit, 3, Kind::Warning, 21, k[4], 2.0f, 4.5f);
+        if (k[5] < 0.0f) set(0, 6, kPSConduit, 3, Kind::Error, 19, k[5], 0.0f);
+        if (conduit_) {
+            const auto& c = *conduit_;
+            if (c[4] < 0.01f || c[4] > 0.1f) set(0, 4, kPSConduit, 2, Kind::Warning, 21, c[4], 0.01f, 0.1f);
+            float riser = c[5], outlet = c[6], high = in[2], low = in[3];
+            if (outlet > riser) set(0, 5, kPSConduit, 2, Kind::Warning, 53, outlet, riser);
+            if (outlet >= high) set(0, 6, kPSConduit, 2, Kind::Error, 53, outlet, high);
+            if (outlet > riser) set(0, 6, kPSConduit, 2, Kind::Error, 54, outlet, riser);
+            if (rect) {
+                if (riser > high) set(0, 5, kPSConduit, 2, Kind::Error, 55, riser, high);
+                if (low > 0.0f && riser > low) set(0, 5, kPSConduit, 2, Kind::Error, 56, riser, low);
+            }
+        }
+    }
+}
+
+void Checker::hood() {
+    if (coeffs_) {
+        float w = (*coeffs_)[4];
+        if (w < 0.5f || w > 1.4f) set(0, 5, kPSConduit, 3, Kind::Warning, 21, w, 0.5f, 1.4f);
+    }
+    if (!hood_) return;
+    const auto& h = *hood_;
+    if (h[0] < 0.0f) set(0, 1, kPSConduit, 4, Kind::Error, 19, h[0], 0.0f);
+    if (hoodType_ != 'B') return;
+    if (h[1] < 0.0f) set(0, 1, kPSConduit, 4, Kind::Error, 19, h[1], 0.0f);
+    if (h[3] > h[2]) set(0, 3, kPSConduit, 4, Kind::Warning, 47, h[2], h[3]);
+    if (inlet_) {
+        float crest = (*inlet_)[2];
+        if (h[2] >= crest) set(0, 3, kPSConduit, 4, Kind::Error, 49, h[2], crest);
+        if (h[3] >= crest) set(0, 4, kPSConduit, 4, Kind::Error, 48, h[3], crest);
+    }
+    if (h[4] < 0.5f || h[4] > 1.4f) set(0, 5, kPSConduit, 4, Kind::Warning, 21, h[4], 0.5f, 1.4f);
+    if (h[5] < 0.6f || h[5] > 1.1f) set(0, 6, kPSConduit, 4, Kind::Warning, 21, h[5], 0.6f, 1.1f);
+}
+
+void Checker::drawdown() {
+    // A missing hydrograph has no time step either.
+    if (!hydStep_ || *hydStep_ <= 0.0f) set(0, 1, kHydrograph, 0, Kind::Warning, 35);
+    if (drawdownElevation_ > 0.0f) return;
+    if (!structLast_) return;   // no structure table to take the elevation from
+    float elev = drawdownPercent_ > 0.0f ? *structLast_ * drawdownPercent_ / 100.0f : *structLast_ * 0.85f;
+    drawdownElevation_ = elev;
+    auto near = [](float a, float b) { return std::fabs(a - b) <= 0.01f; };
+    if (startRouting_ && !(std::fabs(elev - *startRouting_) > 0.0f))
+        set(0, 1, kProjectInformation, 0, Kind::Warning, 70, elev, *startRouting_);
+    if (near(elev, crestLow_)) set(0, 1, kProjectInformation, 0, Kind::Warning, 70, elev, crestLow_);
+    if (!noPS_ && inlet_) {
+        float crest = std::max(truncPart((*inlet_)[1]), truncPart((*inlet_)[2]));
+        if (near(elev, crest)) set(0, 1, kProjectInformation, 0, Kind::Warning, 70, elev, crest);
+    }
+    if (lastSurfaceSpillway_ > 0) {
+        float crest = spillwayCrest_[static_cast<std::size_t>(lastSurfaceSpillway_)];
+        if (near(elev, crest)) set(0, 1, kProjectInformation, 0, Kind::Warning, 70, elev, crest);
+    }
+}
+
+// Offset of a record within its section: records with blank columns 1-5 are
+// walked back over to the one carrying the control word.
+int sectionOffset(const std::vector<std::string>& records, int record) {
+    if (record < 1 || record > static_cast<int>(records.size())) return 0;
+    int j = record;
+    if (startsExactly(records[static_cast<std::size_t>(j - 1)], "ENDTA") && j > 1) --j;
+    int offset = 0;
+    while (j > 1 && allBlank(std::string_view(records[static_cast<std::size_t>(j - 1)]).substr(0, 5))) {
+        --j;
+        ++offset;
+    }
+    return offset;
+}
+
+}  // namespace
+
+float xget(std::string_view record, int first, int last) {
+    float sign = 1.0f;
+    float value = 0.0f;
+    float divisor = 10.0f;
+    bool point = false;
+    if (first < 1) first = 1;
+    for (int c = first; c <= last; ++c) {
+        char ch = col(record, c);
+        if (ch >= '0' && ch <= '9') {
+            float d = static_cast<float>(ch - '0');
+            if (!point) {
+                value = value * 10.0f + d;
+            } else {
+                value = value + d / divisor;
+                divisor = divisor * 10.0f;
+            }
+        } else if (ch == '.') {
+            point = true;
+            divisor = 10.0f;
+        } else if (ch == '+') {
+            sign = 1.0f;
+        } else if (ch == '-') {
+            sign = -1.0f;
+        }
+    }
+    return value * sign;
+}
+
+std::vector<std::string> readRecordImage(std::istream& in) {
+    std::vector<std::string> records;
+    std::string line;
+    while (std::getline(in, line)) {
+        records.push_back(quelda::engine::Record(line).text());
+        if (startsExactly(records.back(), "ENDRU")) break;
+    }
+    return records;
+}
+
+CheckOutcome checkRecords(std::vector<std::string> records) {
+    for (auto& r : records) r = quelda::engine::Record(r).text();
+    return Checker(std::move(records)).run();
+}
+
+int valuesWritten(int code) {
+    switch (code) {
+    case 4: case 7: case 29: case 39: case 44:
+        return 1;
+    case 8: case 13: case 14: case 19: case 20: case 23: case 24: case 30: case 31: case 37:
+    case 41: case 46: case 47: case 48: case 49: case 50: case 53: case 54: case 55: case 56:
+    case 60: case 61:
+        return 2;
+    case 21: case 26: case 62: case 63: case 69:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+std::string formatFindings(const CheckOutcome& o) {
+    using quelda::engine::fmtF;
+    using quelda::engine::fmtI;
+    const std::string eol = "\r\n";
+    std::string text;
+    if (!o.missingScreens.empty()) {
+        text += fmtI(static_cast<long long>(o.missingScreens.size()), 5) + eol;
+        for (int screen : o.missingScreens) {
+            std::string line(1, 'F');
+            line += fmtI(screen, 5);
+            line += fmtI(0, 5);
+            line += fmtI(0, 5);
+            line += fmtI(0, 5);
+            line += fmtI(32, 5);
+            line += fmtF(0.0, 10, 2);
+            text += line;
+            text += eol;
+        }
+        return text;
+    }
+    text += fmtI(o.errors, 5) + fmtI(o.warnings, 5) + eol;
+    for (const Finding& f : o.findings) {
+        std::string line(1, f.kind == Kind::Error ? 'F' : 'W');
+        line += fmtI(f.screen, 5);
+        line += fmtI(f.tab, 5);
+        line += fmtI(sectionOffset(o.records, f.record), 5);
+        line += fmtI(f.field, 5);
+        line += fmtI(f.code, 5);
+        int nv = valuesWritten(f.code);
+        for (int k = 0; k < nv; ++k) line += fmtF(f.values[static_cast<std::size_t>(k)], 10, 2);
+        text += line + eol;
+    }
+    return text;
+}
+
+std::optional<std::string> findingsFileName(const std::string& deckPath) {
+    // The file name is what follows the last separator; "\" counts as one
+    // too, for paths written on the other platform.
+    std::size_t sep = deckPath.find_last_of("/\\");
+    std::size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
+    std::size_t dot = deckPath.find_last_of('.');
+    if (dot == std::string::npos || dot < nameStart) return std::nullopt;
+    return deckPath.substr(0, dot + 1) + "ERR";
+}
+
+int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const char* openFailure = " Error opening file.  Check spelling.\n";
+    if (args.empty() || args[0].empty()) {
+        out << openFailure;
+        return 0;
+    }
+    const std::string& deck = args[0];
+    std::error_code ec;
+    if (std::filesystem::is_directory(deck, ec)) {
+        out << openFailure;
+        return 0;
+    }
+    std::ifstream in(deck, std::ios::binary);
+    if (!in) {
+        out << openFailure;
+        return 0;
+    }
+    auto errName = findingsFileName(deck);
+    if (!errName) {
+        out << openFailure;
+        return 0;
+    }
+    std::vector<std::string> records = readRecordImage(in);
+    in.close();
+    CheckOutcome outcome = checkRecords(std::move(records));
+    std::string text = formatFindings(outcome);
+    std::ofstream file(*errName, std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) {
+        err << "Unable to write the findings file " << *errName << "\n";
+        return 0;
+    }
+    return 0;
+}
+
+}  // namespace quelda::deckcheck

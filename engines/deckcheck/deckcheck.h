@@ -1,0 +1,85 @@
+// The deck integrity checker: tests the dam part of an input deck record by
+// record and field by field and writes coded findings (no message texts; the
+// interactive program owns those) to <name>.ERR beside the deck.
+//
+// Numbers are read and compared in single precision: a threshold such as 0.9
+// is the float 0.9f, so a field holding "0.9" falls on the boundary and
+// inside the band the check names.
+#pragma once
+
+#include <array>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelda::deckcheck {
+
+enum class Kind { Error = 1, Warning = 2 };
+
+// Input-screen numbers the findings name.
+enum Screen {
+    kProjectInformation = 1,
+    kProjectProperties = 2,
+    kDamSurface = 3,
+    kStructureTable = 4,
+    kHydrograph = 5,
+    kPSType = 6,
+    kPSConduit = 7,
+    kTailwater = 8,
+    kAuxSpillways = 9,
+    kAuxProfile = 10,
+    kAuxRating = 11,
+    kHomeScreen = 12,
+};
+
+struct Finding {
+    Kind kind = Kind::Error;
+    int code = 0;          // always positive; the kind carries error/warning
+    int screen = 0;
+    int tab = 0;
+    int field = 0;         // the 10-column field the check concerns
+    int record = 0;        // 1-based record the check ran on; 0 for cross-checks
+    std::array<float, 3> values{0.0f, 0.0f, 0.0f};
+};
+
+struct CheckOutcome {
+    std::vector<std::string> records;   // the 80-column record image
+    std::vector<Finding> findings;      // in the order recorded
+    int errors = 0;
+    int warnings = 0;
+    // Screens of the required sections found missing, in reporting order;
+    // when not empty the findings file takes its missing-section form.
+    std::vector<int> missingScreens;
+};
+
+// A number read from columns first..last (1-based) of a record: digits build
+// the value, "." (re)starts the fraction, "+"/"-" anywhere set the sign and
+// everything else is skipped. Every step is rounded to single precision.
+float xget(std::string_view record, int first, int last);
+
+// The record image of a deck: records up to and including the first whose
+// columns 1-5 read exactly "ENDRU", or to the end of the stream when there
+// is none; each cut or blank-padded to 80 columns.
+std::vector<std::string> readRecordImage(std::istream& in);
+
+// The record pass and the final cross-checks over a record image.
+CheckOutcome checkRecords(std::vector<std::string> records);
+
+// Number of values a finding line carries for a code (0 to 3).
+int valuesWritten(int code);
+
+// The findings file's text (lines ended by CR LF).
+std::string formatFindings(const CheckOutcome& outcome);
+
+// The findings-file path of a deck: the deck's file name up to and including
+// its last "." followed by "ERR", in the deck's folder. Empty when the file
+// name holds no ".".
+std::optional<std::string> findingsFileName(const std::string& deckPath);
+
+// The whole program: args are the command-line arguments after the program
+// name. Returns the exit status (0 after every orderly end).
+int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace quelda::deckcheck

@@ -1,0 +1,95 @@
+// Run driver of MarloSim: opens the files, reads the job and, at GO,HYD,
+// sets up the geometry and produces the outputs.
+#include <cstdio>
+#include <ctime>
+#include <new>
+
+#include "engine.h"
+#include "format.h"
+
+namespace spill {
+
+namespace {
+
+void hydrographLines(SpillState& st) {
+    TextFile& o = st.io.prnt;
+    if (!(st.var.qkeep > 0.0f)) {
+        o.blank();
+        o.blank();
+        o.line(" ***** Error - Hydrograph does not contain values greater than");
+        o.line(std::string(19, ' ') + "zero.  Cannot continue");
+        return;
+    }
+    o.blank();
+    o.line(" VOSK Hydrograph provided.  Peak =" + fmtF(st.var.qkeep, 10, 2) + " cfs at " + fmtF(st.var.tkeep, 6, 2) +
+           " hrs.");
+    o.line(" Title = " + padTo(st.var.htitle, 40));
+    o.blank();
+}
+
+void runLoop(SpillState& st) {
+    int index = 0;
+    st.var.npass = 0;
+    st.var.layrtb = std::string(30, ' ');
+    for (;;) {
+        Load1(st, index);
+        if (st.var.istop > 0) return;
+        if (st.io.kstop == 2) return;
+        if (st.io.kstop == 1) continue;
+        UntyCk(st);
+        st.var.npass += 1;
+        hydrographLines(st);
+        SurfSum(st);
+        Out(st, 1);
+        Out(st, 2);
+        Out(st, 1);
+        st.var.npass += 1;
+    }
+}
+
+}  // namespace
+
+int RunJob(SpillState& st, const std::string& jobPath) {
+    try {
+        if (!FileOpen(st, jobPath)) {
+            std::fputs("STOP Program Terminated - Specified Input File not found.\n", stderr);
+            return 0;
+        }
+        try {
+            runLoop(st);
+        } catch (const SpillBoundsError& e) {
+            // A table of the job outgrew the storage sized for it: an error of
+            // the job, not of the program.
+            st.io.prnt.blank();
+            st.io.prnt.line(" ***** Error - The job needs more table storage than its records provide");
+            st.io.prnt.line(std::string(19, ' ') + "(" + std::string(e.what()) + ").  Job stopped.");
+            st.var.nerr += 1;
+            st.var.istop = 1;
+        }
+        st.io.prnt.close();
+        st.io.hydg.close();
+        st.io.dis.close();
+        return 0;
+    } catch (const SpillFieldError& e) {
+        std::fprintf(stderr, "MarloSim: %s\n", e.what());
+    } catch (const SpillIoError& e) {
+        std::fprintf(stderr, "MarloSim: %s\n", e.what());
+    } catch (const std::bad_alloc&) {
+        std::fputs("MarloSim: out of memory\n", stderr);
+    }
+    try {
+        st.io.prnt.close();
+        st.io.hydg.close();
+        st.io.dis.close();
+    } catch (const SpillIoError&) {
+    }
+    return 1;
+}
+
+int Vosk(int argc, char** argv) {
+    SpillState st;
+    StampRun(st, static_cast<long long>(std::time(nullptr)));
+    return RunJob(st, argc > 1 ? std::string(argv[1]) : std::string());
+}
+
+}  // namespace spill

@@ -1,0 +1,75 @@
+// Routines of the spillway erosion engine's run: driver, file opening, job
+// reader and record handlers, checks, set-up, summary and graph files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "state.h"
+
+namespace spill {
+
+// Entry point of MarloSim: argument 1 is the job file path. Exit status 0 on
+// every end the engine controls.
+int Vosk(int argc, char** argv);
+
+// One run on a job file with a fresh state (Vosk without the console): the
+// result is the exit status.
+int RunJob(SpillState& st, const std::string& jobPath);
+
+// Run date and time texts (MM/DD/YYYY, HH:MM:SS) of a point in time.
+void StampRun(SpillState& st, long long unixSeconds);
+
+// Pre-scan extents of the lines of a job file (no files touched).
+Extents PreScan(const std::vector<std::string>& lines);
+
+// Opens the job and output files, pre-scans and allocates. False when the
+// job file cannot be read (nothing has been created then).
+bool FileOpen(SpillState& st, const std::string& jobPath);
+
+// Allocates and clears the sized tables from st.ext.
+void AllocateTables(SpillState& st);
+
+// Job reader. index is the caller's control-word index (0 on the first call).
+void Load1(SpillState& st, int& index);
+
+// Record handlers; text is columns 11-80 of the header record. Each
+// returns true when it has found an error that stops the run (its message
+// written, nerr counted, istop set).
+bool LPelt2(SpillState& st, const std::string& text);
+bool LHyd(SpillState& st, const std::string& text);
+void LPool(SpillState& st, const std::string& text);
+void LBtmWidth(SpillState& st, const std::string& text);
+void LOrlec(SpillState& st, const std::string& text);
+void LGoHyd(SpillState& st, const std::string& text);
+void LGoRun(SpillState& st, const std::string& text);
+bool LAsData(SpillState& st, const std::string& text);
+bool LAsSprfl(SpillState& st, const std::string& text);
+bool LAsSurface(SpillState& st, const std::string& text);
+bool LAsCoord(SpillState& st, const std::string& text, bool& firstCoordDone);
+bool LAsMaterial(SpillState& st, const std::string& text);
+void MaterialTable(SpillState& st);
+
+// Counts an error of the run: nerr + 1, istop = 1.
+void RunError(SpillState& st);
+// Counts a table's data records (RecCount on the run's stop flag). True
+// when the run must stop: the table has no ENDTABLE (an error of its own) or
+// an earlier error has set the stop flag.
+bool CountTable(SpillState& st, int& count);
+// Next scratch record of a table being read by a handler.
+const ScratchRecord& NextRecord(SpillState& st);
+
+// Cross-checks at GO,HYD and the reach checks of an ASDATA record.
+void LoadCk(SpillState& st);
+void SurfCk(SpillState& st, int selector);
+
+// Output driver (defined with the passes): selector 1 writes the job's
+// hydrograph to the hydrograph file, 2 runs one integrity pass per bottom
+// width and writes its report sections.
+void Out(SpillState& st, int selector);
+
+// Geometry and geology set-up, surface summary, graph-data files.
+void UntyCk(SpillState& st);
+void SurfSum(SpillState& st);
+
+}  // namespace spill

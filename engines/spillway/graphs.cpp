@@ -1,0 +1,138 @@
+// Graph-data files: one block appended per call, in the current directory.
+#include <cerrno>
+#include <cstdio>
+
+#include "format.h"
+#include "graphs.h"
+
+namespace spill {
+
+namespace {
+
+class Block {
+public:
+    explicit Block(std::FILE* f) : f_(f) {}
+    void line(const std::string& s) {
+        std::fwrite(s.data(), 1, s.size(), f_);
+        std::fwrite("\r\n", 1, 2, f_);
+    }
+
+private:
+    std::FILE* f_;
+};
+
+std::string surfaceLine(const SpillState& st, float a, float b, float c, float d) {
+    std::string s(1, st.var.acsurf.empty() ? ' ' : st.var.acsurf[0]);
+    for (float v : {a, b, c, d}) s += "    " + fmtF(v, 10, 2);
+    return s;
+}
+
+std::string pointLine(float x, float y) { return fmtF(x, 10, 2) + "    " + fmtF(y, 10, 2); }
+
+// A count wider than its field shows as asterisks in the file; the
+// report says so, since the result graphs read the count.
+std::string count(SpillState& st, const std::string& file, long n, int width) {
+    const std::string s = fmtI(n, width);
+    if (s.find('*') != std::string::npos) {
+        st.io.prnt.blank();
+        st.io.prnt.line(" ***** Warning - Graph file " + file + ": the count " + std::to_string(n) +
+                        " does not fit its field");
+        st.io.prnt.line(std::string(17, ' ') + "of " + std::to_string(width) + " columns and shows as asterisks.");
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string GraphFileName(SpillState& st, int n) {
+    std::string& g = st.io.graphic;
+    const auto cut = g.find_last_of(":\\/");
+    std::string part = cut == std::string::npos ? g : g.substr(cut + 1);
+    if (rtrim(part).empty()) {
+        g += "G";
+        part.assign(1, 'G');
+    }
+    return rtrim(part) + ".DG" + std::to_string(n);
+}
+
+void GFileOpen(SpillState& st, int n, float a2, float a3, int a4, float a5) {
+    const std::string name = GraphFileName(st, n);
+    const int unit = (n == 1 || n == 2) ? 18 : 16 + n;
+    std::FILE* f = std::fopen(name.c_str(), "ab");
+    if (!f) {
+        const int code = errno;
+        st.io.prnt.line(FreeLine().text(" ERROR IN OPENING FILE, UNIT = ").integer(unit).str());
+        st.io.prnt.line(FreeLine().text(" GFileOpen Open file error, iostat = ").integer(code).str());
+        st.var.nerr += 1;
+        return;
+    }
+    Block b(f);
+    const A_Variable_Mod& v = st.var;
+    const A_Reach_Mod& r = st.reach;
+    const A_Material_Mod& m = st.mat;
+    auto header = [&](const std::string& kind) {
+        b.line(rtrim("GRAPH " + fmtI(n, 1) + " VOSK " + padTo(st.io.pdate, 8) + " " + name + kind));
+        b.line(padTo(v.wstitle, 50) + "  " + padTo(st.io.cdate, 10) + "    " + padTo(st.io.ctime, 8));
+    };
+    switch (n) {
+        case 1:
+        case 2:
+            header(" GEOLOGY SURFACES");
+            b.line(surfaceLine(st, 0.0f, a2, v.xpdsex, a3));
+            b.line(count(st, name, v.nlayer, 2) + "    " + padTo(v.layrtb, 30));
+            for (int k = 1; k <= v.nlayer; ++k) {
+                b.line(count(st, name, m.nlpnti(k), 2) + "    " + padTo(m.layrid(k), 10) + "    " +
+                       padTo(m.ecordtb(k), 30));
+                for (int j = 1; j <= m.nlpnti(k); ++j) b.line(pointLine(m.xgi(j, k), m.ygi(j, k)));
+            }
+            break;
+        case 4: {
+            header(" HYDROGRAPHS In+Out");
+            b.line(fmtI(a4, 2) + "    " + fmtF(a2, 10, 2) + "    " + fmtF(a3, 6, 0));
+            b.line(" 2");
+            int cnt = 0;
+            for (int k = v.nhpts; k >= 2; --k)
+                if (st.hydro.hydro(k - 1) - st.hydro.hydro(k) > 0.1f) {
+                    cnt = std::min(k + 2, v.nhpts);
+                    break;
+                }
+            b.line(fmtF(v.delth, 8, 5) + "    " + count(st, name, cnt, 3));
+            for (int k = 1; k <= cnt; ++k) b.line(fmtF(st.hydro.hydro(k), 10, 2));
+            break;
+        }
+        case 5: {
+            header(" EXIST.+ASPROFILE CR=" + fmtF(a5, 8, 2));
+            float floor = v.evvf;
+            if (v.evvf <= 0.001f && v.nsp >= 1 && r.ys(v.nsp) > v.evvf + 50.0f) floor = r.ys(v.nsp);
+            b.line(surfaceLine(st, r.xs(v.iuscr), r.xs(v.ibg), r.xs(v.iece), floor));
+            b.line(padTo(m.ecordtb.has(1) ? m.ecordtb(1) : std::string(), 30));
+            b.line(count(st, name, v.nesf, 2));
+            for (int j = 1; j <= v.nesf; ++j) b.line(pointLine(r.xesf(j), r.yesf(j)));
+            b.line(count(st, name, v.nsp, 2));
+            for (int j = 1; j <= v.nsp; ++j) b.line(pointLine(r.xs(j), r.ys(j)));
+            break;
+        }
+        case 6: {
+            header(" FINAL ERODED+GEOL. BW=" + fmtI(static_cast<long>(a5), 5));
+            b.line(surfaceLine(st, r.xs(v.iuscr), a2, r.xs(v.iece), a3));
+            b.line(count(st, name, v.nsp, 2));
+            for (int j = 1; j <= v.nsp; ++j) b.line(pointLine(r.xs(j), r.ys(j)));
+            b.line(count(st, name, v.nfs, 3));
+            for (int j = 1; j <= v.nfs; ++j) b.line(pointLine(r.xfs(j), r.yfs(j)));
+            b.line(count(st, name, v.nlayra, 2) + "    " + padTo(v.layrtb, 30));
+            for (int i = 1; i <= v.nlayra; ++i) {
+                const int id = m.idlrpt(i);
+                b.line(count(st, name, m.nlptsa(i), 2) + "    " + fmtI(id, 2) + "    " + padTo(m.layrid(id), 10) +
+                       "    " + padTo(m.ecordtb(id), 30));
+                for (int j = 1; j <= m.nlptsa(i); ++j) b.line(pointLine(m.xg(j, i), m.yg(j, i)));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    const bool bad = std::ferror(f) != 0;
+    if (std::fclose(f) != 0 || bad) throw SpillIoError("cannot write " + name);
+}
+
+}  // namespace spill

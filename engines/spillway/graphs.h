@@ -1,0 +1,21 @@
+// Graph-data files <job>.DG1 .. .DG6 in the current directory: one block
+// appended per call.
+#pragma once
+
+#include <string>
+
+#include "state.h"
+
+namespace spill {
+
+// Name of the graph file n: the part of `graphic` after its last "/", "\"
+// or ":" plus ".DGn". An empty part gives "G" (and appends "G" to graphic).
+std::string GraphFileName(SpillState& st, int n);
+
+// Appends the block of graph n (1, 2, 4, 5 or 6) to its file. What a2, a3,
+// a4 and a5 carry depends on the graph: 1/2: tiesta, evvf, -, -;
+// 4: line-2 value, bottom width, npass, -; 5: xs(ibg), evvf, -, ys(ibg);
+// 6: tiesta, evvf, -, bottom width.
+void GFileOpen(SpillState& st, int n, float a2, float a3, int a4, float a5);
+
+}  // namespace spill

@@ -1,0 +1,175 @@
+#include "records.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <limits>
+
+#include "format.h"
+
+namespace spill {
+
+namespace {
+
+// Keys of the control words, in index order; index 25 (five blanks) marks a
+// data record of a table.
+const std::array<const char*, 26> kIdict = {
+    "VOSK ", "HYD  ", "POOLD", "BTMWI", "GO,HY", "*    ", "ENDTA", "ENDJO", "ENDRU",
+    "GRAPH", "TITLE", "ASCRE", "ASDAT", "ASRAT", "ASINC", "ASFIL", "ASCOO", "ASMAT",
+    "ASEXI", "ASSUR", "ASSPR", "ASINL", "ASEXS", "ASINS", "     ", "ORLEC"};
+
+}  // namespace
+
+void Cntrl(int& index, std::string& word) {
+    std::string sq;
+    for (char c : word)
+        if (c != ' ') sq += c;
+    sq.resize(word.size() < 10 ? 10 : word.size(), ' ');
+    word = sq;
+    const std::string_view first5 = std::string_view(word).substr(0, 5);
+    index = 0;
+    for (std::size_t i = 0; i < kIdict.size(); ++i)
+        if (first5 == kIdict[i]) {
+            index = static_cast<int>(i) + 1;
+            return;
+        }
+}
+
+void RecCount(SpillState& st, int& count, int& stop) {
+    Scratch& s = st.io.scratch;
+    for (std::size_t p = s.pos; p < s.recs.size(); ++p)
+        if (s.recs[p].index == 7) {
+            count = static_cast<int>(p - s.pos);
+            return;
+        }
+    st.io.prnt.line(" *****Error*****  Encountered EOF before finding an 'ENDTABLE' record.");
+    stop = 1;
+}
+
+int Ixlc(std::string_view path, int length) {
+    if (length < 0) length = 0;
+    std::string_view p = path.substr(0, std::min<std::size_t>(path.size(), static_cast<std::size_t>(length)));
+    const auto e = p.find_last_not_of(' ');
+    const int n = e == std::string_view::npos ? 0 : static_cast<int>(e) + 1;
+    for (int k = n; k >= 1; --k) {
+        const char c = p[static_cast<std::size_t>(k - 1)];
+        if (c == ':' || c == '\\' || c == '/') return n;
+        if (c == '.') return k == 1 ? n : k - 1;
+    }
+    return n;
+}
+
+std::string record80(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return padTo(line, 80);
+}
+
+std::string cols(std::string_view text, int first, int a, int b) {
+    std::string r;
+    for (int c = a; c <= b; ++c) {
+        const int i = c - first;
+        r += (i >= 0 && static_cast<std::size_t>(i) < text.size()) ? text[static_cast<std::size_t>(i)] : ' ';
+    }
+    return r;
+}
+
+bool parseReal(std::string_view field, float& out) {
+    std::string s;
+    for (char c : field)
+        if (c != ' ') s += c;
+    if (s.empty()) {
+        out = 0.0f;
+        return true;
+    }
+    std::size_t i = 0;
+    std::string mant;
+    if (s[i] == '+' || s[i] == '-') {
+        if (s[i] == '-') mant += '-';
+        ++i;
+    }
+    int digits = 0;
+    bool point = false;
+    while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || (s[i] == '.' && !point))) {
+        if (s[i] == '.') point = true;
+        else ++digits;
+        mant += s[i++];
+    }
+    if (digits == 0) return false;
+    std::string expo;
+    if (i < s.size()) {
+        if (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd') ++i;
+        else if (s[i] != '+' && s[i] != '-') return false;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) expo += s[i++];
+        int ed = 0;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            expo += s[i++];
+            ++ed;
+        }
+        if (ed == 0 || i != s.size()) return false;
+    }
+    std::string full = mant;
+    if (!expo.empty()) full += "e" + expo;
+    const char* b = full.data();
+    if (*b == '-' ) {
+        float v = 0.0f;
+        auto r = std::from_chars(b + 1, b + full.size(), v);
+        if (r.ec != std::errc() || r.ptr != b + full.size()) return false;
+        out = -v;
+        return true;
+    }
+    float v = 0.0f;
+    auto r = std::from_chars(b, b + full.size(), v);
+    if (r.ec != std::errc() || r.ptr != b + full.size()) return false;
+    out = v;
+    return true;
+}
+
+bool parseWhole(std::string_view field, int& out) {
+    std::string s;
+    for (char c : field)
+        if (c != ' ') s += c;
+    if (s.empty()) {
+        out = 0;
+        return true;
+    }
+    std::size_t i = 0;
+    bool neg = false;
+    if (s[0] == '+' || s[0] == '-') {
+        neg = s[0] == '-';
+        i = 1;
+    }
+    if (i == s.size()) return false;
+    long long v = 0;
+    for (; i < s.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+        v = v * 10 + (s[i] - '0');
+        if (v > std::numeric_limits<int>::max()) return false;
+    }
+    out = static_cast<int>(neg ? -v : v);
+    return true;
+}
+
+float FieldReader::real(int a, int b) const {
+    float v = 0.0f;
+    if (!parseReal(text(a, b), v)) fail(a, b);
+    return v;
+}
+
+int FieldReader::whole(int a, int b) const {
+    int v = 0;
+    if (!parseWhole(text(a, b), v)) fail(a, b);
+    return v;
+}
+
+void FieldReader::fail(int a, int b) const {
+    const std::string msg = " ***** Error - Value in columns " + std::to_string(a) + "-" + std::to_string(b) +
+                            " of " + record_ + " record cannot be read: \"" + rtrim(text(a, b)) + "\"";
+    st_.io.prnt.blank();
+    st_.io.prnt.line(msg);
+    st_.var.nerr += 1;
+    st_.var.istop = 1;
+    throw SpillFieldError("unreadable number in columns " + std::to_string(a) + "-" + std::to_string(b) + " of " +
+                          record_ + " record");
+}
+
+}  // namespace spill

@@ -1,0 +1,129 @@
+// Test helpers: job texts in the engine's column layout, a scratch folder
+// per test, runs of the engine library and reading of its outputs.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+
+namespace spilltest {
+
+namespace fs = std::filesystem;
+
+// A record: the word in columns 1-10, then ten-column fields from column 11.
+inline std::string rec(const std::string& word, std::initializer_list<std::string> fields = {}) {
+    std::string s = word;
+    s.resize(10, ' ');
+    for (const auto& f : fields) {
+        std::string g = f;
+        g.resize(10, ' ');
+        s += g;
+    }
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+inline std::vector<std::string> readLines(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::vector<std::string> out;
+    std::string all = ss.str(), line;
+    std::size_t start = 0;
+    while (start < all.size()) {
+        std::size_t nl = all.find('\n', start);
+        if (nl == std::string::npos) nl = all.size();
+        line = all.substr(start, nl - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+        start = nl + 1;
+    }
+    return out;
+}
+
+inline std::vector<std::string> fixture(const std::string& name) {
+    return readLines(fs::path(QUELDA_TEST_DATA) / "spillway" / name);
+}
+
+// True when `block` occurs as consecutive lines of `lines`.
+inline bool hasBlock(const std::vector<std::string>& lines, const std::vector<std::string>& block) {
+    if (block.empty()) return true;
+    for (std::size_t i = 0; i + block.size() <= lines.size(); ++i) {
+        bool ok = true;
+        for (std::size_t j = 0; j < block.size() && ok; ++j) ok = lines[i + j] == block[j];
+        if (ok) return true;
+    }
+    return false;
+}
+
+inline std::string dump(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += "|" + l + "|\n";
+    return s;
+}
+
+// Replaces the first line starting with `prefix` by `with` (several lines
+// allowed; none removes it).
+inline std::vector<std::string> replaceLine(std::vector<std::string> lines, const std::string& prefix,
+                                            const std::vector<std::string>& with) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind(prefix, 0) == 0) {
+            lines.erase(lines.begin() + static_cast<long>(i));
+            lines.insert(lines.begin() + static_cast<long>(i), with.begin(), with.end());
+            return lines;
+        }
+    ADD_FAILURE() << "no line starts with " << prefix;
+    return lines;
+}
+
+// A scratch folder that is the current directory while a job runs.
+class JobDir {
+public:
+    explicit JobDir(const std::string& name) {
+        dir_ = fs::temp_directory_path() / ("spill_" + name + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    ~JobDir() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path path(const std::string& f) const { return dir_ / f; }
+    void write(const std::string& f, const std::vector<std::string>& lines) const {
+        std::ofstream out(dir_ / f, std::ios::binary);
+        for (const auto& l : lines) out << l << "\r\n";
+    }
+    // Runs the engine library on job file f in this folder (run stamped
+    // 10/06/2022 12:34:56); returns the exit status.
+    int run(const std::string& f, spill::SpillState& st) const {
+        const fs::path old = fs::current_path();
+        fs::current_path(dir_);
+        spill::StampRun(st, 1665059696LL);
+        const int rc = spill::RunJob(st, (dir_ / f).string());
+        fs::current_path(old);
+        return rc;
+    }
+    int run(const std::string& f) const {
+        spill::SpillState st;
+        return run(f, st);
+    }
+    std::vector<std::string> lines(const std::string& f) const { return readLines(dir_ / f); }
+    bool exists(const std::string& f) const { return fs::exists(dir_ / f); }
+
+private:
+    fs::path dir_;
+};
+
+}  // namespace spilltest

@@ -1,0 +1,697 @@
+#include "outside/intcheck/intcheck.h"
+
+#include "engines/common/editfmt.h"
+#include "engines/common/record.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string_view>
+
+namespace quelda::intcheck {
+
+namespace {
+
+using quelda::engine::Record;
+
+// Record words of the spillway engine, by the first five characters of the
+// blank-squeezed columns 1-10 (case counts).
+enum Word {
+    kUnknown = 0,
+    kVosk, kHyd, kPoolData, kBtmWidth, kGoHyd, kComment, kEndTable, kEndJob, kEndRun, kGraphics,
+    kTitle, kAsCrest, kAsData, kAsRating, kAsInc, kAsFil, kAsCoord, kAsMaterial, kAsExit,
+    kAsSurface, kAsSprfl, kAsInlet, kAsExSurf, kAsInSurf, kBlank, kOrlec,
+    // Records the interactive program keeps in a job and cuts off before
+    // the engine sees it.
+    kLinkRecord, kModified, kLhs,
+};
+
+constexpr std::array<std::string_view, 26> kKeys = {
+    "VOSK ", "HYD  ", "POOLD", "BTMWI", "GO,HY", "*    ", "ENDTA", "ENDJO", "ENDRU",
+    "GRAPH", "TITLE", "ASCRE", "ASDAT", "ASRAT", "ASINC", "ASFIL", "ASCOO", "ASMAT",
+    "ASEXI", "ASSUR", "ASSPR", "ASINL", "ASEXS", "ASINS", "     ", "ORLEC",
+};
+
+constexpr std::array<std::string_view, 4> kProgramDates = {"05/01/2004", "11/18/2013", "09/15/2020",
+                                                           "10/06/2022"};
+
+std::string trim(std::string_view s) {
+    std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string_view::npos) return {};
+    std::size_t b = s.find_last_not_of(' ');
+    return std::string(s.substr(a, b - a + 1));
+}
+
+Word wordOf(const Record& r) {
+    std::string head = r.cols(1, 10);
+    std::string trimmed = trim(head);
+    if (trimmed == "QUELDA") return kLinkRecord;
+    if (trimmed == "MODIFIED") return kModified;
+    if (trimmed == "LHS") return kLhs;
+    std::string squeezed;
+    for (char c : head)
+        if (c != ' ') squeezed += c;
+    squeezed.resize(10, ' ');
+    std::string_view five = std::string_view(squeezed).substr(0, 5);
+    for (std::size_t k = 0; k < kKeys.size(); ++k)
+        if (five == kKeys[k]) return static_cast<Word>(k + 1);
+    return kUnknown;
+}
+
+// A fixed field as the spillway engine reads it: blanks ignored, optional
+// sign, digits, optional point, optional exponent; all blank reads 0. A
+// whole-number field takes neither point nor exponent. Empty optional: the
+// field is not a number (the engine would end the run on it).
+std::optional<float> fieldNumber(std::string_view text, bool whole = false) {
+    std::string s;
+    for (char c : text)
+        if (c != ' ') s += c;
+    if (s.empty()) return 0.0f;
+    std::size_t p = 0;
+    if (s[p] == '+' || s[p] == '-') ++p;
+    std::size_t digits = 0;
+    while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) ++p, ++digits;
+    if (p < s.size() && s[p] == '.') {
+        if (whole) return std::nullopt;
+        ++p;
+        while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) ++p, ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    if (p < s.size() && (s[p] == 'E' || s[p] == 'e' || s[p] == 'D' || s[p] == 'd')) {
+        if (whole) return std::nullopt;
+        s[p] = 'e';
+        ++p;
+        if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
+        std::size_t expDigits = 0;
+        while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) ++p, ++expDigits;
+        if (expDigits == 0) return std::nullopt;
+    }
+    if (p != s.size()) return std::nullopt;
+    std::string_view num = s;
+    if (num.front() == '+') num.remove_prefix(1);
+    double v = 0.0;
+    auto res = std::from_chars(num.data(), num.data() + num.size(), v);
+    if (res.ec == std::errc::result_out_of_range) v = (num.front() == '-') ? -HUGE_VAL : HUGE_VAL;
+    else if (res.ec != std::errc()) return std::nullopt;
+    return static_cast<float>(v);
+}
+
+struct Point {
+    float x = 0, y = 0;
+    bool hasX = false, hasY = false;
+};
+
+struct Reach {
+    int line = 0;
+    float begin = 0, end = 0, ci = 0, cf = 0, mc = 0, rd = 0;
+    bool hasBegin = false, hasEnd = false, hasCi = false, hasMc = false;
+};
+
+struct MaterialLine {
+    int line = 0;
+    int number = 0;
+    float pi = 0, dia = 0, clay = 0, dens = 0, kh = 0;
+    bool clayBlank = false, clayDashOnly = false, densBlank = false, khBlank = false;
+};
+
+struct Coord {
+    int line = 0;
+    int number = 0;
+    std::vector<Point> points;
+};
+
+class JobChecker {
+public:
+    explicit JobChecker(const std::vector<std::string>& lines) {
+        for (const auto& l : lines) recs_.emplace_back(l);
+    }
+    CheckResult run();
+
+private:
+    void add(Kind kind, int message, int screen, int tab, int field, int line,
+             std::vector<double> values = {}) {
+        Finding f;
+        f.kind = kind;
+        f.message = message;
+        f.screen = screen;
+        f.tab = tab;
+        f.field = field;
+        f.line = line;
+        f.values = std::move(values);
+        result_.findings.push_back(std::move(f));
+    }
+    // A numeric field; a field that is not a number is reported once for
+    // its line (message 26) and reads as 0.
+    float num(int i, int a, int b, bool whole = false) {
+        auto v = fieldNumber(recs_[static_cast<std::size_t>(i)].cols(a, b), whole);
+        if (!v) {
+            if (badLine_ != i) add(Kind::Error, 26, kPropertiesScreen, 0, 0, i + 1);
+            badLine_ = i;
+            return 0.0f;
+        }
+        return *v;
+    }
+    bool blank(int i, int a, int b) const { return recs_[static_cast<std::size_t>(i)].blank(a, b); }
+
+    // Index of the ENDTABLE that closes the table headed at i, or -1.
+    int tableEnd(int i) const {
+        for (int j = i + 1; j < static_cast<int>(recs_.size()); ++j)
+            if (wordOf(recs_[static_cast<std::size_t>(j)]) == kEndTable) return j;
+        return -1;
+    }
+
+    void header(int i);
+    void hydrograph(int i, int end);
+    void profile(int i, int end);
+    void surface(int i, int end);
+    void materials(int i, int end);
+    void coord(int i, int end);
+    void crossChecks();
+    std::vector<Point> points(int from, int end, int line0Field);
+
+    std::vector<Record> recs_;
+    CheckResult result_;
+    int badLine_ = -1;
+
+    bool voskSeen_ = false, hydSeen_ = false, poolSeen_ = false, btmSeen_ = false, asdataSeen_ = false;
+    float valleyFloor_ = 0;
+    int poolLine_ = 0;
+    float tieIn_ = 0;
+    int asdataLine_ = 0;
+    bool profileSeen_ = false;
+    std::vector<Point> profile_;
+    float topsoilDepth_ = 0;
+    int profileLine_ = 0;
+    bool surfaceSeen_ = false;
+    std::vector<Reach> reaches_;
+    bool materialSeen_ = false;
+    int materialLine_ = 0;
+    int topsoilFill_ = 0, generalFill_ = 0;
+    std::vector<MaterialLine> materialLines_;
+    std::vector<Coord> coords_;
+    char surfaceKind_ = 'N';
+};
+
+CheckResult JobChecker::run() {
+    int n = static_cast<int>(recs_.size());
+    if (n == 0) {
+        add(Kind::Error, 26, kSpillwaysScreen, 0, 0, 0);
+        return result_;
+    }
+    bool stopped = false;
+    for (int i = 0; i < n && !stopped; ++i) {
+        const Record& r = recs_[static_cast<std::size_t>(i)];
+        Word w = wordOf(r);
+        switch (w) {
+        case kUnknown: add(Kind::Error, 26, kPropertiesScreen, 0, 0, i + 1); break;
+        case kLhs: {
+            // The sampling block belongs to the sampler; its rows carry
+            // their own codes in columns 1-10.
+            int j = i + 1;
+            while (j < n && trim(recs_[static_cast<std::size_t>(j)].cols(1, 10)) != "ENDTABLE") ++j;
+            i = j;
+            break;
+        }
+        case kVosk: header(i); break;
+        case kPoolData:
+            poolSeen_ = true;
+            poolLine_ = i + 1;
+            valleyFloor_ = num(i, 61, 70);
+            if (valleyFloor_ <= 0.0f) add(Kind::Error, 30, kPropertiesScreen, kParametersTab, 0, i + 1, {valleyFloor_});
+            break;
+        case kBtmWidth: {
+            btmSeen_ = true;
+            std::array<float, 5> wd{};
+            int count = 0;
+            for (int k = 0; k < 5; ++k) {
+                wd[static_cast<std::size_t>(k)] = num(i, 21 + 10 * k, 30 + 10 * k);
+                if (wd[static_cast<std::size_t>(k)] > 0.0f) count = k + 1;
+            }
+            if (count == 0) add(Kind::Error, 32, kPropertiesScreen, kParametersTab, 1, i + 1);
+            for (int k = 0; k < count; ++k)
+                if (wd[static_cast<std::size_t>(k)] < 10.0f)
+                    add(Kind::Warning, 2, kPropertiesScreen, kParametersTab, k + 1, i + 1,
+                        {wd[static_cast<std::size_t>(k)]});
+            break;
+        }
+        case kAsData: {
+            asdataSeen_ = true;
+            asdataLine_ = i + 1;
+            float prof = num(i, 11, 12, true);
+            if (prof < 1.0f || prof > 50.0f) add(Kind::Error, 31, kPropertiesScreen, kProfileTab, 0, i + 1, {prof});
+            tieIn_ = num(i, 14, 20);
+            break;
+        }
+        case kHyd:
+        case kAsSprfl:
+        case kAsSurface:
+        case kAsMaterial:
+        case kAsCoord:
+        case kAsCrest:
+        case kAsRating:
+        case kAsInc:
+        case kAsFil:
+        case kAsExit:
+        case kAsInlet:
+        case kAsExSurf:
+        case kAsInSurf: {
+            int end = tableEnd(i);
+            if (end < 0) {
+                // The engine stops on a table left open; nothing after it
+                // would be read.
+                add(Kind::Error, 26, w == kHyd ? kHydrographScreen : kPropertiesScreen, 0, 0, i + 1);
+                stopped = true;
+                break;
+            }
+            if (w == kHyd) hydrograph(i, end);
+            else if (w == kAsSprfl) profile(i, end);
+            else if (w == kAsSurface) surface(i, end);
+            else if (w == kAsMaterial) materials(i, end);
+            else if (w == kAsCoord) coord(i, end);
+            // Every record of a table must still carry a known word.
+            for (int j = i + 1; j < end; ++j)
+                if (wordOf(recs_[static_cast<std::size_t>(j)]) == kUnknown)
+                    add(Kind::Error, 26, kPropertiesScreen, 0, 0, j + 1);
+            i = end;
+            break;
+        }
+        default: break;   // comments, GO,HYD, GRAPHICS, ORLEC, link records, job end
+        }
+    }
+    if (!stopped && n > 0) crossChecks();
+    return result_;
+}
+
+void JobChecker::header(int i) {
+    voskSeen_ = true;
+    const Record& r = recs_[static_cast<std::size_t>(i)];
+    std::string date = r.cols(11, 20);
+    if (std::find(kProgramDates.begin(), kProgramDates.end(), date) == kProgramDates.end())
+        add(Kind::Error, 25, kSpillwaysScreen, 0, 0, i + 1);
+    for (char c : r.cols(21, 70)) {
+        auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u > 126) {
+            add(Kind::Warning, 1, kSpillwaysScreen, 0, 0, i + 1);
+            break;
+        }
+    }
+}
+
+void JobChecker::hydrograph(int i, int end) {
+    hydSeen_ = true;
+    const Record& head = recs_[static_cast<std::size_t>(i)];
+    // The block the program writes before the dam run supplies the flows.
+    if (end == i + 2 && head.cols(11, 11) == "9" && head.cols(21, 21) == "1" && head.cols(31, 31) == "C" &&
+        head.blank(12, 20) && head.blank(22, 30) && head.blank(32, 80)) {
+        const Record& d = recs_[static_cast<std::size_t>(i + 1)];
+        if (d.blank(1, 10) && d.cols(11, 11) == "1" && d.cols(21, 21) == "1" && d.blank(12, 20) && d.blank(22, 80))
+            return;
+    }
+    if (end == i + 1) {
+        add(Kind::Error, 33, kHydrographScreen, 0, 0, i + 1);
+        return;
+    }
+    float step = num(i + 1, 21, 30);
+    if (step <= 0.0f) add(Kind::Error, 67, kHydrographScreen, 0, 0, i + 2, {step});
+    bool positive = false;
+    for (int j = i + 2; j < end; ++j)
+        for (int k = 0; k < 5; ++k)
+            if (num(j, 21 + 10 * k, 30 + 10 * k) > 0.0f) positive = true;
+    if (!positive) add(Kind::Error, 33, kHydrographScreen, 0, 0, i + 1);
+}
+
+std::vector<Point> JobChecker::points(int from, int end, int /*unused*/) {
+    std::vector<Point> pts;
+    for (int j = from; j < end; ++j) {
+        for (int k = 0; k < 3; ++k) {
+            int a = 11 + 20 * k;
+            Point p;
+            p.hasX = !blank(j, a, a + 9);
+            p.hasY = !blank(j, a + 10, a + 19);
+            p.x = num(j, a, a + 9);
+            p.y = num(j, a + 10, a + 19);
+            pts.push_back(p);
+        }
+    }
+    return pts;
+}
+
+void JobChecker::profile(int i, int end) {
+    profileSeen_ = true;
+    profileLine_ = i + 1;
+    float prof = num(i, 11, 20, true);
+    if (prof < 41.0f || prof > 50.0f) add(Kind::Error, 31, kPropertiesScreen, kProfileTab, 0, i + 1, {prof});
+    topsoilDepth_ = num(i, 21, 30);
+    std::vector<Point> pts = points(i + 1, end, 0);
+    // Points past the last one with a value are not part of the profile.
+    std::size_t count = pts.size();
+    while (count > 0 && !(pts[count - 1].x > 0.0f || pts[count - 1].y > 0.0f)) --count;
+    pts.resize(count);
+    for (std::size_t j = 0; j < pts.size(); ++j) {
+        int line = i + 2 + static_cast<int>(j / 3);
+        if (pts[j].hasX && !pts[j].hasY)
+            add(Kind::Error, 44, kPropertiesScreen, kProfileTab, static_cast<int>(j + 1), line, {pts[j].x});
+        if (j > 0 && pts[j - 1].x > pts[j].x)
+            add(Kind::Error, 45, kPropertiesScreen, kProfileTab, static_cast<int>(j + 1), line,
+                {pts[j].x, pts[j - 1].x});
+    }
+    if (pts.size() <= 1)
+        add(Kind::Error, 43, kPropertiesScreen, kProfileTab, 0, i + 1, {static_cast<double>(pts.size())});
+    profile_ = pts;
+}
+
+void JobChecker::surface(int i, int end) {
+    surfaceSeen_ = true;
+    float prof = num(i, 11, 20, true);
+    if (prof < 41.0f || prof > 50.0f) add(Kind::Error, 31, kPropertiesScreen, kProfileTab, 0, i + 1, {prof});
+    float exitEnd = num(i, 21, 30);
+    if (exitEnd <= 0.0f) add(Kind::Warning, 59, kPropertiesScreen, kParametersTab, 0, i + 1);
+    reaches_.clear();
+    if (end == i + 1) {
+        add(Kind::Error, 65, kPropertiesScreen, kProfileTab, 0, i + 1);
+        return;
+    }
+    for (int j = i + 1; j < end; ++j) {
+        Reach r;
+        r.line = j + 1;
+        r.hasBegin = !blank(j, 11, 20);
+        r.hasEnd = !blank(j, 21, 30);
+        r.hasCi = !blank(j, 31, 40);
+        r.hasMc = !blank(j, 51, 60);
+        r.begin = num(j, 11, 20);
+        r.end = num(j, 21, 30);
+        r.ci = num(j, 31, 40);
+        r.cf = num(j, 41, 50);
+        r.mc = num(j, 51, 60);
+        r.rd = num(j, 61, 70);
+        reaches_.push_back(r);
+    }
+    for (std::size_t k = 0; k < reaches_.size(); ++k) {
+        const Reach& r = reaches_[k];
+        int reach = static_cast<int>(k + 1);
+        auto at = [&](Kind kind, int msg, std::vector<double> v = {}) {
+            add(kind, msg, kPropertiesScreen, kProfileTab, reach, r.line, std::move(v));
+        };
+        if (!r.hasBegin) at(Kind::Error, 28);
+        if (!r.hasEnd) at(Kind::Error, 29);
+        if (k > 0) {
+            const Reach& p = reaches_[k - 1];
+            if (p.begin > r.begin) at(Kind::Error, 45, {r.begin, p.begin});
+            if (p.end > r.end) at(Kind::Error, 46, {r.end, p.end});
+            if (std::fabs(r.begin - p.end) > 0.001f) at(Kind::Error, 47, {r.begin, p.end});
+        }
+        // Flow resistance: a retardance curve index from 1 on, a Manning n
+        // below 1.
+        float v = r.ci;
+        if (!r.hasCi || v <= 0.0f)
+            at(Kind::Error, 49, {v});
+        else if (v > 15.0f)
+            at(Kind::Error, 24, {v, 15.0});
+        else if (v > 10.0f)
+            at(Kind::Warning, 24, {v, 10.0});
+        else if (v >= 1.0f && v < 2.0f)
+            at(Kind::Warning, 23, {v, 2.0});
+        else if (v < 0.01f)
+            at(Kind::Warning, 21, {v, 0.01});
+        else if (v >= 0.2f && v < 1.0f)
+            at(Kind::Warning, 22, {v, 0.2});
+        if (r.cf < 0.0f)
+            at(Kind::Error, 48, {r.cf});
+        else if (r.cf >= 1.0f)
+            at(Kind::Error, 20, {r.cf, 1.0});
+        else if (r.cf > 0.9001f)
+            at(Kind::Warning, 20, {r.cf, 0.9});
+        if (!r.hasMc)
+            at(Kind::Error, 50);
+        else if (r.mc != std::trunc(r.mc) || r.mc < 1.0f || r.mc > 3.0f)
+            at(Kind::Warning, 51, {r.mc});
+        if (r.rd < 0.0f) at(Kind::Warning, 52, {r.rd});
+    }
+}
+
+void JobChecker::materials(int i, int end) {
+    materialSeen_ = true;
+    materialLine_ = i + 1;
+    topsoilFill_ = static_cast<int>(std::clamp(num(i, 11, 20), -1.0e6f, 1.0e6f));
+    generalFill_ = static_cast<int>(std::clamp(num(i, 21, 30), -1.0e6f, 1.0e6f));
+    materialLines_.clear();
+    for (int j = i + 1; j < end; ++j) {
+        MaterialLine m;
+        m.line = j + 1;
+        m.number = static_cast<int>(std::clamp(num(j, 11, 20, true), -1.0e6f, 1.0e6f));
+        m.pi = num(j, 21, 30);
+        m.dia = num(j, 31, 40);
+        std::string clay = trim(recs_[static_cast<std::size_t>(j)].cols(41, 50));
+        m.clayBlank = clay.empty();
+        m.clayDashOnly = clay == "-";
+        if (!m.clayDashOnly) m.clay = num(j, 41, 50);
+        m.densBlank = blank(j, 51, 60);
+        m.dens = num(j, 51, 60);
+        m.khBlank = blank(j, 61, 70);
+        m.kh = num(j, 61, 70);
+        materialLines_.push_back(m);
+    }
+}
+
+void JobChecker::coord(int i, int end) {
+    Coord c;
+    c.line = i + 1;
+    c.number = static_cast<int>(std::clamp(num(i, 11, 20, true), -1.0e6f, 1.0e6f));
+    if (coords_.empty()) {
+        std::string kind = trim(recs_[static_cast<std::size_t>(i)].cols(31, 40));
+        surfaceKind_ = (!kind.empty() && (kind[0] == 'Y' || kind[0] == 'y')) ? 'Y' : 'N';
+    }
+    c.points = points(i + 1, end, 0);
+    coords_.push_back(std::move(c));
+}
+
+void JobChecker::crossChecks() {
+    // Materials: ranges and the consistency of each property with the dry
+    // density, as the engine warns about them.
+    int listed = static_cast<int>(coords_.size());
+    for (const MaterialLine& m : materialLines_) {
+        int tab = kMaterialTab;
+        if (m.number > listed) {
+            if (m.number == topsoilFill_)
+                tab = kTopsoilTab;
+            else if (m.number == generalFill_)
+                tab = kFillTab;
+            else {
+                add(Kind::Error, 26, kPropertiesScreen, kMaterialTab, m.number, m.line);
+                continue;
+            }
+        }
+        auto at = [&](Kind kind, int msg, std::vector<double> v = {}) {
+            add(kind, msg, kPropertiesScreen, tab, m.number, m.line, std::move(v));
+        };
+        if (m.pi < 0.0f || m.pi >= 1000.0f)
+            at(Kind::Error, 37, {m.pi, 0.0, 1000.0});
+        else if (m.pi > 100.0f)
+            at(Kind::Warning, 19, {m.pi, 100.0});
+        if (m.dia <= 0.0f)
+            at(Kind::Error, 38, {m.dia});
+        else if (m.dia > 120.0f)
+            at(Kind::Warning, 9, {m.dia, 120.0});
+        if (m.clayDashOnly)
+            at(Kind::Error, 27);
+        else if (m.clayBlank)
+            at(Kind::Error, 42);
+        else if (m.clay > 100.0f)
+            at(Kind::Error, 39, {m.clay, 100.0});
+        else if (m.clay < -10.0f)
+            at(Kind::Warning, 10, {m.clay, -10.0});
+        if (m.densBlank || m.dens <= 0.0f)
+            at(Kind::Error, 41, {m.dens});
+        else if (m.dens < 75.0f)
+            at(Kind::Warning, 7, {m.dens, 75.0});
+        if (m.khBlank)
+            at(Kind::Error, 40);
+        else if (m.kh < 0.001f || m.kh > 100000.0f)
+            at(Kind::Warning, 8, {m.kh, 0.001, 100000.0});
+        float d = m.dens;
+        if (m.densBlank || d <= 0.0f) continue;
+        if (d > 145.0f) {
+            if (m.dia < 1.0f) at(Kind::Warning, 11, {m.dia, d});
+            if (m.pi > 0.0f) at(Kind::Warning, 12, {m.pi, d});
+            if (m.clay > 0.0f) at(Kind::Warning, 13, {m.clay, d});
+        } else if (d > 120.0f) {
+            if (m.kh >= 1.0f) {
+                if (m.dia < 1.0f) at(Kind::Warning, 16, {m.kh, m.dia, d});
+                if (m.pi > 0.0f) at(Kind::Warning, 17, {m.kh, m.pi, d});
+                if (m.clay > 0.0f) at(Kind::Warning, 18, {m.kh, m.clay, d});
+            } else if (m.pi > 0.0f) {
+                if (m.dia > 12.0f) at(Kind::Warning, 16, {m.kh, m.dia, d});
+                if (m.pi > 100.0f) at(Kind::Warning, 17, {m.kh, m.pi, d});
+            }
+        } else if (m.dia > 12.0f) {
+            at(Kind::Warning, 14, {m.dia, d});
+        }
+    }
+
+    // Material layer tables.
+    for (const Coord& c : coords_) {
+        std::vector<Point> pts = c.points;
+        std::size_t count = pts.size();
+        while (count > 0 && !(pts[count - 1].x > 0.0f && pts[count - 1].y > 0.0f)) --count;
+        bool elevationMissing = false;
+        for (std::size_t j = 0; j < pts.size(); ++j)
+            if (pts[j].hasX && !pts[j].hasY && !elevationMissing) {
+                elevationMissing = true;
+                add(Kind::Error, 36, kPropertiesScreen, kMaterialTab, c.number, c.line + 1 + static_cast<int>(j / 3),
+                    {pts[j].x});
+            }
+        pts.resize(count);
+        if (pts.size() < 2) {
+            add(Kind::Error, 34, kPropertiesScreen, kMaterialTab, c.number, c.line, {static_cast<double>(pts.size())});
+            continue;
+        }
+        for (std::size_t j = 1; j < pts.size(); ++j)
+            if (pts[j - 1].x > pts[j].x) {
+                add(Kind::Error, 35, kPropertiesScreen, kMaterialTab, c.number, c.line + 1 + static_cast<int>(j / 3),
+                    {pts[j].x, pts[j - 1].x});
+                break;
+            }
+        if (poolSeen_ && valleyFloor_ > 0.0f)
+            for (const Point& p : pts)
+                if (p.hasY && p.y < valleyFloor_) {
+                    add(Kind::Warning, 53, kPropertiesScreen, kMaterialTab, c.number, c.line, {p.y, valleyFloor_});
+                    break;
+                }
+    }
+
+    // Tables that belong together.
+    bool integrity = materialSeen_ || !coords_.empty();
+    if (!hydSeen_) add(Kind::Error, 33, kHydrographScreen, 0, 0, 0);
+    if (!voskSeen_) add(Kind::Error, 25, kSpillwaysScreen, 0, 0, 0);
+    if (!poolSeen_) add(Kind::Error, 54, kPropertiesScreen, kParametersTab, 0, 0);
+    if (!btmSeen_) add(Kind::Error, 32, kPropertiesScreen, kParametersTab, 0, 0);
+    if (!coords_.empty() && !materialSeen_)
+        add(Kind::Error, 55, kPropertiesScreen, kMaterialTab, 0, coords_.front().line);
+    if (materialSeen_ && coords_.empty()) add(Kind::Error, 34, kPropertiesScreen, kMaterialTab, 0, materialLine_);
+    if (integrity && !surfaceSeen_) add(Kind::Error, 65, kPropertiesScreen, kProfileTab, 0, 0);
+    if (surfaceSeen_ && !profileSeen_ && surfaceKind_ != 'Y')
+        add(Kind::Error, 66, kPropertiesScreen, kProfileTab, 0, 0);
+    if (asdataSeen_ && tieIn_ <= 0.0f && surfaceKind_ == 'N' && !profileSeen_)
+        add(Kind::Error, 56, kPropertiesScreen, kParametersTab, 0, asdataLine_);
+    if (tieIn_ > 0.0f && !coords_.empty() && coords_.front().points.size() >= 2) {
+        const auto& pts = coords_.front().points;
+        float lo = pts.front().x, hi = lo;
+        for (const Point& p : pts)
+            if (p.hasX) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+        if (tieIn_ < lo || tieIn_ > hi)
+            add(Kind::Warning, 57, kPropertiesScreen, kParametersTab, 0, asdataLine_, {tieIn_, lo, hi});
+    }
+    // Reaches run over the profile from its first to its last station.
+    if (profileSeen_ && surfaceSeen_ && !profile_.empty() && !reaches_.empty()) {
+        const Reach& first = reaches_.front();
+        const Reach& last = reaches_.back();
+        if (std::fabs(first.begin - profile_.front().x) > 0.001f)
+            add(Kind::Error, 61, kPropertiesScreen, kProfileTab, 1, first.line, {first.begin, profile_.front().x});
+        if (std::fabs(last.end - profile_.back().x) > 0.001f)
+            add(Kind::Error, 62, kPropertiesScreen, kProfileTab, static_cast<int>(reaches_.size()), last.line,
+                {last.end, profile_.back().x});
+    }
+    // Fills named by number must have a material line.
+    if (materialSeen_) {
+        auto hasLine = [&](int number) {
+            return std::any_of(materialLines_.begin(), materialLines_.end(),
+                               [&](const MaterialLine& m) { return m.number == number; });
+        };
+        if (topsoilFill_ > 0 && !hasLine(topsoilFill_))
+            add(Kind::Warning, 58, kPropertiesScreen, kFillOptionsTab, topsoilFill_, materialLine_);
+        else if (topsoilFill_ <= 0 && profileSeen_ && topsoilDepth_ > 0.0f)
+            add(Kind::Warning, 58, kPropertiesScreen, kFillOptionsTab, 0, materialLine_, {topsoilDepth_});
+        if (generalFill_ > 0 && !hasLine(generalFill_))
+            add(Kind::Warning, 60, kPropertiesScreen, kFillOptionsTab, generalFill_, materialLine_);
+    }
+}
+
+std::string fmtValue(double v) {
+    for (int d = 3; d >= 0; --d) {
+        std::string s = quelda::engine::fmtF(v, 10, d);
+        if (s.find('*') == std::string::npos) return s;
+    }
+    return std::string(10, '*');
+}
+
+int clamp16(int v) { return (v < -9999 || v > 32767) ? 0 : v; }
+
+}  // namespace
+
+int CheckResult::errors() const {
+    return static_cast<int>(std::count_if(findings.begin(), findings.end(),
+                                          [](const Finding& f) { return f.kind == Kind::Error; }));
+}
+
+int CheckResult::warnings() const {
+    return static_cast<int>(findings.size()) - errors();
+}
+
+CheckResult checkJob(const std::vector<std::string>& lines) { return JobChecker(lines).run(); }
+
+std::string formatFindings(const CheckResult& result) {
+    using quelda::engine::fmtI;
+    const std::string eol = "\r\n";
+    std::string text = fmtI(result.errors(), 5);
+    text += fmtI(result.warnings(), 5);
+    text += eol;
+    for (const Finding& f : result.findings) {
+        std::string line(1, f.kind == Kind::Error ? 'F' : 'W');
+        line += fmtI(f.screen, 5);
+        line += fmtI(f.tab, 5);
+        line += fmtI(clamp16(f.field), 5);
+        line += fmtI(0, 5);
+        line += fmtI(clamp16(f.line), 5);
+        line += fmtI(f.message, 5);
+        for (std::size_t k = 0; k < f.values.size() && k < 3; ++k) line += fmtValue(f.values[k]);
+        text += line;
+        text += eol;
+    }
+    return text;
+}
+
+std::optional<std::string> findingsPath(const std::string& jobPath) {
+    std::size_t sep = jobPath.find_last_of('/');
+    std::size_t nameStart = sep == std::string::npos ? 0 : sep + 1;
+    if (jobPath.size() < nameStart + 3) return std::nullopt;
+    return jobPath.substr(0, jobPath.size() - 3) + "ER1";
+}
+
+int runIntCheck(const std::vector<std::string>& args, std::ostream& out) {
+    if (args.empty() || args[0].empty()) {
+        out << "IntCheck: no job file given. Usage: IntCheck <job file>\n";
+        return 0;
+    }
+    const std::string& job = args[0];
+    auto target = findingsPath(job);
+    if (!target) {
+        out << "IntCheck: the job file name is too short to name its findings file: " << job << "\n";
+        return 0;
+    }
+    CheckResult result;
+    std::error_code ec;
+    std::ifstream in;
+    if (!std::filesystem::is_directory(job, ec)) in.open(job, std::ios::binary);
+    if (!in) {
+        // A job that cannot be read is one error finding.
+        Finding f;
+        f.message = 26;
+        f.screen = kSpillwaysScreen;
+        result.findings.push_back(f);
+    } else {
+        std::vector<std::string> lines;
+        std::string line;
+        while (std::getline(in, line)) lines.push_back(quelda::engine::stripLineEnd(line));
+        result = checkJob(lines);
+    }
+    std::ofstream file(*target, std::ios::binary | std::ios::trunc);
+    file << formatFindings(result);
+    file.close();
+    if (!file) out << "IntCheck: unable to write the findings file " << *target << "\n";
+    return 0;
+}
+
+}  // namespace quelda::intcheck

@@ -1,0 +1,67 @@
+// IntCheck <job>: checks one auxiliary-spillway job before a run and leaves
+// coded findings in the job path with its last three characters replaced by
+// "ER1". Message numbers are those of the spillway check catalogue (1-67);
+// each finding names the screen, tab and field where the value is entered.
+#pragma once
+
+#include <array>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quelda::intcheck {
+
+enum class Kind { Error, Warning };
+
+// Screens as the findings file names them: a single digit, 8 standing for
+// the auxiliary spillway properties screen.
+enum Screen {
+    kScreenNone = 0,
+    kHydrographScreen = 5,
+    kPropertiesScreen = 8,
+    kSpillwaysScreen = 9,
+};
+
+// Tabs of the properties screen, counted from 1.
+enum Tab {
+    kNoTab = 0,
+    kProfileTab = 1,       // profile points and surface conditions
+    kParametersTab = 2,    // side slope, bottom width, valley floor, ...
+    kMaterialTab = 3,      // listed materials and their layer tables
+    kFillOptionsTab = 4,
+    kTopsoilTab = 5,       // external topsoil-fill material
+    kFillTab = 6,          // external general-fill material
+};
+
+struct Finding {
+    Kind kind = Kind::Error;
+    int message = 0;   // 1-67
+    int screen = 0;
+    int tab = 0;
+    int field = 0;     // point, reach, width or material number; 0 when none
+    int line = 0;      // line of the job (1-based); 0 when none
+    std::vector<double> values;   // 0 to 3 values
+};
+
+struct CheckResult {
+    std::vector<Finding> findings;
+    int errors() const;
+    int warnings() const;
+};
+
+// Checks a job given as its lines (line ends already removed or not).
+CheckResult checkJob(const std::vector<std::string>& lines);
+
+// The findings file text: header, then one line per finding (CR LF ends).
+std::string formatFindings(const CheckResult& result);
+
+// The findings path: the job path with its last three characters replaced
+// by "ER1"; empty when the file name is shorter than three characters.
+std::optional<std::string> findingsPath(const std::string& jobPath);
+
+// The program: args are the arguments after the program name. Returns the
+// exit status (0 after every orderly end).
+int runIntCheck(const std::vector<std::string>& args, std::ostream& out);
+
+}  // namespace quelda::intcheck

@@ -1,0 +1,463 @@
+#include "outside/intcheck/intcheck.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace quelda::intcheck;
+
+namespace {
+
+const std::string kDataDir = std::string(QUELDA_TEST_DATA) + "/intcheck";
+const std::string kProgram = std::string(QUELDA_BIN_DIR) + "/IntCheck";
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string joinCrLf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\r\n";
+    return out;
+}
+
+std::string f(std::initializer_list<std::string> fields) {
+    std::string out;
+    for (const auto& x : fields) {
+        std::string v = x;
+        v.resize(10, ' ');
+        out += v;
+    }
+    return out;
+}
+std::string row(std::initializer_list<std::string> fields) { return std::string(10, ' ') + f(fields); }
+
+enum class Op { Record, Table, InsertBefore };
+struct Edit {
+    std::string key;
+    Op op;
+    std::vector<std::string> lines;   // empty: remove
+    int occurrence = 1;               // which record starting with the key
+};
+
+std::vector<std::string> cleanJob() { return splitLines(readFile(kDataDir + "/clean.AS1")); }
+
+std::vector<std::string> applyEdits(std::vector<std::string> job, const std::vector<Edit>& edits) {
+    for (const Edit& e : edits) {
+        auto it = job.begin();
+        for (int k = 0; k < e.occurrence; ++k) {
+            if (k > 0) ++it;
+            it = std::find_if(it, job.end(), [&](const std::string& l) { return l.rfind(e.key, 0) == 0; });
+            if (it == job.end()) break;
+        }
+        if (it == job.end()) {
+            ADD_FAILURE() << "no record starts with " << e.key;
+            continue;
+        }
+        auto last = it + 1;
+        if (e.op == Op::Table) {
+            while (last != job.end() && last->rfind("ENDTABLE", 0) != 0) ++last;
+            if (last != job.end()) ++last;
+        } else if (e.op == Op::InsertBefore) {
+            last = it;
+        }
+        auto pos = job.erase(it, last);
+        job.insert(pos, e.lines.begin(), e.lines.end());
+    }
+    return job;
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        static int counter = 0;
+        path = fs::temp_directory_path() / ("intcheck-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+struct ProgramRun {
+    int status = -1;
+    std::string stdoutText;
+};
+
+ProgramRun runProgram(const fs::path& dir, const std::string* arg) {
+    fs::path outFile = dir / "stdout.txt";
+    std::string cmd = "\"" + kProgram + "\"";
+    if (arg) cmd += " \"" + *arg + "\"";
+    cmd += " > \"" + outFile.string() + "\"";
+    int rc = std::system(cmd.c_str());
+    ProgramRun r;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.stdoutText = readFile(outFile);
+    return r;
+}
+
+std::string checkWithProgram(const std::string& jobText) {
+    TempDir tmp;
+    fs::path job = tmp.path / "DAM.AS1";
+    writeFile(job, jobText);
+    std::string arg = job.string();
+    ProgramRun r = runProgram(tmp.path, &arg);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.stdoutText, "");
+    return readFile(tmp.path / "DAM.ER1");
+}
+
+// The columns the error table and Check File read: the flag alone in the
+// first five columns, a single-digit screen, a message of the catalogue.
+void expectReadableLayout(const std::string& text, const std::string& name) {
+    auto lines = splitLines(text);
+    ASSERT_FALSE(lines.empty()) << name;
+    std::string head = lines[0];
+    EXPECT_GT(head.find_last_not_of(' ') - head.find_first_not_of(' ') + 1, 5u) << name;
+    int errors = std::stoi(head.substr(0, 5)), warnings = std::stoi(head.substr(5, 5));
+    EXPECT_EQ(errors + warnings, static_cast<int>(lines.size()) - 1) << name;
+    int e = 0, w = 0;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const std::string& l = lines[k];
+        ASSERT_GE(l.size(), 31u) << name << ": " << l;
+        EXPECT_TRUE(l[0] == 'F' || l[0] == 'W') << name << ": " << l;
+        (l[0] == 'F' ? e : w)++;
+        EXPECT_EQ(l.substr(1, 4), "    ") << name << ": " << l;
+        EXPECT_TRUE(l[5] >= '1' && l[5] <= '9') << name << ": " << l;
+        int msg = std::stoi(l.substr(26, 5));
+        EXPECT_TRUE(msg >= 1 && msg <= 67) << name << ": " << l;
+        EXPECT_TRUE(l.size() == 31 || l.size() == 41 || l.size() == 51 || l.size() == 61) << name << ": " << l;
+    }
+    EXPECT_EQ(e, errors) << name;
+    EXPECT_EQ(w, warnings) << name;
+}
+
+}  // namespace
+
+TEST(IntCheckRun, CleanJobHasNoFindings) {
+    EXPECT_EQ(checkWithProgram(joinCrLf(cleanJob())), "    0    0\r\n");
+    EXPECT_EQ(formatFindings(checkJob(cleanJob())), "    0    0\r\n");
+}
+
+TEST(IntCheckRun, ExampleProjectJobsAreClean) {
+    fs::path dir = fs::path(QUELDA_TEST_DATA).parent_path().parent_path() / "examples/Example";
+    bool any = false;
+    for (int n = 1; n <= 3; ++n) {
+        fs::path job = dir / ("EXAMPLE.AS" + std::to_string(n));
+        if (!fs::exists(job)) continue;
+        any = true;
+        EXPECT_EQ(formatFindings(checkJob(splitLines(readFile(job)))), "    0    0\r\n") << job;
+    }
+    if (!any) GTEST_SKIP() << "the example project has no spillway job file";
+}
+
+TEST(IntCheckRun, FindingsPathReplacesTheLastThreeCharacters) {
+    EXPECT_EQ(findingsPath("/p/DAM.AS1"), "/p/DAM.ER1");
+    EXPECT_EQ(findingsPath("/p/x.AS3"), "/p/x.ER1");
+    EXPECT_EQ(findingsPath("job"), "ER1");
+    EXPECT_FALSE(findingsPath("/p/ab").has_value());
+}
+
+TEST(IntCheckRun, UnreadableInputsNeverCrash) {
+    TempDir tmp;
+    // No argument: a console line, nothing written.
+    ProgramRun none = runProgram(tmp.path, nullptr);
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.stdoutText, "IntCheck: no job file given. Usage: IntCheck <job file>\n");
+
+    // A missing job: one error finding, message 26.
+    std::string missing = (tmp.path / "GONE.AS2").string();
+    writeFile(tmp.path / "GONE.ER1", "old\r\n");
+    ProgramRun m = runProgram(tmp.path, &missing);
+    EXPECT_EQ(m.status, 0);
+    EXPECT_EQ(readFile(tmp.path / "GONE.ER1"), "    1    0\r\nF    9    0    0    0    0   26\r\n");
+
+    // A folder given as the job.
+    fs::create_directories(tmp.path / "DIR.AS1");
+    std::string dir = (tmp.path / "DIR.AS1").string();
+    runProgram(tmp.path, &dir);
+    EXPECT_EQ(readFile(tmp.path / "DIR.ER1"), "    1    0\r\nF    9    0    0    0    0   26\r\n");
+
+    EXPECT_EQ(checkWithProgram(""), "    1    0\r\nF    9    0    0    0    0   26\r\n");
+
+    // Very long lines and binary junk: findings, no hang.
+    std::string junk(200000, 'x');
+    junk += "\r\n";
+    junk += std::string(300, '\0');
+    junk += "\n\xff\xfe\r\n";
+    std::string out = checkWithProgram(junk);
+    expectReadableLayout(out, "junk");
+    // Three unknown words, then no header, hydrograph, pool data or widths.
+    EXPECT_EQ(out.substr(0, 10), "    7    0");
+
+    // A job with long comment-free lines past column 80 is read to column 80.
+    auto job = cleanJob();
+    job[0] += std::string(5000, 'z');
+    EXPECT_EQ(checkWithProgram(joinCrLf(job)), "    0    0\r\n");
+    // LF line ends.
+    std::string lf;
+    for (const auto& l : cleanJob()) lf += l + "\n";
+    EXPECT_EQ(checkWithProgram(lf), "    0    0\r\n");
+}
+
+// One small job per check: the clean fixture with the edits shown, and its
+// whole findings file.
+TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        std::vector<std::string> want;
+    };
+    const std::string reach = "";
+    const std::vector<Case> cases = {
+        {"25 program date", {{"VOSK", Op::Record, {"VOSK      10/06/2021" + f({"1"}) + "SPW1"}}},
+         {"    1    0", "F    9    0    0    0    1   25"}},
+        {"25 no header at all", {{"VOSK", Op::Record, {}}}, {"    1    0", "F    9    0    0    0    0   25"}},
+        {"1 special characters in the title", {{"VOSK", Op::Record, {"VOSK      10/06/2022" + f({"1"}) + "SP\tW1"}}},
+         {"    0    1", "W    9    0    0    0    1    1"}},
+        {"33 hydrograph without records", {{"HYD", Op::Table, {"HYD       X", "ENDTABLE"}}},
+         {"    1    0", "F    5    0    0    0    2   33"}},
+        {"67 time increment", {{"HYD", Op::Table, {"HYD       X", row({"", "", "0"}), row({"", "10", "50", "20", "0"}), "ENDTABLE"}}},
+         {"    1    0", "F    5    0    0    0    3   67     0.000"}},
+        {"33 hydrograph without flows", {{"HYD", Op::Table, {"HYD       X", row({"", "0.1", "0"}), row({"", "0", "0"}), "ENDTABLE"}}},
+         {"    1    0", "F    5    0    0    0    2   33"}},
+        {"a real hydrograph passes", {{"HYD", Op::Table, {"HYD       X", row({"", "0.1", "0"}), row({"", "0", "5", "9", "4", "0"}), "ENDTABLE"}}},
+         {"    0    0"}},
+        {"33 no hydrograph block", {{"HYD", Op::Table, {}}}, {"    1    0", "F    5    0    0    0    0   33"}},
+        {"30 valley floor blank", {{"POOLDATA", Op::Record, {"POOLDATA  ELEV"}}},
+         {"    1    0", "F    8    2    0    0    5   30     0.000"}},
+        {"54 no pool data", {{"POOLDATA", Op::Record, {}}}, {"    1    0", "F    8    2    0    0    0   54"}},
+        {"31 ASDATA profile number", {{"ASDATA", Op::Record, {"ASDATA    0" + std::string(29, ' ') + "3"}}},
+         {"    1    0", "F    8    1    0    0   16   31     0.000"}},
+        {"31 ASSPRFL profile number", {{"ASSPRFL", Op::Record, {"ASSPRFL   40        0.5"}}},
+         {"    1    0", "F    8    1    0    0    6   31    40.000"}},
+        {"26 a point in a whole-number field", {{"ASSPRFL", Op::Record, {"ASSPRFL   41.5      0.5"}}},
+         {"    2    0", "F    8    0    0    0    6   26", "F    8    1    0    0    6   31     0.000"}},
+        {"44 profile station without elevation",
+         {{"ASSPRFL", Op::Table, {"ASSPRFL   41        0.5", row({"0", "1000", "50", "", "100", "1005"}), row({"150", "1004", "300", "990"}), "ENDTABLE"}}},
+         {"    1    0", "F    8    1    2    0    7   44    50.000"}},
+        {"45 profile stations decrease",
+         {{"ASSPRFL", Op::Table, {"ASSPRFL   41        0.5", row({"0", "1000", "100", "1005", "50", "1005"}), row({"150", "1004", "300", "990"}), "ENDTABLE"}}},
+         {"    1    0", "F    8    1    3    0    7   45    50.000   100.000"}},
+        {"43 and 62 one profile point",
+         {{"ASSPRFL", Op::Table, {"ASSPRFL   41        0.5", row({"0", "1000"}), "ENDTABLE"}}},
+         {"    2    0", "F    8    1    0    0    6   43     1.000", "F    8    1    4    0   13   62   300.000     0.000"}},
+        {"28 and 47 reach without its begin station",
+         {{"          50        100", Op::Record, {row({"", "100", "5", "0.5", "2", "1"})}}},
+         {"    2    0", "F    8    1    2    0   12   28", "F    8    1    2    0   12   47     0.000    50.000"}},
+        {"29, 46 and 62 reach without its end station",
+         {{"          150       300", Op::Record, {row({"150", "", "5", "0.5", "2", "1"})}}},
+         {"    3    0", "F    8    1    4    0   14   29", "F    8    1    4    0   14   46     0.000   150.000",
+          "F    8    1    4    0   14   62     0.000   300.000"}},
+        {"45 and 47 reach begin stations decrease",
+         {{"          100       150", Op::Record, {row({"40", "150", "5", "0.5", "2", "1"})}}},
+         {"    2    0", "F    8    1    3    0   13   45    40.000    50.000", "F    8    1    3    0   13   47    40.000   100.000"}},
+        {"47 reach stations do not meet",
+         {{"          50        100", Op::Record, {row({"55", "100", "5", "0.5", "2", "1"})}}},
+         {"    1    0", "F    8    1    2    0   12   47    55.000    50.000"}},
+        {"61 first reach off the profile start",
+         {{"          0         50", Op::Record, {row({"10", "50", "5", "0.5", "2", "1"})}}},
+         {"    1    0", "F    8    1    1    0   11   61    10.000     0.000"}},
+        {"49 retardance missing",
+         {{"          0         50", Op::Record, {row({"0", "50", "", "0.5", "2", "1"})}}},
+         {"    1    0", "F    8    1    1    0   11   49     0.000"}},
+        {"24 retardance above 15",
+         {{"          0         50", Op::Record, {row({"0", "50", "16", "0.5", "2", "1"})}}},
+         {"    1    0", "F    8    1    1    0   11   24    16.000    15.000"}},
+        {"24 retardance above 10",
+         {{"          0         50", Op::Record, {row({"0", "50", "12", "0.5", "2", "1"})}}},
+         {"    0    1", "W    8    1    1    0   11   24    12.000    10.000"}},
+        {"23 retardance small",
+         {{"          0         50", Op::Record, {row({"0", "50", "1.5", "0.5", "2", "1"})}}},
+         {"    0    1", "W    8    1    1    0   11   23     1.500     2.000"}},
+        {"21 Manning n small",
+         {{"          0         50", Op::Record, {row({"0", "50", "0.005", "0.5", "2", "1"})}}},
+         {"    0    1", "W    8    1    1    0   11   21     0.005     0.010"}},
+        {"22 Manning n large",
+         {{"          0         50", Op::Record, {row({"0", "50", "0.3", "0.5", "2", "1"})}}},
+         {"    0    1", "W    8    1    1    0   11   22     0.300     0.200"}},
+        {"48 cover factor negative",
+         {{"          0         50", Op::Record, {row({"0", "50", "5", "-0.1", "2", "1"})}}},
+         {"    1    0", "F    8    1    1    0   11   48    -0.100"}},
+        {"20 cover factor 1.2",
+         {{"          0         50", Op::Record, {row({"0", "50", "5", "1.2", "2", "1"})}}},
+         {"    1    0", "F    8    1    1    0   11   20     1.200     1.000"}},
+        {"20 cover factor 0.95",
+         {{"          0         50", Op::Record, {row({"0", "50", "5", "0.95", "2", "1"})}}},
+         {"    0    1", "W    8    1    1    0   11   20     0.950     0.900"}},
+        {"cover factor 0.9 passes",
+         {{"          0         50", Op::Record, {row({"0", "50", "5", "0.9", "2", "1"})}}}, {"    0    0"}},
+        {"50 maintenance code missing",
+         {{"          0         50", Op::Record, {row({"0", "50", "5", "0.5", "", "1"})}}},
+         {"    1    0", "F    8    1    1    0   11   50"}},
+        {"51 maintenance code 4",
+         {{"          0         50", Op::Record, {row({"0", "50", "5", "0.5", "4", "1"})}}},
+         {"    0    1", "W    8    1    1    0   11   51     4.000"}},
+        {"51 maintenance code 2.5",
+         {{"          0         50", Op::Record, {row({"0", "50", "5", "0.5", "2.5", "1"})}}},
+         {"    0    1", "W    8    1    1    0   11   51     2.500"}},
+        {"52 rooting depth negative",
+         {{"          0         50", Op::Record, {row({"0", "50", "5", "0.5", "2", "-1"})}}},
+         {"    0    1", "W    8    1    1    0   11   52    -1.000"}},
+        {"59 exit channel end missing", {{"ASSURFACE", Op::Record, {"ASSURFACE 41"}}},
+         {"    0    1", "W    8    2    0    0   10   59"}},
+        {"65 surface table without reaches", {{"ASSURFACE", Op::Table, {"ASSURFACE 41        300", "ENDTABLE"}}},
+         {"    1    0", "F    8    1    0    0   10   65"}},
+        {"65 no surface table", {{"ASSURFACE", Op::Table, {}}}, {"    1    0", "F    8    1    0    0    0   65"}},
+        {"66 and 56 surface without profile", {{"ASSPRFL", Op::Table, {}}, {"ASDATA", Op::Record, {"ASDATA    41"}}},
+         {"    2    0", "F    8    1    0    0    0   66", "F    8    2    0    0   12   56"}},
+        {"57 tie-in station off the materials",
+         {{"ASDATA", Op::Record, {"ASDATA    41 500   " + std::string(21, ' ') + "3"}}},
+         {"    0    1", "W    8    2    0    0   16   57   500.000     0.000   300.000"}},
+        {"32 no bottom width", {{"BTMWIDTH", Op::Record, {"BTMWIDTH  FEET"}}},
+         {"    1    0", "F    8    2    1    0   17   32"}},
+        {"32 no bottom width record", {{"BTMWIDTH", Op::Record, {}}}, {"    1    0", "F    8    2    0    0    0   32"}},
+        {"2 bottom widths too small", {{"BTMWIDTH", Op::Record, {f({"BTMWIDTH", "FEET", "5", "0", "100"})}}},
+         {"    0    2", "W    8    2    1    0   17    2     5.000", "W    8    2    2    0   17    2     0.000"}},
+        {"26 bottom width not a number", {{"BTMWIDTH", Op::Record, {f({"BTMWIDTH", "FEET", "5O"})}}},
+         {"    2    0", "F    8    0    0    0   17   26", "F    8    2    1    0   17   32"}},
+        {"37 plasticity index negative",
+         {{"          1         10", Op::Record, {row({"1", "-1", "0.1", "20", "100", "0.5"})}}},
+         {"    1    0", "F    8    3    1    0   19   37    -1.000     0.000  1000.000"}},
+        {"19 plasticity index above 100",
+         {{"          1         10", Op::Record, {row({"1", "150", "0.1", "20", "100", "0.5"})}}},
+         {"    0    1", "W    8    3    1    0   19   19   150.000   100.000"}},
+        {"38 diameter zero",
+         {{"          1         10", Op::Record, {row({"1", "10", "0", "20", "100", "0.5"})}}},
+         {"    1    0", "F    8    3    1    0   19   38     0.000"}},
+        {"9 and 14 diameter above 120",
+         {{"          1         10", Op::Record, {row({"1", "10", "150", "20", "100", "0.5"})}}},
+         {"    0    2", "W    8    3    1    0   19    9   150.000   120.000", "W    8    3    1    0   19   14   150.000   100.000"}},
+        {"27 detachment rate without a value",
+         {{"          2         5", Op::Record, {row({"2", "5", "0.5", "-", "110", "1.0"})}}},
+         {"    1    0", "F    8    3    2    0   20   27"}},
+        {"42 percent clay missing",
+         {{"          1         10", Op::Record, {row({"1", "10", "0.1", "", "100", "0.5"})}}},
+         {"    1    0", "F    8    3    1    0   19   42"}},
+        {"39 percent clay above 100",
+         {{"          1         10", Op::Record, {row({"1", "10", "0.1", "120", "100", "0.5"})}}},
+         {"    1    0", "F    8    3    1    0   19   39   120.000   100.000"}},
+        {"10 erosion rate coefficient",
+         {{"          2         5", Op::Record, {row({"2", "5", "0.5", "-12", "110", "1.0"})}}},
+         {"    0    1", "W    8    3    2    0   20   10   -12.000   -10.000"}},
+        {"41 dry density missing",
+         {{"          1         10", Op::Record, {row({"1", "10", "0.1", "20", "", "0.5"})}}},
+         {"    1    0", "F    8    3    1    0   19   41     0.000"}},
+        {"7 dry density small",
+         {{"          1         10", Op::Record, {row({"1", "10", "0.1", "20", "60", "0.5"})}}},
+         {"    0    1", "W    8    3    1    0   19    7    60.000    75.000"}},
+        {"40 headcut index missing",
+         {{"          1         10", Op::Record, {row({"1", "10", "0.1", "20", "100", ""})}}},
+         {"    1    0", "F    8    3    1    0   19   40"}},
+        {"8 headcut index out of limits",
+         {{"          1         10", Op::Record, {row({"1", "10", "0.1", "20", "100", "0.0001"})}}},
+         {"    0    1", "W    8    3    1    0   19    8     0.000     0.001100000.000"}},
+        {"11, 12, 13 against a high density",
+         {{"          1         10", Op::Record, {row({"1", "10", "0.1", "20", "150", "0.5"})}}},
+         {"    0    3", "W    8    3    1    0   19   11     0.100   150.000", "W    8    3    1    0   19   12    10.000   150.000",
+          "W    8    3    1    0   19   13    20.000   150.000"}},
+        {"16, 17, 18 against density and headcut index",
+         {{"          1         10", Op::Record, {row({"1", "10", "0.1", "20", "130", "2"})}}},
+         {"    0    3", "W    8    3    1    0   19   16     2.000     0.100   130.000",
+          "W    8    3    1    0   19   17     2.000    10.000   130.000",
+          "W    8    3    1    0   19   18     2.000    20.000   130.000"}},
+        {"16 coarse plastic material of low headcut index",
+         {{"          1         10", Op::Record, {row({"1", "10", "20", "20", "130", "0.5"})}}},
+         {"    0    1", "W    8    3    1    0   19   16     0.500    20.000   130.000"}},
+        {"external general fill is on its own tab",
+         {{"          4         15", Op::Record, {row({"4", "15", "0.05", "30", "60", "0.2"})}}},
+         {"    0    1", "W    8    6    4    0   21    7    60.000    75.000"}},
+        {"26 material number of no material",
+         {{"          4         15", Op::Record, {row({"7", "15", "0.05", "30", "105", "0.2"})}}},
+         {"    1    1", "F    8    3    7    0   21   26", "W    8    4    4    0   18   60"}},
+        {"58 topsoil fill of no material", {{"ASMATERIAL", Op::Record, {"ASMATERIAL3         4"}}},
+         {"    0    1", "W    8    4    3    0   18   58"}},
+        {"58 topsoil depth without a topsoil fill", {{"ASMATERIAL", Op::Record, {"ASMATERIAL          4"}}},
+         {"    0    1", "W    8    4    0    0   18   58     0.500"}},
+        {"34 material table with one point",
+         {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990"}), "ENDTABLE"}}},
+         {"    1    0", "F    8    3    2    0   26   34     0.000"}},   // a point at station 0 does not count
+        {"36 material point without elevation",
+         {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990", "150", "", "300", "982"}), "ENDTABLE"}}},
+         {"    1    0", "F    8    3    2    0   27   36   150.000"}},
+        {"35 material stations decrease",
+         {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990", "300", "982", "200", "983"}), "ENDTABLE"}}},
+         {"    1    0", "F    8    3    2    0   27   35   200.000   300.000"}},
+        {"53 material below the valley floor",
+         {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990", "300", "975"}), "ENDTABLE"}}},
+         {"    0    1", "W    8    3    2    0   26   53   975.000   980.000"}},
+        {"55 materials without their properties", {{"ASMATERIAL", Op::Table, {}}},
+         {"    1    0", "F    8    3    0    0   18   55"}},
+        {"a stability job has no materials",
+         {{"ASMATERIAL", Op::Table, {}}, {"ASCOORD", Op::Table, {}}, {"ASCOORD", Op::Table, {}}}, {"    0    0"}},
+        {"26 unknown record word", {{"GRAPHICS", Op::InsertBefore, {"BOGUS     1"}}},
+         {"    1    0", "F    8    0    0    0   29   26"}},
+        {"26 lower-case word", {{"GRAPHICS", Op::Record, {"graphics  I"}}}, {"    1    0", "F    8    0    0    0   29   26"}},
+        {"comments, indented words and a blank GO, HYD pass",
+         {{"GRAPHICS", Op::Record, {"*", "  GRAPHICSI"}}, {"GO,HYD", Op::Record, {"GO, HYD   L" + std::string(29, ' ') + "1"}}},
+         {"    0    0"}},
+        {"26 a table left open stops the check",
+         {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990", "300", "982"})}},
+          {"GRAPHICS", Op::Record, {}}, {"GO,HYD", Op::Record, {}}, {"QUELDA", Op::Record, {}}, {"MODIFIED", Op::Record, {}},
+          {"LHS", Op::Table, {}}, {"ENDJOB", Op::Record, {}}, {"ENDRUN", Op::Record, {}}},
+         {"    1    0", "F    8    0    0    0   26   26"}},
+    };
+    for (const Case& c : cases) {
+        auto job = applyEdits(cleanJob(), c.edits);
+        std::string want = joinCrLf(c.want);
+        std::string got = checkWithProgram(joinCrLf(job));
+        EXPECT_EQ(got, want) << c.name;
+        EXPECT_EQ(formatFindings(checkJob(job)), want) << c.name;
+        expectReadableLayout(got, c.name);
+    }
+}
+
+TEST(IntCheckChecks, FieldReadingFollowsTheEngine) {
+    // Numbers in the engine's fixed fields: blanks inside are ignored, an
+    // exponent is allowed; a sign alone or a letter is not a number.
+    struct Case {
+        const char* width;
+        bool ok;
+    };
+    const Case cases[] = {{"5 0", true}, {"1.5E1", true}, {"1.5D1", true}, {"+", false}, {"1.2.3", false}, {"12a", false}, {"-.5", true}};
+    for (const Case& c : cases) {
+        auto job = applyEdits(cleanJob(), {{"BTMWIDTH", Op::Record, {f({"BTMWIDTH", "FEET", c.width})}}});
+        auto result = checkJob(job);
+        bool invalid = std::any_of(result.findings.begin(), result.findings.end(),
+                                   [](const Finding& x) { return x.message == 26; });
+        EXPECT_EQ(!invalid, c.ok) << c.width;
+    }
+    // "5 0" reads 50 and "1.5E1" 15: both wide enough.
+    auto wide = checkJob(applyEdits(cleanJob(), {{"BTMWIDTH", Op::Record, {f({"BTMWIDTH", "FEET", "1.5E1", "5 0"})}}}));
+    EXPECT_TRUE(wide.findings.empty());
+}

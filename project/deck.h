@@ -1,0 +1,81 @@
+// The input deck: writing it from the project, reading it back, and telling
+// whether the project still matches the saved deck.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelda {
+
+class Project;
+
+inline constexpr const char* kProgramDate = "10/06/2022";
+
+// A deck that could not be read; what() is the reason (the open command shows
+// "File Open Error").
+class DeckReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct DeckWriteOptions {
+  // Built only for the unsaved-change comparison: the spillway job builds
+  // touch nothing on disk.
+  bool forComparison = false;
+};
+
+// Assembles damJobText and rebuilds the job text of every spillway within
+// auxSpillwayCount analysed for Integrity or Stability. Returns false (with
+// the reason in *message) when any part failed, the hydrograph block and the
+// job texts included; the caller then writes nothing.
+bool WriteInputRecords(Project& project, const std::string& targetPath,
+                       const std::string& deckPath, const DeckWriteOptions& options = {},
+                       std::string* message = nullptr);
+
+// Writes damJobText and the analysed spillways' job texts (those within
+// auxSpillwayCount only) to `filePath`, and each job alone to
+// <filePath without extension>.AS<n>. Every file is written to a temporary
+// file and renamed over the target only when complete; job files of
+// spillways not written are removed. Returns false with *message
+// "Unable to generate spillway analysis input file" on any failure.
+bool WriteInputFile(Project& project, const std::string& filePath, std::string* message = nullptr);
+
+// A save as the file commands make it: WriteInputRecords then WriteInputFile
+// for `path` (the jobs refer to `path`). On success dataChanged is cleared;
+// on failure nothing was written, dataChanged stays as it was and *message
+// says why (the caller shows it).
+bool SaveDeck(Project& project, const std::string& path, std::string* message = nullptr);
+
+// Reads a deck into the project (line ends CR LF, LF or CR). On failure
+// throws DeckReadError and leaves the project exactly as it was.
+void ReadInputFile(Project& project, const std::string& path);
+// Splits deck text into damJobText and spillwayJobTexts 0-2 (no parsing).
+void SplitDeckText(Project& project, const std::string& deckText);
+// Parses damJobText into the store and records, then each spillway job.
+void ParseInputRecords(Project& project);
+
+// True when a cell of the principal-spillway discharge column (column 2,
+// rows 1-50) of the structure table is not blank.
+bool StructureTableHasData(const Project& project);
+// auxSpillwayCount, checked to be 0-3 (IndexError otherwise).
+int CheckedSpillwayCount(const Project& project);
+// Whether the job of spillway index i (0-2) is part of the deck and written
+// as a job file: within the number of spillways and analysed for Integrity
+// or Stability. The builder and the file writer use this one predicate.
+bool SpillwayJobWritten(const Project& project, int spillwayIndex);
+// The comment records' texts (columns 11 on) of a comment box's text.
+std::vector<std::string> CommentRecords(std::string_view comments);
+// <deck without extension>.AS<n>
+std::string JobFilePath(const std::string& deckPath, int n);
+
+// -1/0 answers as bools: true when the files hold the same lines apart from
+// lines of A beginning "MODIFIED", and end together.
+bool SameInputText(const std::string& pathA, const std::string& pathB);
+// True when a deck written from the project now equals currentInputFile.
+// Writes only inside a fresh temporary folder, removed afterwards; touches no
+// dam report.
+bool MatchesSavedDeck(Project& project);
+
+}  // namespace quelda

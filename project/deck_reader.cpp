@@ -1,0 +1,458 @@
+// The input deck reader: the deck split into the dam part and the spillway
+// jobs, the dam records copied into the store and the spillway records, each
+// job handed to the job-text parser. A failure leaves the project untouched.
+#include <fstream>
+#include <sstream>
+
+#include "project/deck.h"
+#include "project/fields.h"
+#include "project/jobtext.h"
+#include "project/project.h"
+
+namespace quelda {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& why) { throw DeckReadError(why); }
+
+bool IsEndRun(const std::string& line) { return TrimSpaces(line) == "ENDRUN"; }
+
+class RecordParser {
+ public:
+  explicit RecordParser(Project& p) : p_(p), in_(p.inputs) {}
+
+  void Run() {
+    p_.parseBuffer = p_.damJobText;
+    p_.auxSpillwayCount = 0;
+    for (const char* form : {"frmProjectInformation", "frmAuxSpillways", "frmStructureTable",
+                             "Properties", "frmHydrographData"})
+      HideFormRestore(p_, form);
+    in_.SetText("frmProjectInformation.txtComments", "");
+    in_.SelectOption("frmProjectInformation.optSimple");
+    in_.SelectOption("frmProjectInformation.optEarth");
+    in_.SelectOption("frmProjectInformation.optOvertoppingBreachAnalysis");
+    for (int i = 0; i < 3; ++i) in_.SelectOption(El("frmAuxSpillways.optNone", i));
+    inletCode_ = "SC";
+
+    lines_ = SplitLines(p_.damJobText);
+    // Inlet pass: the last PSpDATA or PSpHOOD record decides.
+    for (const auto& line : lines_) {
+      std::string key = KeywordOf(line);
+      if (key == "PSpDATA" && line.size() >= 71) {
+        std::string code = TrimSpaces(line.substr(70, 10));
+        if (code == "SC" || code == "TC" || code == "SR" || code == "TR") inletCode_ = code;
+      } else if (key == "PSpHOOD") {
+        inletCode_ = "HD";
+        in_.SelectOption("frmPSType.optHood");
+      }
+    }
+
+    next_ = 0;
+    while (next_ < lines_.size()) Record(lines_[next_++]);
+    p_.parseBuffer.clear();
+
+    in_.SetComboIndex("frmAuxSpillways.cmbAuxSpillways", p_.auxSpillwayCount);
+    for (int i = 0; i <= 2; ++i) {
+      if (p_.spillwayJobTexts[i].empty()) continue;
+      try {
+        ParseSpillwayJobText(p_, p_.spillwayJobTexts[i], i);
+      } catch (const DeckReadError&) {
+        throw;
+      } catch (const std::exception& e) {
+        Fail("Auxiliary spillway " + std::to_string(i + 1) + ": " + e.what());
+      }
+    }
+    if (p_.windows.hide) {
+      p_.windows.hide("frmProjectInformation");
+      p_.windows.hide("Properties");
+    }
+  }
+
+ private:
+  static std::string El(const std::string& base, int i) { return base + "(" + std::to_string(i) + ")"; }
+
+  // A field into a text box: present fields (trimmed) replace the text, a
+  // field beyond the end of the record leaves it.
+  void Put(const std::string& line, size_t first, size_t last, const std::string& control,
+           bool trim = true) {
+    auto v = trim ? TrimmedColumns(line, first, last) : Columns(line, first, last);
+    if (v) in_.SetText(control, *v);
+  }
+  void PutCell(const std::string& line, size_t first, size_t last, const std::string& grid, int row,
+               int col) {
+    auto v = TrimmedColumns(line, first, last);
+    if (v) in_.SetCell(grid, row, col, *v);
+  }
+
+  // Rows of a table: up to an empty line or "ENDTABLE" (consumed).
+  std::vector<std::string> TableRows() {
+    std::vector<std::string> rows;
+    while (next_ < lines_.size()) {
+      const std::string& line = lines_[next_++];
+      if (line.empty() || KeywordOf(line) == "ENDTABLE") break;
+      rows.push_back(line);
+    }
+    return rows;
+  }
+
+  static void CheckRows(size_t count, size_t limit, const char* table) {
+    if (count > limit)
+      Fail(std::string("The ") + table + " table has more than " + std::to_string(limit) + " rows");
+  }
+
+  void Record(const std::string& line) {
+    const std::string key = KeywordOf(line);
+    const std::string pi = "frmProjectInformation.";
+    const std::string ds = "frmDamSurface.";
+    const std::string st = "frmStructureTable.";
+    const std::string pc = "frmPSConduit.";
+    if (key == "QUELDA" || key == "VOSK") {
+      Put(line, 21, 70, pi + "txtWatershedID", false);
+    } else if (key == "OPTION") {
+      Option(line);
+    } else if (key == "*" || key == "COMMENT") {
+      if (auto c = Columns(line, 11, 70))
+        in_.SetText(pi + "txtComments", in_.Text(pi + "txtComments") + *c + "\r\n");
+    } else if (key == "HCMODEL" || key == "IEMODEL") {
+      HeadcutModel(line, key == "IEMODEL");
+    } else if (key == "UPSTREAM") {
+      Put(line, 11, 20, ds + "txtUpSlope");
+      Put(line, 21, 30, ds + "txtUpRCI");
+    } else if (key == "DAMCREST") {
+      Put(line, 11, 20, ds + "txtCrestWidth");
+      Put(line, 21, 30, ds + "txtCrestRCI");
+      Put(line, 31, 40, ds + "txtCoeff");
+    } else if (key == "DWNSTREAM") {
+      Put(line, 11, 20, ds + "txtDownSlope");
+      if (in_.IsSet(pi + "optEarth")) {
+        Put(line, 21, 30, ds + "txtDownRCI");
+        Put(line, 31, 40, ds + "txtDownVCF");
+        Put(line, 41, 50, ds + "txtDownCode");
+        Put(line, 51, 60, ds + "txtDownPI");
+        Put(line, 61, 70, ds + "txtDownDiameter");
+      } else if (in_.IsSet(pi + "optRipRap")) {
+        Put(line, 21, 30, ds + "txtRiprapU");
+        Put(line, 31, 40, ds + "txtRiprapD50");
+        Put(line, 41, 50, ds + "txtRiprapT");
+        Put(line, 51, 60, ds + "txtRiprapP");
+        Put(line, 61, 70, ds + "txtRiprapAoR");
+      } else {
+        Put(line, 21, 30, ds + "txtDownRCI");
+        Put(line, 31, 40, ds + "txtCSS");
+      }
+    } else if (key == "CONDUIT") {
+      Put(line, 11, 20, ds + "textConduitWidth");
+      Put(line, 21, 30, ds + "textConduitHeight");
+      Put(line, 31, 40, ds + "textConduitBaseElevation");
+      Put(line, 41, 50, ds + "textConduitProfileStation");
+    } else if (key == "CRESTPRFL") {
+      auto rows = TableRows();
+      CheckRows(rows.size(), 101, "crest profile");
+      for (size_t k = 0; k < rows.size(); ++k) {
+        if (rows[k].size() < 21) continue;
+        PutCell(rows[k], 11, 20, ds + "grdTable", 1, static_cast<int>(k + 1));
+        PutCell(rows[k], 21, 30, ds + "grdTable", 2, static_cast<int>(k + 1));
+      }
+    } else if (key == "STRUCTURE") {
+      Put(line, 11, 20, st + "txtStructureID");
+      auto rows = TableRows();
+      CheckRows(rows.size(), 50, "structure");
+      for (size_t k = 0; k < rows.size(); ++k)
+        for (int c = 1; c <= 4; ++c)
+          PutCell(rows[k], 11 + 10 * c, 20 + 10 * c, st + "grdTable", static_cast<int>(k + 1), c);
+    } else if (key == "STROUTE" || key == "STROUTING") {
+      Put(line, 11, 20, st + "txtStartRouting");
+      Put(line, 21, 30, st + "txtValleyFloor");
+      if (line.size() >= 31 && line[30] == 'D')
+        in_.SelectOption(st + "optCFS");
+      else
+        in_.SelectOption(st + "optFEET");
+    } else if (key == "HYD" || key == "HYDROGRAPH") {
+      Hydrograph(line);
+    } else if (key == "PSpINLET") {
+      Put(line, 11, 20, pc + "txtEntranceLossCoefficient");
+      Put(line, 21, 30, pc + "txtWeirLength");
+      Put(line, 31, 40, pc + "txtHighStageCrest");
+      Put(line, 41, 50, pc + "txtLowStageCrest");
+      Put(line, 51, 60, pc + "txtOrificeHeight");
+      Put(line, 61, 70, pc + "txtOrificeWidth");
+    } else if (key == "PSpDATA") {
+      PrincipalData(line);
+    } else if (key == "PSpHOOD") {
+      auto bend = TrimmedColumns(line, 71, 71);
+      if (bend && *bend == "B")
+        in_.SelectOption(pc + "optBendInPipe");
+      else if (bend && *bend == "S")
+        in_.SelectOption(pc + "optStraightPipe");
+      else {
+        in_.ClearOption(pc + "optBendInPipe");
+        in_.ClearOption(pc + "optStraightPipe");
+      }
+      Put(line, 11, 20, pc + "txtHorizInToBen");
+      Put(line, 21, 30, pc + "txtHorizBenToOut");
+      Put(line, 31, 40, pc + "txtElevationAtBend");
+      Put(line, 41, 50, pc + "txtElevationAtOutlet");
+      // The box the writer takes these columns from, so that a deck read and
+      // saved again is unchanged.
+      Put(line, 51, 60, pc + "txtWeirInletCoefficient");
+      Put(line, 61, 70, pc + "txtEntranceLossCoefficient");
+    } else if (key == "PSpCOEFFS") {
+      Put(line, 11, 20, pc + "txtConduitOrificeDischargeCoefficient");
+      Put(line, 21, 30, pc + "txtConduitOrificeArea");
+      Put(line, 31, 40, pc + "txtOrificeLowStageWeirFlow");
+      Put(line, 41, 50, pc + "txtOrificeLowStageFullFlow");
+      Put(line, 51, 60,
+          in_.IsSet("frmPSType.optHood") ? pc + "txtHoodWeirInletCoefficient"
+                                         : pc + "txtHighStageWeirCoefficient");
+      Put(line, 61, 70, pc + "txtFilletSize");
+    } else if (key == "TAILWATER") {
+      auto rows = TableRows();
+      CheckRows(rows.size(), 50, "tailwater");
+      for (size_t k = 0; k < rows.size(); ++k) {
+        if (rows[k].size() < 21) continue;
+        PutCell(rows[k], 11, 20, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 1);
+        PutCell(rows[k], 21, 30, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 2);
+      }
+    } else if (key == "ASSURFACE") {
+      Surface(line);
+    } else if (key == "ASRATING") {
+      Rating(line);
+    }
+  }
+
+  void Option(const std::string& line) {
+    const std::string pi = "frmProjectInformation.";
+    const std::string hd = "frmHydrographData.";
+    if (auto v = TrimmedColumns(line, 11, 20)) {
+      if (*v == "SIMPLE") in_.SelectOption(pi + "optSimple");
+      if (*v == "COEFF") in_.SelectOption(pi + "optUser");
+    }
+    if (auto v = TrimmedColumns(line, 21, 30)) {
+      if (*v == "EARTH") in_.SelectOption(pi + "optEarth");
+      if (*v == "RIPRAP") in_.SelectOption(pi + "optRipRap");
+      if (*v == "BARESOIL") in_.SelectOption(pi + "optBare");
+    }
+    if (auto v = TrimmedColumns(line, 31, 40))
+      if (*v == "NOPS") in_.SelectOption("frmPSType.optNone");
+    auto breach = TrimmedColumns(line, 41, 50);
+    if (!breach) return;
+    if (*breach == "NOBREACH" || *breach == "NOBA" || *breach == "DRAWDOWN") {
+      in_.SelectOption(pi + "optNoBreachAnalysis");
+    } else if (*breach == "BREACH") {
+      in_.SelectOption(pi + "optOvertoppingBreachAnalysis");
+    } else if (*breach == "INTERNAL") {
+      in_.SelectOption(pi + "optInternalErosionBreachAnalysis");
+    } else {
+      for (const char* o : {"optNoBreachAnalysis", "optOvertoppingBreachAnalysis",
+                            "optInternalErosionBreachAnalysis"})
+        in_.ClearOption(pi + o);
+    }
+    if (*breach != "DRAWDOWN") {
+      in_.SetCheck(hd + "chk10daydrawdown", 0);
+      return;
+    }
+    in_.SetCheck(hd + "chk10daydrawdown", 1);
+    Put(line, 51, 60, hd + "txtDrawdownElevation");
+    auto unit = TrimmedColumns(line, 61, 70);
+    if (unit && *unit == "PERCENT")
+      in_.SelectOption(hd + "optPercent");
+    else
+      in_.SelectOption(hd + "optFeet");
+    if (line.size() >= 71)
+      Put(line, 71, 80, hd + "txtDrawdownTime");
+    else
+      in_.SetText(hd + "txtDrawdownTime", "240");
+  }
+
+  void HeadcutModel(const std::string& line, bool internal) {
+    double model = 2;
+    if (line.size() >= 11) model = LeadingNumber(TrimmedColumns(line, 11, 20).value_or(""));
+    if (model != 1 && model != 2) Fail("Headcut model number must be 1 or 2");
+    const std::string f = "Properties.";
+    in_.SelectOption(model == 1 ? f + "optHcModel(1)" : f + "optHcModel(2)");
+    if (model == 1) {
+      Put(line, 31, 40, f + "txtKd");
+      Put(line, 51, 60, f + "txtCriticalShearStress");
+      Put(line, 61, 70, f + "txtHeadcutIndex");
+    } else {
+      Put(line, 21, 30, f + "txtBulkDensity");
+      Put(line, 31, 40, f + "txtKd");
+      Put(line, 41, 50, f + "txtUndrainedShear");
+      Put(line, 51, 60, f + "txtCriticalShearStress");
+    }
+    if (internal) in_.SelectOption("frmProjectInformation.optInternalErosionBreachAnalysis");
+  }
+
+  void Hydrograph(const std::string& line) {
+    const std::string f = "frmHydrographData.";
+    const bool variable = line.size() >= 42 && line[41] == 'V';
+    in_.SelectOption(variable ? f + "optVariable" : f + "optConst");
+    if (line.size() >= 42) Put(line, 21, 30, variable ? f + "txtDesired" : f + "txtConst");
+    Put(line, 11, 20, f + "txtTitle");
+    Put(line, 31, 40, f + "txtStartTime");
+    const bool adjust = line.size() >= 41 && line[40] == '1';
+    in_.SetCheck(f + "chkAdjustTimeIncrement", adjust ? 1 : 0);
+    if (adjust) {
+      Put(line, 51, 60, f + "adjustText(0)");
+      Put(line, 61, 70, f + "adjustText(1)");
+      Put(line, 71, 80, f + "adjustText(2)");
+    }
+    if (!variable) {
+      int row = 0;
+      for (const auto& r : TableRows())
+        for (size_t first = 21; first <= 61; first += 10) {
+          auto v = TrimmedColumns(r, first, first + 9);
+          if (!v || v->empty()) continue;
+          if (++row > 5000) Fail("The hydrograph has more than 5000 values");
+          in_.SetCell(f + "grdTable", row, 1, *v);
+        }
+    } else {
+      int row = 0;
+      while (next_ < lines_.size()) {
+        const std::string& r = lines_[next_++];
+        if (r.size() < 21 || KeywordOf(r) == "ENDTABLE") break;
+        if (TrimSpaces(r.substr(10, 10)).empty()) continue;
+        if (++row > 5000) Fail("The hydrograph has more than 5000 points");
+        PutCell(r, 11, 20, f + "varTable", row, 0);
+        PutCell(r, 21, 30, f + "varTable", row, 1);
+      }
+    }
+  }
+
+  void PrincipalData(const std::string& line) {
+    const std::string pc = "frmPSConduit.";
+    const std::string& c = inletCode_;
+    const char* option = c == "SC" ? "optSingleCir"
+                         : c == "SR" ? "optSingleRec"
+                         : c == "TC" ? "optTwoCir"
+                         : c == "TR" ? "optTwoRec"
+                                     : "optHood";
+    in_.SelectOption(std::string("frmPSType.") + option);
+    const bool rectangular = c == "SR" || c == "TR";
+    Put(line, 11, 15, pc + "txtNumOfConduit");
+    if (c != "HD") Put(line, 16, 20, pc + "txtLengthOfConduit");
+    Put(line, 21, 30, pc + "txtDiameterOfConduit");
+    if (rectangular) Put(line, 31, 40, pc + "txtHeight");
+    Put(line, 41, 50, pc + "txtManning");
+    Put(line, 51, 60, pc + "txtInvertElevAtRiser");
+    Put(line, 61, 70, pc + "txtInvertElevAtOutlet");
+  }
+
+  // Column 11 of a spillway record: its number.
+  static int SpillwayDigit(const std::string& line, const char* keyword) {
+    if (line.size() < 11) Fail(std::string(keyword) + " record without a spillway number");
+    char d = line[10];
+    if (d < '0' || d > '9') Fail(std::string(keyword) + " record with an invalid spillway number");
+    return d - '0';
+  }
+
+  void Surface(const std::string& line) {
+    int n = SpillwayDigit(line, "ASSURFACE");
+    if (n == 0 || n > 3) n = 1;
+    const int i = n - 1;
+    in_.SelectOption(El("frmAuxSpillways.optProfile", i));
+    if (n > p_.auxSpillwayCount) p_.auxSpillwayCount = n;
+    Put(line, 12, 20, El("frmAuxSpillways.txtsway", i));
+    AuxSpillwayRecord& rec = p_.auxSpillwayRecords[i];
+    if (auto v = TrimmedColumns(line, 21, 30)) rec.sideSlope = *v;
+    if (auto v = TrimmedColumns(line, 31, 39)) rec.bottomWidth = *v;
+    if (auto v = TrimmedColumns(line, 41, 50)) rec.topsoilDepth = *v;
+    if (auto v = TrimmedColumns(line, 51, 60)) rec.exitChannelEnd = *v;
+    if (auto v = Columns(line, 40, 40)) AnalysisType(*v, i);
+    auto rows = TableRows();
+    CheckRows(rows.size(), 100, "surface profile");
+    for (size_t k = 0; k < rows.size(); ++k) {
+      const long point = static_cast<long>(k + 1);
+      const auto& r = rows[k];
+      if (auto v = TrimmedColumns(r, 11, 20)) rec.profile(1, point) = *v;
+      if (auto v = TrimmedColumns(r, 21, 30)) rec.profile(2, point) = *v;
+      for (int c = 2; c <= 5; ++c)
+        if (auto v = TrimmedColumns(r, 11 + 10 * c, 20 + 10 * c)) rec.conditions(c, point) = *v;
+    }
+  }
+
+  void Rating(const std::string& line) {
+    int n = SpillwayDigit(line, "ASRATING");
+    if (n < 1 || n > 3) Fail("ASRATING record for spillway " + std::to_string(n));
+    const int i = n - 1;
+    in_.SelectOption(El("frmAuxSpillways.optRating", i));
+    if (n > p_.auxSpillwayCount) p_.auxSpillwayCount = n;
+    Put(line, 12, 20, El("frmAuxSpillways.txtsway", i));
+    if (auto v = Columns(line, 21, 21)) AnalysisType(*v, i);
+    auto rows = TableRows();
+    CheckRows(rows.size(), 50, "auxiliary spillway rating");
+    const std::string g = El("frmAuxRatingTable.grdTable", i);
+    for (size_t k = 0; k < rows.size(); ++k) {
+      const auto& r = rows[k];
+      if (r.size() >= 12) PutCell(r, 11, 20, g, static_cast<int>(k + 1), 1);
+      if (r.size() >= 22) PutCell(r, 21, 30, g, static_cast<int>(k + 1), 2);
+    }
+  }
+
+  void AnalysisType(const std::string& code, int i) {
+    if (code == "1")
+      in_.SelectOption(El("frmAuxSpillways.optVosk", i));
+    else if (code == "2")
+      in_.SelectOption(El("frmAuxSpillways.optStability", i));
+    else
+      in_.SelectOption(El("frmAuxSpillways.optNone", i));
+  }
+
+  Project& p_;
+  InputStore& in_;
+  std::vector<std::string> lines_;
+  size_t next_ = 0;
+  std::string inletCode_;
+};
+
+}  // namespace
+
+void SplitDeckText(Project& p, const std::string& deckText) {
+  const auto lines = SplitLines(deckText);
+  size_t k = 0;
+  p.damJobText.clear();
+  while (k < lines.size()) {
+    const std::string& line = lines[k++];
+    p.damJobText += line + "\r\n";
+    if (IsEndRun(line)) break;
+  }
+  for (int i = 0; i <= 2; ++i) p.spillwayJobTexts[i].clear();
+  for (int block = 0; block < 3 && k < lines.size(); ++block) {
+    int n = 0;  // unknown
+    while (k < lines.size()) {
+      const std::string& line = lines[k++];
+      if (n == 0 && line.size() > 20) {
+        char d = line[20];
+        if (d < '0' || d > '9')
+          Fail("A spillway job's header has no spillway number in column 21");
+        if (d >= '1' && d <= '3') n = d - '0';
+      }
+      if (n != 0) p.spillwayJobTexts[n - 1] += line + "\r\n";
+      if (IsEndRun(line)) break;
+    }
+  }
+}
+
+void ParseInputRecords(Project& p) { RecordParser(p).Run(); }
+
+void ReadInputFile(Project& project, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DeckReadError("Unable to open " + path);
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) throw DeckReadError("Unable to read " + path);
+  in.close();
+  // Read into a copy: the project changes only when the whole deck was read.
+  Project work(project);
+  try {
+    SplitDeckText(work, buf.str());
+    ParseInputRecords(work);
+  } catch (const DeckReadError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw DeckReadError(e.what());
+  }
+  project = work;
+}
+
+}  // namespace quelda

@@ -1,0 +1,405 @@
+// The input deck writer: the dam part assembled from the store and records,
+// the analysed spillways' jobs appended, every file replaced atomically.
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+#include <filesystem>
+
+#include "common/text.h"
+#include "project/deck.h"
+#include "project/fields.h"
+#include "project/hydrograph.h"
+#include "project/jobtext.h"
+#include "project/project.h"
+
+namespace quelda {
+
+namespace {
+
+struct BuildFailure {
+  std::string message;
+};
+
+class DamPartWriter {
+ public:
+  explicit DamPartWriter(Project& p) : p_(p), in_(p.inputs) {}
+
+  std::string out;
+
+  // Text box as typed, in a field.
+  std::string T(const std::string& control, size_t width = 10) const {
+    return PadField(in_.Text(control), width);
+  }
+  const std::string& Open(const std::string& control) const { return in_.Text(control); }
+  bool Set(const std::string& option) const { return in_.IsSet(option); }
+  void Line(const std::string& record) { out += record + p_.lineBreak; }
+
+  void Header() {
+    out = std::string("QUELDA    ") + kProgramDate + Open("frmProjectInformation.txtWatershedID") +
+          p_.lineBreak;
+  }
+
+  void Option() {
+    const std::string f = "frmProjectInformation.";
+    std::string r = "OPTION    ";
+    r += PadField(Set(f + "optUser") ? "COEFF" : "SIMPLE");
+    r += PadField(Set(f + "optEarth") ? "EARTH" : Set(f + "optRipRap") ? "RIPRAP" : "BARESOIL");
+    r += PadField(!StructureTableHasData(p_) && Set("frmPSType.optNone") ? "NOPS" : "");
+    if (in_.Check("frmHydrographData.chk10daydrawdown") == 1) {
+      r += PadField("DRAWDOWN");
+      r += T("frmHydrographData.txtDrawdownElevation");
+      r += PadField(Set("frmHydrographData.optPercent") ? "PERCENT" : "FEET");
+      r += Open("frmHydrographData.txtDrawdownTime");
+    } else if (Set(f + "optNoBreachAnalysis")) {
+      r += PadField("NOBREACH");
+    } else if (Set(f + "optOvertoppingBreachAnalysis")) {
+      r += PadField("BREACH");
+    } else if (Set(f + "optInternalErosionBreachAnalysis")) {
+      r += PadField("INTERNAL");
+    }
+    Line(r);
+  }
+
+  void Comments() {
+    for (const auto& line : CommentRecords(in_.Text("frmProjectInformation.txtComments")))
+      Line("*         " + line);
+  }
+
+  void HeadcutModel() {
+    const std::string f = "frmProjectInformation.";
+    std::string keyword;
+    if (Set(f + "optInternalErosionBreachAnalysis"))
+      keyword = "IEMODEL";
+    else if (!Set(f + "optNoBreachAnalysis"))
+      keyword = "HCMODEL";
+    else
+      return;
+    std::string r = PadField(keyword);
+    if (Set("Properties.optHcModel(1)")) {
+      r += PadField("1") + std::string(10, ' ') + T("Properties.txtKd") + std::string(10, ' ') +
+           T("Properties.txtCriticalShearStress") + Open("Properties.txtHeadcutIndex");
+    } else {
+      r += PadField("2") + T("Properties.txtBulkDensity") + T("Properties.txtKd") +
+           T("Properties.txtUndrainedShear") + Open("Properties.txtCriticalShearStress");
+    }
+    Line(r);
+  }
+
+  void Hydrograph() {
+    std::string message;
+    if (!StoreHydrograph(p_, &message)) throw BuildFailure{message};
+    out += p_.hydrographText + p_.lineBreak;
+  }
+
+  void CrestProfile() {
+    const std::string g = "frmDamSurface.grdTable";
+    Line("CRESTPRFL");
+    for (int k = 1; k <= in_.Cols(g) - 1; ++k) {
+      std::string station = in_.CellTrimmed(g, 1, k), elevation = in_.CellTrimmed(g, 2, k);
+      if (station.empty() || elevation.empty()) break;
+      Line(std::string(10, ' ') + PadField(station) + PadField(elevation));
+    }
+    Line("ENDTABLE");
+  }
+
+  void StructureRecords() {
+    const std::string f = "frmStructureTable.";
+    Line("STROUTE   " + T(f + "txtStartRouting") + T(f + "txtValleyFloor") +
+         (Set(f + "optFEET") ? "ELEV" : "DISCH"));
+    Line("STRUCTURE " + T(f + "txtStructureID"));
+    const std::string g = f + "grdTable";
+    for (int r = 1; r <= in_.Rows(g) - 1; ++r) {
+      if (in_.CellTrimmed(g, r, 1).empty()) break;
+      std::string row(20, ' ');
+      for (int c = 1; c <= 4; ++c) row += PadField(in_.CellTrimmed(g, r, c));
+      Line(row);
+    }
+    Line("ENDTABLE");
+  }
+
+  void DamSurface() {
+    const std::string f = "frmDamSurface.";
+    const std::string pi = "frmProjectInformation.";
+    Line("UPSTREAM  " + T(f + "txtUpSlope") + Open(f + "txtUpRCI"));
+    Line("DAMCREST  " + T(f + "txtCrestWidth") + T(f + "txtCrestRCI") + T(f + "txtCoeff"));
+    std::string r = "DWNSTREAM " + T(f + "txtDownSlope");
+    if (Set(pi + "optEarth")) {
+      r += T(f + "txtDownRCI") + T(f + "txtDownVCF") + T(f + "txtDownCode") + T(f + "txtDownPI") +
+           Open(f + "txtDownDiameter");
+    } else if (Set(pi + "optRipRap")) {
+      std::string slope = TrimSpaces(in_.Text(f + "txtDownSlope"));
+      if (!slope.empty() && LeadingNumber(slope) >= 2.5)
+        r += std::string(10, ' ') + T(f + "txtRiprapD50") + T(f + "txtRiprapT");
+      else
+        r += T(f + "txtRiprapU") + T(f + "txtRiprapD50") + T(f + "txtRiprapT") +
+             T(f + "txtRiprapP") + T(f + "txtRiprapAoR");
+    } else if (Set(pi + "optOvertoppingBreachAnalysis")) {
+      r += Open(f + "txtDownRCI");
+    } else {
+      r += T(f + "txtDownRCI") + Open(f + "txtCSS");
+    }
+    Line(r);
+    if (Set(pi + "optInternalErosionBreachAnalysis"))
+      Line("CONDUIT   " + T(f + "textConduitWidth") + T(f + "textConduitHeight") +
+           T(f + "textConduitBaseElevation") + Open(f + "textConduitProfileStation"));
+  }
+
+  void PrincipalSpillway() {
+    if (StructureTableHasData(p_) || Set("frmPSType.optNone")) return;
+    const std::string f = "frmPSConduit.";
+    const std::string t = "frmPSType.";
+    std::string inlet = "PSpINLET  " + T(f + "txtEntranceLossCoefficient") + T(f + "txtWeirLength") +
+                        T(f + "txtHighStageCrest");
+    if (Set(t + "optTwoCir") || Set(t + "optTwoRec"))
+      inlet += T(f + "txtLowStageCrest") + T(f + "txtOrificeHeight") + T(f + "txtOrificeWidth");
+    Line(inlet);
+    std::string code = Set(t + "optSingleCir")   ? "SC"
+                       : Set(t + "optSingleRec") ? "SR"
+                       : Set(t + "optTwoCir")    ? "TC"
+                       : Set(t + "optTwoRec")    ? "TR"
+                                                 : "HD";
+    Line("PSpDATA   " + T(f + "txtNumOfConduit", 5) + T(f + "txtLengthOfConduit", 5) +
+         T(f + "txtDiameterOfConduit") + T(f + "txtHeight") + T(f + "txtManning") +
+         T(f + "txtInvertElevAtRiser") + T(f + "txtInvertElevAtOutlet") + code);
+    const bool hood = Set(t + "optHood");
+    if (hood) {
+      std::string r = "PSpHOOD   ";
+      const bool bend = Set(f + "optBendInPipe");
+      if (bend)
+        r += T(f + "txtHorizInToBen") + T(f + "txtHorizBenToOut") + T(f + "txtElevationAtBend");
+      else
+        r += T(f + "txtHorizInToBen") + std::string(20, ' ');
+      r += T(f + "txtElevationAtOutlet") + T(f + "txtWeirInletCoefficient") +
+           T(f + "txtEntranceLossCoefficient") + (bend ? "B" : "S");
+      Line(r);
+    }
+    Line("PSpCOEFFS " + T(f + "txtConduitOrificeDischargeCoefficient") +
+         T(f + "txtConduitOrificeArea") + T(f + "txtOrificeLowStageWeirFlow") +
+         T(f + "txtOrificeLowStageFullFlow") +
+         T(hood ? f + "txtHoodWeirInletCoefficient" : f + "txtHighStageWeirCoefficient") +
+         T(f + "txtFilletSize"));
+  }
+
+  void Tailwater() {
+    const std::string g = "frmPSRatingTable.grdTable";
+    Line("TAILWATER");
+    for (int r = 1; r <= in_.Rows(g) - 1; ++r) {
+      std::string e = in_.CellTrimmed(g, r, 1), q = in_.CellTrimmed(g, r, 2);
+      if (e.empty() || q.empty()) break;
+      Line(std::string(10, ' ') + PadField(e) + PadField(q));
+    }
+    Line("ENDTABLE");
+  }
+
+  void AuxiliarySpillways(const std::string& deckPath, const DeckWriteOptions& options) {
+    const int count = CheckedSpillwayCount(p_);
+    for (int n = 1; n <= count; ++n) {
+      const int i = n - 1;
+      const std::string a = "frmAuxSpillways.";
+      const std::string idx = "(" + std::to_string(i) + ")";
+      std::string code = Set(a + "optNone" + idx) ? "0" : Set(a + "optVosk" + idx) ? "1" : "2";
+      const std::string label = PadField(in_.Text(a + "txtsway" + idx), 9);
+      const AuxSpillwayRecord& rec = p_.auxSpillwayRecords[i];
+      if (Set(a + "optProfile" + idx)) {
+        Line("ASSURFACE " + std::to_string(n) + label + PadField(rec.sideSlope) +
+             PadField(rec.bottomWidth, 9) + code + PadField(rec.topsoilDepth) + rec.exitChannelEnd);
+        const bool stability = Set(a + "optStability" + idx);
+        for (int k = 1; k <= 100; ++k) {
+          std::string station = TrimSpaces(rec.profile(1, k));
+          if (station.empty()) continue;
+          Line(std::string(10, ' ') + PadField(station) + PadField(TrimSpaces(rec.profile(2, k))) +
+               PadField(TrimSpaces(rec.conditions(2, k))) + PadField(TrimSpaces(rec.conditions(3, k))) +
+               PadField(TrimSpaces(rec.conditions(4, k))) +
+               PadField(stability ? "" : TrimSpaces(rec.conditions(5, k))));
+        }
+      } else {
+        Line("ASRATING  " + std::to_string(n) + label + code);
+        const std::string g = "frmAuxRatingTable.grdTable" + idx;
+        for (int r = 1; r <= in_.Rows(g) - 1; ++r) {
+          std::string e = in_.CellTrimmed(g, r, 1), q = in_.CellTrimmed(g, r, 2);
+          if (e.empty() || q.empty()) continue;
+          Line(std::string(10, ' ') + PadField(e) + PadField(q));
+        }
+      }
+      Line("ENDTABLE");
+      if (SpillwayJobWritten(p_, i)) {
+        std::string message;
+        if (!StoreHydrograph(p_, &message)) throw BuildFailure{message};
+        JobTextBuildOptions jobOptions;
+        jobOptions.forComparison = options.forComparison;
+        if (!BuildSpillwayJobText(p_, i, deckPath, jobOptions, &message))
+          throw BuildFailure{message.empty() ? "Unable to build the job of auxiliary spillway " +
+                                                   std::to_string(n)
+                                             : message};
+      }
+    }
+  }
+
+ private:
+  Project& p_;
+  const InputStore& in_;
+};
+
+}  // namespace
+
+bool StructureTableHasData(const Project& p) {
+  const std::string g = "frmStructureTable.grdTable";
+  for (int r = 1; r <= 50; ++r)
+    if (!p.inputs.CellTrimmed(g, r, 2).empty()) return true;
+  return false;
+}
+
+int CheckedSpillwayCount(const Project& p) {
+  if (p.auxSpillwayCount < 0 || p.auxSpillwayCount > 3)
+    throw IndexError("number of auxiliary spillways " + std::to_string(p.auxSpillwayCount) +
+                     " outside 0 to 3");
+  return p.auxSpillwayCount;
+}
+
+bool SpillwayJobWritten(const Project& p, int i) {
+  if (i < 0 || i > 2 || i >= CheckedSpillwayCount(p)) return false;
+  const std::string idx = "(" + std::to_string(i) + ")";
+  return p.inputs.IsSet("frmAuxSpillways.optVosk" + idx) ||
+         p.inputs.IsSet("frmAuxSpillways.optStability" + idx);
+}
+
+std::vector<std::string> CommentRecords(std::string_view comments) {
+  // The box may hold LF-only line ends: make them CR LF so that the record
+  // rules never take a text character for a carriage return.
+  std::string rest = NormalizeCrLf(comments);
+  std::vector<std::string> records;
+  while (!rest.empty()) {
+    size_t lf = rest.find('\n');
+    size_t p = lf == std::string::npos ? 0 : lf + 1;  // 1-based, 0 = none
+    // A line of up to 60 characters is one record. (A line of exactly 60
+    // would otherwise be cut at its last blank, or followed by an empty
+    // record, and every open and save would change the comments again.)
+    if (p >= 1 && p <= 62) {
+      records.push_back(p <= 2 ? std::string() : rest.substr(0, p - 2));
+      rest.erase(0, p);
+      continue;
+    }
+    std::string head = rest.substr(0, 60);
+    std::string line;
+    if (head.size() < 60 || head.find(' ') == std::string::npos)
+      line = head;
+    else
+      line = head.substr(0, head.rfind(' ') + 1);
+    rest.erase(0, line.size());
+    records.push_back(line);
+  }
+  return records;
+}
+
+bool WriteInputRecords(Project& p, const std::string& /*targetPath*/, const std::string& deckPath,
+                       const DeckWriteOptions& options, std::string* message) {
+  // Built aside: the project's texts change only when the whole build worked.
+  Project work(p);
+  try {
+    DamPartWriter w(work);
+    w.Header();
+    w.Option();
+    w.Comments();
+    w.HeadcutModel();
+    w.Hydrograph();
+    w.CrestProfile();
+    w.StructureRecords();
+    w.DamSurface();
+    w.PrincipalSpillway();
+    w.Tailwater();
+    w.AuxiliarySpillways(deckPath, options);
+    w.Line("OUTPUT    ALL");
+    w.Line("ENDRUN");
+    work.damJobText = w.out;
+  } catch (const BuildFailure& f) {
+    if (message) *message = f.message;
+    return false;
+  } catch (const std::exception& e) {
+    if (message) *message = e.what();
+    return false;
+  }
+  p.damJobText = work.damJobText;
+  p.hydrographText = work.hydrographText;
+  for (int i = 0; i <= 2; ++i) p.spillwayJobTexts[i] = work.spillwayJobTexts[i];
+  return true;
+}
+
+namespace {
+
+// Non-empty lines of a text, each followed by CR LF.
+void AppendLines(QByteArray& out, const std::string& text) {
+  for (const auto& line : SplitLines(text)) {
+    if (line.empty()) continue;
+    out.append(line.data(), static_cast<qsizetype>(line.size()));
+    out.append("\r\n");
+  }
+}
+
+bool WriteWhole(const std::string& path, const QByteArray& bytes) {
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace
+
+std::string JobFilePath(const std::string& deckPath, int n) {
+  return StripExtension(deckPath) + ".AS" + std::to_string(n);
+}
+
+bool WriteInputFile(Project& p, const std::string& filePath, std::string* message) {
+  const char* kFailure = "Unable to generate spillway analysis input file";
+  QByteArray deck;
+  QByteArray jobs[3];
+  bool written[3] = {false, false, false};
+  try {
+    AppendLines(deck, p.damJobText);
+    for (int i = 0; i <= 2; ++i) {
+      if (!SpillwayJobWritten(p, i)) continue;
+      AppendLines(jobs[i], p.spillwayJobTexts[i]);
+      deck.append(jobs[i]);
+      written[i] = true;
+    }
+  } catch (const std::exception&) {
+    if (message) *message = kFailure;
+    return false;
+  }
+  p.parseBuffer.clear();
+  // The deck first: when it cannot be written nothing on disk has changed.
+  // The job files repeat the deck's jobs (the run commands split the deck
+  // again before a run), so the deck is the one that must be whole.
+  if (!WriteWhole(filePath, deck)) {
+    if (message) *message = kFailure;
+    return false;
+  }
+  for (int i = 0; i <= 2; ++i)
+    if (written[i] && !WriteWhole(JobFilePath(filePath, i + 1), jobs[i])) {
+      if (message) *message = kFailure;
+      return false;
+    }
+  // Job files of spillways that are not analysed any more go.
+  for (int i = 0; i <= 2; ++i) {
+    if (written[i]) continue;
+    std::error_code ec;
+    std::filesystem::path job(JobFilePath(filePath, i + 1));
+    if (std::filesystem::exists(job, ec) && !std::filesystem::remove(job, ec)) {
+      if (message) *message = kFailure;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SaveDeck(Project& p, const std::string& path, std::string* message) {
+  if (!WriteInputRecords(p, path, path, {}, message)) return false;
+  if (!WriteInputFile(p, path, message)) return false;
+  p.dataChanged = 0;
+  return true;
+}
+
+}  // namespace quelda

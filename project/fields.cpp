@@ -1,0 +1,104 @@
+#include "project/fields.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace quelda {
+
+std::string PadField(std::string_view value, size_t width) {
+  std::string out(value.substr(0, width));
+  out.resize(width, ' ');
+  return out;
+}
+
+std::optional<std::string> Columns(std::string_view line, size_t first, size_t last) {
+  if (line.size() < first) return std::nullopt;
+  return std::string(line.substr(first - 1, last - first + 1));
+}
+
+std::optional<std::string> TrimmedColumns(std::string_view line, size_t first, size_t last) {
+  auto c = Columns(line, first, last);
+  if (!c) return std::nullopt;
+  return TrimSpaces(*c);
+}
+
+std::string TrimSpaces(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::string KeywordOf(std::string_view line) { return TrimSpaces(line.substr(0, 10)); }
+
+double LeadingNumber(std::string_view text) {
+  size_t i = 0, n = text.size();
+  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  size_t start = i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return 0.0;
+  size_t end = i;
+  if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+    size_t j = i + 1;
+    if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+    size_t expDigits = 0;
+    while (j < n && text[j] >= '0' && text[j] <= '9') ++j, ++expDigits;
+    if (expDigits) end = j;
+  }
+  std::string number(text.substr(start, end - start));
+  for (char& c : number)
+    if (c == 'd' || c == 'D') c = 'e';
+  if (!number.empty() && number[0] == '+') number.erase(0, 1);
+  double value = 0;
+  auto res = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (res.ec != std::errc()) return 0.0;
+  return value;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::string cur;
+  size_t i = 0, n = text.size();
+  bool pending = false;
+  while (i < n) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+      pending = false;
+      if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+      ++i;
+      continue;
+    }
+    cur += c;
+    pending = true;
+    ++i;
+  }
+  if (pending) lines.push_back(cur);
+  return lines;
+}
+
+std::string NormalizeCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r') {
+      out += "\r\n";
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      out += "\r\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace quelda

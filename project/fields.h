@@ -1,0 +1,38 @@
+// Fixed-column field helpers of the deck and job-text records.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelda {
+
+// `value` left-justified in `width` columns: filled with blanks, or cut to
+// its first `width` characters.
+std::string PadField(std::string_view value, size_t width = 10);
+
+// Columns first..last (1-based, inclusive) of a record; nullopt when the
+// record does not reach column `first`, the part present when it ends inside.
+std::optional<std::string> Columns(std::string_view line, size_t first, size_t last);
+// The same with leading and trailing blanks removed.
+std::optional<std::string> TrimmedColumns(std::string_view line, size_t first, size_t last);
+
+// Leading and trailing blanks removed (blanks only, as the records use).
+std::string TrimSpaces(std::string_view text);
+
+// The keyword of a record: columns 1-10 without surrounding blanks.
+std::string KeywordOf(std::string_view line);
+
+// The number at the start of a text: leading blanks skipped, then the longest
+// prefix that forms a number (sign, digits, point, exponent); 0 without one.
+double LeadingNumber(std::string_view text);
+
+// Lines of a text split at CR LF, LF or a lone CR; a last line without a line
+// end counts, an empty text has no line.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// Every line end (CR LF, lone LF, lone CR) made CR LF.
+std::string NormalizeCrLf(std::string_view text);
+
+}  // namespace quelda

@@ -1,0 +1,207 @@
+#include "project/hydrograph.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "common/text.h"
+#include "project/fields.h"
+#include "project/project.h"
+
+namespace quelda {
+
+namespace {
+
+const std::string kForm = "frmHydrographData";
+std::string C(const char* control) { return kForm + "." + control; }
+
+// A flow of the constant form: the cell padded to ten characters, its
+// decimals dropped where they would not fit the engine's field.
+std::string FlowField(std::string_view cell) {
+  std::string f = PadField(cell, 10);
+  if (f.find('.') == std::string::npos) return f;
+  if (f[7] != '.') return f.substr(0, 9) + " ";
+  return f.substr(0, 7) + "   ";
+}
+
+// Takes the first line off `text` (CR LF, LF or CR ends it).
+std::string PopLine(std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+  std::string line = text.substr(0, i);
+  if (i < text.size()) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+      i += 2;
+    else
+      ++i;
+  }
+  text.erase(0, i);
+  return line;
+}
+
+std::string NoCommas(std::string_view s) { return RemoveChar(s, ","); }
+
+constexpr int kGridRows = 5000;
+
+}  // namespace
+
+std::string BuildHydrographBlock(const Project& p) {
+  const auto& in = p.inputs;
+  const bool constant = in.IsSet(C("optConst"));
+  const bool adjust = in.Check(C("chkAdjustTimeIncrement")) == 1;
+  std::string header = "HYD       ";
+  header += PadField(in.Text(C("txtTitle")));
+  header += PadField(in.Text(constant ? C("txtConst") : C("txtDesired")));
+  header += constant ? PadField(in.Text(C("txtStartTime"))) : std::string(10, ' ');
+  header += adjust ? "1" : "0";
+  header += constant ? "C" : "V";
+  header += std::string(8, ' ');
+  if (adjust) {
+    header += PadField(in.Text(C("adjustText(0)")));
+    header += PadField(in.Text(C("adjustText(1)")));
+    const std::string& third = in.Text(C("adjustText(2)"));
+    if (in.Check(C("chk10daydrawdown")) == 1 && !TrimSpaces(third).empty()) header += PadField(third);
+  }
+  std::string block = header + p.lineBreak;
+
+  if (constant) {
+    const std::string grid = C("grdTable");
+    for (int j = 1; j <= kGridRows - 4; j += 5) {
+      std::string fields[5];
+      for (int k = 0; k < 5; ++k) fields[k] = FlowField(in.CellTrimmed(grid, j + k, 1));
+      if (TrimSpaces(fields[0]).empty()) break;
+      block += std::string(20, ' ');
+      for (const auto& f : fields) block += f;
+      block += p.lineBreak;
+    }
+  } else {
+    // Every point the screen holds (rows 1-5000) is written.
+    const std::string grid = C("varTable");
+    for (int j = 1; j <= kGridRows; ++j) {
+      std::string t = in.CellTrimmed(grid, j, 0);
+      std::string q = in.CellTrimmed(grid, j, 1);
+      if (t.empty() || q.empty()) break;
+      block += std::string(10, ' ') + PadField(t) + PadField(q) + p.lineBreak;
+    }
+  }
+  block += "ENDTABLE" + p.lineBreak;
+  return block;
+}
+
+bool StoreHydrograph(Project& p, std::string* message) {
+  try {
+    p.hydrographText = BuildHydrographBlock(p);
+    return true;
+  } catch (const std::exception&) {
+    if (message) *message = "Unable to store hydrograph";
+    return false;
+  }
+}
+
+void ParseHydTable(int& count, HydArray& times, HydArray& flows, std::string& block) {
+  count = 1;
+  std::string header = PopLine(block);
+  if (header.size() > 41 && header[41] == 'C') {
+    double increment = LeadingNumber(NoCommas(Columns(header, 21, 30).value_or("")));
+    double start = LeadingNumber(NoCommas(Columns(header, 31, 40).value_or("")));
+    while (true) {
+      if (block.empty()) break;
+      std::string line = PopLine(block);
+      if (line.empty() || KeywordOf(line) == "ENDTABLE" || count > 5000) break;
+      for (size_t first = 21; first <= 61; first += 10) {
+        auto field = Columns(line, first, first + 9);
+        if (!field) break;
+        std::string value = TrimSpaces(NoCommas(*field));
+        if (value.empty() || count > 5000) continue;
+        flows[count] = LeadingNumber(value);
+        times[count] = (count - 1) * increment + start;
+        ++count;
+      }
+    }
+  } else {
+    for (int guard = 0; guard < 5000; ++guard) {
+      if (block.empty()) break;
+      std::string line = PopLine(block);
+      if (KeywordOf(line) == "ENDTABLE" || line.size() <= 20) break;
+      auto t = ParseDouble(NoCommas(Columns(line, 11, 20).value_or("")));
+      auto q = ParseDouble(NoCommas(Columns(line, 21, 30).value_or("")));
+      if (!t || !q)
+        throw std::runtime_error("Hydrograph point " + std::to_string(count) + " is not a number");
+      times[count] = *t;
+      flows[count] = *q;
+      ++count;
+    }
+  }
+  count -= 1;
+}
+
+namespace {
+
+constexpr double kTimeTolerance = 0.000001;
+
+double SegmentFlow(const HydArray& times, const HydArray& flows, int i, double t) {
+  double dt = times[i + 1] - times[i];
+  if (std::fabs(t - times[i]) < kTimeTolerance || dt < kTimeTolerance) return flows[i];
+  if (std::fabs(t - times[i + 1]) < kTimeTolerance) return flows[i + 1];
+  return flows[i] + (flows[i + 1] - flows[i]) * (t - times[i]) / dt;
+}
+
+}  // namespace
+
+void ResampleHydrograph(std::vector<double>& out, double& step, const HydArray& times,
+                        const HydArray& flows, int n, double& stepUsed, int& count) {
+  if (!(step >= 0.0009)) step = 0.0009;
+  if (n < 1) {
+    stepUsed = step;
+    count = 0;
+    out.assign(2, 0.0);
+    return;
+  }
+  const double span = times[n] - times[1];
+  // Times that run backwards (a hand-typed table) give the first point only,
+  // never a negative size.
+  count = span > 0 ? static_cast<int>(std::floor(span / step + 0.51)) + 1 : 1;
+  if (count <= 17000) {
+    stepUsed = step;
+  } else {
+    stepUsed = span / 16999;
+    count = 17000;
+  }
+  // Sized for the count produced here, whatever an earlier run left.
+  out.assign(static_cast<size_t>(count) + 2, 0.0);
+  int i = 1;
+  for (int j = 1; j <= count; ++j) {
+    double t = stepUsed * (j - 1) + times[1];
+    while (i < n - 1 && t > times[i + 1]) ++i;
+    double q = SegmentFlow(times, flows, i, t);
+    out[static_cast<size_t>(j)] = q < 0 ? 0 : q;
+  }
+}
+
+void ResampleHydrograph(Project& p, double& step, const HydArray& times, const HydArray& flows,
+                        int n, double& stepUsed, int& count) {
+  ResampleHydrograph(p.resampledFlows, step, times, flows, n, stepUsed, count);
+}
+
+double InterpolateAtStep(double step, const HydArray& times, const HydArray& flows, int n,
+                         double& stepUsed, int k) {
+  stepUsed = step;
+  double t = step * (k - 1) + times[1];
+  int i = 1;
+  while (i < n - 1 && t > times[i + 1]) ++i;
+  double q = SegmentFlow(times, flows, i, t);
+  return q < 0 ? 0 : q;
+}
+
+double InterpolateLinear(const HydArray& times, const HydArray& flows, double t, int n) {
+  if (t > times[n]) return t <= times[n] + kTimeTolerance ? flows[n] : 0.0;
+  int found = 0;
+  for (int i = 0; i <= n - 1; ++i)
+    if (times[i] <= t && t <= times[i + 1]) {
+      found = i;
+      break;
+    }
+  double q = SegmentFlow(times, flows, found, t);
+  return q < 0 ? 0 : q;
+}
+
+}  // namespace quelda

@@ -1,0 +1,40 @@
+// The HYD record block of the dam part of a deck, and the resampling of a
+// hydrograph held as points (times, flows) at indices 1..n.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "project/bounded.h"
+
+namespace quelda {
+
+class Project;
+
+using HydArray = Bounded<double, 0, 5000>;
+
+// Builds the HYD block from the frmHydrographData values into
+// project.hydrographText (lines ended by CR LF). Returns false and leaves
+// hydrographText unchanged when the screen values cannot be read; *message
+// is then "Unable to store hydrograph".
+bool StoreHydrograph(Project& project, std::string* message = nullptr);
+// The block text itself (what StoreHydrograph stores).
+std::string BuildHydrographBlock(const Project& project);
+
+// Parses a HYD block (consumed from the front of `block`) into times/flows at
+// indices 1..count. Throws std::runtime_error for a variable-step field that
+// is not a number.
+void ParseHydTable(int& count, HydArray& times, HydArray& flows, std::string& block);
+
+// Resamples at a constant step into project.resampledFlows (indices 1..count,
+// sized for the count produced). `step` is raised to 0.0009 when smaller.
+void ResampleHydrograph(Project& project, double& step, const HydArray& times,
+                        const HydArray& flows, int n, double& stepUsed, int& count);
+// Same, into any vector (resized to count + 2).
+void ResampleHydrograph(std::vector<double>& out, double& step, const HydArray& times,
+                        const HydArray& flows, int n, double& stepUsed, int& count);
+double InterpolateAtStep(double step, const HydArray& times, const HydArray& flows, int n,
+                         double& stepUsed, int k);
+double InterpolateLinear(const HydArray& times, const HydArray& flows, double t, int n);
+
+}  // namespace quelda

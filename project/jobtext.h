@@ -1,0 +1,86 @@
+// Spillway job texts: building one auxiliary spillway's job text from the
+// screens and records, and parsing one back.
+//
+// A job text is the job of one auxiliary spillway for the spillway erosion
+// engine, in its fixed-column records (ten-column fields from column 11),
+// followed by the records only this program reads: the link to the dam run
+// (QUELDA), the time stamp of the dam run report (MODIFIED) and the sampling
+// block (LHS). Lines end with CR LF; no line is empty.
+//
+// The deck writer builds the text of every analysed spillway, the deck
+// reader parses each job text it finds in a deck; the run and sampling
+// commands copy the texts into per-sample and alternative jobs.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace quelda {
+
+class Project;
+
+// The program date of the job header, one the spillway engine accepts.
+inline constexpr const char* kJobProgramDate = "10/06/2022";
+
+struct JobTextBuildOptions {
+  // The text is built only to compare it with the saved deck: nothing on
+  // disk is touched (the dam report is not replaced by "Error").
+  bool forComparison = false;
+};
+
+// Builds the job text of spillway `spillwayIndex` (0-2) into
+// project.spillwayJobTexts[spillwayIndex]. `deckPath` is the project deck the
+// job refers to: the link record names its dam run report, the deck path
+// without its extension followed by ".OUT". On a real save (not
+// forComparison) that report is replaced by the single line "Error" (the
+// dam run must be made again), but only for a deck whose extension is .QLC
+// or .P2D, so no other file can be overwritten. Returns false, with the
+// reason in *message, when the build failed; the element then keeps its
+// previous text and no file has been touched.
+bool BuildSpillwayJobText(Project& project, int spillwayIndex, const std::string& deckPath,
+                          const JobTextBuildOptions& options = {}, std::string* message = nullptr);
+
+// A job text that cannot be read on: a table past the limits of the records
+// (a non-blank point or reach past 100, a material number outside 0-102,
+// more than 100 materials) or a number too large for its field. What was
+// read before stays in the records.
+class JobTextParseError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Parses one spillway job text (lines ended by CR LF; LF or CR alone are
+// accepted too) into the records and screens of spillway `spillwayIndex`
+// (0-2). Notes about the sampling block are shown through
+// project.windows.message as the parse goes. Throws JobTextParseError on a
+// failure that stops the parse.
+void ParseSpillwayJobText(Project& project, const std::string& jobText, int spillwayIndex);
+
+// True when either hydrograph distribution, or any of the six distributions
+// of any listed material of the spillway, has a kind other than 0.
+bool HasAnyDistribution(const Project& project, int spillwayIndex);
+
+// The sampler's variable tag of an uncertain quantity: group 1 (hydrograph)
+// property 1 "PK", 2 "DU"; group 3 (material) "IW(", "RD(", "PC(", "DR(",
+// "GD(", "KH(" + material + ")" for properties 1-6; any other combination
+// "Sample" + group + property + material.
+std::string LhsVariableName(int group, int property, int material);
+
+// Gives job texts 0-2 the default header: "VOSK      10/06/2022" and the
+// project ID padded or cut to fifty characters.
+void InitSpillwayHeaders(Project& project);
+
+// Messages of the sampling block, as the parser shows them.
+namespace jobtext_messages {
+inline constexpr const char* kDefaultInstances = "Using default value for totalInstances";
+inline constexpr const char* kDefaultSeed = "Using default value for Seed";
+inline constexpr const char* kInvalidFormat =
+    "Invalid File Format with improper Probability Distribution Information";
+inline constexpr const char* kDefaultHydrographKind =
+    "Using default value for distribution for Hydrograph Data ";
+// "Material " + L + kMaterialNotRecognized
+inline constexpr const char* kMaterialNotRecognized =
+    " given for data generation for Probalbity distribution not recognized";
+}  // namespace jobtext_messages
+
+}  // namespace quelda

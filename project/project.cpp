@@ -1,0 +1,345 @@
+#include "project/project.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace quelda {
+
+// ---------------------------------------------------------------- kinds
+
+namespace {
+
+const DistributionKindInfo kKinds[kDistributionKindCount] = {
+    {"CONSTANT", {"Constant Value", "", "", ""}},
+    {"Normal", {"Mean", "Standard Deviation", "", ""}},
+    {"Truncated Normal", {"Mean", "Standard Deviation", "Lower Quantile", "Upper Quantile"}},
+    {"Bounded Normal", {"Mean", "Standard Deviation", "Lower Point Value", "Upper Point Value"}},
+    {"Lognormal", {"Mean", "Error Factor", "", ""}},
+    {"Lognormal-N", {"Mean", "Standard Deviation", "", ""}},
+    {"Bounded Lognormal", {"Mean", "Error Factor", "Lower Bounds", "Upper Bounds"}},
+    {"Bounded Lognormal-N", {"Mean", "Standard Deviation", "Lower Bounds", "Upper Bounds"}},
+    {"Truncated Lognormal", {"Mean", "Error Factor", "Lower Quantile", "Upper Quantile"}},
+    {"Truncated Lognormal-N", {"Mean", "Standard Deviation", "Lower Quantile", "Upper Quantile"}},
+    {"Uniform", {"Lower Endpoint", "Upper Endpoint", "", ""}},
+    {"Loguniform", {"Lower Endpoint", "Upper Endpoint", "", ""}},
+    {"Triangular", {"Lower Bound (a)", "Apex (b)", "Upper Bound (c)", ""}},
+    {"Beta", {"Lower Bound (A)", "Upper Bound (B)", "Shape Factor p", "Shape Factor q"}},
+    {"Poisson", {"Mean Frequency", "", "", ""}},
+    {"Geometric", {"Probaility of Success", "", "", ""}},
+    {"Binomial", {"Failure Probability", "Number of Tests", "", ""}},
+    {"Negative Binomial", {"Failure Probability", "Number of Tests", "", ""}},
+    {"Hypergeometric", {"Total Population", "Defective Items", "Sample Size", ""}},
+    {"Exponential", {"Time Constant", "", "", ""}},
+    {"Weibull", {"Shape Parameter", "Scaling Factor Beta", "", ""}},
+    {"Pareto", {"Shape Parameter", "Scaling Factor Beta", "", ""}},
+    {"Gamma", {"Alpha", "Beta (Scaling Factor)", "", ""}},
+    {"Maximum Entropy", {"Lower Bound", "Mean", "Upper Bound", ""}},
+    {"Lognormal-B", {"Value at 0.001", "Value at 0.999", "", ""}},
+    {"Normal-B", {"Value at 0.001", "Value at 0.999", "", ""}},
+};
+
+}  // namespace
+
+const DistributionKindInfo& DistributionKind(int kind) {
+  if (kind < 0 || kind >= kDistributionKindCount) ThrowIndexError(kind, 0, kDistributionKindCount - 1);
+  return kKinds[kind];
+}
+
+// ---------------------------------------------------------------- project
+
+Project::Project() { BindStore(); }
+
+Project::Project(const Project& other) : ProjectState(other) { BindStore(); }
+
+Project& Project::operator=(const Project& other) {
+  if (this != &other) ProjectState::operator=(other);  // the store keeps its handler
+  return *this;
+}
+
+void Project::BindStore() {
+  // The combo of the number of auxiliary spillways sets the count.
+  inputs.SetComboHandler([this](const std::string& name, int index) {
+    if (name == "frmAuxSpillways.cmbAuxSpillways" && index >= 0) auxSpillwayCount = index;
+  });
+}
+
+// ---------------------------------------------------------------- catalogues
+
+std::vector<std::string> ParseSummaryCatalogue(std::string_view text, int limit) {
+  std::vector<std::string> items;
+  size_t i = 0, n = text.size();
+  auto atLineEnd = [&](size_t k) { return k >= n || text[k] == '\r' || text[k] == '\n'; };
+  while (i < n && static_cast<int>(items.size()) < limit) {
+    // A line with nothing on it holds no item.
+    if (text[i] == '\r' || text[i] == '\n') {
+      ++i;
+      continue;
+    }
+    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::string item;
+    if (i < n && text[i] == '"') {
+      ++i;
+      while (i < n && text[i] != '"' && text[i] != '\r' && text[i] != '\n') item += text[i++];
+      if (i < n && text[i] == '"') ++i;
+      // Anything between the closing quote and the delimiter is dropped.
+      while (!atLineEnd(i) && text[i] != ',') ++i;
+    } else {
+      while (!atLineEnd(i) && text[i] != ',') item += text[i++];
+      while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
+    }
+    items.push_back(item);
+    if (i < n && text[i] == ',') {
+      ++i;
+      // A comma at the end of a line leaves an empty last item on that line.
+      if (atLineEnd(i) && static_cast<int>(items.size()) < limit) items.emplace_back();
+    }
+  }
+  return items;
+}
+
+std::vector<std::string> ReadSummaryCatalogue(const std::filesystem::path& path, bool* ok) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (ok) *ok = false;
+    return {};
+  }
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (ok) *ok = !in.bad();
+  return ParseSummaryCatalogue(buf.str(), Project::kSummaryFieldLimit);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void InitScreenList(Project& p) {
+  static const char* forms[12] = {"frmProjectInformation", "Properties", "frmDamSurface",
+                                  "frmStructureTable", "frmHydrographData", "frmPSType",
+                                  "frmPSConduit", "frmPSRatingTable", "frmAuxSpillways",
+                                  "frmAuxSpillwayProfile", "frmAuxRatingTable", "frmQuelda"};
+  static const char* names[12] = {"Project Information", "Project Properties",
+                                  "Dam Surface Description", "Structure Table",
+                                  "Hydrograph Data Table", "Principal Spillway Type",
+                                  "Principal Spillway Conduit", "Principal Spillway Rating Table",
+                                  "Auxiliary Spillways", "Auxiliary Spillway Properties",
+                                  "Auxiliary Spillway Rating Table", "Home Screen"};
+  for (int n = 1; n <= 12; ++n) {
+    p.screenForms[n] = forms[n - 1];
+    p.screenNames[n] = names[n - 1];
+    p.screenOrder[n] = static_cast<std::int16_t>(n);
+  }
+}
+
+const std::string& ChildWindowForm(int n) {
+  static const Bounded<std::string, 1, 6> forms = [] {
+    Bounded<std::string, 1, 6> f;
+    const char* names[6] = {"frmQuelda", "frmSummaryTable", "frmOutputGraph",
+                            "frmEditor", "frmSummaryGraphics", "frmErrorTable"};
+    for (int i = 1; i <= 6; ++i) f[i] = names[i - 1];
+    return f;
+  }();
+  return forms[n];
+}
+
+void InitializeDataModel(Project& p, const std::filesystem::path& installDir) {
+  p.installDir = installDir;
+  p.childWidth = 8450;
+  p.childHeight = 7200;
+  const char* catalogues[2] = {"Summary.idt", "Summary.ids"};
+  for (int list = 0; list < 2; ++list) {
+    auto names = ReadSummaryCatalogue(installDir / catalogues[list]);
+    for (int f = 0; f <= 49; ++f) p.summaryFieldNames(list, f).clear();
+    for (size_t f = 0; f < names.size(); ++f) p.summaryFieldNames(list, static_cast<long>(f)) = names[f];
+    p.summaryFieldCount[list] = static_cast<std::int16_t>(names.size());
+  }
+  p.summaryFieldChosen.fill(0);
+  static const char* headers[7] = {"Number",       "Error or Warning", "Error/Warning Code",
+                                   "Error/Warning Message", "Screen Name", "Tab Number",
+                                   "Current Value(s)"};
+  for (int i = 0; i <= 6; ++i) p.errorTableHeaders[i] = headers[i];
+  InitScreenList(p);
+  p.inputWindowScreen = 7;
+  for (int s = 0; s <= 2; ++s) p.materialCount[s] = 1;
+  p.currentMaterialCount = 0;
+  p.sampleInstances = "1";
+  p.sampleSeed = "1";
+  p.useLatinHypercube = -1;
+  p.restrictedPairing = -1;
+  p.sampleRecords.clear();
+  for (int s = 0; s <= 2; ++s)
+    for (int n = 1; n <= 102; ++n) {
+      p.materialOrder(s, n) = static_cast<std::int16_t>(n);
+      auto& m = p.materialRecords(s, n);
+      for (auto& d : m.distributions) d.kind = 0;
+      m.percentClayChosen = -1;
+      m.detachmentRateChosen = 0;
+    }
+}
+
+// ---------------------------------------------------------------- reset
+
+const std::vector<std::string>& UnloadedWindows() {
+  static const std::vector<std::string> w = {
+      "frmAuxRatingTable", "frmAuxSpillwayProfile", "frmAuxSpillways", "frmDamSurface",
+      "frmDist",           "frmEditor",             "frmErrorTable",   "frmHeadcut",
+      "frmHeadcutGraph",   "frmHydroGraph",         "frmHydrographData", "frmMaterialGraph",
+      "frmOutput",         "frmOutputGraph",        "frmProjectInformation", "frmPSConduit",
+      "frmPSRatingTable",  "frmPSType",             "frmStructureTable", "frmSummaryGraphics",
+      "frmSummaryTable",   "frmUpdateColors",       "Properties"};
+  return w;
+}
+
+const std::vector<std::string>& HiddenInputScreens() {
+  static const std::vector<std::string> w = {
+      "frmAuxRatingTable", "frmAuxSpillwayProfile", "frmAuxSpillways", "frmDamSurface",
+      "frmHydrographData", "frmPSConduit",          "frmPSRatingTable", "frmPSType",
+      "frmStructureTable", "Properties"};
+  return w;
+}
+
+namespace {
+
+// Unloading a window: its values go back to the load-time defaults (the
+// store holds them for the input screens) and the application closes it.
+void UnloadWindow(Project& p, const std::string& form) {
+  if (!p.inputs.ControlsOf(form).empty()) p.inputs.ResetScreen(form);
+  // The number of spillways is the choice of that screen's combo, which
+  // now has none: the next project must not write the old spillways.
+  if (form == "frmAuxSpillways") p.auxSpillwayCount = 0;
+  if (p.windows.unload) p.windows.unload(form);
+}
+
+}  // namespace
+
+void ResetProjectData(Project& p) {
+  p.programClosing = -1;
+  UnloadWindow(p, "frmProjectInformation");
+  UnloadWindow(p, "frmHeadcut");
+  p.programClosing = 0;
+  // All three spillways (not only the active one), so that a new project
+  // never inherits another's material count.
+  for (int s = 0; s <= 2; ++s) p.materialCount[s] = 1;
+  p.currentMaterialCount = 1;
+  p.runOptionLetter = "L";
+  p.auxSpillwayCount = 0;
+  for (int i = 0; i <= 100; ++i) {
+    p.spillwayJobTexts[i].clear();
+    p.elementNames[i].clear();
+  }
+  p.damJobText.clear();
+  // Nor its hydrograph distributions or sampling settings.
+  p.hydrographDistributions.fill(DistributionRecord{});
+  p.sampleInstances = "1";
+  p.sampleSeed = "1";
+  p.useLatinHypercube = -1;
+  p.restrictedPairing = -1;
+  p.sampleRecords.clear();
+}
+
+void ClearSpillwayData(Project& p) {
+  for (int s = 0; s <= 2; ++s) {
+    p.auxSpillwayRecords[s] = AuxSpillwayRecord{};
+    for (int m = 0; m <= 102; ++m) p.materialRecords(s, m) = MaterialRecord{};
+  }
+}
+
+void UnloadInputScreens(Project& p) {
+  p.programClosing = -1;
+  for (const auto& form : UnloadedWindows()) UnloadWindow(p, form);
+  ClearSpillwayData(p);
+  p.programClosing = 0;
+}
+
+void HideInputScreens(Project& p) {
+  if (!p.windows.hide) return;
+  for (const auto& form : HiddenInputScreens()) p.windows.hide(form);
+}
+
+void HideFormRestore(Project& p, const std::string& form) {
+  if (p.windows.hideRestore) p.windows.hideRestore(form);
+}
+
+// ---------------------------------------------------------------- materials
+
+namespace {
+
+const std::string kProfileForm = "frmAuxSpillwayProfile";
+
+std::string C(const char* control) { return kProfileForm + "." + control; }
+
+MaterialRecord& MaterialAt(Project& p, int n) {
+  int s = p.activeSpillwayIndex;
+  int r = p.materialOrder(s, n);  // n outside 1-102 throws
+  return p.materialRecords(s, r);  // r outside 0-102 throws
+}
+
+// Shows a property value, or "PDF" in a disabled box when it has a distribution.
+void ShowProperty(Project& p, const MaterialRecord& m, int property, const char* box,
+                  const std::string& value) {
+  if (m.distributions[property].kind != 0) {
+    p.inputs.SetText(C(box), "PDF");
+    p.inputs.SetEnabled(C(box), false);
+  } else {
+    p.inputs.SetEnabled(C(box), true);
+    p.inputs.SetText(C(box), value);
+  }
+}
+
+}  // namespace
+
+void ShowMaterial(Project& p, int n) {
+  const MaterialRecord m = MaterialAt(p, n);
+  auto& in = p.inputs;
+  in.SetText(C("lblNo"), std::to_string(n));
+  in.SetText(C("txtDescript"), m.description);
+  ShowProperty(p, m, kPlasticityIndex, "txtPlastic", m.plasticityIndex);
+  ShowProperty(p, m, kRepresentativeDiameter, "txtRepresent", m.representativeDiameter);
+  if (m.percentClayChosen == -1)
+    ShowProperty(p, m, kPercentClay, "txtPercent", m.percentClay);
+  else
+    ShowProperty(p, m, kDetachmentRate, "txtDetach", m.detachmentRate);
+  ShowProperty(p, m, kDryDensity, "txtDry", m.dryDensity);
+  ShowProperty(p, m, kHeadcutIndex, "txtHead", m.headcutIndex);
+  if (m.percentClayChosen == -1)
+    in.SelectOption(C("optPercent"));
+  else
+    in.ClearOption(C("optPercent"));
+  if (m.detachmentRateChosen == -1)
+    in.SelectOption(C("optDetach"));
+  else
+    in.ClearOption(C("optDetach"));
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 100; ++j) in.SetCell(C("grdTable"), i, j, m.points(i, j));
+}
+
+void SaveMaterial(Project& p, int n) {
+  MaterialRecord& m = MaterialAt(p, n);
+  const auto& in = p.inputs;
+  m.description = in.Text(C("txtDescript"));
+  m.percentClayChosen = static_cast<std::int16_t>(in.Option(C("optPercent")));
+  m.detachmentRateChosen = static_cast<std::int16_t>(in.Option(C("optDetach")));
+  // A property with a distribution shows "PDF": never store that.
+  auto take = [&](int property, const char* box, std::string& field) {
+    if (m.distributions[property].kind == 0) field = in.Text(C(box));
+  };
+  take(kPlasticityIndex, "txtPlastic", m.plasticityIndex);
+  take(kRepresentativeDiameter, "txtRepresent", m.representativeDiameter);
+  if (m.percentClayChosen == -1) take(kPercentClay, "txtPercent", m.percentClay);
+  if (m.detachmentRateChosen == -1) take(kDetachmentRate, "txtDetach", m.detachmentRate);
+  take(kDryDensity, "txtDry", m.dryDensity);
+  take(kHeadcutIndex, "txtHead", m.headcutIndex);
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 100; ++j) m.points(i, j) = in.Cell(C("grdTable"), i, j);
+}
+
+void ClearMaterialFields(Project& p) {
+  auto& in = p.inputs;
+  in.SetText(C("lblNo"), "1");
+  for (const char* box : {"txtDescript", "txtPlastic", "txtDry", "txtPercent", "txtDetach",
+                          "txtHead", "txtRepresent"})
+    in.SetText(C(box), "");
+  in.SelectOption(C("optPercent"));
+  for (int i = 1; i <= 2; ++i)
+    for (int j = 1; j <= 100; ++j) in.SetCell(C("grdTable"), i, j, "");
+}
+
+}  // namespace quelda

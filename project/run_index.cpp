@@ -1,0 +1,319 @@
+#include "project/run_index.h"
+
+#include <QSettings>
+#include <QString>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "common/text.h"
+#include "project/fields.h"
+#include "project/project.h"
+
+namespace quelda {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFieldNumberLimit = 50;  // field numbers 0-49, at most 50 a list
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A base name: one path component that stays inside its folder.
+bool IsBaseName(std::string_view s) {
+  if (s.empty() || s == ".") return false;
+  if (s.find("..") != std::string_view::npos) return false;
+  for (char c : s) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f || c == '"' || IsSeparator(c)) return false;
+  }
+  // A drive prefix such as "C:" would make the name absolute elsewhere.
+  if (s.size() >= 2 && s[1] == ':') return false;
+  return true;
+}
+
+// base + <digit> + "_" + <digits>; *baseLen receives the length of base.
+bool IsSpillwayRunName(std::string_view s, std::size_t* baseLen) {
+  auto us = s.rfind('_');
+  if (us == std::string_view::npos || us < 2) return false;
+  std::string_view number = s.substr(us + 1);
+  if (number.empty() || !std::all_of(number.begin(), number.end(), IsDigit)) return false;
+  if (!IsDigit(s[us - 1])) return false;
+  std::string_view base = s.substr(0, us - 1);
+  if (!IsBaseName(base)) return false;
+  if (baseLen) *baseLen = base.size();
+  return true;
+}
+
+// Reads whole lines of a summary file into fields first, first+1, ... of
+// `run`, stopping at the end of the file or at the last field a row holds.
+// False when the file does not exist.
+bool ReadSummaryLines(const std::string& path, int first,
+                      std::vector<std::vector<std::string>>& values, std::size_t run) {
+  // Files of projects made elsewhere may differ in the case of their names.
+  auto found = FindFileNoCase(path);
+  std::error_code ec;
+  if (!found || !fs::is_regular_file(*found, ec)) return false;
+  std::ifstream in(*found, std::ios::binary);
+  if (!in) return false;
+  std::stringstream buf;
+  buf << in.rdbuf();
+  auto lines = SplitLines(buf.str());
+  int field = first;
+  for (const auto& line : lines) {
+    if (field >= static_cast<int>(values.size())) break;
+    values[field][run] = line;
+    ++field;
+  }
+  return true;
+}
+
+// Sequential reader of index items.
+class ItemReader {
+ public:
+  explicit ItemReader(std::vector<std::string> items) : items_(std::move(items)) {}
+  bool AtEnd() const { return pos_ >= items_.size(); }
+  const std::string& Next() { return items_[pos_++]; }
+
+ private:
+  std::vector<std::string> items_;
+  std::size_t pos_ = 0;
+};
+
+// An integer item: blanks around it allowed, an empty item reads 0.
+bool ParseIntItem(const std::string& item, int* value) {
+  std::string t = TrimSpaces(item);
+  if (t.empty()) {
+    *value = 0;
+    return true;
+  }
+  const char* b = t.data();
+  const char* e = t.data() + t.size();
+  if (*b == '+') ++b;
+  auto res = std::from_chars(b, e, *value);
+  return res.ec == std::errc() && res.ptr == e;
+}
+
+// Reads one list's count and field numbers. Throws std::runtime_error on a
+// count or field number out of range or not a number.
+void ReadFieldList(ItemReader& reader, Project& p, int list) {
+  if (reader.AtEnd()) return;
+  int count = 0;
+  const std::string& countItem = reader.Next();
+  if (!ParseIntItem(countItem, &count) || count < 0 || count > kFieldNumberLimit)
+    throw std::runtime_error("field count \"" + countItem + "\" of list " + std::to_string(list) +
+                             " is not 0 to 50");
+  p.summarySelectedCount[list] = static_cast<std::int16_t>(count);
+  for (int i = 0; i < count && !reader.AtEnd(); ++i) {
+    const std::string& item = reader.Next();
+    int n = 0;
+    if (!ParseIntItem(item, &n) || n < 0 || n >= kFieldNumberLimit)
+      throw std::runtime_error("field number \"" + item + "\" of list " + std::to_string(list) +
+                               " is not 0 to 49");
+    p.summaryFieldChosen(list, n) = -1;
+    p.summarySelectedFields(list, i) = static_cast<std::int16_t>(n);
+  }
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+std::vector<std::string> ReadIndexItems(std::string_view text) {
+  std::vector<std::string> items;
+  std::size_t i = 0, n = text.size();
+  auto isEol = [&](std::size_t k) { return text[k] == '\r' || text[k] == '\n'; };
+  // Consumes the delimiter at k (a comma or a line end), returns the next position.
+  auto skipDelimiter = [&](std::size_t k) {
+    if (k >= n) return k;
+    if (text[k] == ',') return k + 1;
+    if (text[k] == '\r' && k + 1 < n && text[k + 1] == '\n') return k + 2;
+    return k + 1;
+  };
+  while (i < n) {
+    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::string item;
+    if (i < n && text[i] == '"') {
+      auto close = text.find('"', i + 1);
+      if (close == std::string_view::npos) close = n;
+      item = std::string(text.substr(i + 1, close - i - 1));
+      i = close < n ? close + 1 : n;
+      // Whatever stands between the closing quote and the delimiter is dropped.
+      while (i < n && text[i] != ',' && !isEol(i)) ++i;
+    } else {
+      std::size_t b = i;
+      while (i < n && text[i] != ',' && !isEol(i)) ++i;
+      std::size_t e = i;
+      while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+      item = std::string(text.substr(b, e - b));
+    }
+    items.push_back(std::move(item));
+    i = skipDelimiter(i);
+  }
+  return items;
+}
+
+bool IsValidRunName(std::string_view name) {
+  if (name.empty()) return false;
+  std::size_t sep = std::string_view::npos;
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    if (!IsSeparator(name[k])) continue;
+    if (sep != std::string_view::npos) return false;  // more than one separator
+    sep = k;
+  }
+  if (sep == std::string_view::npos) return IsBaseName(name) || IsSpillwayRunName(name, nullptr);
+  // job + separator + one letter: an alternative of a spillway job.
+  if (sep + 2 != name.size() || !IsLetter(name[sep + 1])) return false;
+  return IsSpillwayRunName(name.substr(0, sep), nullptr);
+}
+
+RunSummaryPaths SummaryPathsOf(const std::string& projectFolder, const std::string& runName) {
+  std::string name = runName;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  std::string job = name;
+  auto sep = name.find('/');
+  if (sep != std::string::npos) job = name.substr(0, sep);
+  std::size_t baseLen = 0;
+  std::string base = IsSpillwayRunName(job, &baseLen) ? job.substr(0, baseLen) : job;
+  std::string root = projectFolder;
+  while (root.size() > 1 && IsSeparator(root.back())) root.pop_back();
+  std::replace(root.begin(), root.end(), '\\', '/');
+  RunSummaryPaths paths;
+  paths.folder = root.empty() ? base : root + "/" + base;
+  paths.own = paths.folder + "/" + name + ".DIS";
+  paths.dam = paths.folder + ".DIS";
+  return paths;
+}
+
+std::string SummaryIndexPath(const Project& project) {
+  return (fs::path(project.projectFolder) / kSummaryIndexFileName).string();
+}
+
+// The per-user settings store of the program (the same store, under the
+// program's title, that the window helpers use; the model links Qt Core only).
+QSettings SettingsStore() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Quelda", "Quelda C");
+}
+
+std::string LoadSummaryOrderSetting() {
+  QSettings settings = SettingsStore();
+  return settings.value("SummaryFields/summaryOrder", "2").toString().toStdString();
+}
+
+void StoreSummaryOrderSetting(const std::string& order) {
+  QSettings settings = SettingsStore();
+  settings.setValue("SummaryFields/summaryOrder", QString::fromStdString(order));
+  settings.sync();
+}
+
+SummaryIndexLoadResult LoadSummaryIndex(Project& p) {
+  SummaryIndexLoadResult result;
+  const int fieldRows = ProjectState::kSummaryValueFields;
+
+  // 1. Empty the run list and the selections.
+  p.summaryValues.assign(fieldRows, {});
+  p.summaryRunNames.clear();
+  p.summarySelectedFields.fill(0);
+  // The marks of both lists are cleared: marks left from another project
+  // would show fields as chosen that the index does not choose.
+  p.summaryFieldChosen.fill(0);
+
+  int runs = 0;
+  try {
+    // 2. The index file.
+    if (p.projectFolder.empty()) throw std::runtime_error("no project folder is open");
+    const std::string indexPath = SummaryIndexPath(p);
+    const auto found = FindFileNoCase(indexPath);
+    std::ifstream in(found.value_or(fs::path(indexPath)), std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " + indexPath);
+    std::stringstream buf;
+    buf << in.rdbuf();
+    if (in.bad()) throw std::runtime_error("cannot read " + indexPath);
+    ItemReader reader(ReadIndexItems(buf.str()));
+
+    // 3-5. The two field lists, the setting between them.
+    ReadFieldList(reader, p, 0);
+    p.summaryOrder = LoadSummaryOrderSetting();
+    ReadFieldList(reader, p, 1);
+
+    // 6. The runs.
+    const int damFieldCount = std::clamp<int>(p.summaryFieldCount[0], 0, fieldRows);
+    while (!reader.AtEnd()) {
+      const std::string name = reader.Next();
+      if (!IsValidRunName(name)) {
+        result.messages.push_back("The run \"" + name + "\" listed in " + kSummaryIndexFileName +
+                                  " is not a valid run name and has been left out.");
+        continue;
+      }
+      const std::size_t k = static_cast<std::size_t>(runs);
+      p.summaryRunNames.push_back(name);
+      for (auto& field : p.summaryValues) field.resize(k + 1);
+      const RunSummaryPaths paths = SummaryPathsOf(p.projectFolder, name);
+      if (!ReadSummaryLines(paths.own, kSpillwaySummaryFirstField, p.summaryValues, k)) {
+        for (int f = kSpillwaySummaryFirstField; f < damFieldCount; ++f) p.summaryValues[f][k] = "N/A";
+      }
+      ReadSummaryLines(paths.dam, 0, p.summaryValues, k);
+      ++runs;
+      if (runs > INT16_MAX) throw std::runtime_error("too many runs");
+    }
+  } catch (const std::exception& e) {
+    result.ok = false;
+    result.error = e.what();
+  }
+  // 7. The count matches the runs actually stored, also after a failure.
+  p.summaryRunCount = static_cast<std::int16_t>(std::min<int>(runs, INT16_MAX));
+  return result;
+}
+
+bool SaveSummaryIndex(Project& p, const std::string& path, std::string* message) {
+  std::string text;
+  for (int list = 0; list <= 1; ++list) {
+    const int count = std::clamp<int>(p.summarySelectedCount[list], 0, kFieldNumberLimit);
+    text += std::to_string(count) + "\r\n";
+    for (int i = 0; i < count; ++i) text += std::to_string(p.summarySelectedFields(list, i)) + "\r\n";
+  }
+  const int runs = std::clamp<int>(p.summaryRunCount, 0, static_cast<int>(p.summaryRunNames.size()));
+  for (int k = 0; k < runs; ++k) {
+    const std::string& name = p.summaryRunNames[k];
+    // A quote or a line break inside a name would corrupt every item after it.
+    if (name.find_first_of("\"\r\n") != std::string::npos) continue;
+    text += Quoted(name) + "\r\n";
+  }
+
+  // Write a temporary file beside the index and rename it over the index
+  // only when it is complete: a failed write never leaves a cut index.
+  const fs::path target(path);
+  std::random_device rd;
+  const fs::path temp = target.parent_path() /
+                        (target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+  bool ok = false;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) {
+      out.write(text.data(), static_cast<std::streamsize>(text.size()));
+      out.close();
+      ok = !out.fail();
+    }
+  }
+  std::error_code ec;
+  if (ok) {
+    fs::rename(temp, target, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    fs::remove(temp, ec);
+    if (message) *message = "Unable to write the run index " + path;
+    return false;
+  }
+  StoreSummaryOrderSetting(p.summaryOrder);
+  return true;
+}
+
+}  // namespace quelda

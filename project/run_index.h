@@ -1,0 +1,85 @@
+// The run index of a project directory, "SUMMARY.IDE": which summary fields
+// the user chose to show, and the names of all runs of the project.
+//
+// File layout (one item a line, lines ended by CR LF):
+//   count of selected dam-run fields (list 0), then that many field numbers;
+//   count of selected spillway fields (list 1), then that many field numbers;
+//   one run name a line, in double quotes, in the order of summaryRunNames.
+//
+// Loading also reads every listed run's summary files into summaryValues:
+// the run's own spillway summary "<folder>/<name>.DIS" into fields 25 and up,
+// then the dam summary "<folder>.DIS" into fields 0 and up (overwriting what
+// it reaches). Every reader stops at the last field a run row holds,
+// ProjectState::kSummaryValueFields - 1, which leaves room for the 49 dam
+// values (fields 0-48) and the 34 spillway values (fields 25-58).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quelda {
+
+class Project;
+
+inline constexpr const char* kSummaryIndexFileName = "SUMMARY.IDE";
+inline constexpr const char* kUnableToLoadSummary = "Unable to load Summary File";
+inline constexpr const char* kUnableToLoadSummaryTitle = "Error Message";
+
+// The field of a run row where a spillway run's own summary values begin.
+inline constexpr int kSpillwaySummaryFirstField = 25;
+
+struct SummaryIndexLoadResult {
+  // False when the load failed: the caller shows kUnableToLoadSummary
+  // (exclamation icon, title kUnableToLoadSummaryTitle). The runs read before
+  // the failure stay loaded and summaryRunCount counts exactly them.
+  bool ok = true;
+  // What went wrong (for a log), when !ok.
+  std::string error;
+  // Notes to show the user: run names that were left out because they are
+  // not plain run names (they would name files outside the project).
+  std::vector<std::string> messages;
+};
+
+// Reads projectFolder/SUMMARY.IDE and every listed run's summary files into
+// the run-summary members of the project, and summaryOrder from the per-user
+// settings store (section "SummaryFields", default "2").
+SummaryIndexLoadResult LoadSummaryIndex(Project& project);
+
+// Writes the index to `path` (callers pass SummaryIndexPath) through a
+// temporary file renamed over it only when complete, then stores
+// summaryOrder in the per-user settings. Returns false, with the reason in
+// *message, when the file could not be written; the old index then stays.
+bool SaveSummaryIndex(Project& project, const std::string& path, std::string* message = nullptr);
+
+// projectFolder + "/SUMMARY.IDE".
+std::string SummaryIndexPath(const Project& project);
+
+// ---- parts, for the callers and the tests
+
+// Items of a run index or summary-field file: an item ends at a comma or a
+// line end (CR LF, LF or CR), leading blanks are skipped, an item in double
+// quotes loses its quotes and may hold commas; an unquoted item loses its
+// trailing blanks. Nothing is read past the end: a text ending with a line
+// end has no empty last item.
+std::vector<std::string> ReadIndexItems(std::string_view text);
+
+// True when `name` is a run name that may be used to build paths inside the
+// project: a base name (no separator, not "." and holding no ".."), or a
+// spillway run base + <digit> + "_" + <number>, optionally followed by one
+// "\" (or "/") and a single letter (an alternative of that job).
+bool IsValidRunName(std::string_view name);
+
+// The paths of a run's summary files, "/" separated, under projectFolder.
+struct RunSummaryPaths {
+  std::string folder;    // projectFolder/<base> (a dam run: its own name)
+  std::string own;       // folder/<name>.DIS (an alternative: folder/<job>/<letter>.DIS)
+  std::string dam;       // folder + ".DIS"
+};
+RunSummaryPaths SummaryPathsOf(const std::string& projectFolder, const std::string& runName);
+
+// The per-user setting of the summary table's layout.
+std::string LoadSummaryOrderSetting();
+void StoreSummaryOrderSetting(const std::string& order);
+
+}  // namespace quelda
