@@ -80,6 +80,27 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   mdi_->setObjectName("mdiArea");
   setCentralWidget(mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, &Frame::OnSubWindowActivated);
+  // The data model unloads and hides windows by their form names; the home
+  // screen stays loaded whatever it asks.
+  auto childNamed = [this](const std::string& form) -> QMdiSubWindow* {
+    const QString name = QString::fromStdString(form);
+    if (name == "frmQuelda") return nullptr;
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+      if (sub->widget() && sub->widget()->objectName() == name) return sub;
+    return nullptr;
+  };
+  project_->windows.unload = [childNamed](const std::string& form) {
+    if (QMdiSubWindow* sub = childNamed(form)) sub->close();
+  };
+  project_->windows.hide = [childNamed](const std::string& form) {
+    if (QMdiSubWindow* sub = childNamed(form); sub && !sub->isHidden()) sub->hide();
+  };
+  project_->windows.hideRestore = [childNamed](const std::string& form) {
+    if (QMdiSubWindow* sub = childNamed(form)) {
+      sub->setWindowState(Qt::WindowNoState);
+      sub->hide();
+    }
+  };
   BuildMenus();
   resize(Px(11760), Px(7650));
 }
@@ -151,6 +172,10 @@ void Frame::ShowMenusOf(QWidget* child) {
 }
 
 void Frame::OnSubWindowActivated(QMdiSubWindow* sub) {
+  // While another window (a message box, another program) has the focus no
+  // child is active; the menus stay those of the current child.
+  if (!sub) sub = mdi_->currentSubWindow();
+  if (sub && sub->isHidden()) sub = nullptr;
   QWidget* child = sub ? sub->widget() : nullptr;
   if (auto* home = qobject_cast<HomeScreen*>(child)) home->Activated();
   ShowMenusOf(child);
@@ -160,15 +185,14 @@ void Frame::OnSubWindowActivated(QMdiSubWindow* sub) {
 
 Frame::StartResult Frame::Load(const QStringList& arguments) {
   Project& p = *project_;
-  // 1-3.
+  // Centred at the design size; pending window events run once.
   clickedFileExit = 0;
   CenterForm(*this);
   QCoreApplication::processEvents();
-  // 4.
   newFileActive = -1;
   p.programClosing = 0;
   p.summaryOrder.assign(1, '1');
-  // 5. The summary-field catalogues must be there: without them no run can
+  // The summary-field catalogues must be there: without them no run can
   // be summarised, so the program says which is missing and ends cleanly.
   const QString install = InstallationDirectory();
   for (const char* name : {"Summary.idt", "Summary.ids"}) {
@@ -187,22 +211,22 @@ Frame::StartResult Frame::Load(const QStringList& arguments) {
     ChangeTracker::Suspend quiet(*changes_);
     InitializeDataModel(p, std::filesystem::path(Std(install)));
   }
-  // 6-7.
+  // Graph styles with the user's choices; the empty frame shows the graph
+  // background colour.
   InitGraphColors();
   InitLineStyles();
   mdi_->setBackground(ColorOf(graphColors[0]));
-  // 8.
+  // No registered child window is open.
   arrayNum = 0;
   for (int n = 1; n <= 6; ++n) p.childWindowOpen[n] = 0;
-  // 9-10.
   LoadRecentProjects();
   QCoreApplication::processEvents();
-  // 11.
+  // A deck named on the command line opens its project (or ends the program).
   const QString commandLine = CommandLineText(arguments);
   StartResult result = StartResult::Running;
   if (commandLine.size() > 2) result = OpenCommandLineDeck(commandLine);
   if (result == StartResult::Exit) return result;
-  // 12.
+  // The working size, without centring again.
   resize(Px(13020), Px(8605));
   return StartResult::Running;
 }

@@ -49,6 +49,12 @@ class Frame : public QMainWindow {
   StartResult Load(const QStringList& arguments);
 
   // ---- window registry
+  // A registered child window (1 home screen, 2 summary table, 3 graphics,
+  // 4 text editor, 5 summary graphics, 6 error table) calls, when it loads,
+  // SetChildWindow(n, this), AddData(n) and FindFormToBuildItems(); when its
+  // own Exit closes it (and when it is unloaded), RemoveData(n) and
+  // FindFormToBuildItems(). A window with a Windows menu implements
+  // WindowsMenuHolder; a click on its entry k calls RaiseScreen(k).
   std::int16_t arrayNum = 0;
   std::int16_t clickedFileExit = 0;
   std::int16_t newFileActive = 0;

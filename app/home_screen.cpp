@@ -57,7 +57,11 @@ QPixmap HomePicture(int w, int h) {
   p.drawLine(QPointF(damLeft + 6, ground - 6), QPointF(damRight - 6, ground - 6));
   // Tailwater.
   p.fillRect(QRectF(damRight, ground - 4, w - damRight, 4), QColor(64, 118, 186));
-  // Title.
+  // Title (not on the small icon).
+  if (w < 200) {
+    p.end();
+    return pm;
+  }
   QFont f = p.font();
   f.setPointSizeF(f.pointSizeF() * 2.0);
   f.setBold(true);
@@ -69,6 +73,7 @@ QPixmap HomePicture(int w, int h) {
   p.setFont(f);
   p.drawText(QRectF(0, h * 0.17, w, h * 0.10), Qt::AlignCenter,
              "Earthen embankment dams and spillways during a flood");
+  p.end();
   return pm;
 }
 

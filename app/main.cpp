@@ -1,11 +1,15 @@
 // QueldaC: the interactive program.
 #include <QApplication>
 
+#include <QIcon>
+
 #include "app/frame.h"
+#include "app/home_screen.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Quelda C");
+  QApplication::setWindowIcon(QIcon(quelda::HomePicture(64, 64)));
   quelda::Frame frame;
   // The frame is on screen while it starts, so that its messages have a
   // window behind them.

@@ -126,9 +126,13 @@ std::string PdfTextWriter::Build(const std::vector<std::string>& lines) const {
   int objectNumber = 6;
   for (int p = 1; p <= pageCount; ++p) {
     int n = 3 * p + 4, m = n + 1, l = n + 2;
-    kids += " " + std::to_string(n) + " 0 R";
-    object(n, {"<<", "/Type /Page", "/Parent 3 0 R", "/Resources 6 0 R",
-               "/Contents " + std::to_string(m) + " 0 R", ">>"});
+    kids += ' ';
+    kids += std::to_string(n);
+    kids += " 0 R";
+    std::string contents = "/Contents ";
+    contents += std::to_string(m);
+    contents += " 0 R";
+    object(n, {"<<", "/Type /Page", "/Parent 3 0 R", "/Resources 6 0 R", contents, ">>"});
     offsets[m] = sink.Offset();
     sink.Add(std::to_string(m) + " 0 obj");
     sink.Add("<<");

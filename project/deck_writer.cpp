@@ -272,9 +272,12 @@ std::vector<std::string> CommentRecords(std::string_view comments) {
   while (!rest.empty()) {
     size_t lf = rest.find('\n');
     size_t p = lf == std::string::npos ? 0 : lf + 1;  // 1-based, 0 = none
-    // A line of up to 60 characters is one record. (A line of exactly 60
-    // would otherwise be cut at its last blank, or followed by an empty
-    // record, and every open and save would change the comments again.)
+    // A line of up to 60 characters is one record. A longer line is cut into
+    // records of at most 60, and the deck reader gives each record back as a
+    // line of its own; were a line of exactly 60 cut again (after its last
+    // blank, or followed by an empty record), every deck with a wrapped
+    // comment would change on its first open and save, and the unsaved-change
+    // check would report a change right after opening it.
     if (p >= 1 && p <= 62) {
       records.push_back(p <= 2 ? std::string() : rest.substr(0, p - 2));
       rest.erase(0, p);

@@ -195,6 +195,11 @@ int RoundedNumber(const std::string& text, const char* what) {
   return static_cast<int>(v);
 }
 
+// Whether a text's leading numeric value rounds to 0. The sampling header's
+// numbers are only tested against 0: a seed or an instance count beyond the
+// 16-bit range (the editor takes seeds of seven digits) is a valid value.
+bool RoundsToZero(const std::string& text) { return std::nearbyint(LeadingNumber(text)) == 0; }
+
 int MaterialNumber(const std::string& text) {
   const int m = RoundedNumber(text, "material number");
   if (m < 0 || m > kLastMaterialRecord)
@@ -435,22 +440,20 @@ class JobTextParser {
     using namespace jobtext_messages;
     if (auto v = Field(header, 11, 20)) {
       p_.sampleInstances = *v;
-      if (RoundedNumber(*v, "number of sample instances") == 0) {
+      if (RoundsToZero(*v)) {
         ShowMessage(p_, kDefaultInstances, "Warning", MessageIcon::Information);
         p_.sampleInstances = "1";
       }
     }
     if (auto v = Field(header, 21, 30)) {
       p_.sampleSeed = *v;
-      if (RoundedNumber(*v, "seed") == 0) {
+      if (RoundsToZero(*v)) {
         ShowMessage(p_, kDefaultSeed, "Warning", MessageIcon::Information);
         p_.sampleSeed = "1";
       }
     }
-    if (auto v = Field(header, 31, 40))
-      p_.useLatinHypercube = RoundedNumber(*v, "sampling method") != 0 ? -1 : 0;
-    if (auto v = Field(header, 41, 50))
-      p_.restrictedPairing = RoundedNumber(*v, "pairing method") != 0 ? -1 : 0;
+    if (auto v = Field(header, 31, 40)) p_.useLatinHypercube = RoundsToZero(*v) ? 0 : -1;
+    if (auto v = Field(header, 41, 50)) p_.restrictedPairing = RoundsToZero(*v) ? 0 : -1;
 
     int J = 0, L = 0, M = 0;
     std::string line;

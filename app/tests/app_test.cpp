@@ -250,20 +250,37 @@ TEST_F(AppProjects, NewProjectRefusals) {
 }
 
 TEST_F(AppProjects, NewProjectFailureRemovesWhatItCreated) {
-  // A directory the program may not write into after creating the project
-  // folder itself: make the folder's parent read-only is not enough as root,
-  // so a file already named SUMMARY.IDE's folder is used instead.
   std::string error;
-  const std::string dir = (tmp.path() + "/Blocked").toStdString();
-  // The parent exists but the project name is a path whose last part cannot
-  // be made (an empty name after a separator).
   EXPECT_FALSE(CreateProjectDirectory((tmp.path() + "/missing/x").toStdString(), 3, 4, &error));
   EXPECT_EQ(error, "missing-parent");
-  ASSERT_TRUE(CreateProjectDirectory(dir, 3, 4, &error)) << error;
-  EXPECT_TRUE(std::filesystem::exists(dir + "/owner"));
-  // Creating it again fails and leaves the existing one alone.
-  EXPECT_FALSE(CreateProjectDirectory(dir, 3, 4, &error));
-  EXPECT_TRUE(std::filesystem::exists(dir + "/owner"));
+  // A directory whose path is just short enough to be made, but too long
+  // for the files inside it: the project cannot be completed.
+  QString deep = tmp.path();
+  while (deep.size() < 3800) deep += "/" + QString(200, QChar('d'));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  const QString name = deep + "/" + QString(4090 - deep.size() - 1, QChar('p'));
+  ASSERT_EQ(name.size(), 4090);
+  EXPECT_FALSE(CreateProjectDirectory(name.toStdString(), 3, 4, &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(QFileInfo::exists(name));
+  EXPECT_TRUE(QFileInfo::exists(deep));
+  // Through the command: a message, and nothing left behind.
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  messages.clear();
+  EXPECT_FALSE(f.NewProjectOk(name));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].text.startsWith("Cannot create the Vosk project directory!"));
+  EXPECT_EQ(messages[0].title, QString("New Project"));
+  EXPECT_FALSE(QFileInfo::exists(name));
+  EXPECT_TRUE(f.project().projectFolder.empty());
+  EXPECT_EQ(f.recentProjects().Count(), 0);
+  // A good name afterwards works, and an existing project is left alone.
+  const std::string ok = (tmp.path() + "/Good").toStdString();
+  ASSERT_TRUE(CreateProjectDirectory(ok, 3, 4, &error)) << error;
+  EXPECT_FALSE(CreateProjectDirectory(ok, 3, 4, &error));
+  EXPECT_TRUE(std::filesystem::exists(ok + "/owner"));
+  EXPECT_TRUE(std::filesystem::exists(ok + "/SUMMARY.IDE"));
 }
 
 TEST_F(AppProjects, OpenProject) {
@@ -800,6 +817,100 @@ TEST_F(AppDialogs, HomePictureStaysCentredAboveTheButton) {
   f.mdiArea()->tileSubWindows();
   h->Activated();
   EXPECT_EQ(f.HomeSubWindow()->geometry(), QRect(0, 0, 8450 / 15, 7200 / 15));
+}
+
+}  // namespace
+}  // namespace quelda
+
+namespace quelda {
+namespace {
+
+TEST_F(AppRecent, ElevenProjectsOpenedInTurn) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  QStringList dirs;
+  for (int i = 1; i <= 11; ++i) {
+    dirs << MakeProject(QStringLiteral("P%1").arg(i));
+    ASSERT_TRUE(f.OpenProjectOk(dirs.last()));
+  }
+  ASSERT_EQ(f.RecentProjectActions().size(), 10);
+  EXPECT_EQ(f.RecentProjectActions()[0]->text(), "&1 " + dirs[10]);
+  EXPECT_EQ(f.RecentProjectActions()[9]->text(), "&10 " + dirs[1]);
+  // Re-opening the tenth moves it to the top; nothing is listed twice.
+  ASSERT_TRUE(f.OpenProjectOk(dirs[1]));
+  EXPECT_EQ(f.recentProjects().Entries().first(), dirs[1]);
+  EXPECT_EQ(f.recentProjects().Entries().last(), dirs[2]);
+  QStringList entries = f.recentProjects().Entries();
+  EXPECT_EQ(entries.removeDuplicates(), 0);
+  EXPECT_FALSE(entries.contains(dirs[0]));
+}
+
+}  // namespace
+}  // namespace quelda
+
+namespace quelda {
+namespace {
+
+TEST_F(AppRegistry, TheDataModelUnloadsChildWindowsByName) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
+  auto* screen = new QWidget;
+  screen->setObjectName("frmDamSurface");
+  QPointer<QMdiSubWindow> sub = f.mdiArea()->addSubWindow(screen);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->show();
+  f.project().windows.hide("frmDamSurface");
+  EXPECT_TRUE(sub->isHidden());
+  UnloadInputScreens(f.project());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(sub.isNull());
+  // The home screen stays.
+  f.project().windows.unload("frmQuelda");
+  ASSERT_NE(f.Home(false), nullptr);
+  EXPECT_TRUE(f.HomeSubWindow()->isVisibleTo(&f));
+}
+
+}  // namespace
+}  // namespace quelda
+
+#include <QTextEdit>
+#include <QTimer>
+
+namespace quelda {
+namespace {
+
+// Reads the next modal box's caption and text, then presses its OK button.
+struct BoxSeen {
+  QString caption, text;
+};
+void ReadNextBox(BoxSeen* seen) {
+  QTimer::singleShot(50, [seen] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) return;
+    seen->caption = w->windowTitle();
+    if (auto* rich = w->findChild<QTextEdit*>("RichTextBox")) seen->text = rich->toPlainText();
+    if (auto* ok = w->findChild<QPushButton*>("cmdAbout")) ok->click();
+  });
+}
+
+TEST_F(AppHelp, AboutAndDisclaimerFromTheFrameAndTheHomeScreen) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
+  BoxSeen a1, a2, d1;
+  ReadNextBox(&a1);
+  f.mnuAbout_Click();
+  ReadNextBox(&a2);
+  f.Home()->mnuAbout->trigger();
+  EXPECT_EQ(a1.caption, QString("About Quelda C"));
+  EXPECT_EQ(a1.text, AboutText());
+  EXPECT_EQ(a2.caption, a1.caption);
+  EXPECT_EQ(a2.text, a1.text);
+  ReadNextBox(&d1);
+  f.Home()->mnuDisclaimer->trigger();
+  EXPECT_EQ(d1.caption, QString("Quelda C Disclaimer"));
+  EXPECT_EQ(d1.text, DisclaimerText());
 }
 
 }  // namespace

@@ -48,16 +48,16 @@ void Draw(double x1, double y1, double x2, double y2, double minX, double minY, 
           double maxY, Canvas& pic, bool filled, bool topped, const QString* label) {
   if (!(std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)))
     return;
-  // 1. Left point first.
+  // Left point first.
   if (x1 > x2) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  // 2. The line through point 2.
+  // The line through point 2.
   const double m = std::fabs(x1 - x2) > 0.0001 ? (y2 - y1) / (x2 - x1) : (y2 - y1) / 0.0001;
   const double b = y2 - m * x2;
 
-  // 3. Edge crossings.
+  // Edge crossings.
   bool hasL = false, hasT = false, hasR = false, hasB = false;
   Pt left{}, top{}, right{}, bottom{};
   if (x1 <= minX && minX < x2) {
@@ -89,7 +89,8 @@ void Draw(double x1, double y1, double x2, double y2, double minX, double minY, 
     }
   }
 
-  // 4. The clipped points.
+  // The clipped points: the first case that applies, in the order of the
+  // branches below (the tests number them 1 to 16; 16 draws nothing).
   const double xl = x1 > minX ? x1 : minX;
   const double xr = x2 < maxX ? x2 : maxX;
   const Pt p1{x1, y1}, p2{x2, y2};
@@ -130,21 +131,21 @@ void Draw(double x1, double y1, double x2, double y2, double minX, double minY, 
     return;
   }
 
-  // 5. Acceptance.
+  // Acceptance.
   if (!Inside(start, minX, minY, maxX, maxY) || !Inside(end, minX, minY, maxX, maxY)) return;
   if (hasTail && !Inside(tail, minX, minY, maxX, maxY)) return;
 
-  // 7. Segments along the top edge are left out of topped curves.
+  // Segments along the top edge are left out of topped curves.
   if (topped && !filled && !hasT && start.y >= maxY && end.y >= maxY) return;
 
-  // 6. Picture coordinates.
+  // Picture coordinates.
   auto toPic = [&](Pt p) { return Pt{p.x, minY + maxY - p.y}; };
   const Pt s = toPic(start), e = toPic(end), t = toPic(tail);
 
-  // 8. The segment.
+  // The segment.
   DrawLine(pic, s.x, s.y, e.x, e.y);
 
-  // 9. The label.
+  // The label.
   if (label && s.x + (maxX - minX) / 3 < maxX && maxY - (s.y + (maxY - minY) / 10) < maxY) {
     pic.SetCurrentX(F(s.x + (maxX - minX) / 60));
     pic.SetCurrentY(F(s.y + (maxY - minY) / 80));
@@ -152,11 +153,11 @@ void Draw(double x1, double y1, double x2, double y2, double minX, double minY, 
     pic.Print(*label);
   }
 
-  // 10. The fill.
+  // The fill.
   const double h = (maxY - minY) / 400;
   if (filled) FillBelow(pic, s, e, maxY, h);
 
-  // 11. The tail.
+  // The tail.
   if (hasTail) {
     DrawLine(pic, e.x, e.y, t.x, t.y);
     if (filled) FillBelow(pic, e, t, maxY, h);

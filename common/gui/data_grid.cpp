@@ -1,6 +1,7 @@
 #include "common/gui/data_grid.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <algorithm>
 
 namespace quelda {
@@ -120,6 +121,15 @@ void DataGrid::SetColSel(int col) { ApplySelection(RowSel(), col); }
 GridRect DataGrid::Selection() const {
   const int r = Row(), c = Col(), rs = RowSel(), cs = ColSel();
   return GridRect{std::min(r, rs), std::min(c, cs), std::max(r, rs), std::max(c, cs)};
+}
+
+void DataGrid::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (index.isValid() && IsFixed(index.row(), index.column())) {
+    event->accept();
+    return;
+  }
+  QTableWidget::mousePressEvent(event);
 }
 
 void DataGrid::SetTopRow(int row) {

@@ -52,6 +52,10 @@ class DataGrid : public QTableWidget {
   // Scrolls so that `row` is the first visible scrollable row.
   void SetTopRow(int row);
 
+ protected:
+  // Header cells cannot be clicked into: they never become current.
+  void mousePressEvent(QMouseEvent* event) override;
+
  private:
   void ApplySelection(int rowSel, int colSel);
   void StyleCell(int row, int col);

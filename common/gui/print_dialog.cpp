@@ -1,5 +1,7 @@
 #include "common/gui/print_dialog.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
@@ -10,6 +12,19 @@ namespace quelda {
 QPrinter& CurrentPrinter() {
   static std::unique_ptr<QPrinter> printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   return *printer;
+}
+
+bool PrintPicture(const QImage& picture) {
+  if (picture.isNull()) return false;
+  QPainter painter;
+  if (!painter.begin(&CurrentPrinter())) return false;
+  const QRect page = painter.viewport();
+  QSize size = picture.size();
+  size.scale(page.size(), Qt::KeepAspectRatio);
+  painter.setViewport(page.x(), page.y(), size.width(), size.height());
+  painter.setWindow(picture.rect());
+  painter.drawImage(0, 0, picture);
+  return painter.end();
 }
 
 namespace {

@@ -4,12 +4,17 @@
 
 #include <cstdint>
 
+class QImage;
 class QPrinter;
 
 namespace quelda {
 
 // The application-wide printer that every print command prints on.
 QPrinter& CurrentPrinter();
+
+// Prints a picture on one page of the current printer, as large as the page
+// allows with its proportions kept. False when the printer cannot start.
+bool PrintPicture(const QImage& picture);
 
 // Page numbers of the dialog; every setter keeps the four in order.
 class PageRange {

@@ -1,7 +1,7 @@
 #include "engines/common/editfmt.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace quelda::engine {
@@ -11,10 +11,10 @@ namespace {
 std::string stars(int w) { return std::string(w > 0 ? static_cast<std::size_t>(w) : 0, '*'); }
 
 std::string printFixed(double v, int d) {
-    int n = std::snprintf(nullptr, 0, "%.*f", d, v);
-    std::vector<char> buf(static_cast<std::size_t>(n) + 1);
-    std::snprintf(buf.data(), buf.size(), "%.*f", d, v);
-    return std::string(buf.data(), static_cast<std::size_t>(n));
+    // A finite double has at most 309 digits before the point.
+    std::vector<char> buf(static_cast<std::size_t>(d) + 340);
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), v, std::chars_format::fixed, d);
+    return std::string(buf.data(), res.ptr);
 }
 
 // True when v lies exactly half-way between two values with d decimals.

@@ -9,6 +9,7 @@
 // behind blanks in a wider field, cut to its first w characters otherwise.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 

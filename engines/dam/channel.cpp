@@ -76,7 +76,8 @@ double DCrit(double Q, double b, double z, double f) {
     double d = start, dprev = 0.0, qprev = 0.0;
     for (int step = 1; step <= 7 && d > kTiny; ++step) {
         const double qc = Qcrit(d, b, z);
-        if (std::fabs(qc - qprev) < kTiny) break;  // stalled secant: fall back
+        // Two equal discharges: the depth stands (never a division by zero).
+        if (std::fabs(qc - qprev) < kTiny) return d;
         const double delta = (Q - qc) * (d - dprev) / (qc - qprev);
         dprev = d;
         qprev = qc;
@@ -103,7 +104,7 @@ double DNorm(double Q, double b, double z, double f, double S0, double CI, doubl
     double d = start, dprev = 0.0, qprev = 0.0;
     for (int step = 1; step <= 7 && d > kTiny; ++step) {
         const double qn = Qn(d);
-        if (std::fabs(qn - qprev) < kTiny) break;
+        if (std::fabs(qn - qprev) < kTiny) break;  // stalled secant: fall back
         const double delta = (Q - qn) * (d - dprev) / (qn - qprev);
         dprev = d;
         qprev = qn;

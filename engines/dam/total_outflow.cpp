@@ -66,8 +66,9 @@ void TotalSpwFlow(DamState& s, double E, Outflow& out, const BreachNow& br,
 
         out.QauxTotal = 0.0;
         for (int i = 1; i <= s.nspway; ++i) {
-            out.Qaux[i] = AuxSpillwayFlow(s, i, E, tw, fail);
-            out.QauxTotal += out.Qaux[i];
+            const double q = AuxSpillwayFlow(s, i, E, tw, fail);
+            if (i < static_cast<int>(out.Qaux.size())) out.Qaux[i] = q;
+            out.QauxTotal += q;
         }
 
         if (E <= s.topofdam) {

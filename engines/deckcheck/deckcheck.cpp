@@ -172,7 +172,7 @@ private:
     // Values the sections keep for the final cross-checks; unset ones skip
     // the checks that need them.
     std::optional<int> upstreamOption_;   // 1 COEFF, 2 SIMPLE, 3 DETAILED, 4 other
-    bool earth_ = false;
+    bool earth_ = false, riprap_ = false;
     bool noPS_ = false;
     bool breach_ = false, drawdown_ = false, internal_ = false;
     bool optionExemptsModel_ = false;
@@ -419,12 +419,17 @@ void Checker::dwnstream(int i) {
             set(i, 1, kDamSurface, 0, Kind::Error, 19, v[0], 0.0f);
         else if (v[0] > 20.0f)
             set(i, 1, kDamSurface, 0, Kind::Warning, 20, v[0], 20.0f);
-        if (v[1] < 0.01f || v[1] > 15.0f)
-            set(i, 2, kDamSurface, 0, Kind::Error, 21, v[1], 0.01f, 15.0f);
-        else if (v[1] < 0.015f || v[1] > 10.0f)
-            set(i, 2, kDamSurface, 0, Kind::Warning, 21, v[1], 0.015f, 10.0f);
-        else if (v[1] > 0.1f && v[1] < 2.0f)
-            set(i, 2, kDamSurface, 0, Kind::Warning, 21, v[1], 0.1f, 2.0f);
+        // A riprap face carries no retardance index in columns 21-30 (they
+        // are blank or hold the riprap uniformity), so there is none to
+        // check there.
+        if (!riprap_) {
+            if (v[1] < 0.01f || v[1] > 15.0f)
+                set(i, 2, kDamSurface, 0, Kind::Error, 21, v[1], 0.01f, 15.0f);
+            else if (v[1] < 0.015f || v[1] > 10.0f)
+                set(i, 2, kDamSurface, 0, Kind::Warning, 21, v[1], 0.015f, 10.0f);
+            else if (v[1] > 0.1f && v[1] < 2.0f)
+                set(i, 2, kDamSurface, 0, Kind::Warning, 21, v[1], 0.1f, 2.0f);
+        }
     }
     if (earth_) {
         if (v[2] <= 0.0f || v[2] > 1.0f)
@@ -479,9 +484,11 @@ void Checker::option(int i, const std::string& up) {
     }
     std::string_view down = cols(up, 21, 25);
     if (down == "EARTH")
-        earth_ = true;
-    else if (down == "RIPRA" || down == "BARES")
-        earth_ = false;
+        earth_ = true, riprap_ = false;
+    else if (down == "RIPRA")
+        earth_ = false, riprap_ = true;
+    else if (down == "BARES")
+        earth_ = false, riprap_ = false;
     else
         set(i, 2, kProjectInformation, 0, Kind::Error, 10);
     if (cols(up, 31, 34) == "NOPS") noPS_ = true;

@@ -312,7 +312,17 @@ void SrfRfn(SpillState& st, float inletLength) {
             const float dx = r.xs(s + 1) - r.xs(s);
             return dx == 0.0f ? 0.0f : (r.ys(s + 1) - r.ys(s)) / dx;
         };
-        for (;;) {
+        // Every step advances a segment or a reach, or removes a point: the
+        // cap only guards against a fault in that reasoning.
+        const int cap = 4 * (v.nsp + v.nsrch) + 20;
+        for (int steps = 0;; ++steps) {
+            if (steps > cap) {
+                st.io.prnt.blank();
+                st.io.prnt.line(" ***** Message - Profile refinement stopped after " + std::to_string(cap) +
+                                " steps; the profile is used");
+                st.io.prnt.line(std::string(17, ' ') + "as refined so far.");
+                break;
+            }
             r.ciri(i) = r.cii(j);
             r.cfri(i) = r.cfi(j);
             r.mcri(i) = r.mci(j);

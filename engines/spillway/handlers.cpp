@@ -140,8 +140,6 @@ void LGoHyd(SpillState& st, const std::string& text) {
         msg(st, {" ***** Warning - Topsoil and Gen. Fill material numbers must be from 1 TO 99.",
                  k17 + "Material number " + fmtI(v.ncntsl, 2) + " changed to Number of Materials + 1 if Topsoil,",
                  k17 + "Number of Materials + 2 if Gen. Fill."});
-        // Do what the message says: the topsoil fill takes its own slot.
-        v.ncntsl = M + 1;
     }
     if (v.ncntsl == 0) {
         A_Material_Mod& m = st.mat;
@@ -307,7 +305,9 @@ bool LAsSurface(SpillState& st, const std::string& text) {
             msg(st, {" ***** Warning - Maintenance Code value " + fmtF(m, 4, 2) + " on record " + fmtI(row, 2) +
                          " was entered as a real",
                      k17 + "number.  Check input--have columns been transposed?"});
-        r.mci(row) = static_cast<int>(m);
+        // A code far outside any integer range becomes 0: the checks at GO,HYD
+        // replace it and warn.
+        r.mci(row) = std::fabs(m) < 1.0e6f ? static_cast<int>(m) : 0;
         if (r.drti(row) < 0.0f) r.drti(row) = 0.0f;
     }
     if (v.xpdsex > 0.0f && v.xpdsex > r.xsx2(c))

@@ -153,9 +153,9 @@ void Load1(SpillState& st, int& index) {
                 MaterialTable(st);
                 st.io.prnt.blank();
                 st.io.prnt.line("1VOSK.....Job Complete.");
-                st.io.prnt.line(" " + std::string(79, '-'));
+                st.io.prnt.line(std::string(1, ' ').append(79, '-'));
                 st.io.prnt.blank();
-                st.io.prnt.line(" " + padTo(st.var.wstitle, 50));
+                st.io.prnt.line(std::string(1, ' ').append(padTo(st.var.wstitle, 50)));
                 st.io.kstop = 1;
                 st.io.jobEnded = true;
                 releaseJobTables(st);

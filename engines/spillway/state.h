@@ -229,11 +229,10 @@ struct SpillState {
     A_Orlec_Mod orl;
     Extents ext;
 
-    // Note from the driver: after the set-up the run driver calls
-    // `void Out(SpillState& st, int selector)` (engine.h): selector 1 the
-    // hydrograph file, 2 the report (one pass per bottom width).
-    // ---- section of the erosion, pass and output routines (spill-b) ----
-    // ---- end of section ----
+    // After the set-up the run driver calls `Out(st, selector)` (engine.h):
+    // selector 1 the hydrograph file, 2 the report (one pass per bottom
+    // width). Profiles often put station 0 at the crest: a station of
+    // exactly 0 is an ordinary station in every profile look-up.
 };
 
 }  // namespace spill

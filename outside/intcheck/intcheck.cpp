@@ -183,7 +183,6 @@ private:
     int asdataLine_ = 0;
     bool profileSeen_ = false;
     std::vector<Point> profile_;
-    float topsoilDepth_ = 0;
     int profileLine_ = 0;
     bool surfaceSeen_ = false;
     std::vector<Reach> reaches_;
@@ -278,7 +277,12 @@ CheckResult JobChecker::run() {
             i = end;
             break;
         }
-        default: break;   // comments, GO,HYD, GRAPHICS, ORLEC, link records, job end
+        case kGoHyd: num(i, 41, 50, true); break;   // the maintenance-code switch
+        case kOrlec:
+            for (int k = 0; k < 5; ++k) num(i, 11 + 10 * k, 20 + 10 * k);
+            num(i, 61, 70, true);
+            break;
+        default: break;   // comments, GRAPHICS, TITLE, link records, job end
         }
     }
     if (!stopped && n > 0) crossChecks();
@@ -344,7 +348,7 @@ void JobChecker::profile(int i, int end) {
     profileLine_ = i + 1;
     float prof = num(i, 11, 20, true);
     if (prof < 41.0f || prof > 50.0f) add(Kind::Error, 31, kPropertiesScreen, kProfileTab, 0, i + 1, {prof});
-    topsoilDepth_ = num(i, 21, 30);
+    num(i, 21, 30);   // topsoil depth: only read for its number form
     std::vector<Point> pts = points(i + 1, end, 0);
     // Points past the last one with a value are not part of the profile.
     std::size_t count = pts.size();
@@ -554,12 +558,14 @@ void JobChecker::crossChecks() {
                     {pts[j].x, pts[j - 1].x});
                 break;
             }
-        if (poolSeen_ && valleyFloor_ > 0.0f)
-            for (const Point& p : pts)
-                if (p.hasY && p.y < valleyFloor_) {
-                    add(Kind::Warning, 53, kPropertiesScreen, kMaterialTab, c.number, c.line, {p.y, valleyFloor_});
-                    break;
-                }
+        // Layers below the valley floor are ordinary; a top layer that lies
+        // wholly below it is not.
+        if (&c == &coords_.front() && poolSeen_ && valleyFloor_ > 0.0f) {
+            float top = pts.front().y;
+            for (const Point& p : pts) top = std::max(top, p.y);
+            if (top < valleyFloor_)
+                add(Kind::Warning, 53, kPropertiesScreen, kMaterialTab, c.number, c.line, {top, valleyFloor_});
+        }
     }
 
     // Tables that belong together.
@@ -584,14 +590,18 @@ void JobChecker::crossChecks() {
         if (tieIn_ < lo || tieIn_ > hi)
             add(Kind::Warning, 57, kPropertiesScreen, kParametersTab, 0, asdataLine_, {tieIn_, lo, hi});
     }
-    // Reaches run over the profile from its first to its last station.
+    // Reaches run over the profile from its first to its last station. The
+    // engine carries on either way (the last reach's values serve to the
+    // valley floor), so these are warnings; a job holds at most 20 reaches,
+    // so a longer profile is not expected to be covered to its end.
     if (profileSeen_ && surfaceSeen_ && !profile_.empty() && !reaches_.empty()) {
         const Reach& first = reaches_.front();
         const Reach& last = reaches_.back();
         if (std::fabs(first.begin - profile_.front().x) > 0.001f)
-            add(Kind::Error, 61, kPropertiesScreen, kProfileTab, 1, first.line, {first.begin, profile_.front().x});
-        if (std::fabs(last.end - profile_.back().x) > 0.001f)
-            add(Kind::Error, 62, kPropertiesScreen, kProfileTab, static_cast<int>(reaches_.size()), last.line,
+            add(Kind::Warning, 61, kPropertiesScreen, kProfileTab, 1, first.line, {first.begin, profile_.front().x});
+        bool capped = reaches_.size() >= 20 && profile_.size() > 21;
+        if (!capped && std::fabs(last.end - profile_.back().x) > 0.001f)
+            add(Kind::Warning, 62, kPropertiesScreen, kProfileTab, static_cast<int>(reaches_.size()), last.line,
                 {last.end, profile_.back().x});
     }
     // Fills named by number must have a material line.
@@ -600,10 +610,10 @@ void JobChecker::crossChecks() {
             return std::any_of(materialLines_.begin(), materialLines_.end(),
                                [&](const MaterialLine& m) { return m.number == number; });
         };
+        // No topsoil fill at all is fine: the engine takes its default
+        // topsoil material then.
         if (topsoilFill_ > 0 && !hasLine(topsoilFill_))
             add(Kind::Warning, 58, kPropertiesScreen, kFillOptionsTab, topsoilFill_, materialLine_);
-        else if (topsoilFill_ <= 0 && profileSeen_ && topsoilDepth_ > 0.0f)
-            add(Kind::Warning, 58, kPropertiesScreen, kFillOptionsTab, 0, materialLine_, {topsoilDepth_});
         if (generalFill_ > 0 && !hasLine(generalFill_))
             add(Kind::Warning, 60, kPropertiesScreen, kFillOptionsTab, generalFill_, materialLine_);
     }

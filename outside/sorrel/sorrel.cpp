@@ -814,16 +814,19 @@ std::string summary(const SamplerInput& in, const Sample& s) {
         m.resize(22, ' ');
         o << name << kw << a << m << b << "\r\n";
     }
-    if (in.variables.size() > 1) {
-        o << "\r\nLargest rank correlation between two variables: ";
+    std::size_t k = in.variables.size();
+    double cost = static_cast<double>(s.size()) * static_cast<double>(k) * static_cast<double>(k);
+    if (k > 1 && cost <= 1e9) {
+        std::vector<std::vector<double>> r;
+        for (std::size_t j = 0; j < k; ++j) {
+            std::vector<double> x;
+            for (const auto& row : s) x.push_back(row[j]);
+            r.push_back(ranks(x));
+        }
         double worst = 0;
-        for (std::size_t a = 0; a < in.variables.size(); ++a)
-            for (std::size_t b = a + 1; b < in.variables.size(); ++b) {
-                std::vector<double> x, y;
-                for (const auto& row : s) x.push_back(row[a]), y.push_back(row[b]);
-                worst = std::max(worst, std::fabs(rankCorrelation(x, y)));
-            }
-        o << formatValue(worst) << "\r\n";
+        for (std::size_t a = 0; a < k; ++a)
+            for (std::size_t b = a + 1; b < k; ++b) worst = std::max(worst, std::fabs(pearson(r[a], r[b])));
+        o << "\r\nLargest rank correlation between two variables: " << formatValue(worst) << "\r\n";
     }
     return o.str();
 }
@@ -867,8 +870,11 @@ int runSorrel(const std::vector<std::string>& args, std::ostream& out) {
         while (std::getline(lines, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             std::string t = trim(line);
-            if (upper(t.substr(0, 7)) == "LHSOUT " || upper(t.substr(0, 7)) == "LHSOUT\t") outPath = pathFromInput(trim(t.substr(6)));
-            if (upper(t.substr(0, 7)) == "LHSMSG " || upper(t.substr(0, 7)) == "LHSMSG\t") msgPath = pathFromInput(trim(t.substr(6)));
+            std::string key = upper(t.substr(0, t.find_first_of(" \t")));
+            std::string value = key.size() < t.size() ? trim(t.substr(key.size())) : std::string();
+            if (value.empty()) continue;
+            if (key == "LHSOUT") outPath = pathFromInput(value);
+            if (key == "LHSMSG") msgPath = pathFromInput(value);
         }
     }
     SamplerInput in;

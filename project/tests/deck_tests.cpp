@@ -353,7 +353,10 @@ TEST(DeckWriter, CommentRecords) {
       {sixty + "\r\nmore", {sixty, "more"}},
       {sixty + "\nmore", {sixty, "more"}},
       {blanks.substr(0, 60) + "\r\nmore", {blanks.substr(0, 60), "more"}},
+      {blanks.substr(0, 58) + "mm\r\nmore", {blanks.substr(0, 58) + "mm", "more"}},
       {std::string(120, 'w') + "\r\nx", {std::string(60, 'w'), std::string(60, 'w'), "x"}},
+      {std::string(61, 'w') + "\r\nx", {std::string(60, 'w'), "w", "x"}},
+      {std::string(59, 'z') + "\r\nmore", {std::string(59, 'z'), "more"}},
       {std::string(59, 'z') + "\r\n", {std::string(59, 'z')}},
   };
   for (const auto& c : cases) EXPECT_EQ(CommentRecords(c.text), c.records) << c.text;

@@ -893,7 +893,8 @@ TEST(JobTextParse, OutOfRangeNumbersStopTheParse) {
       {"ASCOORD   -1"},
       {"ASMATERIAL", "          200       1"},
       {"ASMATERIAL99999"},
-      {"LHS       99999"},
+      // (The sampling header's instances and seed are only tested against 0:
+      // large values read back, see JobTextReviewSampling.)
       {"LHS       1         1         1         1", "3    1    40000     1"},
   };
   for (const auto& lines : bad) {

@@ -170,7 +170,7 @@ TEST(GuiClippedLine, FilledAlongTopEdgePaintsFullHeight) {
 }
 
 TEST(GuiClippedLine, FilledFallingSegmentAndItsTail) {
-  // Row 13: the top-edge piece (flat: one box) and the falling tail (fan then box).
+  // Case 13: the segment along the top edge (flat: one box) and the falling tail (fan then box).
   const RecordingCanvas c = Draw({2, 13, 6, 5}, true);
   const auto boxes = c.Boxes();
   ASSERT_EQ(boxes.size(), 2u);

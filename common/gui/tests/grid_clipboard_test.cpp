@@ -233,3 +233,31 @@ TEST_F(GuiGridClipboard, CopyPictureToClipboardPutsImage) {
 
 }  // namespace
 }  // namespace quelda
+
+#include <QTest>
+
+namespace quelda {
+namespace {
+
+TEST(GuiDataGrid, HeaderCellsCannotBeClickedOrEdited) {
+  test::App();
+  DataGrid g(4, 3, 1, 1);
+  g.SetCellText(0, 1, "Elevation");
+  g.SetCellText(2, 2, "x");
+  g.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+  g.SetCurrentCell(2, 2);
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualItemRect(g.item(0, 1)).center());
+  EXPECT_EQ(g.Row(), 2);
+  EXPECT_EQ(g.Col(), 2);
+  EXPECT_FALSE(g.item(0, 1)->flags() & Qt::ItemIsEditable);
+  EXPECT_FALSE(g.item(0, 1)->flags() & Qt::ItemIsSelectable);
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualItemRect(g.item(2, 2)).center());
+  g.SetCurrentCell(1, 1);
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualItemRect(g.item(2, 2)).center());
+  EXPECT_EQ(g.Row(), 2);
+  EXPECT_EQ(g.Col(), 2);
+}
+
+}  // namespace
+}  // namespace quelda

@@ -237,3 +237,27 @@ TEST(GuiPrintDialog, CancelLeavesEverythingAsItWas) {
 
 }  // namespace
 }  // namespace quelda
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace quelda {
+namespace {
+
+TEST(GuiPrintDialog, PrintPictureOnTheCurrentPrinter) {
+  test::App();
+  QTemporaryDir dir;
+  QPrinter& p = CurrentPrinter();
+  p.setOutputFormat(QPrinter::PdfFormat);
+  p.setOutputFileName(dir.filePath("graph.pdf"));
+  QImage img(200, 100, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  EXPECT_TRUE(PrintPicture(img));
+  EXPECT_GT(QFileInfo(dir.filePath("graph.pdf")).size(), 500);
+  EXPECT_FALSE(PrintPicture(QImage()));
+  p.setOutputFileName(QString());
+  p.setOutputFormat(QPrinter::NativeFormat);
+}
+
+}  // namespace
+}  // namespace quelda

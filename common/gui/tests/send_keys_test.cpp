@@ -128,3 +128,28 @@ TEST_F(GuiSendKeysDelivery, SendKeyStringGoesToTheFocusedWidgetAfterTheHandler) 
 
 }  // namespace
 }  // namespace quelda
+
+namespace quelda {
+namespace {
+
+TEST_F(GuiSendKeysDelivery, SendKeyStringDownMovesTheFocusedGrid) {
+  DataGrid grid(6, 3, 1, 1);
+  grid.show();
+  grid.activateWindow();
+  grid.setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+  grid.SetCurrentCell(1, 1);
+  SendKeyString("{DOWN}", false);
+  QTest::qWait(20);
+  EXPECT_EQ(grid.Row(), 2);
+  SendKeyString("{DOWN 2}", false);
+  QTest::qWait(20);
+  EXPECT_EQ(grid.Row(), 4);
+  SendKeyString("{UP}", false);
+  QTest::qWait(20);
+  EXPECT_EQ(grid.Row(), 3);
+  EXPECT_EQ(grid.Col(), 1);
+}
+
+}  // namespace
+}  // namespace quelda

@@ -5,6 +5,8 @@
 
 #include "engines/dam/aux_spillway.h"
 #include "engines/dam/table.h"
+#include "engines/common/editfmt.h"
+#include "test_report.h"
 
 using namespace quelda::dam;
 
@@ -96,4 +98,46 @@ TEST(DamAuxSpillway, FailedProfileGivesZeroAndKeepsFlag) {
     int status = 0, fail = 1;
     EXPECT_EQ(WspVrt(0.02, x, y, ci, 2, 20, 0, 102, 100, 0, status, fail), 0.0);
     EXPECT_EQ(fail, 1);
+}
+
+TEST(DamAuxSpillway, DiagnosticRatingTable) {
+    DamState s;
+    s.nspway = 2;
+    s.dambase = 80;
+    s.rating.alloc(2);
+    s.rating(2) = true;  // rated spillways have no diagnostic table
+    auto& a = s.aux;
+    a.sref.alloc(2);
+    a.sref(1) = 1;
+    a.sid.alloc(2);
+    a.sid(1) = "LEFT AUX ";
+    a.crest.alloc(2);
+    a.crest(1) = 100;
+    a.nsurf.alloc(2);
+    a.nsurf(1) = 2;
+    a.botwidth.alloc(2);
+    a.botwidth(1) = 20;
+    a.sideslope.alloc(2);
+    for (auto* t : {&a.psta, &a.pelev, &a.prci}) t->alloc(2, 2);
+    a.psta(2, 1) = 100;
+    a.pelev(1, 1) = 100;
+    a.pelev(2, 1) = 90;
+    a.prci(1, 1) = 0.03;
+    damtest::ReportCapture rep(s);
+    AuxSpwCompute(s, 100.3);
+    const auto lines = rep.lines();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "  Aux. Spillway Discharge (WspVrt)");
+    EXPECT_EQ(lines[4], "Spillway Reference -  1, ID - LEFT AUX ");
+    EXPECT_EQ(lines[5], "     Elevation      Discharge");
+    EXPECT_EQ(lines[6], "       100.00          0.00");
+    std::vector<double> x{0, 100}, y{100, 90}, ci{0.03};
+    for (int k = 1; k <= 3; ++k) {
+        int status = 0, fail = 0;
+        const double E = 100 + sp(0.1f) * k;
+        const double Q = WspVrt(0.02, x, y, ci, 2, 20, 0, E, 100, 80, status, fail);
+        EXPECT_EQ(lines[6 + k], "    " + quelda::engine::fmtF(E, 9, 2) + quelda::engine::fmtF(Q, 14, 2));
+    }
 }

@@ -121,3 +121,16 @@ TEST(DamOvertop, CrestLocateSeparatesStationsAndFindsLastHighPoint) {
     EXPECT_NEAR(s[0], -2.0, 1e-12);
     EXPECT_NEAR(s[2], 20 / (30 - x[2]), 1e-12);
 }
+
+TEST(DamOvertop, SmoothCrestPassesCriticalFlow) {
+    // With almost no roughness the broad-crested weir passes critical flow:
+    // q = sqrt(g) (2H/3)^1.5, the energy head of 1.5 critical depths.
+    DamState s = Crest({0, 100}, {100, 100}, 0);
+    for (int f = 1; f <= 3; ++f) s.cover(f, 1, 1) = 0.0005;
+    for (double H : {0.5, 2.0, 4.0}) {
+        double Qot, qmax;
+        TotalQ(s, 100 + H, Qot, qmax, 0);
+        const double qc = std::sqrt(g) * std::pow(2 * H / 3, 1.5);
+        EXPECT_NEAR(qmax, qc, 0.01 * qc) << H;
+    }
+}

@@ -247,6 +247,23 @@ TEST(DamHoodInlet, DischargeRegimes) {
     const double Qw3 = (s.cw1 + 3 * s.cw2) * WetArea(2, 3) * std::sqrt(3.0);
     EXPECT_NEAR(Q, std::min(std::max(Qw3, 3 * s.cs1 - s.cs2), s.cp * std::sqrt(103 - 91.0)),
                 1e-9);
+    // Outlet close below the entrance: the tailwater level is the outlet
+    // invert plus half the head above it, and the pipe capacity is reduced by
+    // the wetted area of that depth.
+    {
+        DamState t = HoodCase();
+        t.debugps = false;
+        t.hlenbo = 0;
+        t.outelev = 99.5;
+        damtest::ReportCapture rep(t);
+        double Qt = -1;
+        Hood(t, 100.5, Qt, 80);
+        const double r = WetArea(2, 1.0) / t.pipearea;
+        EXPECT_NEAR(r, 0.5, 1e-4);
+        const double Qp = t.cp * std::sqrt(100.5 - 100.0) * r;
+        const double Qw3 = (t.cw1 + 0.5 * t.cw2) * WetArea(2, 0.5) * std::sqrt(0.5);
+        EXPECT_NEAR(Qt, std::min(Qw3, Qp), 1e-9);
+    }
     // Two barrels carry twice.
     double Q2;
     s.numpipes = 2;

@@ -1,6 +1,8 @@
 // Record primitives, the pre-scan and the reading pass of the deck.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "deck_helpers.h"
 #include "engines/dam/reader.h"
 
@@ -329,7 +331,33 @@ TEST(DamReading, ResultCodes) {
         {extra({fld("ASRATING") + "0R" + std::string(8, ' ') + "0", b10 + fld("101") + fld("0"), "ENDTABLE"}),
          kCodeSpillwayNumber},
     };
-    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(readDeck(cases[i].deck).code, cases[i].code) << "case " << i;
+    const std::map<int, std::string> reason = {
+        {1, "Invalid control word."}, {2, "Program date incorrect."}, {3, "Must have Elev. to Start Routing."},
+        {4, "Structure table values decrease."}, {5, "Required data is missing."},
+        {7, "Top of dam less than base of dam."}, {8, "Top of dam less than spillway crest."},
+        {9, "Upstream option not recognized."}, {10, "Downstream option not recognized."},
+        {11, "D50 is a required entry for RipRap."}, {12, "RipRap Thickness is a required entry."},
+        {13, "Riprap Thick. must be at least 2 times d50."}, {14, "TEMPLATE: Station for slope not in table."},
+        {15, "Coefficient required for option selected."}, {16, "IEMODEL/HCMODEL must be either 1 or 2."},
+        {17, "Bot. Width and Side Slope are required."}, {18, "Tailwater table values must increase."},
+        {kCodeSpillwayNumber, "Auxiliary spillway number not in range."}};
+    damdeck::TempDir dir;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(readDeck(cases[i].deck).code, cases[i].code) << "case " << i;
+        auto it = reason.find(cases[i].code);
+        if (it == reason.end()) continue;
+        // The program writes the reason after the echo and stops there.
+        std::string name = std::to_string(i);
+        name.insert(0, 1, 'C');
+        name += ".QLC";
+        auto r = damdeck::run(dir.write(name, damdeck::join(cases[i].deck)));
+        std::string want = it->second;
+        want.resize(50, ' ');
+        want.insert(0, " Reason--");
+        ASSERT_GE(r.report.size(), 2u);
+        EXPECT_EQ(r.report[r.report.size() - 2], " Execution terminated.") << "case " << i;
+        EXPECT_EQ(r.report.back(), want) << "case " << i;
+    }
 }
 
 TEST(DamReading, TemplateSlopeStationEdgeCases) {

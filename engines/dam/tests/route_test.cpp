@@ -90,26 +90,39 @@ namespace {
 
 // Continuity of every routed step of a finished run:
 // ((I1+I2)/2 - (O1+O2)/2) dt 0.08264 = S2 - S1, within the elevation
-// tolerance of the bisection converted to storage and outflow.
-void checkContinuity(DamState& s) {
+// tolerance of the bisection converted to storage and outflow. With a
+// breach or a conduit the outflow can jump within the final bisection
+// bracket; there every step is held to 0.1 % and the whole run to 0.5 % of
+// the inflow volume instead.
+void checkContinuity(DamState& s, bool jumps) {
     const double f = StorageFactor();
     int checked = 0;
+    double inflowVolume = 0, sumResidual = 0;
+    std::vector<double> residuals;
     for (int k = 2; k <= s.hout.n; ++k) {
         const double I1 = k - 1 <= s.hin.n ? s.hin.flow(k - 1) : s.qrf;
         const double I2 = k <= s.hin.n ? s.hin.flow(k) : s.qrf;
         const double O1 = s.hout.flow(k - 1), O2 = s.hout.flow(k);
+        const double dt = s.embtime(k) - s.embtime(k - 1);
+        inflowVolume += dt * f * (I1 + I2) / 2.0;
         // Steps the outflow limit pulled back to an inflow are not balanced.
         if (O2 == std::max(I1, I2) || O2 == std::min(I1, I2)) continue;
-        const double dt = s.embtime(k) - s.embtime(k - 1);
         const double E1 = s.elevout(k - 1), E2 = s.elevout(k);
         const double residual = dt * f * ((I1 + I2) / 2.0 - (O1 + O2) / 2.0) - (StorageAt(s, E2) - StorageAt(s, E1));
+        sumResidual += residual;
+        ++checked;
+        if (jumps) {
+            residuals.push_back(residual);
+            continue;
+        }
         const double dSdE = (StorageAt(s, E2 + 0.01) - StorageAt(s, E2 - 0.01)) / 0.02;
         const double dOdE = (k > 2 && E2 != E1) ? std::fabs((O2 - O1) / (E2 - E1)) : 0.0;
         const double tol = (dSdE + dt * f * dOdE) * 2.0e-4 + 1e-9;
-        EXPECT_LE(std::fabs(residual), tol) << "step " << k;
-        ++checked;
+        EXPECT_LE(std::fabs(residual), tol) << "step " << k << " at " << s.embtime(k) << " h";
     }
     EXPECT_GT(checked, 10);
+    for (double r : residuals) EXPECT_LE(std::fabs(r), 0.001 * inflowVolume);
+    EXPECT_LE(std::fabs(sumResidual), 0.005 * inflowVolume);
 }
 
 struct KeptRun {
@@ -123,8 +136,10 @@ void runKept(KeptRun& r, const std::filesystem::path& deck) {
     std::string arg = deck.string();
     const char* argv[] = {arg.c_str()};
     EXPECT_EQ(runDeck(r.s, 1, argv, out, err), 0) << err.str();
-    if (r.s.rpt) std::fclose(r.s.rpt);
-    r.s.rpt = nullptr;
+    for (std::FILE** f : {&r.s.rpt, &r.s.hct}) {
+        if (*f) std::fclose(*f);
+        *f = nullptr;
+    }
     auto rpt = deck;
     rpt.replace_extension(".OUT");
     r.report = damdeck::readLines(rpt);
@@ -134,13 +149,16 @@ void runKept(KeptRun& r, const std::filesystem::path& deck) {
 
 TEST(DamRoute, ContinuityOfWholeRuns) {
     damdeck::TempDir dir;
-    for (const char* src : {QUELDA_TEST_DATA "/dam/PRISM.QLC", QUELDA_SOURCE_DIR "/examples/Example/EXAMPLE.QLC"}) {
+    for (const char* src : {QUELDA_TEST_DATA "/dam/PRISM.QLC", QUELDA_SOURCE_DIR "/examples/Example/EXAMPLE.QLC",
+                            QUELDA_TEST_DATA "/dam/BREACH_STRESS.QLC", QUELDA_TEST_DATA "/dam/BREACH_ENERGY.QLC",
+                            QUELDA_TEST_DATA "/dam/INTERNAL.QLC"}) {
+        SCOPED_TRACE(src);
         auto deck = dir.path / std::filesystem::path(src).filename();
         std::filesystem::copy_file(src, deck);
         KeptRun r;
         runKept(r, deck);
         ASSERT_FALSE(r.report.empty());
         EXPECT_EQ(r.report.back(), "End of Run") << src;
-        checkContinuity(r.s);
+        checkContinuity(r.s, r.s.otbreach || r.s.ierosion);
     }
 }

@@ -260,3 +260,45 @@ TEST(DamRoutingRun, NoOutflowStopsWithTheFatalLine) {
     EXPECT_EQ(lineOf(r.report, "Elevation Summary 1"), -1);
     EXPECT_EQ(r.out, "");
 }
+
+TEST(DamRoutingRun, LowVolumeTableBelowTheStructureTable) {
+    // The structure table starts at 105 ft with 250 acre-ft; routing starts
+    // at 103 ft, below it: storage is ramped linearly from the dam base.
+    auto d = prism(1);
+    std::vector<std::string> out;
+    for (const auto& l : d) {
+        if (l.rfind(std::string(20, ' ') + "100.0", 0) == 0) continue;
+        if (l.rfind(std::string(20, ' '), 0) == 0 && l.size() >= 60 && l.substr(50, 2) == "50") {
+            const double e = std::strtod(l.substr(20, 10).c_str(), nullptr);
+            char v[16];
+            std::snprintf(v, sizeof v, "%g", 50.0 * (e - 100.0));
+            out.push_back(std::string(20, ' ') + fld(l.substr(20, 10)) + fld("") + fld(v) + fld("50"));
+            continue;
+        }
+        if (l.rfind("STROUTE", 0) == 0) {
+            out.push_back(fld("STROUTE") + fld("103.0") + fld("100.0") + "ELEV");
+            continue;
+        }
+        out.push_back(l);
+    }
+    TempDir dir;
+    RunResult r = run(dir.write("LOW.QLC", join(out)));
+    ASSERT_FALSE(r.report.empty());
+    EXPECT_EQ(r.report.back(), "End of Run");
+    int low = lineOf(r.report, " Listing of Tabular Data-Expanded Low Volume");
+    int vol = lineOf(r.report, " Listing of Tabular Data-Expanded Volume");
+    ASSERT_NE(low, -1);
+    EXPECT_GT(vol, low);
+    EXPECT_EQ(lineOf(r.report, "Generated Volume"), -1);   // volumes were given
+    EXPECT_EQ(r.report[static_cast<std::size_t>(low) + 1],
+              "     1   100.00    0.00  100.10    5.00  100.20   10.00  100.30   15.00  100.40   20.00");
+    EXPECT_EQ(r.report[static_cast<std::size_t>(vol) + 1],
+              "     1   105.00  250.00  105.10  255.00  105.20  260.00  105.30  265.00  105.40  270.00");
+    // Routing below the structure table: the summary warns before its banner.
+    int warn = lineOf(r.report, "Volume set to zero at dam base and linear interpolation used.");
+    int banner = lineOf(r.report, "Tarvelon Basin Study Program     Execution Date - ");
+    ASSERT_NE(warn, -1);
+    EXPECT_LT(warn, banner);
+    EXPECT_EQ(r.report[static_cast<std::size_t>(warn) - 1],
+              "     ^^^^^ Warning: Entered stage-storage table is not sufficient for the requested run.");
+}

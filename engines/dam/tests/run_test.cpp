@@ -193,3 +193,18 @@ TEST(DamReport, RecordsAfterEndrunAreNotRead) {
     EXPECT_EQ(r.report.back(), "End of Run");
     EXPECT_NE(r.out.find("End of Run\n Execution terminated.\n"), std::string::npos);
 }
+
+TEST(DamReport, DeckWithLfLineEndsReadsTheSame) {
+    TempDir dir;
+    std::string lf;
+    for (const auto& l : baseDeck()) lf += l + "\n";
+    RunResult a = run(dir.write("LF.QLC", lf));
+    RunResult b = run(dir.write("CRLF.QLC", join(baseDeck())));
+    ASSERT_FALSE(a.report.empty());
+    EXPECT_EQ(a.report.back(), "End of Run");
+    ASSERT_EQ(a.report.size(), b.report.size());
+    for (std::size_t i = 0; i < a.report.size(); ++i) {
+        if (a.report[i].rfind("Input File - ", 0) == 0) continue;   // the deck names differ
+        EXPECT_EQ(a.report[i], b.report[i]) << i;
+    }
+}

@@ -135,9 +135,19 @@ TEST(DamRuns, SectionsSideFilesAndKeyValues) {
             int failed = lineOf(rep, "Surface Cover Failed at:");
             ASSERT_NE(failed, -1);
             EXPECT_EQ(cut(bre[4], 1, 10), cut(rep[static_cast<std::size_t>(failed)], 45, 54));
+            EXPECT_EQ(bre[1], "                 Breach Area Location                               Unit    Overtop    Hydraulic");
+            EXPECT_EQ(bre[2], "       Time      Low Edge   High Edge  Center Line     Width   Discharge   Discharge     Control");
+            EXPECT_EQ(bre[3], "       (hrs)      (feet)      (feet)      (feet)      (feet)    (cfs/ft)     (cfs)       (elev)");
             auto hct = readLines(r.dir / (std::string(fx.name) + ".HCT"));
             ASSERT_GT(hct.size(), 4u);
             EXPECT_EQ(hct[0], std::string(24, ' ') + "Breach Progression Table");
+            EXPECT_EQ(hct[1], "              Water Surf.    Head Cut    Head Cut    Head Cut   Tailwater");
+            EXPECT_EQ(hct[2], "        Time   Elevation     Station    Base Elev.  Stability   Elevation");
+            EXPECT_EQ(hct[3], "       (hrs)      (feet)      (feet)      (feet)      (code)      (feet)");
+            for (std::size_t i = 4; i < hct.size(); ++i) {
+                EXPECT_EQ(hct[i].size(), 72u) << hct[i];
+                EXPECT_EQ(cut(hct[i], 57, 60), "    ");
+            }
         }
     }
 }

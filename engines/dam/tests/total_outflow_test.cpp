@@ -114,3 +114,84 @@ TEST(DamTotalOutflow, SpillwayFlowWithoutIteration) {
     t.str.psq(2) = 50;
     EXPECT_NEAR(SpwFlow(t, 100, 80), 25, 1e-9);
 }
+
+namespace {
+
+// A level crest at 120 ft, 300 ft long, weir coefficient 3, no spillways,
+// and an overtopping breach whose headcut stands on the upstream face.
+DamState Breached() {
+    DamState s;
+    s.nopspw = true;
+    s.ncrestprf = 2;
+    s.nmaxxy = 4;
+    s.upoption = 1;
+    s.upcoeff = 3.0;
+    s.station.alloc(2);
+    s.elevation.alloc(2);
+    s.station(2) = 300;
+    s.elevation(1) = s.elevation(2) = 120;
+    s.xdist.alloc(2, 4);
+    s.yelev.alloc(2, 4);
+    const double x[4] = {0, 60, 72, 132}, y[4] = {100, 120, 120, 100};
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 4; ++j) {
+            s.xdist(i, j) = x[j - 1];
+            s.yelev(i, j) = y[j - 1];
+        }
+    s.topofdam = 120;
+    s.otbreach = true;
+    s.numhgl = 1;
+    s.condhgl.alloc(1);
+    s.conddis.alloc(1);
+    s.condhgl(1) = 100;
+    return s;
+}
+
+BreachSection Section() {
+    BreachSection sec;
+    sec.x = {0, 60, 72, 132};
+    sec.y = {100, 120, 120, 100};
+    sec.npts = 4;
+    sec.iupedge = 2;
+    sec.ictl = 3;
+    return sec;
+}
+
+}  // namespace
+
+TEST(DamTotalOutflow, BreachReplacesOverflowOverItsWidth) {
+    const double g = sp(32.174f);
+    const double zface = 100 + 20.0 * 50 / 60;
+    const double t = 2.0 * (122 - zface) / 3;
+    const double qb = std::sqrt(g * t * t * t);
+    const double qmax = 3.0 * std::pow(2.0, 1.5);
+    struct Case {
+        double width;
+        double Qbr;
+    } cases[] = {
+        {10, 10 * (qb - qmax)},                // narrow: only its width of overflow replaced
+        {400, 400 * qb - 300 * qmax},          // wider than the whole overflow
+    };
+    for (const auto& c : cases) {
+        DamState s = Breached();
+        Outflow o;
+        int fail = 0;
+        TotalSpwFlow(s, 122, o, BreachNow{c.width, 110, 50, 110}, Section(), fail);
+        EXPECT_NEAR(o.Qot, 300 * qmax, 1e-9);
+        EXPECT_NEAR(o.qmax, qmax, 1e-12);
+        EXPECT_NEAR(o.qb, qb, 1e-9);
+        EXPECT_NEAR(o.Qbr, c.Qbr, 1e-9) << c.width;
+        EXPECT_NEAR(o.Qtotal, o.Qbr + o.Qot, 1e-9);
+        EXPECT_NEAR(o.zh, zface, 1e-12);
+    }
+    // The wide breach carries w qb in all.
+    DamState s = Breached();
+    Outflow o;
+    int fail = 0;
+    TotalSpwFlow(s, 122, o, BreachNow{400, 110, 50, 110}, Section(), fail);
+    EXPECT_NEAR(o.Qtotal, 400 * qb, 1e-9);
+    // Reservoir below the headcut top: no breach flow.
+    TotalSpwFlow(s, 121, o, BreachNow{400, 121.5, 50, 110}, Section(), fail);
+    EXPECT_EQ(o.qb, 0.0);
+    EXPECT_EQ(o.Qbr, 0.0);
+}

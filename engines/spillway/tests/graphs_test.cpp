@@ -141,3 +141,35 @@ TEST(SpillGraphs, FileNameAfterTheLastSeparator) {
         EXPECT_EQ(st.io.graphic, c.after) << c.graphic;
     }
 }
+
+TEST(SpillGraphs, CountTooWideForItsFieldIsReported) {
+    JobDir d("g5wide");
+    fs::current_path(d.path(""));
+    SpillState st;
+    StampRun(st, 1665059696LL);
+    st.io.prnt.open(d.path("R.OUT").string());
+    st.io.graphic = "S1_0";
+    st.ext = Extents{};
+    st.ext.profileCapacity = 130;
+    st.ext.surfaceRowCount = 4;
+    AllocateTables(st);
+    st.var.acsurf = "N";
+    st.var.nesf = 120;
+    st.var.nsp = 3;
+    st.var.iuscr = st.var.ibg = 2;
+    st.var.iece = 3;
+    for (int j = 1; j <= 120; ++j) {
+        st.reach.xesf(j) = static_cast<float>(j);
+        st.reach.yesf(j) = 100.0f;
+    }
+    GFileOpen(st, 5, 0.0f, 90.0f, 0, 100.0f);
+    st.io.prnt.close();
+    fs::current_path(fs::temp_directory_path());
+    const auto g = d.lines("S1_0.DG5");
+    ASSERT_GE(g.size(), 125u);
+    EXPECT_EQ(g[4], "**");
+    EXPECT_EQ(g.size(), 4u + 1 + 120 + 1 + 3);
+    EXPECT_EQ(d.lines("R.OUT"), (std::vector<std::string>{
+                                    "", " ***** Warning - Graph file S1_0.DG5: the count 120 does not fit its field",
+                                    "                 of 2 columns and shows as asterisks."}));
+}

@@ -345,10 +345,143 @@ TEST(SpillReader, HundredPointProfileFits) {
         }
         out.push_back(l);
     }
+    {
+        SpillState st;
+        JobDir d("prof100");
+        d.write("J.P2D", out);
+        EXPECT_EQ(d.run("J.P2D", st), 0);
+        EXPECT_EQ(st.var.nspi, 100);
+        EXPECT_FALSE(hasBlock(d.lines("J.OUT"), {" ***** Error - The job needs more table storage than its records provide"}));
+    }
+    // Written "AS SPRFL" the table escapes the pre-scan (which reads columns
+    // 1-10 as they stand) but not the reader: the overflow is an error of the
+    // job, reported, and the run ends normally.
+    out = replaceLine(out, "ASSPRFL", {"AS SPRFL  41        0.5"});
     SpillState st;
-    JobDir d("prof100");
+    JobDir d("prof100b");
     d.write("J.P2D", out);
     EXPECT_EQ(d.run("J.P2D", st), 0);
-    EXPECT_EQ(st.var.nspi, 100);
-    EXPECT_FALSE(hasBlock(d.lines("J.OUT"), {" ***** Error - The job needs more table storage than its records provide"}));
+    const auto rep = d.lines("J.OUT");
+    EXPECT_TRUE(hasBlock(rep, {"", " ***** Error - The job needs more table storage than its records provide",
+                               k19 + "(index 49 outside xsi(1:48)).  Job stopped."}))
+        << dump(rep);
+    EXPECT_EQ(st.var.nerr, 1);
+}
+
+TEST(SpillMaterials, CoordTableChecks) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> job;
+        std::vector<std::string> lines;
+        int nerr;
+    };
+    const auto b = fixture("base.p2d");
+    const std::vector<Case> cases = {
+        {"one point", replaceLine(replaceLine(b, "          -350      1038.0", {rec("", {"10", "1038.0"})}),
+                                  "          600       1026.0", {}),
+         {" ***** Error(20) - Number of points,  1 on ASCOORD material  2 table,",
+          k19 + "outside of range 2 to 21 points."},
+         1},
+        {"drop of 61 ft", replaceLine(b, "          600       1026.0", {rec("", {"600", "975.0", "850", "1012.0"})}),
+         {" ***** Warning - Elevation increment to ASCOORD point  4, material  2,", k17 + " exceeds 50 ft."}, 0},
+        {"surface kind", replaceLine(b, "ASCOORD   1", {"ASCOORD   1         Lean clay"}),
+         {" ***** Warning - Surface of ASCOORD tables not designated as to type.",
+          k17 + "Assumed to be Natural Ground(N)."},
+         0},
+        {"decreasing station", replaceLine(b, "          600       1026.0", {rec("", {"200", "1026.0", "850", "1012.0"})}),
+         {" ***** Error - Station of ASCOORD point  4, material  2, is less than",
+          k19 + "the station of the point before it."},
+         1},
+    };
+    for (const auto& c : cases) {
+        JobDir d("coord");
+        SpillState st;
+        d.write("J.P2D", c.job);
+        d.run("J.P2D", st);
+        const auto out = d.lines("J.OUT");
+        std::vector<std::string> want = {""};
+        want.insert(want.end(), c.lines.begin(), c.lines.end());
+        EXPECT_TRUE(hasBlock(out, want)) << c.name << "\n" << dump(out);
+        EXPECT_EQ(st.var.nerr, c.nerr) << c.name;
+    }
+}
+
+TEST(SpillRecords, ProfileTrimAndHighPoint) {
+    SpillState st;
+    st.ext.profileCapacity = 12;
+    st.ext.surfaceRowCount = 4;
+    AllocateTables(st);
+    scratch(st, {rec("", {"0", "100", "10", "105", "20", "105.0005"}), rec("", {"30", "104"}), "ENDTABLE"});
+    EXPECT_FALSE(LAsSprfl(st, text("ASSPRFL   41        6.0")));
+    EXPECT_EQ(st.var.nspi, 4);
+    EXPECT_EQ(st.var.ibg, 3);
+    EXPECT_EQ(st.sw.kestbl[4], 1);
+    // Equal stations pass.
+    scratch(st, {rec("", {"0", "100", "10", "101", "10", "102"}), rec("", {"20", "101"}), "ENDTABLE"});
+    EXPECT_FALSE(LAsSprfl(st, text("ASSPRFL   41")));
+    EXPECT_EQ(st.var.nspi, 4);
+}
+
+TEST(SpillRecords, SurfaceRowsAndWarnings) {
+    JobDir d("surfrows");
+    SpillState st;
+    st.ext.profileCapacity = 12;
+    st.ext.surfaceRowCount = 4;
+    AllocateTables(st);
+    st.io.prnt.open(d.path("R.OUT").string());
+    scratch(st, {rec("", {"0", "100", "5", "0.9", "2.5", "-1"}), rec("", {"100", "300", "5", "0.9", "3.0", "1"}),
+                 "ENDTABLE"});
+    EXPECT_FALSE(LAsSurface(st, text("ASSURFACE 41        350.7")));
+    st.io.prnt.close();
+    EXPECT_EQ(st.reach.mci(1), 2);
+    EXPECT_EQ(st.reach.mci(2), 3);
+    EXPECT_EQ(st.reach.drti(1), 0.0f);
+    EXPECT_EQ(st.var.iece, 350);
+    EXPECT_EQ(st.var.nsrch, 2);
+    EXPECT_EQ(st.reach.xsx1.hi(), 3);
+    EXPECT_EQ(d.lines("R.OUT"),
+              (std::vector<std::string>{"", " ***** Warning - Maintenance Code value 2.50 on record  1 was entered as a real",
+                                        k17 + "number.  Check input--have columns been transposed?", "",
+                                        " ***** Warning - Last record in ASSURFACE table should contain values to",
+                                        k17 + "the End of the Exit Channel.  Values on the last record",
+                                        k17 + "are used to the Valley Floor."}));
+    // A second, longer table gets room for its rows.
+    std::vector<std::string> rows;
+    for (int i = 0; i < 6; ++i) rows.push_back(rec("", {std::to_string(i * 10), std::to_string(i * 10 + 10), "5", "0.9", "1", "1"}));
+    rows.push_back("ENDTABLE");
+    scratch(st, rows);
+    EXPECT_FALSE(LAsSurface(st, text("ASSURFACE 41")));
+    EXPECT_EQ(st.var.nsrch, 6);
+    EXPECT_EQ(st.reach.xsx2(6), 60.0f);
+}
+
+TEST(SpillReader, EndOfFileAndRecordsAfterEndrun) {
+    {
+        auto job = fixture("base.p2d");
+        job.pop_back();  // no ENDRUN
+        SpillState st;
+        JobDir d("noendrun");
+        d.write("J.P2D", job);
+        EXPECT_EQ(d.run("J.P2D", st), 0);
+        const auto out = d.lines("J.OUT");
+        EXPECT_TRUE(hasBlock(out, {"1VOSK.....Job Complete."}));
+        EXPECT_FALSE(hasBlock(out, {" VOSK.....Computations Complete."}));
+    }
+    {
+        // After ENDRUN: echoed and checked, never handled.
+        auto job = fixture("base.p2d");
+        job.push_back("POOLDATA  ELEV                                              9999.0");
+        SpillState st;
+        JobDir d("afterendrun");
+        d.write("J.P2D", job);
+        EXPECT_EQ(d.run("J.P2D", st), 0);
+        EXPECT_EQ(st.var.evvf, 1020.0f);
+        EXPECT_EQ(st.var.nerr, 0);
+        job.push_back("LHS       10");
+        d.write("J.P2D", job);
+        SpillState st2;
+        d.run("J.P2D", st2);
+        EXPECT_EQ(st2.var.nerr, 1);
+        EXPECT_FALSE(d.exists("J.DG1"));
+    }
 }

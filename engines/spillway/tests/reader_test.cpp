@@ -41,9 +41,9 @@ std::vector<std::string> runReport(const std::string& name, const std::vector<st
 TEST(SpillReader, BannerAndEcho) {
     const auto out = runReport("banner", base());
     ASSERT_GE(out.size(), 8u);
-    EXPECT_EQ(out[0], "1" + std::string(79, '*'));
+    EXPECT_EQ(out[0], "1*******************************************************************************");
     EXPECT_EQ(out[1], " VOSK Xeq 10/06/2022   Spillway Integrity Analysis Program");
-    EXPECT_EQ(out[2], "      Ver  1.1.13 " + std::string(26, ' ') + "Time 12:34:56");
+    EXPECT_EQ(out[2], "      Ver  1.1.13                           Time 12:34:56");
     EXPECT_EQ(out[3], "");
     EXPECT_EQ(out[4], " ************************** 80-80 List of Input Data ***************************");
     EXPECT_EQ(out[5], "");
@@ -230,4 +230,25 @@ TEST(SpillReader, InletValueOverriddenBySurfaceReach) {
     EXPECT_TRUE(hasBlock(out, {"", " ***** Message - Inlet Flow Resistance value of  0.035 from ASDATA overridden",
                                std::string(17, ' ') + "by entry of   0.030 from ASSURFACE records."}))
         << dump(out);
+}
+
+TEST(SpillDriver, HydrographLines) {
+    {
+        const auto out = runReport("hydok", base());
+        EXPECT_TRUE(hasBlock(out, {"", " VOSK Hydrograph provided.  Peak =    300.00 cfs at   2.50 hrs.",
+                                   " Title = Test flood" + std::string(30, ' '), ""}))
+            << dump(out);
+    }
+    // All values zero: the error lines, and the job is still summarised.
+    auto job = replaceLine(base(), "                    0.0       40.0", {rec("", {"", "0", "0", "0", "0", "0"})});
+    job = replaceLine(job, "                    180.0", {rec("", {"", "0", "0", "0", "0", "0"})});
+    JobDir d("hydzero");
+    d.write("J.P2D", job);
+    SpillState st;
+    EXPECT_EQ(d.run("J.P2D", st), 0);
+    const auto out = d.lines("J.OUT");
+    EXPECT_TRUE(hasBlock(out, {"", "", " ***** Error - Hydrograph does not contain values greater than",
+                               k19 + "zero.  Cannot continue", "  " + std::string(75, '*')}))
+        << dump(out);
+    EXPECT_TRUE(hasBlock(out, {" VOSK.....Computations Complete."}));
 }

@@ -325,7 +325,7 @@ TEST(SpillSetup, ErrorsOfTheSetUp) {
           k20 + "point of the existing surface  1048.50."}},
         {"e104", [](SpillState& st) { st.var.tiesta = 900.0f; },
          {" ***** Error(104) - Tie-in Station   900. is outside of existing surface range",
-          k20 + "of X-distances,   -350. and    812. ft."}},
+          k20 + "of X-distances,   -350. and    813. ft."}},
         {"e109", [](SpillState& st) { st.var.nspi = 1; },
          {" ***** Error(109) - Spillway Surface has  1 point(s). Run Stopped."}},
         {"e98",
@@ -397,5 +397,38 @@ TEST(SpillSetup, CrossChecks) {
         want.insert(want.end(), c.lines.begin(), c.lines.end());
         EXPECT_TRUE(hasBlock(out, want)) << c.name << "\n" << dump(out);
         EXPECT_EQ(st.var.nerr, c.nerr) << c.name;
+    }
+}
+
+TEST(SpillSetup, WarningsOfTheSetUp) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> job;
+        std::vector<std::string> lines;
+    };
+    const auto b = fixture("base.p2d");
+    const std::vector<Case> cases = {
+        {"valley floor above the lowest material", replaceLine(b, "POOLDATA", {"POOLDATA  ELEV                                              1041.0"}),
+         {" ***** Warning - Elevation of Valley Floor,  1041.00, is higher than highest point",
+          k17 + " 1040.00 on lowest material in the ASCOORD Table."}},
+        {"gap", replaceLine(replaceLine(b, "          -350      1038.0", {rec("", {"-400", "1038.0", "0", "1040.0", "300", "1036.0"})}),
+                            "          600       1026.0", {rec("", {"600", "1026.0", "900", "1010.0"})}),
+         {" ***** Warning - Gap found between materials at surface,  2 points involved",
+          k17 + "including X-distance   875.00.  Standard fixup made.", k17 + "Check results, Processing continued."}},
+        {"inlet dip", replaceLine(b, "          -300      1045.0", {rec("", {"-300", "1045.0", "-200", "1044.0", "0", "1048.0"})}),
+         {" ***** Warning - Downward slope found in Inlet Channel of existing Aux. Spillway",
+          k17 + "starting at X = -300., Y = 1045.00; Next Y = 1044.00."}},
+    };
+    for (const auto& c : cases) {
+        JobDir d("warn");
+        SpillState st;
+        d.write("J.P2D", c.job);
+        d.run("J.P2D", st);
+        const auto out = d.lines("J.OUT");
+        std::vector<std::string> want = {""};
+        want.insert(want.end(), c.lines.begin(), c.lines.end());
+        EXPECT_TRUE(hasBlock(out, want)) << c.name << "\n" << dump(out);
+        EXPECT_EQ(st.var.nerr, 0) << c.name;
+        EXPECT_GE(st.var.nwarn, 1) << c.name;
     }
 }

@@ -170,10 +170,11 @@ TEST(IntCheckRun, CleanJobHasNoFindings) {
 }
 
 TEST(IntCheckRun, ExampleProjectJobsAreClean) {
-    fs::path dir = fs::path(QUELDA_TEST_DATA).parent_path().parent_path() / "examples/Example";
+    fs::path examples = fs::path(QUELDA_TEST_DATA).parent_path().parent_path() / "examples";
+    std::vector<fs::path> jobs = {examples / "Example-spillway/EXAMPLE1_0.P2D"};
+    for (int n = 1; n <= 3; ++n) jobs.push_back(examples / "Example" / ("EXAMPLE.AS" + std::to_string(n)));
     bool any = false;
-    for (int n = 1; n <= 3; ++n) {
-        fs::path job = dir / ("EXAMPLE.AS" + std::to_string(n));
+    for (const fs::path& job : jobs) {
         if (!fs::exists(job)) continue;
         any = true;
         EXPECT_EQ(formatFindings(checkJob(splitLines(readFile(job)))), "    0    0\r\n") << job;
@@ -271,14 +272,14 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
          {"    1    0", "F    8    1    3    0    7   45    50.000   100.000"}},
         {"43 and 62 one profile point",
          {{"ASSPRFL", Op::Table, {"ASSPRFL   41        0.5", row({"0", "1000"}), "ENDTABLE"}}},
-         {"    2    0", "F    8    1    0    0    6   43     1.000", "F    8    1    4    0   13   62   300.000     0.000"}},
+         {"    1    1", "F    8    1    0    0    6   43     1.000", "W    8    1    4    0   13   62   300.000     0.000"}},
         {"28 and 47 reach without its begin station",
          {{"          50        100", Op::Record, {row({"", "100", "5", "0.5", "2", "1"})}}},
          {"    2    0", "F    8    1    2    0   12   28", "F    8    1    2    0   12   47     0.000    50.000"}},
         {"29, 46 and 62 reach without its end station",
          {{"          150       300", Op::Record, {row({"150", "", "5", "0.5", "2", "1"})}}},
-         {"    3    0", "F    8    1    4    0   14   29", "F    8    1    4    0   14   46     0.000   150.000",
-          "F    8    1    4    0   14   62     0.000   300.000"}},
+         {"    2    1", "F    8    1    4    0   14   29", "F    8    1    4    0   14   46     0.000   150.000",
+          "W    8    1    4    0   14   62     0.000   300.000"}},
         {"45 and 47 reach begin stations decrease",
          {{"          100       150", Op::Record, {row({"40", "150", "5", "0.5", "2", "1"})}}},
          {"    2    0", "F    8    1    3    0   13   45    40.000    50.000", "F    8    1    3    0   13   47    40.000   100.000"}},
@@ -287,7 +288,7 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
          {"    1    0", "F    8    1    2    0   12   47    55.000    50.000"}},
         {"61 first reach off the profile start",
          {{"          0         50", Op::Record, {row({"10", "50", "5", "0.5", "2", "1"})}}},
-         {"    1    0", "F    8    1    1    0   11   61    10.000     0.000"}},
+         {"    0    1", "W    8    1    1    0   11   61    10.000     0.000"}},
         {"49 retardance missing",
          {{"          0         50", Op::Record, {row({"0", "50", "", "0.5", "2", "1"})}}},
          {"    1    0", "F    8    1    1    0   11   49     0.000"}},
@@ -402,8 +403,8 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
          {"    1    1", "F    8    3    7    0   21   26", "W    8    4    4    0   18   60"}},
         {"58 topsoil fill of no material", {{"ASMATERIAL", Op::Record, {"ASMATERIAL3         4"}}},
          {"    0    1", "W    8    4    3    0   18   58"}},
-        {"58 topsoil depth without a topsoil fill", {{"ASMATERIAL", Op::Record, {"ASMATERIAL          4"}}},
-         {"    0    1", "W    8    4    0    0   18   58     0.500"}},
+        {"no topsoil fill: the engine's default topsoil", {{"ASMATERIAL", Op::Record, {"ASMATERIAL          4"}}},
+         {"    0    0"}},
         {"34 material table with one point",
          {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990"}), "ENDTABLE"}}},
          {"    1    0", "F    8    3    2    0   26   34     0.000"}},   // a point at station 0 does not count
@@ -413,13 +414,22 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
         {"35 material stations decrease",
          {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990", "300", "982", "200", "983"}), "ENDTABLE"}}},
          {"    1    0", "F    8    3    2    0   27   35   200.000   300.000"}},
-        {"53 material below the valley floor",
+        {"lower layers below the valley floor pass",
          {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990", "300", "975"}), "ENDTABLE"}}},
-         {"    0    1", "W    8    3    2    0   26   53   975.000   980.000"}},
+         {"    0    0"}},
+        {"53 top layer wholly below the valley floor",
+         {{"ASCOORD   1", Op::Table, {f({"ASCOORD", "1", "Topsoil", "N", "", ""}) + "N", row({"0", "978", "300", "970"}), "ENDTABLE"}}},
+         {"    0    1", "W    8    3    1    0   23   53   978.000   980.000"}},
         {"55 materials without their properties", {{"ASMATERIAL", Op::Table, {}}},
          {"    1    0", "F    8    3    0    0   18   55"}},
         {"a stability job has no materials",
          {{"ASMATERIAL", Op::Table, {}}, {"ASCOORD", Op::Table, {}}, {"ASCOORD", Op::Table, {}}}, {"    0    0"}},
+        {"26 a point in the maintenance-code switch", {{"GO,HYD", Op::Record, {"GO,HYD    L" + std::string(29, ' ') + "1.0"}}},
+         {"    1    0", "F    8    0    0    0   30   26"}},
+        {"headcut law coefficients pass", {{"GRAPHICS", Op::InsertBefore, {f({"ORLEC", "2.5", "0.5", "1.2", "0.8", "10"}) + "1"}}},
+         {"    0    0"}},
+        {"26 headcut law coefficient not a number", {{"GRAPHICS", Op::InsertBefore, {f({"ORLEC", "2.5", "x", "1.2", "0.8", "10"}) + "1"}}},
+         {"    1    0", "F    8    0    0    0   29   26"}},
         {"26 unknown record word", {{"GRAPHICS", Op::InsertBefore, {"BOGUS     1"}}},
          {"    1    0", "F    8    0    0    0   29   26"}},
         {"26 lower-case word", {{"GRAPHICS", Op::Record, {"graphics  I"}}}, {"    1    0", "F    8    0    0    0   29   26"}},
@@ -460,4 +470,29 @@ TEST(IntCheckChecks, FieldReadingFollowsTheEngine) {
     // "5 0" reads 50 and "1.5E1" 15: both wide enough.
     auto wide = checkJob(applyEdits(cleanJob(), {{"BTMWIDTH", Op::Record, {f({"BTMWIDTH", "FEET", "1.5E1", "5 0"})}}}));
     EXPECT_TRUE(wide.findings.empty());
+}
+
+TEST(IntCheckChecks, TwentyReachesNeedNotCoverALongerProfile) {
+    // A profile of 24 points: the job holds 20 reaches, as many as it can.
+    std::vector<std::string> prof = {"ASSPRFL   41        0.5"};
+    for (int line = 0; line < 8; ++line) {
+        std::string l = std::string(10, ' ');
+        for (int k = 0; k < 3; ++k) {
+            int p = 3 * line + k;
+            l += f({std::to_string(10 * p), std::to_string(1010 - p)});
+        }
+        prof.push_back(l);
+    }
+    prof.push_back("ENDTABLE");
+    std::vector<std::string> surf = {"ASSURFACE 41        230"};
+    for (int r = 0; r < 20; ++r) surf.push_back(row({std::to_string(10 * r), std::to_string(10 * r + 10), "5", "0.5", "2", "1"}));
+    surf.push_back("ENDTABLE");
+    auto job = applyEdits(cleanJob(), {{"ASSPRFL", Op::Table, prof}, {"ASSURFACE", Op::Table, surf}});
+    EXPECT_EQ(formatFindings(checkJob(job)), "    0    0\r\n");
+    // With 19 reaches the end of the profile is missed.
+    surf.erase(surf.end() - 2);
+    job = applyEdits(cleanJob(), {{"ASSPRFL", Op::Table, prof}, {"ASSURFACE", Op::Table, surf}});
+    auto result = checkJob(job);
+    ASSERT_EQ(result.findings.size(), 1u);
+    EXPECT_EQ(result.findings[0].message, 62);
 }

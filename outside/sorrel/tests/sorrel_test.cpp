@@ -271,7 +271,7 @@ TEST(SorrelInput, EachClassOfBadInputFails) {
         EXPECT_TRUE(fs::exists(tmp.path / "LHS.ERR")) << c.name;
         std::string msg = readFile(tmp.path / "DAM1.LMO");
         EXPECT_NE(msg.find(c.reason), std::string::npos) << c.name << ": " << msg;
-        bool outputNamed = text.find("LHSOUT") != std::string::npos && std::string(c.name) != "unknown line";
+        bool outputNamed = text.find("LHSOUT") != std::string::npos;
         if (outputNamed) {
             EXPECT_FALSE(fs::exists(tmp.path / "DAM1.LSP")) << c.name;
         }
