@@ -60,7 +60,7 @@ class HomeCloseGuard : public QObject {
   Frame& frame_;
 };
 
-const char* const kWindowNames[] = {"", "The input screens", "The summary table",
+const char* const kWindowNames[] = {"", "The Principal Spillway Conduit screen", "The summary table",
                                     "The graphics window", "The text editor",
                                     "The summary graphics", "The error table"};
 
@@ -449,8 +449,12 @@ bool Frame::CloseProject(bool ask) {
   home_ = nullptr;
   homeSub_ = nullptr;
   if (sub) {
+    // Exit is usually chosen in the home screen's own menu, which is still
+    // handling that choice: the window goes once control is back in the
+    // event loop.
+    sub->hide();
     sub->close();
-    delete sub;
+    sub->deleteLater();
   }
   ShowMenusOf(nullptr);
   return true;

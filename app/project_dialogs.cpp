@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +57,8 @@ ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(
       label->setGeometry(Tw(600, 180, 1650, 225));
       txtEnterName = new QLineEdit(this);
       txtEnterName->setGeometry(Tw(600, 480, 3492, 312));
+      // The list starts below the name field and the "Create in:" label
+      // stands beside the place list, so that no control hides another.
       dirList->setGeometry(Tw(600, 840, 3492, 1900));
       auto* label2 = new QLabel("Create &in:", this);
       label2->setGeometry(Tw(600, 2790, 1032, 192));
@@ -74,7 +77,7 @@ ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(
       label->setText("Project to open:");
       label->setGeometry(Tw(600, 240, 1575, 255));
       dirList->setGeometry(Tw(600, 600, 3192, 1890));
-      driverList->setGeometry(Tw(600, 2580, 3192, 288));
+      driverList->setGeometry(Tw(600, 2700, 3192, 288));
       cmdOK->setGeometry(Tw(4140, 660, 1155, 435));
       cmdCancel->setGeometry(Tw(4140, 1500, 1155, 435));
       cmdHelp->setGeometry(Tw(4140, 2340, 1155, 435));
@@ -85,8 +88,8 @@ ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(
       setFixedSize(Px(5790), Px(3750) - Px(400));
       label->setText("Project to delete:");
       label->setGeometry(Tw(600, 240, 2172, 252));
-      dirList->setGeometry(Tw(600, 600, 3435, 2260));
-      driverList->setGeometry(Tw(600, 2900, 3435, 315));
+      dirList->setGeometry(Tw(600, 600, 3435, 2340));
+      driverList->setGeometry(Tw(600, 3000, 3435, 315));
       cmdOK->setGeometry(Tw(4320, 660, 1155, 435));
       cmdCancel->setGeometry(Tw(4320, 1500, 1155, 435));
       cmdHelp->setGeometry(Tw(4320, 2340, 1155, 435));
@@ -104,6 +107,14 @@ ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(
   connect(dirList, &QTreeView::clicked, this, [this](const QModelIndex& index) {
     ChooseDirectory(model_->filePath(index));
   });
+  // In the Open and Delete lists the arrow keys choose as a click does (in
+  // New Project a chosen folder moves the focus to the name field).
+  if (kind != Kind::New) {
+    connect(dirList->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+              if (current.isValid() && dirList->hasFocus()) ChooseDirectory(model_->filePath(current));
+            });
+  }
 
   SetListRoot(driverList->currentText());
   CenterForm(*this);
@@ -139,9 +150,13 @@ bool ProjectDialog::eventFilter(QObject* watched, QEvent* event) {
       SendKeyString("{end}", false);
     } else if (event->type() == QEvent::KeyPress) {
       auto* ke = static_cast<QKeyEvent*>(event);
-      cmdOK->setEnabled(true);
       const QString t = ke->text();
-      if (t.size() == 1 && t[0].unicode() >= 32) {
+      // Every typed character (Backspace included) enables OK; keys that
+      // type nothing (the End key sent when the dialog loads, the arrows,
+      // Delete) do not, and are never refused.
+      const bool printable = !t.isEmpty() && t[0].isPrint();
+      if (printable || ke->key() == Qt::Key_Backspace) cmdOK->setEnabled(true);
+      if (printable) {
         const QChar c = t[0];
         const bool accepted = (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char(':') ||
                               c == QLatin1Char('\\') || c == QLatin1Char('/');

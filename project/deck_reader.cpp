@@ -192,9 +192,7 @@ class RecordParser {
       Put(line, 21, 30, pc + "txtHorizBenToOut");
       Put(line, 31, 40, pc + "txtElevationAtBend");
       Put(line, 41, 50, pc + "txtElevationAtOutlet");
-      // The box the writer takes these columns from, so that a deck read and
-      // saved again is unchanged.
-      Put(line, 51, 60, pc + "txtWeirInletCoefficient");
+      Put(line, 51, 60, pc + "txtHoodWeirInletCoefficient");
       Put(line, 61, 70, pc + "txtEntranceLossCoefficient");
     } else if (key == "PSpCOEFFS") {
       Put(line, 11, 20, pc + "txtConduitOrificeDischargeCoefficient");

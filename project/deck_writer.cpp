@@ -159,8 +159,15 @@ class DamPartWriter {
                        : Set(t + "optTwoCir")    ? "TC"
                        : Set(t + "optTwoRec")    ? "TR"
                                                  : "HD";
+    // The dam engine takes a conduit with a height for a box conduit,
+    // whatever the type code says; the screen keeps the height typed for a
+    // rectangular type after the type changes. So a circular or hood
+    // conduit is written without one, as the bend fields of a straight hood
+    // pipe are.
+    const bool rectangular = Set(t + "optSingleRec") || Set(t + "optTwoRec");
     Line("PSpDATA   " + T(f + "txtNumOfConduit", 5) + T(f + "txtLengthOfConduit", 5) +
-         T(f + "txtDiameterOfConduit") + T(f + "txtHeight") + T(f + "txtManning") +
+         T(f + "txtDiameterOfConduit") + (rectangular ? T(f + "txtHeight") : std::string(10, ' ')) +
+         T(f + "txtManning") +
          T(f + "txtInvertElevAtRiser") + T(f + "txtInvertElevAtOutlet") + code);
     const bool hood = Set(t + "optHood");
     if (hood) {
@@ -170,7 +177,10 @@ class DamPartWriter {
         r += T(f + "txtHorizInToBen") + T(f + "txtHorizBenToOut") + T(f + "txtElevationAtBend");
       else
         r += T(f + "txtHorizInToBen") + std::string(20, ' ');
-      r += T(f + "txtElevationAtOutlet") + T(f + "txtWeirInletCoefficient") +
+      // The engine's hood rating takes its weir coefficient from these
+      // columns: they carry the hood inlet's own coefficient, the one the
+      // user enters for the hood.
+      r += T(f + "txtElevationAtOutlet") + T(f + "txtHoodWeirInletCoefficient") +
            T(f + "txtEntranceLossCoefficient") + (bend ? "B" : "S");
       Line(r);
     }

@@ -256,9 +256,16 @@ class JobTextParser {
       d.baseValue.clear();
     }
     HideFormRestore(p_, "frmHeadcut");
-    p_.inputs.SelectOption("frmHeadcut.optBrix");
-    for (const char* box : {"txta1", "txta2", "txtb1", "txtb2", "txtc2"})
-      p_.inputs.SetText(std::string("frmHeadcut.") + box, "");
+    // The headcut model is one choice for all spillways, and only the job of
+    // an Integrity spillway carries it (an ORLEC record, or none for Brix).
+    // Only such a job resets it: the job of a Stability spillway read after
+    // an Integrity one must not switch the project back to Brix and empty
+    // the coefficients, which the next save would then lose.
+    if (p_.inputs.IsSet(El("frmAuxSpillways.optVosk", s_))) {
+      p_.inputs.SelectOption("frmHeadcut.optBrix");
+      for (const char* box : {"txta1", "txta2", "txtb1", "txtb2", "txtc2"})
+        p_.inputs.SetText(std::string("frmHeadcut.") + box, "");
+    }
   }
 
   void Count(const std::string& text) {

@@ -53,7 +53,10 @@ class JobTextParseError : public std::runtime_error {
 // accepted too) into the records and screens of spillway `spillwayIndex`
 // (0-2). Notes about the sampling block are shown through
 // project.windows.message as the parse goes. Throws JobTextParseError on a
-// failure that stops the parse.
+// failure that stops the parse. The headcut model (one choice for the whole
+// project) is put back to Brix with empty coefficients only before the job
+// of a spillway analysed for Integrity (optVosk): only such a job carries
+// the model, so a Stability job read after it leaves the model alone.
 void ParseSpillwayJobText(Project& project, const std::string& jobText, int spillwayIndex);
 
 // True when either hydrograph distribution, or any of the six distributions

@@ -4,6 +4,7 @@
 set -e
 BUILD_DIR="${1:-build}"
 BIN="$(cd "$BUILD_DIR/bin" && pwd)"
+TOOLS="$(cd "$BUILD_DIR" && pwd)/tools"
 SRC="$(cd "$(dirname "$0")/.." && pwd)"
 WORK="$(cd "$BUILD_DIR" && pwd)/example-run"
 
@@ -13,31 +14,92 @@ mkdir -p "$WORK"
 cp -r "$SRC/examples/Example" "$WORK/"
 PROJECT="$WORK/Example"
 DECK="$PROJECT/EXAMPLE.QLC"
+NAME=EXAMPLE
 
 if [ -n "$DISPLAY" ] || [ -n "$WAYLAND_DISPLAY" ]; then
   exec "$BIN/QueldaC" "$DECK"
 fi
 
 echo "No display: running the example analysis headless in $PROJECT"
+# The programs run in the project directory, as the interactive program
+# starts them: one argument, the input's full path.
 cd "$PROJECT"
+
+# findings <file>: "<errors> error(s), <warnings> warning(s)" from the
+# header line of a findings file.
+findings() {
+  head -1 "$1" | tr -d '\r' | awk '{ printf "%d error(s), %d warning(s)", substr($0, 1, 5), substr($0, 6, 5) }'
+}
+
+# Check File: the deck checker on the deck, the spillway job checker on each
+# spillway job file (its findings gathered as <name>.ERR<n>).
+echo
+echo "== Integrity check"
 if [ -x "$BIN/QueldaIntCheck" ]; then
   "$BIN/QueldaIntCheck" "$DECK" || true
-  [ -f "$PROJECT/EXAMPLE.ERR" ] && echo "Integrity check findings: $PROJECT/EXAMPLE.ERR ($(head -1 "$PROJECT/EXAMPLE.ERR"))"
-fi
-if [ -x "$BIN/QueldaSim" ]; then
-  "$BIN/QueldaSim" "$DECK" || true
-  if [ -f "$PROJECT/EXAMPLE.OUT" ]; then
-    echo "Dam run report: $PROJECT/EXAMPLE.OUT"
-    # The summary tables of the report, when the run produced them.
-    awk '/SUMMARY|Summary/ {show=1} show {print}' "$PROJECT/EXAMPLE.OUT" | head -80
+  if [ -f "$NAME.ERR" ]; then
+    cp "$NAME.ERR" "$NAME.ERR0"
+    echo "Deck: $(findings "$NAME.ERR") -- $PROJECT/$NAME.ERR"
   fi
 fi
-if [ -x "$BIN/MarloSim" ]; then
-  for job in "$PROJECT"/*.AS[123]; do
+if [ -x "$BIN/IntCheck" ]; then
+  for job in "$PROJECT/$NAME".AS[123]; do
     [ -f "$job" ] || continue
-    "$BIN/MarloSim" "$job" || true
-    base="${job%.*}"
-    [ -f "$base.OUT" ] && echo "Spillway report: $base.OUT"
+    n="${job##*.AS}"
+    "$BIN/IntCheck" "$job" || true
+    if [ -f "$NAME.ER1" ]; then
+      mv -f "$NAME.ER1" "$NAME.ERR$n"
+      echo "Spillway job $n: $(findings "$NAME.ERR$n") -- $PROJECT/$NAME.ERR$n"
+    fi
   done
 fi
+
+# The dam run on the deck (its hydrograph has a constant step).
+echo
+echo "== Dam run"
+if [ -x "$BIN/QueldaSim" ]; then
+  "$BIN/QueldaSim" "$DECK" > /dev/null || true
+  if [ -f "$NAME.OUT" ]; then
+    echo "Dam run report: $PROJECT/$NAME.OUT"
+    # The numbered summary tables of the report.
+    tr -d '\r' < "$NAME.OUT" | awk '
+      /^\*\*\*\*\*\*\*\*\*\* Elevation Summary 1/ { show = 1 }
+      show { print }
+      show && /^\*\*\*\*\*\*\*\*\*\* Drawdown Summary Table 6/ { last = 1; next }
+      last && /^\*+$/ { exit }'
+  fi
+fi
+
+# The spillway phase: each spillway job cut from the deck again, given the
+# dam run's routed outflow through its spillway and stripped of the records
+# only the interactive program reads, is run in the run folder <name>/; the
+# engine writes its graph-data files in the project directory, from where
+# they are moved into the run folder.
+echo
+echo "== Spillway runs"
+if [ -x "$BIN/MarloSim" ] && [ -x "$TOOLS/quelda_prepare_jobs" ]; then
+  "$TOOLS/quelda_prepare_jobs" "$DECK" | while read -r n job; do
+    if [ "$job" = "-" ]; then
+      echo "Auxiliary spillway $n: Stability, analysed in the dam run"
+      continue
+    fi
+    "$BIN/MarloSim" "$job" || true
+    base="$(basename "${job%.*}")"
+    for k in 1 2 4 5 6; do
+      if [ -f "$PROJECT/$base.DG$k" ]; then mv -f "$PROJECT/$base.DG$k" "$PROJECT/$NAME/"; fi
+    done
+    if [ -f "${job%.*}.OUT" ]; then
+      echo "Auxiliary spillway $n report: ${job%.*}.OUT"
+      tr -d '\r' < "${job%.*}.OUT" | awk '
+        /Integrity Analysis - Headcut Erosion Damage Summary/ { show = 1 }
+        show && /MATERIAL PROPERTIES/ { exit }
+        show { print }'
+    else
+      echo "Auxiliary spillway $n: the spillway engine wrote no report for $job"
+    fi
+  done
+else
+  echo "The spillway engine or the job preparation tool is not built."
+fi
+echo
 echo "Outputs are in $PROJECT"

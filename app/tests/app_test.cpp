@@ -8,6 +8,12 @@
 #include <QSettings>
 #include <filesystem>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeView>
+#include <QPushButton>
+#include <QPointer>
+#include <QTest>
 #include <QTextBrowser>
 
 #include "app/about_text.h"
@@ -738,7 +744,9 @@ TEST_F(AppHelp, ContentsAndReleaseNotesOpenInTheHelpWindow) {
 }  // namespace
 }  // namespace quelda
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTreeView>
 #include <QPushButton>
 
 #include "app/project_dialogs.h"
@@ -911,6 +919,122 @@ TEST_F(AppHelp, AboutAndDisclaimerFromTheFrameAndTheHomeScreen) {
   f.Home()->mnuDisclaimer->trigger();
   EXPECT_EQ(d1.caption, QString("Quelda C Disclaimer"));
   EXPECT_EQ(d1.text, DisclaimerText());
+}
+
+}  // namespace
+}  // namespace quelda
+
+namespace quelda {
+namespace {
+
+// The name field of New Project starts with the list's folder and the caret
+// behind it, so that the user types the new directory's name behind the path.
+TEST_F(AppDialogs, NewProjectNameFieldCaretAtTheEndAndTypedCharacters) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  f.show();
+  ProjectDialog d(f, ProjectDialog::Kind::New);
+  d.open();
+  QTest::qWait(30);
+  QLineEdit* name = d.txtEnterName;
+  const QString start = name->text();
+  ASSERT_TRUE(start.endsWith('/'));
+  EXPECT_EQ(name->cursorPosition(), start.size());
+  EXPECT_FALSE(name->hasSelectedText());
+  EXPECT_FALSE(d.cmdOK->isEnabled());  // the End key sent at load is no typing
+  name->setFocus();
+  QTest::keyClicks(name, "Dam1");
+  EXPECT_EQ(name->text(), start + "Dam1");
+  EXPECT_TRUE(d.cmdOK->isEnabled());
+  // Characters outside letters, digits, ":" and the separators are refused;
+  // editing keys are not.
+  QTest::keyClicks(name, "-_. x");
+  EXPECT_EQ(name->text(), start + "Dam1x");
+  QTest::keyClick(name, Qt::Key_Left);
+  QTest::keyClick(name, Qt::Key_Delete);
+  QTest::keyClick(name, Qt::Key_Backspace);
+  EXPECT_EQ(name->text(), start + "Dam");
+  d.reject();
+  f.hide();
+}
+
+}  // namespace
+}  // namespace quelda
+
+namespace quelda {
+namespace {
+
+// Exit chosen in the home screen's own File menu closes the home screen
+// while that menu is still handling the key; the menu must outlive it.
+TEST_F(AppProjects, HomeExitFromItsOpenMenu) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  f.show();
+  ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
+  for (int round = 0; round < 2; ++round) {
+    QPointer<HomeScreen> home = f.Home(false);
+    ASSERT_NE(home, nullptr);
+    QMenu* file = home->mnuFileMenu;
+    file->popup(QPoint(10, 10));
+    QTest::qWait(20);
+    file->setActiveAction(home->mnuExit);
+    QTest::keyClick(file, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(f.Home(false), nullptr);
+    EXPECT_TRUE(home.isNull());
+    EXPECT_EQ(MenuTitles(f), (QStringList{"&File", "&Help", ""}));
+    // The recent list opens it again.
+    f.OpenRecentProject(1);
+  }
+  f.hide();
+}
+
+}  // namespace
+}  // namespace quelda
+
+namespace quelda {
+namespace {
+
+// "&Input Interface" of the Windows lists names the screen it would show.
+TEST_F(AppRegistry, InputInterfaceEntryNamesItsScreen) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
+  messages.clear();
+  f.Home()->mnuWindowsArray[1]->trigger();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, QString("The Principal Spillway Conduit screen is not available yet "
+                                      "in this version of Quelda C."));
+  EXPECT_TRUE(f.Home()->mnuWindowsArray[1]->isChecked());
+}
+
+}  // namespace
+}  // namespace quelda
+
+namespace quelda {
+namespace {
+
+// A keyboard user chooses the directory of Open Project with the arrow keys.
+TEST_F(AppDialogs, OpenProjectListAnswersTheArrowKeys) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  f.show();
+  const QString a = MakeProject("A");
+  ProjectDialog d(f, ProjectDialog::Kind::Open);
+  d.open();
+  d.driverList->addItem(tmp.path());
+  d.driverList->setCurrentText(tmp.path());
+  QAbstractItemModel* model = d.dirList->model();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount(d.dirList->rootIndex()) == 1; }));
+  EXPECT_FALSE(d.cmdOK->isEnabled());
+  d.dirList->setFocus();
+  QTest::keyClick(d.dirList, Qt::Key_Down);
+  EXPECT_EQ(d.ChosenDirectory(), a);
+  EXPECT_TRUE(d.cmdOK->isEnabled());
+  QTest::keyClick(d.cmdOK, Qt::Key_Space);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(f.project().projectFolder, a.toStdString());
+  f.hide();
 }
 
 }  // namespace

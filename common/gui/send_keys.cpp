@@ -332,9 +332,13 @@ void SendKeyString(const QString& keys, bool /*wait*/) {
   auto events = KeyStringEvents(keys, false);
   if (events.empty()) return;
   // Delivered once the calling handler has returned, to whatever widget has
-  // the focus then.
+  // the focus then. A modal dialog that is up takes every key, even before
+  // the window system has made it the active window (a dialog that sends
+  // keys while it loads is shown but not active yet at this moment).
   QTimer::singleShot(0, qApp, [events = std::move(events)] {
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = nullptr;
+    if (QWidget* modal = QApplication::activeModalWidget()) target = modal->focusWidget();
+    if (!target) target = QApplication::focusWidget();
     if (!target) target = QApplication::activeWindow();
     DeliverKeyEvents(events, target);
   });

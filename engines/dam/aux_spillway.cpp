@@ -281,6 +281,9 @@ double WspVrt(double nmin, std::vector<double>& xv, const std::vector<double>& y
 }
 
 void AuxSpwCompute(DamState& s, double Et) {
+    // One failure flag for the whole listing: once a profile has failed, the
+    // later elevations list 0 as every later search of the same caller gives.
+    int scratch = 0;
     for (int i = 1; i <= s.nspway; ++i) {
         if (s.rating(i)) continue;
         const double crest = s.aux.crest(i);
@@ -301,7 +304,7 @@ void AuxSpwCompute(DamState& s, double Et) {
         putLine(s, "     Elevation      Discharge");
         for (int k = 1; k <= m; ++k) {
             const double E = crest + sp(0.1f) * (k - 1);
-            int status = 0, scratch = 0;
+            int status = 0;
             double Q = WspVrt(sp(0.02f), x, y, ci, n, s.aux.botwidth(i), s.aux.sideslope(i), E,
                               crest, s.dambase, status, scratch);
             if (status > 0) Q = 0.0;

@@ -46,6 +46,7 @@ void IntactFaceStep(DamState& s, EmbankmentState& eb) {
         eb.sec.ictl = eb.init.ictl;
         st.hc2 = eb.init.hc2;
         st.hdcutbase2 = eb.init.hdcutbase2;
+        s.hydctl(k) = eb.init.zh;
         if (s.baresoil) {
             BreachStart b{s.x2, s.wb2, st.hc2, st.hdcutbase2, s.ledgeb2, s.hedgeb2};
             BreachErosion(s, s.twelev(k), st.t1, st.dt, s.qumx(k), b, eb.init.sinface, eb.sec.x, eb.sec.y,

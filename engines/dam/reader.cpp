@@ -362,11 +362,9 @@ int Set_Max(DamState& s, Deck& deck) {
     a.nsurf.alloc(ns);
     a.nrate.alloc(ns);
     s.rating.alloc(ns);
-    // The reading pass decides the options again from the records.
-    s.upoption = 0;
-    s.downoption = 0;
-    s.drawdown = false;
-    s.ierosion = false;
+    // The reading pass decides the face options again from the OPTION record
+    // (its start values clear them); the run type seen here stands until that
+    // record is read, so a CONDUIT record written before OPTION is still taken.
     return 0;
 }
 

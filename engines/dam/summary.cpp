@@ -571,7 +571,9 @@ void SlopeTables(DamState& s) {
                                fmtF(s.embintgrl(k), 10, 4) + fmtF(s.pcteffect(k), 10, 1) + s.maxpct[1]);
             } else if (k > 1 && (s.embtaug(k - 1) > 0 || s.embtauef(k - 1) > 0) &&
                        (s.pcteffect(k) >= 100.0 || s.embintgrl(k) == s.maxintgrl)) {
-                s.maxpct[1] = '#';
+                // The row is written for an integral at 100 % or at the run's
+                // maximum; only the maximum carries the mark.
+                s.maxpct[1] = s.embintgrl(k) == s.maxintgrl ? '#' : ' ';
                 putLine(s, fmtF(s.embtime(k), 10, TD) + B(40) + fmtF(s.embintgrl(k), 10, 4) +
                                fmtF(s.pcteffect(k), 10, 1) + s.maxpct[1]);
             }

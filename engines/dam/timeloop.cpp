@@ -202,6 +202,10 @@ void TimeLoop(DamState& s) {
         {
             BreachNow br{s.wb2, st.hc2, s.x2, st.hdcutbase2};
             double tw = 0;
+            // The control elevation is written only by the breach flow: a step
+            // whose pool never stands above the headcut keeps the row's own
+            // value instead of the last step's.
+            out.zh = s.hydctl(kn);
             Route(s, E1, I1, O1, S1, t1, E2, I2, O2, S2, t2, out, tw, br, eb.sec, fail);
             storeRow(kn, out);
             s.twelev(kn) = tw;

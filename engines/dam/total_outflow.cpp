@@ -65,9 +65,10 @@ void TotalSpwFlow(DamState& s, double E, Outflow& out, const BreachNow& br,
         if (!(s.psgiven && k > 1)) out.Qps = PrincipalSpillwayFlow(s, E, tw);
 
         out.QauxTotal = 0.0;
+        out.Qaux.assign(static_cast<std::size_t>(s.nspway) + 1, 0.0);
         for (int i = 1; i <= s.nspway; ++i) {
             const double q = AuxSpillwayFlow(s, i, E, tw, fail);
-            if (i < static_cast<int>(out.Qaux.size())) out.Qaux[i] = q;
+            out.Qaux[static_cast<std::size_t>(i)] = q;
             out.QauxTotal += q;
         }
 

@@ -31,7 +31,7 @@ struct BreachNow {
 // Every component of the outflow at one elevation.
 struct Outflow {
     double Qps = 0;
-    std::array<double, 4> Qaux{};   // entries 1..nspway (at most 3 kept)
+    std::vector<double> Qaux;       // entries 1..nspway (index 0 unused)
     double QauxTotal = 0;
     double Qot = 0;
     double qmax = 0;     // largest overtopping unit discharge

@@ -5,6 +5,7 @@
 #include "engine.h"
 #include "format.h"
 #include "graphs.h"
+#include "laws.h"
 
 namespace spill {
 
@@ -533,7 +534,7 @@ void UntyCk(SpillState& st) {
                   k17 + "Used Exit Slope of " + fmtF(st.surf.exits, 5, 3) + " for velocity computations."});
     }
     if (!existing) GFileOpen(st, 5, r.xs(v.ibg), v.evvf, 0, r.ys(v.ibg));
-    if (v.lngth <= 0) v.lngth = static_cast<int>(r.xs(v.ibg) - r.xs(1));
+    if (v.lngth <= 0) v.lngth = ClampToInt(r.xs(v.ibg) - r.xs(1));
 }
 
 }  // namespace spill

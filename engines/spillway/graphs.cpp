@@ -4,6 +4,7 @@
 
 #include "format.h"
 #include "graphs.h"
+#include "laws.h"
 
 namespace spill {
 
@@ -113,7 +114,7 @@ void GFileOpen(SpillState& st, int n, float a2, float a3, int a4, float a5) {
             break;
         }
         case 6: {
-            header(" FINAL ERODED+GEOL. BW=" + fmtI(static_cast<long>(a5), 5));
+            header(" FINAL ERODED+GEOL. BW=" + fmtI(ClampToInt(a5), 5));
             b.line(surfaceLine(st, r.xs(v.iuscr), a2, r.xs(v.iece), a3));
             b.line(count(st, name, v.nsp, 2));
             for (int j = 1; j <= v.nsp; ++j) b.line(pointLine(r.xs(j), r.ys(j)));

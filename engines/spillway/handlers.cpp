@@ -5,6 +5,7 @@
 
 #include "engine.h"
 #include "format.h"
+#include "laws.h"
 #include "records.h"
 
 namespace spill {
@@ -277,7 +278,7 @@ bool LAsSurface(SpillState& st, const std::string& text) {
         RunError(st);
         return true;
     }
-    if (v.xpdsex > 0.0f) v.iece = static_cast<int>(v.xpdsex);
+    if (v.xpdsex > 0.0f) v.iece = ClampToInt(v.xpdsex);
     int c = 0;
     if (CountTable(st, c)) return true;
     if (c == 0) {

@@ -56,7 +56,8 @@ void SurfSum(SpillState& st) {
     }
     o.line("  ");
     if (manning)
-        o.line("  @ The program interprets retardance curve index entries of less than 1 as   Manning's \"n\" values.");
+        o.line("  @ The program interprets retardance curve index entries of less than 1 as" + std::string(3, ' ') +
+               " Manning's \"n\" values.");
     o.line(stars);
 }
 

@@ -119,15 +119,93 @@ public:
         }
         if (!std::isfinite(k)) k = kmin_;
         k = std::clamp(std::floor(k), kmin_, kmax_);
-        // A bounded walk: the guess is within a step or two of the answer.
-        for (int n = 0; n < 1000000 && k > kmin_ && cdf(k - 1) >= u; ++n) k -= 1;
-        for (int n = 0; n < 1000000 && k < kmax_ && cdf(k) < u; ++n) k += 1;
-        return k;
+        // Bracket the answer between lo (F(lo) < u) and hi (F(hi) >= u),
+        // widening from the guess in doubling steps, then halve the bracket.
+        // Every search is bounded by the range of a double, whatever the
+        // parameters; unit steps would never end once values pass 2^53.
+        double lo, hi;
+        if (cdf(k) >= u) {
+            hi = k;
+            lo = kmin_ - 1.0;   // F(kmin - 1) = 0 < u
+            for (double step = 1.0; k - step > kmin_ - 1.0 && std::isfinite(step); step *= 2.0) {
+                double t = k - step;
+                if (cdf(t) < u) {
+                    lo = t;
+                    break;
+                }
+                hi = t;
+            }
+        } else {
+            lo = k;
+            hi = kmax_;
+            for (double step = 1.0; k + step < kmax_ && std::isfinite(k + step); step *= 2.0) {
+                double t = k + step;
+                if (cdf(t) >= u) {
+                    hi = t;
+                    break;
+                }
+                lo = t;
+            }
+            if (!std::isfinite(hi)) return lo;   // F never reaches u within the doubles
+        }
+        while (hi - lo > 1.0) {
+            double mid = std::floor(lo + (hi - lo) / 2.0);
+            if (mid <= lo || mid >= hi) break;
+            (cdf(mid) >= u ? hi : lo) = mid;
+        }
+        return hi;
     }
 
 private:
     std::function<double(double)> guess_, f_;
     double kmin_, kmax_;
+};
+
+// The distribution function of a discrete distribution on kmin..kmax,
+// tabulated outward from its mode through the ratio r(k) = P(k + 1) / P(k)
+// until the probabilities no longer count (below 1e-300 of the mode's);
+// what lies beyond cannot move a quantile of a double u.
+class CumulativeTable {
+public:
+    CumulativeTable(const std::function<double(double)>& ratio, double kmin, double kmax, double mode) {
+        mode = std::clamp(mode, kmin, kmax);
+        std::vector<double> below, above{1.0};   // mode - 1, mode - 2, ... and mode, mode + 1, ...
+        for (double k = mode, p = 1.0; k < kmax;) {
+            p *= ratio(k);
+            k += 1.0;
+            if (!(p > 1e-300)) break;
+            above.push_back(p);
+        }
+        for (double k = mode, p = 1.0; k > kmin;) {
+            p /= ratio(k - 1.0);
+            k -= 1.0;
+            if (!(p > 1e-300)) break;
+            below.push_back(p);
+        }
+        first_ = mode - static_cast<double>(below.size());
+        cum_.reserve(below.size() + above.size());
+        double sum = 0.0;
+        for (auto it = below.rbegin(); it != below.rend(); ++it) cum_.push_back(sum += *it);
+        for (double p : above) cum_.push_back(sum += p);
+        for (double& c : cum_) c /= sum;
+        cum_.back() = 1.0;
+    }
+    double cdf(double k) const {
+        if (k < first_) return 0.0;
+        double i = std::floor(k - first_);
+        if (i >= static_cast<double>(cum_.size())) return 1.0;
+        return cum_[static_cast<std::size_t>(i)];
+    }
+    // min{k : F(k) >= u}
+    double quantile(double u) const {
+        auto it = std::lower_bound(cum_.begin(), cum_.end(), u);
+        if (it == cum_.end()) --it;
+        return first_ + static_cast<double>(it - cum_.begin());
+    }
+
+private:
+    double first_ = 0.0;
+    std::vector<double> cum_;
 };
 
 void require(bool ok, const std::string& reason) {
@@ -157,6 +235,16 @@ std::function<double(double)> fOf(D d) {
 }
 
 double z(double p) { return bm::quantile(bm::normal_distribution<double>(0.0, 1.0), p); }
+
+// A starting point for the inversion of a discrete distribution: its mean and
+// standard deviation through the normal quantile. Boost's own discrete
+// quantile searches with many cdf calls and takes seconds on large
+// parameters; the inversion below needs only a point near the answer.
+template <class D>
+std::function<double(double)> approxOf(D d) {
+    double m = bm::mean(d), sd = bm::standard_deviation(d);
+    return [m, sd](double u) { return m + sd * z(u); };
+}
 
 // Lognormal from its arithmetic mean and error factor x0.95 / x0.50.
 bm::lognormal_distribution<double> lognormalMeanEf(double mean, double ef) {
@@ -336,7 +424,7 @@ std::unique_ptr<Distribution> makeDistribution(int kind, const std::vector<doubl
         case 14: {
             require(at(0) > 0.0, "the mean frequency must be above 0");
             bm::poisson_distribution<double, RoundUp> d(at(0));
-            return std::make_unique<Discrete>(qOf(d), [d](double k) { return bm::cdf(d, k); }, 0.0, INFINITY);
+            return std::make_unique<Discrete>(approxOf(d), [d](double k) { return bm::cdf(d, k); }, 0.0, INFINITY);
         }
         case 15: {
             // Trials up to and including the first success.
@@ -344,7 +432,7 @@ std::unique_ptr<Distribution> makeDistribution(int kind, const std::vector<doubl
             if (at(0) == 1.0)
                 return std::make_unique<Discrete>([](double) { return 1.0; }, [](double) { return 1.0; }, 1.0, 1.0);
             bm::geometric_distribution<double, RoundUp> d(at(0));
-            return std::make_unique<Discrete>([d](double u) { return bm::quantile(d, u) + 1.0; },
+            return std::make_unique<Discrete>([g = approxOf(d)](double u) { return g(u) + 1.0; },
                                               [d](double k) { return bm::cdf(d, k - 1.0); }, 1.0, INFINITY);
         }
         case 16: {
@@ -352,7 +440,7 @@ std::unique_ptr<Distribution> makeDistribution(int kind, const std::vector<doubl
             require(at(0) > 0.0 && at(0) <= 1.0, "the failure probability must lie in (0, 1]");
             require(at(1) >= 1.0 && whole(at(1)), "the number of tests must be a whole number of at least 1");
             bm::binomial_distribution<double, RoundUp> d(at(1), at(0));
-            return std::make_unique<Discrete>(qOf(d), [d](double k) { return bm::cdf(d, k); }, 0.0, at(1));
+            return std::make_unique<Discrete>(approxOf(d), [d](double k) { return bm::cdf(d, k); }, 0.0, at(1));
         }
         case 17: {
             // Failures before the r-th success, each test failing with the
@@ -360,7 +448,7 @@ std::unique_ptr<Distribution> makeDistribution(int kind, const std::vector<doubl
             require(at(0) > 0.0 && at(0) < 1.0, "the failure probability must lie in (0, 1)");
             require(at(1) >= 1.0 && whole(at(1)), "the number of tests must be a whole number of at least 1");
             bm::negative_binomial_distribution<double, RoundUp> d(at(1), 1.0 - at(0));
-            return std::make_unique<Discrete>(qOf(d), [d](double k) { return bm::cdf(d, k); }, 0.0, INFINITY);
+            return std::make_unique<Discrete>(approxOf(d), [d](double k) { return bm::cdf(d, k); }, 0.0, INFINITY);
         }
         case 18: {
             // Defective items in the sample.
@@ -372,8 +460,18 @@ std::unique_ptr<Distribution> makeDistribution(int kind, const std::vector<doubl
             auto r = static_cast<unsigned>(defective), n = static_cast<unsigned>(size), N = static_cast<unsigned>(total);
             bm::hypergeometric_distribution<double, RoundUp> d(r, n, N);
             double kmin = std::max(0.0, size + defective - total), kmax = std::min(defective, size);
-            return std::make_unique<Discrete>(qOf(d), [d](double k) { return bm::cdf(d, static_cast<unsigned>(k)); },
-                                              kmin, kmax);
+            // Boost sums the probabilities term by term for every cdf and
+            // quantile, which takes minutes on a large population; the
+            // cumulative table is built once, from the ratio of neighbouring
+            // probabilities (exact terms, no factorials).
+            auto table = std::make_shared<const CumulativeTable>(
+                [=](double k) {
+                    // P(k + 1) / P(k)
+                    return (defective - k) * (size - k) / ((k + 1.0) * (total - defective - size + k + 1.0));
+                },
+                kmin, kmax, std::floor((size + 1.0) * (defective + 1.0) / (total + 2.0)));
+            return std::make_unique<Discrete>([table](double u) { return table->quantile(u); },
+                                              [table](double k) { return table->cdf(k); }, kmin, kmax);
         }
         case 19: {
             require(at(0) > 0.0, "the time constant must be above 0");

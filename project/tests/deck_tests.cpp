@@ -216,7 +216,7 @@ void FillHood(Project& p) {
   in.SetText(c + "txtHorizInToBen", "150");
   in.SetText(c + "txtHorizBenToOut", "60");  // not written for a straight pipe
   in.SetText(c + "txtElevationAtOutlet", "79");
-  in.SetText(c + "txtWeirInletCoefficient", "0.6");
+  in.SetText(c + "txtWeirInletCoefficient", "3.1");  // not the hood's coefficient
   in.SetText(c + "txtHoodWeirInletCoefficient", "0.65");
   in.SetText(c + "txtConduitOrificeDischargeCoefficient", "0.61");
   in.SetText(c + "txtFilletSize", "6");
@@ -322,10 +322,11 @@ TEST(DeckGolden, ReaderFillsTheStoreAndRecords) {
   EXPECT_EQ(p.damJobText.substr(p.damJobText.size() - 8), "ENDRUN\r\n");
 }
 
-TEST(DeckGolden, HoodWeirCoefficientsSurviveOpenAndSave) {
+TEST(DeckGolden, HoodWeirCoefficientReachesTheHoodRecord) {
+  // The engine rates a hood inlet with PSpHOOD columns 51-60: the hood's own
+  // coefficient must be written there and read back into the same box.
   Project p;
   ReadInputFile(p, (kData / "hood.QLC").string());
-  EXPECT_EQ(p.inputs.Text("frmPSConduit.txtWeirInletCoefficient"), "0.6");
   EXPECT_EQ(p.inputs.Text("frmPSConduit.txtHoodWeirInletCoefficient"), "0.65");
   EXPECT_EQ(p.inputs.Option("frmPSConduit.optStraightPipe"), -1);
   EXPECT_EQ(p.inputs.Option("frmPSType.optHood"), -1);

@@ -779,8 +779,10 @@ TEST(JobTextParse, HeadcutModelRecord) {
   EXPECT_TRUE(p.inputs.IsSet("frmHeadcut.optLogLog"));
   EXPECT_EQ(p.inputs.Text("frmHeadcut.txtb1"), "2");
   EXPECT_EQ(p.inputs.Text("frmHeadcut.txta2"), "");
-  // Without an ORLEC record the parse leaves the Brix model and empty boxes.
+  // Without an ORLEC record the job of an Integrity spillway leaves the Brix
+  // model and empty boxes.
   p.inputs.SetText("frmHeadcut.txta1", "9");
+  p.inputs.SelectOption("frmAuxSpillways.optVosk(0)");
   ParseSpillwayJobText(p, Job({"POOLDATA"}), 0);
   EXPECT_TRUE(p.inputs.IsSet("frmHeadcut.optBrix"));
   EXPECT_EQ(p.inputs.Text("frmHeadcut.txta1"), "");

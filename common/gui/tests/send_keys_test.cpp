@@ -1,3 +1,4 @@
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -149,6 +150,38 @@ TEST_F(GuiSendKeysDelivery, SendKeyStringDownMovesTheFocusedGrid) {
   QTest::qWait(20);
   EXPECT_EQ(grid.Row(), 3);
   EXPECT_EQ(grid.Col(), 1);
+}
+
+}  // namespace
+}  // namespace quelda
+
+namespace quelda {
+namespace {
+
+// A dialog that sends keys to its own field while it loads (before it is
+// shown and made active) gets them, not the window that was active before.
+TEST_F(GuiSendKeysDelivery, KeysSentWhileAModalDialogLoadsGoToTheDialog) {
+  QLineEdit other;
+  other.setText("xyz");
+  other.show();
+  other.activateWindow();
+  other.setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  other.setCursorPosition(0);
+
+  QDialog dialog;
+  auto* field = new QLineEdit(&dialog);
+  field->setText("/home/user/");
+  field->setFocus();
+  field->setCursorPosition(0);
+  SendKeyString("{end}", false);
+  dialog.setModal(true);
+  dialog.show();
+  QTest::qWait(20);
+  EXPECT_EQ(field->cursorPosition(), field->text().size());
+  EXPECT_FALSE(field->hasSelectedText());
+  EXPECT_EQ(other.cursorPosition(), 0);
+  dialog.hide();
 }
 
 }  // namespace

@@ -173,3 +173,33 @@ TEST(SpillGraphs, CountTooWideForItsFieldIsReported) {
                                     "", " ***** Warning - Graph file S1_0.DG5: the count 120 does not fit its field",
                                     "                 of 2 columns and shows as asterisks."}));
 }
+
+TEST(SpillGraphs, GraphSixWidthTooWideShowsAsterisks) {
+    // The bottom width goes into the header as a whole number of 5 columns;
+    // a width beyond any integer still gives asterisks, never an undefined
+    // conversion.
+    for (float bw : {12345.9f, 123456.0f, 1.0e20f}) {
+        JobDir d("g6wide");
+        fs::current_path(d.path(""));
+        SpillState st;
+        StampRun(st, 1665059696LL);
+        st.io.prnt.open(d.path("R.OUT").string());
+        st.io.graphic = "S1_0";
+        st.ext = Extents{};
+        st.ext.profileCapacity = 10;
+        st.ext.surfaceRowCount = 4;
+        AllocateTables(st);
+        st.var.nsp = 1;
+        st.var.iuscr = st.var.iece = 1;
+        st.var.nfs = 0;
+        st.var.nlayra = 0;
+        GFileOpen(st, 6, 0.0f, 90.0f, 1, bw);
+        st.io.prnt.close();
+        fs::current_path(fs::temp_directory_path());
+        const auto g = d.lines("S1_0.DG6");
+        ASSERT_FALSE(g.empty());
+        EXPECT_EQ(g[0], std::string("GRAPH 6 VOSK  1.1.13  S1_0.DG6 FINAL ERODED+GEOL. BW=") +
+                            (bw < 100000.0f ? "12345" : "*****"))
+            << bw;
+    }
+}

@@ -282,7 +282,7 @@ TEST(SpillSurfSum, SurfaceConditionsTable) {
         "   5     50.     51.   50.0     5.0       0.90       1     1.5    EXIT  ",
         "   6     51.    200.    5.6     0.030     0.00       3            exit  ",
         "  ",
-        "  @ The program interprets retardance curve index entries of less than 1 as   Manning's \"n\" values.",
+        "  @ The program interprets retardance curve index entries of less than 1 as    Manning's \"n\" values.",
         stars,
     };
     EXPECT_EQ(d.lines("S.OUT"), want) << dump(d.lines("S.OUT"));

@@ -372,3 +372,99 @@ TEST_F(SpillOutput, BareSurfaceFailsAsNonVegetated)
     EXPECT_TRUE(Contains(out, std::string(16, ' ') + " assumed with minimal flow: Time =   0.50 hours."));
     EXPECT_FALSE(Contains(out, std::string(16, ' ') + "Vegetal cover failed and concentrated flow developed "));
 }
+
+namespace {
+
+// True when `block` occurs as consecutive lines of `lines`.
+bool HasBlock(const std::vector<std::string>& lines, const std::vector<std::string>& block)
+{
+    for (std::size_t i = 0; i + block.size() <= lines.size(); ++i) {
+        bool ok = true;
+        for (std::size_t j = 0; j < block.size() && ok; ++j) ok = lines[i + j] == block[j];
+        if (ok) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(SpillOutput, PassSectionsLineByLineWithTheirBlankLines)
+{
+    // The whole report of a breaching pass, from its first section to its
+    // duration row: every blank line of the section layouts in place.
+    Run("pass_crestlast.P2D");
+    const std::string b11(11, ' '), b13(13, ' ');
+    const std::vector<std::string> want = {
+        "",
+        b11 + "Integrity Analysis - Reach Surface Performance Summary",
+        "",
+        b11 + "Aux. Spillway Crest -  105.00, Bottom Width -    50.0",
+        "",
+        "",
+        "      ***Note*** - Headcut advance distance of    11.55 feet in a single time step",
+        "      may be larger than optimal for computation.",
+        "",
+        "            (The auxiliary spillway began flow at time   0.00 hours",
+        "         and peaked at time   3.50 hours with a discharge of    3200. cfs .)",
+        "",
+        "",
+        b11 + "Integrity Analysis - Headcut Erosion Damage Summary",
+        "",
+        b13 + "The most upstream headcut began at station    250.00",
+        b13 + "and progressed upstream to station    150.00",
+        b13 + "The final height of the headcut was   20.00 ft.",
+        "",
+        b13 + "The headcut BREACHED the spillway crest at",
+        b13 + "time equal approximately    7.50 hours.",
+        b13 + "Computations terminated at that point!",
+        "",
+        b13 + "The deepest headcut is also the furthest upstream.",
+        "",
+        b11 + "***Note***: Each potential headcut scenario was evaluated as if it were ",
+        b13 + "the only headcut in the spillway at that time.",
+        "",
+        " ***** Warning(s) from Integrity Analysis follow:",
+        std::string(15, ' ') + "No exit reach entered: vertical assumed from crest",
+        std::string(15, ' ') + "to valley floor.",
+        "",
+        "",
+        std::string(24, ' ') + "  Duration    Dist. from most U/S",
+        b11 + "                 Flow      Headcut to U/S edge",
+        b11 + "Auxiliary         Hrs      Aux. Crest, ft ",
+        b11 + "Spillway ---     10.5         >>>BREACH<<<",
+        b11 + "Depth =   20.0 ft",
+    };
+    EXPECT_TRUE(HasBlock(File("OUT"), want));
+}
+
+TEST_F(SpillOutput, CrestBarrierSummaryLineByLine)
+{
+    Run("pass_crestbarrier.P2D");
+    const std::string b13(13, ' '), b17(17, ' ');
+    const std::vector<std::string> want = {
+        "",
+        std::string(11, ' ') + "Integrity Analysis - Headcut Erosion Damage Summary",
+        b13 + "Crest Barrier placed at Station    150.10 with a depth of     3.00 feet.",
+        "",
+        b13 + "The most upstream headcut(s) reached the crest barrier.",
+        "",
+        b17 + "The first headcut to reach the crest barrier began at station    250.00",
+        b17 + "and reached the barrier at    8.00 hours with a height of   20.00 ft.",
+        "",
+        b17 + "The first headcut to exceed barrier depth at the crest barrier began at station    250.00",
+        b17 + "and reached the barrier at    8.00 hours with a height of   20.00 ft and reached a depth ",
+        b17 + "greater than the barrier at   8.00hours",
+        b17 + "Computations for this headcut terminated at that time.",
+        "",
+        b17 + "The headcut with the greatest height when first reaching the crest barrier began",
+        b17 + "at station    250.00 and reached the crest barrier at    8.00 hours with a height of   20.00 ft.",
+        "",
+        b13 + "The deepest headcut is also the furthest upstream.",
+        "",
+        std::string(11, ' ') + "***Note***: Each potential headcut scenario was evaluated as if it were ",
+        b13 + "the only headcut in the spillway at that time.",
+        "",
+        std::string(24, ' ') + "  Duration    Dist. from most U/S",
+    };
+    EXPECT_TRUE(HasBlock(File("OUT"), want));
+}

@@ -1,0 +1,42 @@
+// Writes the example project's deck and spillway job file with the
+// program's own deck writer: make_example <project directory>.
+// The directory must exist (it holds the project's owner marker and run
+// index); EXAMPLE.QLC and EXAMPLE.AS1 are written into it.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "tests/integration/example_project.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+  if (argc != 2 || !fs::is_directory(argv[1])) {
+    std::cerr << "usage: make_example <existing project directory>\n";
+    return 2;
+  }
+  const fs::path dir = fs::absolute(argv[1]);
+  const fs::path deck = dir / "EXAMPLE.QLC";
+  const fs::path report = dir / "EXAMPLE.OUT";
+  const bool hadReport = fs::exists(report);
+
+  quelda::Project project = quelda::integration::NewProject();
+  quelda::integration::FillExampleProject(project);
+  const std::string failure = quelda::integration::SaveProject(project, deck.string());
+  if (!failure.empty()) {
+    std::cerr << "make_example: " << failure << "\n";
+    return 1;
+  }
+  // Saving marks the dam report out of date by writing "Error" into it; an
+  // example ships without outputs, so a report made only by that is removed.
+  if (!hadReport) {
+    std::ifstream in(report, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    in.close();
+    if (s.str() == "Error\r\n") fs::remove(report);
+  }
+  std::cout << deck.string() << "\n";
+  return 0;
+}
