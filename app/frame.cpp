@@ -468,7 +468,11 @@ void Frame::RebuildRecentMenu() {
   for (int k = 1; k <= 10; ++k) {
     QAction* a = mnuRecentProject[k];
     if (k <= n) {
-      a->setText(recent_.Caption(k));
+      // "&k " makes the digit the access key; an "&" of the directory itself
+      // is shown as it is.
+      QString dir = recent_.Entries()[k - 1];
+      dir.replace(QLatin1Char('&'), QStringLiteral("&&"));
+      a->setText(QStringLiteral("&%1 ").arg(k) + dir);
       a->setVisible(true);
       a->setEnabled(true);
     } else {

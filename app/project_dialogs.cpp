@@ -119,7 +119,6 @@ ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(
   SetListRoot(driverList->currentText());
   CenterForm(*this);
   if (txtEnterName) {
-    txtEnterName->setText(QDir(driverList->currentText()).absolutePath() + "/");
     txtEnterName->setFocus();
     SendKeyString("{end}", false);
   }

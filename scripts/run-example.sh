@@ -72,9 +72,10 @@ fi
 
 # The spillway phase: each spillway job cut from the deck again, given the
 # dam run's routed outflow through its spillway and stripped of the records
-# only the interactive program reads, is run in the run folder <name>/; the
-# engine writes its graph-data files in the project directory, from where
-# they are moved into the run folder.
+# only the interactive program reads, is run in the run folder <name>/ (a job
+# listing several bottom widths as its alternative jobs, in a folder of its
+# own); the engine writes its graph-data files in the project directory, from
+# where they are moved beside the job.
 echo
 echo "== Spillway runs"
 if [ -x "$BIN/MarloSim" ] && [ -x "$TOOLS/quelda_prepare_jobs" ]; then
@@ -86,7 +87,7 @@ if [ -x "$BIN/MarloSim" ] && [ -x "$TOOLS/quelda_prepare_jobs" ]; then
     "$BIN/MarloSim" "$job" || true
     base="$(basename "${job%.*}")"
     for k in 1 2 4 5 6; do
-      if [ -f "$PROJECT/$base.DG$k" ]; then mv -f "$PROJECT/$base.DG$k" "$PROJECT/$NAME/"; fi
+      if [ -f "$PROJECT/$base.DG$k" ]; then mv -f "$PROJECT/$base.DG$k" "$(dirname "$job")/"; fi
     done
     if [ -f "${job%.*}.OUT" ]; then
       echo "Auxiliary spillway $n report: ${job%.*}.OUT"

@@ -1039,3 +1039,70 @@ TEST_F(AppDialogs, OpenProjectListAnswersTheArrowKeys) {
 
 }  // namespace
 }  // namespace quelda
+
+namespace quelda {
+namespace {
+
+// A directory whose name holds "&" is listed with that "&" shown, and the
+// entry opens that directory.
+TEST_F(AppRecent, AmpersandInADirectoryIsShownAsItIs) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  const QString a = MakeProject("R&D");
+  const QString b = MakeProject("B");
+  ASSERT_TRUE(f.OpenProjectOk(a));
+  ASSERT_TRUE(f.OpenProjectOk(b));
+  ASSERT_EQ(f.RecentProjectActions().size(), 2);
+  EXPECT_EQ(f.RecentProjectActions()[1]->text(), "&2 " + tmp.path() + "/R&&D");
+  f.RecentProjectActions()[1]->trigger();
+  EXPECT_EQ(f.project().projectFolder, a.toStdString());
+  EXPECT_EQ(f.recentProjects().Entries().first(), a);
+}
+
+}  // namespace
+}  // namespace quelda
+
+namespace quelda {
+namespace {
+
+// A menu's items in order: "-" for a separator, "(hidden)" after an item
+// that is not shown.
+QStringList MenuItems(const QMenu* m) {
+  QStringList out;
+  for (const QAction* a : m->actions())
+    out << (a->isSeparator() ? QString("-") : a->text()) + (a->isVisible() ? "" : " (hidden)");
+  return out;
+}
+
+TEST_F(AppStartup, MenuCaptionsInOrder) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  QStringList file = {"&New Project", "&Open Project", "&Delete Project", "- (hidden)"};
+  for (int k = 1; k <= 10; ++k) file << QStringLiteral("Project %1 (hidden)").arg(k);
+  file << "-" << "E&xit";
+  EXPECT_EQ(MenuItems(f.mnuFile), file);
+  const QStringList help = {"&Contents", "&Keyboard (hidden)", "-", "&About Quelda C",
+                            "&Release Notes", "-", "&Disclaimer"};
+  EXPECT_EQ(MenuItems(f.mnuHelp), help);
+  EXPECT_TRUE(f.mnuSpacer->actions().isEmpty());
+
+  ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
+  const QList<QMenu*> menus = f.Home()->Menus();
+  QStringList titles;
+  for (const QMenu* m : menus) titles << m->title();
+  EXPECT_EQ(titles, (QStringList{"&File", "&Run", "&View", "&Options", "&Windows", "&Help"}));
+  EXPECT_EQ(MenuTitles(f), titles);
+  const QStringList items[] = {
+      {"&New File", "&Open File", "&Import File", "-", "Save &As ...", "-", "E&xit"},
+      {"&Check File", "&Run Simulation", "&Simulate All Files", "Convert &All"},
+      {"&Error Table", "&Summary Table"},
+      {"Specify &Summary Fields", "Specify &Colors", "Specify &Lines"},
+      {"&Tile", "&Cascade", "-", "&Input Interface", "&Summary Table (hidden)",
+       "&Graphics (hidden)", "Te&xt Editor (hidden)", "Su&mmary Graphics (hidden)"},
+      help};
+  ASSERT_EQ(menus.size(), 6);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(MenuItems(menus[i]), items[i]) << i;
+}
+
+}  // namespace
+}  // namespace quelda

@@ -1,5 +1,6 @@
 #include "common/gui/window_helpers.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,13 @@ QPointer<QDialog>& HelpWindow() {
   return window;
 }
 
+// `owner` or one of its owners holds the window.
+bool OwnedBy(const QWidget* window, const QWidget* owner) {
+  for (const QWidget* p = window; p; p = p->parentWidget())
+    if (p == owner) return true;
+  return false;
+}
+
 QTextBrowser* EnsureHelpWindow(QWidget* owner) {
   QPointer<QDialog>& w = HelpWindow();
   if (!w) {
@@ -73,6 +81,13 @@ QTextBrowser* EnsureHelpWindow(QWidget* owner) {
     browser->setOpenLinks(true);
     layout->addWidget(browser);
     w->resize(640, 520);
+  } else if (QWidget* modal = QApplication::activeModalWidget(); modal && !OwnedBy(w, modal)) {
+    // Asked for from a modal dialog (the Help buttons of the project
+    // dialogs): a help window opened earlier would be blocked by that
+    // dialog, so it moves under it and stays usable while the dialog is up.
+    const QRect where = w->geometry();
+    w->setParent(modal, Qt::Window);
+    w->setGeometry(where);
   }
   return w->findChild<QTextBrowser*>("helpBrowser");
 }

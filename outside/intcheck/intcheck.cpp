@@ -240,7 +240,8 @@ CheckResult JobChecker::run() {
             asdataSeen_ = true;
             asdataLine_ = i + 1;
             float prof = num(i, 11, 12, true);
-            if (prof < 1.0f || prof > 50.0f) add(Kind::Error, 31, kPropertiesScreen, kProfileTab, 0, i + 1, {prof});
+            if (prof < 1.0f || prof > 50.0f)
+                add(Kind::Error, 31, kPropertiesScreen, kProfileTab, 0, i + 1, {prof, 1.0, 50.0});
             tieIn_ = num(i, 14, 20);
             break;
         }
@@ -347,7 +348,10 @@ void JobChecker::profile(int i, int end) {
     profileSeen_ = true;
     profileLine_ = i + 1;
     float prof = num(i, 11, 20, true);
-    if (prof < 41.0f || prof > 50.0f) add(Kind::Error, 31, kPropertiesScreen, kProfileTab, 0, i + 1, {prof});
+    // The message names the range 1-50 of the ASDATA record; the values
+    // show the range 41-50 that these tables take.
+    if (prof < 41.0f || prof > 50.0f)
+        add(Kind::Error, 31, kPropertiesScreen, kProfileTab, 0, i + 1, {prof, 41.0, 50.0});
     num(i, 21, 30);   // topsoil depth: only read for its number form
     std::vector<Point> pts = points(i + 1, end, 0);
     // Points past the last one with a value are not part of the profile.
@@ -358,8 +362,11 @@ void JobChecker::profile(int i, int end) {
         int line = i + 2 + static_cast<int>(j / 3);
         if (pts[j].hasX && !pts[j].hasY)
             add(Kind::Error, 44, kPropertiesScreen, kProfileTab, static_cast<int>(j + 1), line, {pts[j].x});
+        // The catalogue has no message for profile stations that fall (45
+        // is about reach stations): the line is invalid, and the engine
+        // stops on it.
         if (j > 0 && pts[j - 1].x > pts[j].x)
-            add(Kind::Error, 45, kPropertiesScreen, kProfileTab, static_cast<int>(j + 1), line,
+            add(Kind::Error, 26, kPropertiesScreen, kProfileTab, static_cast<int>(j + 1), line,
                 {pts[j].x, pts[j - 1].x});
     }
     if (pts.size() <= 1)
@@ -370,7 +377,10 @@ void JobChecker::profile(int i, int end) {
 void JobChecker::surface(int i, int end) {
     surfaceSeen_ = true;
     float prof = num(i, 11, 20, true);
-    if (prof < 41.0f || prof > 50.0f) add(Kind::Error, 31, kPropertiesScreen, kProfileTab, 0, i + 1, {prof});
+    // The message names the range 1-50 of the ASDATA record; the values
+    // show the range 41-50 that these tables take.
+    if (prof < 41.0f || prof > 50.0f)
+        add(Kind::Error, 31, kPropertiesScreen, kProfileTab, 0, i + 1, {prof, 41.0, 50.0});
     float exitEnd = num(i, 21, 30);
     if (exitEnd <= 0.0f) add(Kind::Warning, 59, kPropertiesScreen, kParametersTab, 0, i + 1);
     reaches_.clear();

@@ -38,6 +38,9 @@ using RoundUp = bm::policies::policy<bm::policies::discrete_quantile<bm::policie
 
 constexpr long long kMaxObservations = 100000;
 constexpr long long kMaxValues = 10000000;   // observations x variables
+// Counts of the discrete kinds (Poisson mean, tests of the binomial kinds,
+// hypergeometric population): above it one value takes seconds to invert.
+constexpr double kMaxCount = 1.0e9;
 
 std::string trim(std::string_view s) {
     std::size_t a = s.find_first_not_of(" \t");
@@ -405,7 +408,13 @@ std::unique_ptr<Distribution> makeDistribution(int kind, const std::vector<doubl
         }
         case 12: {
             require(at(0) <= at(1) && at(1) <= at(2), "the apex must lie between the bounds");
-            require(at(0) < at(2), "the lower bound must be below the upper one");
+            if (at(0) == at(2)) {
+                // All three equal: the distribution editor accepts it, and
+                // every value is that one.
+                double a = at(0);
+                return std::make_unique<Continuous>([a](double) { return a; },
+                                                    [a](double x) { return x < a ? 0.0 : 1.0; });
+            }
             bm::triangular_distribution<double> d(at(0), at(1), at(2));
             return std::make_unique<Continuous>(qOf(d), fOf(d));
         }
@@ -423,6 +432,7 @@ std::unique_ptr<Distribution> makeDistribution(int kind, const std::vector<doubl
         }
         case 14: {
             require(at(0) > 0.0, "the mean frequency must be above 0");
+            require(at(0) <= kMaxCount, "the mean frequency must not exceed 1e9");
             bm::poisson_distribution<double, RoundUp> d(at(0));
             return std::make_unique<Discrete>(approxOf(d), [d](double k) { return bm::cdf(d, k); }, 0.0, INFINITY);
         }
@@ -439,6 +449,7 @@ std::unique_ptr<Distribution> makeDistribution(int kind, const std::vector<doubl
             // Failures in n tests.
             require(at(0) > 0.0 && at(0) <= 1.0, "the failure probability must lie in (0, 1]");
             require(at(1) >= 1.0 && whole(at(1)), "the number of tests must be a whole number of at least 1");
+            require(at(1) <= kMaxCount, "the number of tests must not exceed 1e9");
             bm::binomial_distribution<double, RoundUp> d(at(1), at(0));
             return std::make_unique<Discrete>(approxOf(d), [d](double k) { return bm::cdf(d, k); }, 0.0, at(1));
         }
@@ -447,6 +458,7 @@ std::unique_ptr<Distribution> makeDistribution(int kind, const std::vector<doubl
             // given probability.
             require(at(0) > 0.0 && at(0) < 1.0, "the failure probability must lie in (0, 1)");
             require(at(1) >= 1.0 && whole(at(1)), "the number of tests must be a whole number of at least 1");
+            require(at(1) <= kMaxCount, "the number of tests must not exceed 1e9");
             bm::negative_binomial_distribution<double, RoundUp> d(at(1), 1.0 - at(0));
             return std::make_unique<Discrete>(approxOf(d), [d](double k) { return bm::cdf(d, k); }, 0.0, INFINITY);
         }
@@ -454,7 +466,7 @@ std::unique_ptr<Distribution> makeDistribution(int kind, const std::vector<doubl
             // Defective items in the sample.
             double total = at(0), defective = at(1), size = at(2);
             require(whole(total) && whole(defective) && whole(size), "the population, defective items and sample size must be whole numbers");
-            require(total >= 1.0 && total <= 1.0e9, "the total population must lie in 1 .. 1e9");
+            require(total >= 1.0 && total <= kMaxCount, "the total population must lie in 1 .. 1e9");
             require(defective >= 0.0 && defective <= total, "the defective items must lie in 0 .. the total population");
             require(size >= 1.0 && size <= total, "the sample size must lie in 1 .. the total population");
             auto r = static_cast<unsigned>(defective), n = static_cast<unsigned>(size), N = static_cast<unsigned>(total);

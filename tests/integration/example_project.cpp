@@ -289,9 +289,12 @@ void UseRatedSecondSpillway(Project& p) {
   in.SelectOption(El("frmAuxSpillways.optStability", 0));
   in.SetText(El("frmAuxSpillways.txtsway", 1), "LEFT AUX");
   in.SelectOption(El("frmAuxSpillways.optRating", 1));
-  in.SelectOption(El("frmAuxSpillways.optNone", 1));
+  in.SelectOption(El("frmAuxSpillways.optStability", 1));
   // A Stability analysis takes the diameter of the surface material (in).
   p.auxSpillwayRecords[0].topsoilDepth = "0.02";
+  // An analysed spillway has its properties also when its rating is given:
+  // the same ground as the first one.
+  p.auxSpillwayRecords[1] = p.auxSpillwayRecords[0];
   SetGridColumns(in, El("frmAuxRatingTable.grdTable", 1),
                  {{"1050.0", "0"},
                   {"1051.0", "40"},

@@ -23,8 +23,8 @@ void FillExampleProject(Project& project);
 void UseHoodInlet(Project& project);
 // Two-stage riser with a rectangular conduit.
 void UseTwoStageRectangular(Project& project);
-// A second auxiliary spillway given by a rating table (no analysis), and the
-// first one analysed for Stability instead of Integrity.
+// A second auxiliary spillway given by a rating table, and both analysed for
+// Stability (in the dam run) instead of Integrity.
 void UseRatedSecondSpillway(Project& project);
 // Three auxiliary spillways: the example's, a second given by a rating table
 // and analysed for Integrity on the same ground, and a third given by its

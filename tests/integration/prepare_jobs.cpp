@@ -4,8 +4,10 @@
 // emptied or created; for every spillway the engine analyses, the job
 // <name>/<name><n>_0.P2D is written with the routed outflow of the dam run
 // as its hydrograph and without the records only the interactive program
-// reads. Prints one line per spillway job: "<n> <job path>", or "<n> -" for
-// a spillway whose analysis the dam run itself makes (Stability).
+// reads; a job listing several bottom widths is split into its alternative
+// jobs <name>/<name><n>_0/a.p2c, b.p2c, .... Prints one line per job to run:
+// "<n> <job path>", or "<n> -" for a spillway whose analysis the dam run
+// itself makes (Stability).
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -48,7 +50,25 @@ int main(int argc, char** argv) {
       status = 1;
       continue;
     }
-    std::cout << n << " " << path.string() << "\n";
+    // Several bottom widths or crest elevations: one alternative job per
+    // combination, a.p2c, b.p2c, ... in a folder named after the job.
+    const auto alternatives = AlternativeJobs(ReadLines(path));
+    if (alternatives.empty()) {
+      std::cout << n << " " << path.string() << "\n";
+      continue;
+    }
+    const fs::path folder = fs::path(path).replace_extension();
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    for (const Alternative& a : alternatives) {
+      const fs::path alternative = folder / (std::string(1, a.letter) + ".p2c");
+      if (!WriteLines(alternative, a.job)) {
+        std::cerr << "quelda_prepare_jobs: cannot write " << alternative.string() << "\n";
+        status = 1;
+        continue;
+      }
+      std::cout << n << " " << alternative.string() << "\n";
+    }
   }
   return status;
 }

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,7 +92,11 @@ void ExpectSameSavedLines(const fs::path& actual, const fs::path& expected) {
   for (std::size_t i = 0; i < std::max(a.size(), e.size()); ++i) {
     const std::string al = i < a.size() ? a[i] : "<none>";
     const std::string el = i < e.size() ? e[i] : "<none>";
-    ASSERT_EQ(al, el) << expected.filename() << " line " << i + 1;
+    ASSERT_EQ(al, el) << expected.filename() << " line " << i + 1
+                      << (expected.parent_path() == kExample
+                              ? " (when the writer changed on purpose, write the example again: "
+                                "<build>/tools/make_example examples/Example)"
+                              : "");
   }
 }
 
@@ -171,6 +174,10 @@ struct DeckCase {
   // the routed hydrograph holds no flow and both the job checker and the
   // spillway engine must say so.
   bool spillwayFlows = true;
+  // Why opening the deck and saving it again does not give the same files
+  // (a value the writer writes and the reader does not read back); empty
+  // when it does.
+  const char* reopenDiffers = "";
 };
 
 std::ostream& operator<<(std::ostream& os, const DeckCase& c) { return os << c.name; }
@@ -271,30 +278,83 @@ TEST_P(IntegrationDecks, RunThroughTheCheckersAndEngines) {
     ASSERT_GE(prepared.size(), 2u);
     EXPECT_EQ(prepared[1].substr(0, 10), "HYD       ");
     EXPECT_NE(prepared[1].find("Aux Hyd"), std::string::npos);
-    RunProgram("MarloSim", job, project.path);
-    RunProgram("IntCheck", job, project.path);
-    const fs::path findings = fs::path(job).replace_extension(".ER1");
-    if (c.spillwayFlows) {
-      ExpectSpillwayRunClean(job);
-      ExpectNoFindings(findings, "check of the prepared job of spillway " + std::to_string(n));
-    } else {
-      ExpectSpillwayRunStoppedWithoutFlow(job);
-      const auto lines = ReadLines(findings);
-      ASSERT_EQ(lines.size(), 2u) << Joined(lines);
-      EXPECT_EQ(lines[0], "    1    0");
-      EXPECT_EQ(Columns(lines[1], 1, 1) + Columns(lines[1], 27, 31), "F   33") << lines[1];
+    // A job listing several bottom widths runs as one alternative job per
+    // width, in a folder of its own; any other job runs as it is.
+    std::vector<fs::path> runs;
+    const auto alternatives = AlternativeJobs(prepared);
+    if (alternatives.empty()) runs.push_back(job);
+    for (const Alternative& a : alternatives) {
+      const fs::path folder = fs::path(job).replace_extension();
+      fs::create_directories(folder);
+      runs.push_back(folder / (std::string(1, a.letter) + ".p2c"));
+      ASSERT_TRUE(WriteLines(runs.back(), a.job));
+    }
+    for (const fs::path& run : runs) {
+      SCOPED_TRACE(run.string());
+      RunProgram("MarloSim", run, project.path);
+      RunProgram("IntCheck", run, project.path);
+      const fs::path findings = fs::path(run).replace_extension(".ER1");
+      if (c.spillwayFlows) {
+        ExpectSpillwayRunClean(run);
+        ExpectNoFindings(findings, "check of the prepared job of spillway " + std::to_string(n));
+      } else {
+        ExpectSpillwayRunStoppedWithoutFlow(run);
+        const auto lines = ReadLines(findings);
+        ASSERT_EQ(lines.size(), 2u) << Joined(lines);
+        EXPECT_EQ(lines[0], "    1    0");
+        EXPECT_EQ(Columns(lines[1], 1, 1) + Columns(lines[1], 27, 31), "F   33") << lines[1];
+      }
     }
   }
   EXPECT_GE(jobs, 1);
 }
 
+// The program opens each deck it wrote and saves it again unchanged.
+TEST_P(IntegrationDecks, OpenAndSaveGivesTheSameFiles) {
+  const DeckCase& c = GetParam();
+  if (!c.variant) GTEST_SKIP() << "the example has a test of its own";
+  if (*c.reopenDiffers) GTEST_SKIP() << c.reopenDiffers;
+  TempProject project(c.name);
+  const std::string name = std::string(c.name) + ".QLC";
+  Project p = NewProject();
+  FillExampleProject(p);
+  c.variant(p);
+  ASSERT_EQ(SaveProject(p, (project.path / name).string()), "");
+
+  const fs::path again = project.path / "again";
+  fs::create_directories(again);
+  Project q = NewProject();
+  ReadInputFile(q, (project.path / name).string());
+  ASSERT_EQ(SaveProject(q, (again / name).string()), "");
+  ExpectSameSavedLines(again / name, project.path / name);
+  for (int n = 1; n <= 3; ++n) {
+    const fs::path job = SpillwayJobPath(project.path / name, n);
+    EXPECT_EQ(fs::exists(SpillwayJobPath(again / name, n)), fs::exists(job)) << n;
+    if (fs::exists(job)) ExpectSameSavedLines(SpillwayJobPath(again / name, n), job);
+  }
+}
+
+// Values the deck writer writes and the deck reader does not give back, so
+// that a deck reopened and saved differs from the saved one (and the
+// unsaved-change check reports a change right after opening it).
+constexpr const char* kHoodLength =
+    "the conduit length typed before the type became a hood inlet is written in PSpDATA "
+    "columns 16-20 but not read back for type HD";
+constexpr const char* kStabilityRootDepth =
+    "the rooting depths of a Stability spillway given by its surface profile are written "
+    "in its job text's ASSURFACE rows, left blank in the deck's ASSURFACE rows, and read "
+    "back from the deck's rows only";
+constexpr const char* kEmptyCommentLine =
+    "an empty comment line is written as a record of the ten keyword columns alone, "
+    "which the reader skips as a record ending before column 11";
+
 INSTANTIATE_TEST_SUITE_P(
     WrittenByTheProgram, IntegrationDecks,
     ::testing::Values(DeckCase{"EXAMPLE", nullptr},
-                      DeckCase{"HOOD", UseHoodInlet},
+                      DeckCase{"HOOD", UseHoodInlet, true, kHoodLength},
                       DeckCase{"BOX", UseTwoStageRectangular},
-                      DeckCase{"RATED", UseRatedSecondSpillway},
-                      DeckCase{"THREE", UseThreeSpillways},
+                      DeckCase{"RATED", UseRatedSecondSpillway, true, kStabilityRootDepth},
+                      DeckCase{"THREE", UseThreeSpillways, true, kStabilityRootDepth},
                       DeckCase{"DRAWDOWN", UseDrawdown},
                       DeckCase{"ENERGY", [](Project& p) { UseOvertoppingBreach(p, 1); }},
                       DeckCase{"STRESS", [](Project& p) { UseOvertoppingBreach(p, 2); }},
@@ -306,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeckCase{"BAREINTERNAL", [](Project& p) { UseBareSoil(p, true); }, false},
                       DeckCase{"COEFF", UseCoefficientRating},
                       DeckCase{"TWOSTAGE", UseTwoStageCircular},
-                      DeckCase{"STRAIGHT", UseStraightHood},
+                      DeckCase{"STRAIGHT", UseStraightHood, true, kHoodLength},
                       DeckCase{"DISCHARGES", UseStructureDischarges},
                       DeckCase{"NOPS", UseNoPrincipalSpillway},
                       DeckCase{"STARTFLOW", UseRoutingStartDischarge},
@@ -315,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeckCase{"WIDTHS", UseTwoBottomWidths},
                       DeckCase{"SAMPLING", UseSampling},
                       DeckCase{"LOGLOG", UseOrlecLogLog},
-                      DeckCase{"COMMENT", UseLongComment}),
+                      DeckCase{"COMMENT", UseLongComment, true, kEmptyCommentLine}),
     [](const ::testing::TestParamInfo<DeckCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,11 +1,9 @@
 #include "tests/integration/run_steps.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
 #include "common/text.h"
@@ -236,6 +234,52 @@ std::vector<std::string> PrepareForEngine(const std::vector<std::string>& job,
     if (word == "QUELDA" || word == "MODIFIED") continue;
     out.push_back(l);
   }
+  return out;
+}
+
+std::vector<Alternative> AlternativeJobs(const std::vector<std::string>& job) {
+  // Values are collected after the last SAVMOV line only.
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < job.size(); ++i) {
+    const std::string head = TrimBlanks(job[i].substr(0, std::min<std::size_t>(13, job[i].size())));
+    if (head == "SAVMOV    31" || head == "SAVMOV    101") from = i + 1;
+  }
+  std::vector<std::string> widths, crests;
+  std::string widthUnit, crestUnit;
+  std::optional<std::size_t> lastWidth, lastCrest;
+  for (std::size_t i = 0; i < job.size(); ++i) {
+    const std::string word = RecordWord(job[i]);
+    if (word != "BTMWIDTH" && word != "ASCREST") continue;
+    const bool width = word == "BTMWIDTH";
+    (width ? lastWidth : lastCrest) = i;
+    if (i < from) continue;
+    auto& list = width ? widths : crests;
+    (width ? widthUnit : crestUnit) = TrimBlanks(Columns(job[i], 11, 20));
+    for (std::size_t c = 21; c <= 61; c += 10) {
+      if (job[i].size() < c) break;
+      const std::string v = TrimBlanks(Columns(job[i], c, c + 9));
+      if (!v.empty()) list.push_back(v);
+    }
+  }
+  const std::size_t nW = std::max<std::size_t>(widths.size(), 1);
+  const std::size_t nC = std::max<std::size_t>(crests.size(), 1);
+  std::vector<Alternative> out;
+  if (nW == 1 && nC == 1) return out;
+  for (std::size_t i = 0; i < nC; ++i)
+    for (std::size_t j = 0; j < nW; ++j) {
+      const std::size_t k = i * nW + j;
+      if (k >= 25) return out;
+      Alternative a{static_cast<char>('a' + k), {}};
+      for (std::size_t l = 0; l < job.size(); ++l) {
+        if (nW > 1 && lastWidth && l == *lastWidth)
+          a.job.push_back(Pad("BTMWIDTH", 10) + Pad(widthUnit, 10) + widths[j]);
+        else if (nC > 1 && lastCrest && l == *lastCrest)
+          a.job.push_back(Pad("ASCREST", 10) + Pad(crestUnit, 10) + crests[i]);
+        else
+          a.job.push_back(job[l]);
+      }
+      out.push_back(std::move(a));
+    }
   return out;
 }
 

@@ -63,6 +63,17 @@ std::vector<std::string> ExtractRoutedHydrograph(const std::filesystem::path& li
 std::vector<std::string> PrepareForEngine(const std::vector<std::string>& job,
                                           const std::filesystem::path& projectFolder);
 
+// The alternatives of a prepared job that lists several bottom widths or
+// crest elevations: one job per combination, crest elevation by crest
+// elevation, named by the letters a, b, c, ... (at most 25), each with the
+// last BTMWIDTH and ASCREST records rewritten to hold its one value. Empty
+// when the job lists at most one of each (it runs as it is).
+struct Alternative {
+  char letter;
+  std::vector<std::string> job;
+};
+std::vector<Alternative> AlternativeJobs(const std::vector<std::string>& job);
+
 // A line of an engine's or checker's output that reports an error.
 // Dam report: a line whose text, leading blanks aside, starts with five
 // asterisks followed by anything but a sixth (the summary section rules are

@@ -153,6 +153,35 @@ TEST(IntegrationJobPreparation, PlaceholderStaysWithoutDateOrSpillwayNumber) {
   }
 }
 
+TEST(IntegrationAlternatives, OneJobPerWidthAndCrestInCrestMajorOrder) {
+  const std::vector<std::string> job = {"VOSK      10/06/20221         RIGHT",
+                                        "BTMWIDTH  FEET      20        30        40",
+                                        "ASCREST   FEET      100       101",
+                                        "ENDJOB",
+                                        "ENDRUN"};
+  const auto alternatives = AlternativeJobs(job);
+  ASSERT_EQ(alternatives.size(), 6u);
+  EXPECT_EQ(alternatives[0].letter, 'a');
+  EXPECT_EQ(alternatives[5].letter, 'f');
+  EXPECT_EQ(alternatives[1].job[1], "BTMWIDTH  FEET      30");
+  EXPECT_EQ(alternatives[1].job[2], "ASCREST   FEET      100");
+  EXPECT_EQ(alternatives[3].job[1], "BTMWIDTH  FEET      20");
+  EXPECT_EQ(alternatives[3].job[2], "ASCREST   FEET      101");
+  EXPECT_EQ(alternatives[3].job[4], "ENDRUN");
+  // One width and no crest: the job runs as it is.
+  EXPECT_TRUE(AlternativeJobs({"BTMWIDTH  FEET      100", "ENDRUN"}).empty());
+  // One width: the width record stays as written. Every crest record counts
+  // (a field is one value, blanks inside it included); only the last one is
+  // rewritten, earlier ones are copied unchanged.
+  const auto crests = AlternativeJobs({"BTMWIDTH  FEET      100       ", "ASCREST   FEET      1 2 3",
+                                       "ASCREST   FEET      10        11        12"});
+  ASSERT_EQ(crests.size(), 4u);
+  EXPECT_EQ(crests[0].job[2], "ASCREST   FEET      1 2 3");
+  EXPECT_EQ(crests[3].job[0], "BTMWIDTH  FEET      100       ");
+  EXPECT_EQ(crests[3].job[1], "ASCREST   FEET      1 2 3");
+  EXPECT_EQ(crests[3].job[2], "ASCREST   FEET      12");
+}
+
 TEST(IntegrationDeckSplit, JobsGoToTheFileTheirHeaderNamesAndStabilityIsFlagged) {
   TempDir d;
   const fs::path deck = d.path / "X.QLC";

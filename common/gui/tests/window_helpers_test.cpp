@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -76,6 +78,49 @@ TEST(GuiWindowHelpers, WatchEditsReportsUserEditsOnly) {
   EXPECT_EQ(edits, 2);
   QTest::mouseClick(check, Qt::LeftButton);
   EXPECT_EQ(edits, 3);
+}
+
+}  // namespace
+}  // namespace quelda
+
+namespace quelda {
+namespace {
+
+// The help window opened before a modal dialog would be blocked by it; asked
+// for from that dialog it moves under the dialog and can be used.
+TEST(GuiWindowHelpers, HelpFromAModalDialogIsNotBlockedByIt) {
+  test::App();
+  SetInstallationDirectory(QUELDA_BIN_DIR);
+  QWidget frame;
+  frame.show();
+  ShowHelp(&frame, QString());
+  ASSERT_NE(HelpBrowser(), nullptr);
+  QWidget* help = HelpBrowser()->window();
+  EXPECT_EQ(help->parentWidget(), &frame);
+  {
+    QDialog dialog(&frame);
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    ShowHelpTopic(&dialog, "New Project.htm");
+    ASSERT_NE(HelpBrowser(), nullptr);
+    EXPECT_EQ(HelpBrowser()->window()->parentWidget(), &dialog);
+    EXPECT_TRUE(HelpBrowser()->window()->isVisible());
+    EXPECT_TRUE(HelpBrowser()->source().toLocalFile().endsWith("help/New Project.htm"));
+    // Asked again from the same dialog, it stays where it is.
+    QWidget* again = HelpBrowser()->window();
+    ShowHelp(&dialog, QString());
+    EXPECT_EQ(HelpBrowser()->window(), again);
+    dialog.hide();
+  }
+  // The dialog took its help window with it; the next one is made afresh.
+  EXPECT_EQ(HelpBrowser(), nullptr);
+  ShowHelp(&frame, QString());
+  ASSERT_NE(HelpBrowser(), nullptr);
+  EXPECT_EQ(HelpBrowser()->window()->parentWidget(), &frame);
+  HelpBrowser()->window()->close();
+  QTest::qWait(10);
+  SetInstallationDirectory(QString());
 }
 
 }  // namespace

@@ -378,6 +378,10 @@ TEST(SorrelDistributions, ClosedFormsAndDecidedMeanings) {
     EXPECT_NEAR(q(11, {1, 1000}, 0.5), std::sqrt(1000.0), 1e-9);
     // Triangular a=1, b=2, c=5: below the apex sqrt(u (c-a)(b-a)) + a.
     EXPECT_NEAR(q(12, {1, 2, 5}, 0.1), 1 + std::sqrt(0.1 * 4 * 1), 1e-12);
+    // A triangle whose bounds and apex coincide (the editor accepts it) is
+    // that value.
+    EXPECT_EQ(q(12, {5, 5, 5}, 0.01), 5.0);
+    EXPECT_EQ(q(12, {5, 5, 5}, 0.99), 5.0);
     // Uniform.
     EXPECT_NEAR(q(10, {10, 20}, 0.25), 12.5, 1e-12);
     // Geometric counts trials from 1: P(X = 1) = p.
@@ -509,5 +513,49 @@ TEST(SorrelPairing, RandomSamplingIsNotStratified) {
     for (const auto& row : s) {
         EXPECT_GT(row[0], 0.0);
         EXPECT_LT(row[0], 1.0);
+    }
+}
+
+TEST(SorrelDistributions, DiscreteInversionEndsOnLargeParameters) {
+    // Values beyond 2^53 (a negative binomial of mean near 1e15) and a large
+    // hypergeometric population: the inversion used to step one unit at a
+    // time, or let the library sum every term, and did not end.
+    struct Case {
+        int kind;
+        std::vector<double> params;
+        double mean, sd;
+    };
+    const double nbMean = 1e9 * 0.999999 / 1e-6, nbSd = std::sqrt(1e9 * 0.999999) / 1e-6;
+    const double hgSd = std::sqrt(5e8 * 0.5 * 0.5 * (1e9 - 5e8) / (1e9 - 1));
+    const Case cases[] = {
+        {17, {0.999999, 1e9}, nbMean, nbSd},
+        {18, {1e9, 5e8, 5e8}, 2.5e8, hgSd},
+        {16, {0.5, 1e9}, 5e8, std::sqrt(2.5e8)},
+        {14, {1e9}, 1e9, std::sqrt(1e9)},
+    };
+    for (const Case& c : cases) {
+        auto d = makeDistribution(c.kind, c.params);
+        for (double u : {1e-6, 0.1, 0.5, 0.9, 1 - 1e-6}) {
+            double x = d->quantile(u);
+            EXPECT_NEAR(x, c.mean, 6 * c.sd) << c.kind << " u=" << u;
+            EXPECT_EQ(x, std::floor(x)) << c.kind;
+            // min{k : F(k) >= u}, up to the spacing of the doubles there.
+            double below = std::nextafter(x, 0.0) < x - 1 ? std::nextafter(x, 0.0) : x - 1;
+            EXPECT_GE(d->cdf(x), u) << c.kind << " u=" << u;
+            EXPECT_LT(d->cdf(below), u) << c.kind << " u=" << u;
+        }
+    }
+    // A whole run with many observations of the large hypergeometric ends.
+    Sample s = drawSample(input(2000, 9, {{18, {1e9, 5e8, 5e8}}}));
+    auto v = column(s, 0);
+    double mean = std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+    EXPECT_NEAR(mean, 2.5e8, 0.05 * hgSd);
+}
+
+TEST(SorrelInput, CountsAboveTheirLimitFail) {
+    for (const char* line : {"X     Poisson     2e9", "X     Binomial     0.5     2e9",
+                             "X     Negative Binomial     0.5     2e9", "X     Hypergeometric     2e9     10     10"}) {
+        SamplerInput in = parseInput(lhi("/p", 5, "1", "", {line}));
+        EXPECT_THROW(drawSample(in), InputError) << line;
     }
 }
