@@ -28,23 +28,20 @@ bool SameInputText(const std::string& pathA, const std::string& pathB) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(pathA, ec) || !std::filesystem::is_regular_file(pathB, ec))
     return false;
-  auto sizeA = static_cast<long long>(std::filesystem::file_size(pathA, ec));
-  if (ec) return false;
-  auto sizeB = static_cast<long long>(std::filesystem::file_size(pathB, ec));
-  if (ec) return false;
-  // The time stamps of the MODIFIED records may differ in length a little.
-  if (sizeA < sizeB - 20 || sizeA > sizeB + 20 || sizeA <= 0) return false;
   std::string a, b;
   if (!ReadWhole(pathA, a) || !ReadWhole(pathB, b)) return false;
-  const auto linesA = SplitLines(a);
-  const auto linesB = SplitLines(b);
-  size_t i = 0;
-  for (; i < linesA.size() && i < linesB.size(); ++i) {
-    if (linesA[i].rfind("MODIFIED", 0) == 0) continue;
-    if (linesA[i] != linesB[i]) return false;
-  }
+  if (a.empty()) return false;
+  // MODIFIED records carry the dam report's time, not input: they are left
+  // out on both sides, so a deck built while the report is missing (no
+  // MODIFIED record at all) still equals its saved form.
+  auto inputLines = [](const std::string& text) {
+    std::vector<std::string> kept;
+    for (auto& line : SplitLines(text))
+      if (line.rfind("MODIFIED", 0) != 0) kept.push_back(std::move(line));
+    return kept;
+  };
   // Equal only when both end together: a line more on either side differs.
-  return linesA.size() == linesB.size();
+  return inputLines(a) == inputLines(b);
 }
 
 bool MatchesSavedDeck(Project& project) {

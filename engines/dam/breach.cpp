@@ -19,6 +19,33 @@ double BreachSlope(double q, double d) {
     return v * v;
 }
 
+double HeadcutAdvanceRate(DamState& s, double tauj, double y1, double H, double depth,
+                          double q, double tauc, double kd) {
+    const double a = s.totunitwt / 2.0;
+    const double b = kW * y1 - s.totunitwt * H / 2.0 - 2.0 * s.undrainedss;
+    const double c0 = sp(31.2f) * y1 * y1 + s.undrainedss * H -
+                      sp(0.375f) * s.totunitwt * H * H - sp(31.2f) * depth * H;
+    double disc = b * b - 4.0 * a * c0;
+    if (disc < 0.0) disc = 0.0;
+    double u = a > 0.0 ? (-b - std::sqrt(disc)) / (2.0 * a) : 0.0;
+    double ra;
+    if (u > 0.0) {
+        u = std::min(u, H / 2.0);
+        ra = tauj > tauc ? (H / 2.0) * kd * (tauj - tauc) / u : 0.0;
+    } else {
+        ra = 1000000.0;
+    }
+    const double s2 = sp(0.8944272f);
+    const double taus =
+        kW * s2 * std::pow(sp(0.02f) * q / (sp(1.49f) * std::sqrt(s2)), sp(0.6f));
+    const double rf = taus > tauc ? kd * (taus - tauc) / s2 : 0.0;
+    if (ra > rf) {
+        ra = rf;
+        s.damcollapse = true;
+    }
+    return ra;
+}
+
 double CrestE(double st, int n, const RTable& station, const RTable& elevation) {
     if (st <= station(1)) return elevation(1);
     if (st >= station(n)) return elevation(n);
@@ -186,27 +213,7 @@ void BreachErosion(DamState& s, double tw, double t, double dt, double q,
             const double tauj = sp(1.56f) * yc * std::pow(H / yc, sp(0.026f)) *
                                 std::pow(yc / (B * yc + Dp / F - sp(0.411f) * yc), sp(1.06f)) *
                                 std::pow(Dp / yc, sp(0.221f));
-            const double a = s.totunitwt / 2.0;
-            const double b = kW * y1 - s.totunitwt * H / 2.0 - 2.0 * s.undrainedss;
-            const double c0 = sp(31.2f) * y1 * y1 + s.undrainedss * H -
-                              sp(0.375f) * s.totunitwt * H * H - sp(31.2f) * yc * H;
-            double disc = b * b - 4.0 * a * c0;
-            if (disc < 0.0) disc = 0.0;
-            double u = a > 0.0 ? (-b - std::sqrt(disc)) / (2.0 * a) : 0.0;
-            if (u > 0.0) {
-                u = std::min(u, H / 2.0);
-                ra = tauj > tauc ? (H / 2.0) * kd * (tauj - tauc) / u : 0.0;
-            } else {
-                ra = 1000000.0;
-            }
-            const double s2 = sp(0.8944272f);
-            const double taus =
-                kW * s2 * std::pow(sp(0.02f) * q / (sp(1.49f) * std::sqrt(s2)), sp(0.6f));
-            const double rf = taus > tauc ? kd * (taus - tauc) / s2 : 0.0;
-            if (ra > rf) {
-                ra = rf;
-                s.damcollapse = true;
-            }
+            ra = HeadcutAdvanceRate(s, tauj, y1, H, yc, q, tauc, kd);
         }
     }
 

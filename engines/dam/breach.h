@@ -58,4 +58,11 @@ double CrestE(double st, int n, const RTable& station, const RTable& elevation);
 // Friction slope of unit discharge q at depth d (n 0.02, factor 1.49).
 double BreachSlope(double q, double d);
 
+// Stress-law headcut advance rate (ft/h) of a headcut of height H under the
+// jet stress tauj, with brink depth y1 and flow depth `depth` over the brink;
+// the rate is limited by the erosion rate of the face, and reaching that
+// limit sets s.damcollapse.
+double HeadcutAdvanceRate(DamState& s, double tauj, double y1, double H, double depth,
+                          double q, double tauc, double kd);
+
 }  // namespace quelda::dam

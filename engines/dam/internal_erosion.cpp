@@ -544,27 +544,7 @@ void CErode(DamState& s, double ledge, double hedge, double qc, double tw, doubl
                                   sp(0.411f) * d),
                              sp(1.06f)) *
                     std::pow(H / d, sp(0.026f)) * std::pow(d / yc, sp(3.89f));
-                const double a = s.totunitwt / 2.0;
-                const double bq = kW * y1h - s.totunitwt * H / 2.0 - 2.0 * s.undrainedss;
-                const double c0 = sp(31.2f) * y1h * y1h + s.undrainedss * H -
-                                  sp(0.375f) * s.totunitwt * H * H - sp(31.2f) * d * H;
-                double disc = bq * bq - 4.0 * a * c0;
-                if (disc < 0.0) disc = 0.0;
-                double u = a > 0.0 ? (-bq - std::sqrt(disc)) / (2.0 * a) : 0.0;
-                if (u > 0.0) {
-                    u = std::min(u, H / 2.0);
-                    ra = tauj > tauc ? (H / 2.0) * kd * (tauj - tauc) / u : 0.0;
-                } else {
-                    ra = 1000000.0;
-                }
-                const double s2 = sp(0.8944272f);
-                const double taus =
-                    kW * s2 * std::pow(sp(0.02f) * q / (sp(1.49f) * std::sqrt(s2)), sp(0.6f));
-                const double rf = taus > tauc ? kd * (taus - tauc) / s2 : 0.0;
-                if (ra > rf) {
-                    ra = rf;
-                    s.damcollapse = true;
-                }
+                ra = HeadcutAdvanceRate(s, tauj, y1h, H, d, q, tauc, kd);
             }
         }
         y9n = std::max(y[9] - dt * rb, y[0]);

@@ -77,6 +77,31 @@ bool samePath(const std::string& a, const std::string& b) {
 
 std::string sideFilePath(const DamState& s, const char* ext) { return sidePath(s, ext); }
 
+SideFile::SideFile(const DamState& s, const char* ext) : path_(sidePath(s, ext)) {
+    f_ = std::fopen(path_.c_str(), "wb");
+    if (!f_) fail();
+}
+
+SideFile::~SideFile() {
+    if (f_) std::fclose(f_);
+}
+
+void SideFile::put(const std::string& line) {
+    if (std::fputs(line.c_str(), f_) == EOF || std::fputs("\r\n", f_) == EOF) {
+        std::fclose(f_);
+        f_ = nullptr;
+        fail();
+    }
+}
+
+void SideFile::close() {
+    std::FILE* f = f_;
+    f_ = nullptr;
+    if (std::fclose(f) != 0) fail();
+}
+
+void SideFile::fail() { throw std::runtime_error(path_ + ": " + std::strerror(errno)); }
+
 int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     DamState s;
     int status = 0;

@@ -1,6 +1,7 @@
 // Run driver of the dam simulation engine.
 #pragma once
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -21,5 +22,24 @@ int runDeck(DamState& s, int argc, const char* const* argv, std::ostream& out, s
 
 // Path of a side file: the deck path up to and including its last "." and `ext`.
 std::string sideFilePath(const DamState& s, const char* ext);
+
+// A side file of the run written whole, line by line with CR LF line ends.
+// Failing to create, write or close it throws with the path and the reason.
+class SideFile {
+public:
+    SideFile(const DamState& s, const char* ext);
+    ~SideFile();
+    SideFile(const SideFile&) = delete;
+    SideFile& operator=(const SideFile&) = delete;
+
+    void put(const std::string& line);
+    // Closes the file; the destructor only closes a file left open by a throw.
+    void close();
+
+private:
+    [[noreturn]] void fail();
+    std::string path_;
+    std::FILE* f_ = nullptr;
+};
 
 }  // namespace quelda::dam

@@ -294,15 +294,8 @@ void InternalErosionSummary(DamState& s) {
 }
 
 void BreachDetailsFile(DamState& s) {
-    const std::string path = sideFilePath(s, "BRE");
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw std::runtime_error(path + ": " + std::strerror(errno));
-    auto put = [&](const std::string& l) {
-        if (std::fputs(l.c_str(), f) == EOF || std::fputs("\r\n", f) == EOF) {
-            std::fclose(f);
-            throw std::runtime_error(path + ": " + std::strerror(errno));
-        }
-    };
+    SideFile file(s, "BRE");
+    auto put = [&](const std::string& l) { file.put(l); };
     bool header = false;
     for (int k = 1; k <= s.hout.n; ++k) {
         if (!(s.embtime(k) >= s.timeofbreach)) continue;
@@ -320,7 +313,7 @@ void BreachDetailsFile(DamState& s) {
             fmtF(s.clbreach, 10, 2) + fmtF(s.wb1(k), 10, 2) + fmtF(s.qb(k), 10, 3) + fmtF(s.qbr(k), 10, 3) +
             fmtF(s.hydctl(k), 10, 2));
     }
-    if (std::fclose(f) != 0) throw std::runtime_error(path + ": " + std::strerror(errno));
+    file.close();
 }
 
 namespace {

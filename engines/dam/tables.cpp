@@ -157,15 +157,8 @@ void RoutingTable(DamState& s) {
 }
 
 void SectionFile(DamState& s) {
-    const std::string path = sideFilePath(s, "BRI");
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw std::runtime_error(path + ": " + std::strerror(errno));
-    auto put = [&](const std::string& l) {
-        if (std::fputs(l.c_str(), f) == EOF || std::fputs("\r\n", f) == EOF) {
-            std::fclose(f);
-            throw std::runtime_error(path + ": " + std::strerror(errno));
-        }
-    };
+    SideFile file(s, "BRI");
+    auto put = [&](const std::string& l) { file.put(l); };
     put(B(41) + "Breach Erosion Details");
     put("");
     put(B(261) + "Breach Area Location");
@@ -186,7 +179,7 @@ void SectionFile(DamState& s) {
         l += fmtF(s.ledgeb1(k), 10, 2) + fmtF(s.hedgeb1(k), 10, 2) + fmtI(s.flcd(k), 10);
         put(l);
     }
-    if (std::fclose(f) != 0) throw std::runtime_error(path + ": " + std::strerror(errno));
+    file.close();
 }
 
 void RatingTable(DamState& s) {

@@ -5,32 +5,13 @@
 #include "engine.h"
 #include "format.h"
 #include "geometry.h"
+#include "messages.h"
 
 namespace spill {
 
 namespace {
 
 constexpr float kTiny = 0.000001f;
-const std::string k17(17, ' ');
-const std::string k19(19, ' ');
-const std::string k20(20, ' ');
-
-void msg(SpillState& st, std::initializer_list<std::string> lines) {
-    st.io.prnt.blank();
-    for (const auto& l : lines) st.io.prnt.line(l);
-}
-
-void warn(SpillState& st, std::initializer_list<std::string> lines) {
-    msg(st, lines);
-    st.var.nwarn += 1;
-}
-
-void fail(SpillState& st, std::initializer_list<std::string> lines) {
-    msg(st, lines);
-    st.var.nerr += 1;
-    st.io.kstop = 1;
-    st.var.istop = 1;
-}
 
 bool differs(float a, float b) { return std::fabs(a - b) > kTiny; }
 

@@ -4,6 +4,7 @@
 
 #include "engine.h"
 #include "format.h"
+#include "messages.h"
 #include "graphs.h"
 #include "laws.h"
 
@@ -394,31 +395,6 @@ void SrfRfn(SpillState& st, float inletLength) {
         }
     }
 }
-
-namespace {
-
-const std::string k17(17, ' ');
-const std::string k19(19, ' ');
-const std::string k20(20, ' ');
-
-void msg(SpillState& st, std::initializer_list<std::string> lines) {
-    st.io.prnt.blank();
-    for (const auto& l : lines) st.io.prnt.line(l);
-}
-
-void warn(SpillState& st, std::initializer_list<std::string> lines) {
-    msg(st, lines);
-    st.var.nwarn += 1;
-}
-
-void fail(SpillState& st, std::initializer_list<std::string> lines) {
-    msg(st, lines);
-    st.var.nerr += 1;
-    st.io.kstop = 1;
-    st.var.istop = 1;
-}
-
-}  // namespace
 
 void UntyCk(SpillState& st) {
     A_Variable_Mod& v = st.var;

@@ -6,21 +6,10 @@
 #include "engine.h"
 #include "format.h"
 #include "laws.h"
+#include "messages.h"
 #include "records.h"
 
 namespace spill {
-
-namespace {
-
-const std::string k17(17, ' ');
-const std::string k19(19, ' ');
-
-void msg(SpillState& st, std::initializer_list<std::string> lines) {
-    st.io.prnt.blank();
-    for (const auto& l : lines) st.io.prnt.line(l);
-}
-
-}  // namespace
 
 bool LPelt2(SpillState& st, const std::string& text) {
     const std::string date = cols(text, 11, 11, 20);

@@ -1,24 +1,12 @@
 // Material records (ASCOORD, ASMATERIAL) and the material properties table.
 #include "engine.h"
 #include "format.h"
+#include "messages.h"
 #include "records.h"
 
 namespace spill {
 
 namespace {
-
-const std::string k17(17, ' ');
-const std::string k19(19, ' ');
-
-void msg(SpillState& st, std::initializer_list<std::string> lines) {
-    st.io.prnt.blank();
-    for (const auto& l : lines) st.io.prnt.line(l);
-}
-
-void warn(SpillState& st, std::initializer_list<std::string> lines) {
-    msg(st, lines);
-    st.var.nwarn += 1;
-}
 
 bool hasNonBlank(const std::string& s) { return s.find_first_not_of(' ') != std::string::npos; }
 

@@ -316,9 +316,13 @@ void UseThreeSpillways(Project& p) {
                  {{"1050.0", "0"}, {"1051.0", "60"}, {"1052.0", "170"}, {"1054.0", "480"},
                   {"1056.0", "880"}});
   p.auxSpillwayRecords[1] = p.auxSpillwayRecords[0];
-  auto& second = p.auxSpillwayRecords[1];
-  for (int k = 1; k <= 7; ++k)
-    second.profile(2, k) = std::to_string(std::stod(second.profile(2, k)) + 2.0).substr(0, 6);
+  SetPoints(p.auxSpillwayRecords[1].profile, {{"-300", "1048.0"},
+                                              {"-100", "1049.5"},
+                                              {"0", "1050.0"},
+                                              {"100", "1049.6"},
+                                              {"250", "1046.0"},
+                                              {"450", "1038.0"},
+                                              {"700", "1026.0"}});
   p.materialCount[1] = p.materialCount[0];
   for (int m = 1; m <= 4; ++m) p.materialRecords(1, m) = p.materialRecords(0, m);
   // Spillway 3: surface profile, Stability; the diameter of the surface
@@ -372,13 +376,10 @@ void UseVariableStepAndOrlec(Project& p) {
   in.SelectOption(h + "optVariable");
   in.SetText(h + "txtDesired", "0.25");
   in.SetCheck(h + "chkAdjustTimeIncrement", 1);
-  // Every other value of the constant-step table, at 0.5 h.
+  // Every other value of the constant-step table, at 0.5 h: 0, 0.5, 1, ...
   int row = 1;
   for (int k = 0; k < kInflowCount; k += 2, ++row) {
-    const double t = 0.25 * k;
-    std::string time = std::to_string(t);
-    while (time.size() > 1 && time.back() == '0') time.pop_back();
-    if (time.back() == '.') time.pop_back();
+    const std::string time = std::to_string(k / 4) + (k % 4 == 0 ? "" : ".5");
     in.SetCell(h + "varTable", row, 0, time);
     in.SetCell(h + "varTable", row, 1, kInflow[k]);
   }

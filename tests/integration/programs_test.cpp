@@ -146,12 +146,9 @@ TEST(IntegrationExample, OpenAndSaveWritesTheSameFiles) {
 // Right after opening, the project says what the saved deck says, also when
 // the dam run report that the jobs' MODIFIED records stamp is not there (as
 // in the example, which ships without outputs): the comparison deck is built
-// without touching the report, so it carries no MODIFIED record, while the
-// saved deck does, and the line-by-line comparison takes the missing record
-// for a change; Run Simulation would then always offer to save first.
+// without touching the report, so it carries no MODIFIED record while the
+// saved deck does; otherwise Run Simulation would always offer to save first.
 TEST(IntegrationExample, OpenedProjectWithoutDamReportHasNoUnsavedChanges) {
-  GTEST_SKIP() << "the unsaved-change check (project/unsaved.cpp) skips MODIFIED lines of the "
-                  "fresh deck only, and the fresh deck has none when the dam report is missing";
   TempProject project("Example");
   const fs::path deck = ExampleDeck(project.path);
   fs::remove(project.path / "EXAMPLE.OUT");

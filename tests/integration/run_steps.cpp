@@ -285,7 +285,8 @@ std::vector<Alternative> AlternativeJobs(const std::vector<std::string>& job) {
 
 bool IsDamErrorLine(const std::string& line) {
   const std::string t = TrimmedLeft(line);
-  return StartsWith(t, "*****") && (t.size() == 5 || t[5] != '*');
+  return (StartsWith(t, "*****") && (t.size() == 5 || t[5] != '*')) || StartsWith(t, "Fatal Error") ||
+         StartsWith(t, "Reason--");
 }
 
 bool IsSpillwayErrorLine(const std::string& line) {

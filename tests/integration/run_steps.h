@@ -77,7 +77,8 @@ std::vector<Alternative> AlternativeJobs(const std::vector<std::string>& job);
 // A line of an engine's or checker's output that reports an error.
 // Dam report: a line whose text, leading blanks aside, starts with five
 // asterisks followed by anything but a sixth (the summary section rules are
-// rows of ten asterisks). Spillway report: " ***** Error(" lines and the
+// rows of ten asterisks), the stop line "Fatal Error ..." of a run without
+// outflow, and the reason of a deck the engine could not read. Spillway report: " ***** Error(" lines and the
 // engine's unnumbered error lines.
 bool IsDamErrorLine(const std::string& line);
 bool IsSpillwayErrorLine(const std::string& line);

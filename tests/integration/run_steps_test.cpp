@@ -215,6 +215,8 @@ TEST(IntegrationDeckSplit, JobsGoToTheFileTheirHeaderNamesAndStabilityIsFlagged)
 TEST(IntegrationErrorLines, DamAndSpillwayMarkers) {
   EXPECT_TRUE(IsDamErrorLine("     ***** Error -- Principal Spillway Crest elevation ("));
   EXPECT_TRUE(IsDamErrorLine("***** Values decrease between last two records."));
+  EXPECT_TRUE(IsDamErrorLine("Fatal Error -- No Outflow Hydrograph -- Processing Stopped."));
+  EXPECT_TRUE(IsDamErrorLine(" Reason--Auxiliary spillway side slope or bottom width is zero."));
   EXPECT_FALSE(IsDamErrorLine("********** Elevation Summary 1 ******"));
   EXPECT_FALSE(IsDamErrorLine("     ^^^^^ Warning -- Tailwater elevation and/or discharge must increase."));
   EXPECT_TRUE(IsSpillwayErrorLine(" ***** Error(46) - Valley Floor Elevation is required input on POOLDATA"));

@@ -171,13 +171,7 @@ TEST(DamBreach, RunKeepsInvariantsAtEveryStep) {
         damdeck::TempDir dir;
         const auto deck = dir.write("BREACH.QLC", Deck(model, "120"));
         DamState s;
-        std::ostringstream out, err;
-        const std::string arg = deck.string();
-        const char* argv[] = {arg.c_str()};
-        runDeck(s, 1, argv, out, err);
-        if (s.rpt) std::fclose(s.rpt);
-        if (s.hct) std::fclose(s.hct);
-        s.rpt = s.hct = nullptr;
+        damdeck::runInto(s, deck);
         ASSERT_TRUE(s.otbreach) << model;
         const double lo = s.station(1), hi = s.station(s.ncrestprf);
         double height = -1;

@@ -2,6 +2,8 @@
 // engine in-process on a temporary folder and reading the report back.
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,6 +85,32 @@ inline RunResult run(const std::filesystem::path& deck) {
     if (std::filesystem::exists(rpt)) r.report = readLines(rpt);
     return r;
 }
+
+// Runs the engine in-process on `deck` into the caller's state, so that its
+// tables can be checked after the run, and closes the state's report files.
+// The result is the exit status; `err` (when given) receives the error text.
+inline int runInto(quelda::dam::DamState& s, const std::filesystem::path& deck,
+                   std::string* err = nullptr) {
+    std::ostringstream out, errText;
+    const std::string arg = deck.string();
+    const char* argv[] = {arg.c_str()};
+    const int status = quelda::dam::runDeck(s, 1, argv, out, errText);
+    for (std::FILE** f : {&s.rpt, &s.hct}) {
+        if (*f) std::fclose(*f);
+        *f = nullptr;
+    }
+    if (err) *err = errText.str();
+    return status;
+}
+
+// Columns a to b (1-based) of a report line; shorter lines give what they have.
+inline std::string cut(const std::string& l, int a, int b) {
+    if (static_cast<int>(l.size()) < a) return {};
+    return l.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - a + 1));
+}
+
+// The number in columns a to b of a report line.
+inline double num(const std::string& l, int a, int b) { return std::strtod(cut(l, a, b).c_str(), nullptr); }
 
 // Index of the first line equal to `text` (or starting with it when
 // `prefix`), -1 when none.

@@ -178,13 +178,7 @@ TEST(DamInternalErosion, RunKeepsSectionBoundsAndWritesSectionFile) {
         "INTERNAL.QLC",
         damdeck::readAll(std::filesystem::path(QUELDA_TEST_DATA) / "dam/internal/INTERNAL.QLC"));
     DamState s;
-    std::ostringstream out, err;
-    const std::string arg = deck.string();
-    const char* argv[] = {arg.c_str()};
-    runDeck(s, 1, argv, out, err);
-    if (s.rpt) std::fclose(s.rpt);
-    if (s.hct) std::fclose(s.hct);
-    s.rpt = s.hct = nullptr;
+    damdeck::runInto(s, deck);
     ASSERT_TRUE(s.ierosion);
     ASSERT_GT(s.kpts, 5);
     EXPECT_GT(s.ieflow, 0.0);

@@ -68,13 +68,7 @@ TEST(DamNumbers, BreachControlElevationOnlyWhereTheBreachFlows) {
     damdeck::TempDir dir;
     const auto deck = dir.write("BREACH.QLC", damdeck::readAll(src));
     DamState s;
-    std::ostringstream out, err;
-    const std::string arg = deck.string();
-    const char* argv[] = {arg.c_str()};
-    runDeck(s, 1, argv, out, err);
-    if (s.rpt) std::fclose(s.rpt);
-    if (s.hct) std::fclose(s.hct);
-    s.rpt = s.hct = nullptr;
+    damdeck::runInto(s, deck);
     ASSERT_TRUE(s.otbreach);
     int dry = 0, wet = 0;
     for (int k = 2; k <= s.kpts; ++k) {

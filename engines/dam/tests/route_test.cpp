@@ -132,14 +132,8 @@ struct KeptRun {
 
 void runKept(KeptRun& r, const std::filesystem::path& deck) {
     setenv("QUELDA_SIM_CLOCK", "01/02/2026 03:04:05", 1);
-    std::ostringstream out, err;
-    std::string arg = deck.string();
-    const char* argv[] = {arg.c_str()};
-    EXPECT_EQ(runDeck(r.s, 1, argv, out, err), 0) << err.str();
-    for (std::FILE** f : {&r.s.rpt, &r.s.hct}) {
-        if (*f) std::fclose(*f);
-        *f = nullptr;
-    }
+    std::string err;
+    EXPECT_EQ(damdeck::runInto(r.s, deck, &err), 0) << err;
     auto rpt = deck;
     rpt.replace_extension(".OUT");
     r.report = damdeck::readLines(rpt);

@@ -14,13 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string cut(const std::string& l, int a, int b) {
-    if (static_cast<int>(l.size()) < a) return {};
-    return l.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - a + 1));
-}
-
-double num(const std::string& l, int a, int b) { return std::strtod(cut(l, a, b).c_str(), nullptr); }
-
 // The prismatic deck with its rated spillway repeated `ns` times (0 to 3);
 // with none, the outflow comes from a principal-spillway column instead.
 std::vector<std::string> prism(int ns) {

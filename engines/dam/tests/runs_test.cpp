@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string cut(const std::string& l, int a, int b) {
-    if (static_cast<int>(l.size()) < a) return {};
-    return l.substr(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - a + 1));
-}
-double num(const std::string& l, int a, int b) { return std::strtod(cut(l, a, b).c_str(), nullptr); }
-
 int lineOf(const std::vector<std::string>& r, const std::string& text, int from = 0) {
     for (std::size_t i = static_cast<std::size_t>(from); i < r.size(); ++i)
         if (r[i].rfind(text, 0) == 0) return static_cast<int>(i);

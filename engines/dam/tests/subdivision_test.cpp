@@ -31,13 +31,7 @@ TEST(DamSubdivision, RedoneStepAddsItsStressOnce) {
     replace("STROUTE   117.0", "STROUTE   105.0");
     const auto deck = dir.write("INTERNAL.QLC", text);
     DamState s;
-    std::ostringstream out, err;
-    const std::string arg = deck.string();
-    const char* argv[] = {arg.c_str()};
-    runDeck(s, 1, argv, out, err);
-    if (s.rpt) std::fclose(s.rpt);
-    if (s.hct) std::fclose(s.hct);
-    s.rpt = s.hct = nullptr;
+    damdeck::runInto(s, deck);
     ASSERT_TRUE(s.subflag);
     int stressed = 0;
     for (int k = 1; k < s.kpts; ++k) {

@@ -1,4 +1,5 @@
 #include "engines/deckcheck/deckcheck.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -21,45 +22,17 @@ namespace {
 const std::string kDataDir = std::string(QUELDA_TEST_DATA) + "/deckcheck";
 const std::string kChecker = std::string(QUELDA_BIN_DIR) + "/QueldaIntCheck";
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string joinCrLf(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& l : lines) out += l + "\r\n";
-    return out;
-}
+using quelda::testsupport::applyEdits;
+using quelda::testsupport::Edit;
+using quelda::testsupport::joinCrLf;
+using quelda::testsupport::Op;
+using quelda::testsupport::ProgramRun;
+using quelda::testsupport::readFile;
+using quelda::testsupport::splitLines;
+using quelda::testsupport::writeFile;
 
 // A record: keyword and values, each left-justified in 10 columns.
-std::string rec(std::initializer_list<std::string> fields) {
-    std::string out;
-    for (const auto& f : fields) {
-        std::string v = f;
-        v.resize(10, ' ');
-        out += v;
-    }
-    return out;
-}
+std::string rec(std::initializer_list<std::string> fields) { return quelda::testsupport::fields10(fields); }
 // A table row with blank columns 1-10.
 std::string row(std::initializer_list<std::string> fields) { return std::string(10, ' ') + rec(fields); }
 // A STRUCTURE row: values from column 21.
@@ -79,69 +52,17 @@ std::string asSurface(const std::string& num, const std::string& width, const st
     return "ASSURFACE " + num + "SPW1     " + pad(width, 10) + pad(slope, 9) + type + pad(v41, 10) + v51;
 }
 
-// Deck edits applied to the clean fixture; the key is the start of the
-// first record it acts on.
-enum class Op { Record, Table, InsertBefore };
-struct Edit {
-    std::string key;
-    Op op;
-    std::vector<std::string> lines;   // empty: remove
-};
-
+// Deck edits (applyEdits) act on the clean fixture.
 std::vector<std::string> cleanDeck() { return splitLines(readFile(kDataDir + "/clean.QLC")); }
 
-std::vector<std::string> applyEdits(std::vector<std::string> deck, const std::vector<Edit>& edits) {
-    for (const Edit& e : edits) {
-        auto it = std::find_if(deck.begin(), deck.end(),
-                               [&](const std::string& l) { return l.rfind(e.key, 0) == 0; });
-        if (it == deck.end()) {
-            ADD_FAILURE() << "no record starts with " << e.key;
-            continue;
-        }
-        auto last = it + 1;
-        if (e.op == Op::Table) {
-            while (last != deck.end() && last->rfind("ENDTABLE", 0) != 0) ++last;
-            if (last != deck.end()) ++last;
-        } else if (e.op == Op::InsertBefore) {
-            last = it;
-        }
-        auto pos = deck.erase(it, last);
-        deck.insert(pos, e.lines.begin(), e.lines.end());
-    }
-    return deck;
-}
-
 // A scratch folder removed at the end of a test.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        static int counter = 0;
-        path = fs::temp_directory_path() /
-               ("deckcheck-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-struct ProgramRun {
-    int status = -1;
-    std::string stdoutText;
+struct TempDir : quelda::testsupport::TempDir {
+    TempDir() : quelda::testsupport::TempDir("deckcheck") {}
 };
 
 // Runs the installed checker with one quoted argument (or none).
 ProgramRun runProgram(const fs::path& dir, const std::string* deckArg) {
-    fs::path outFile = dir / "stdout.txt";
-    std::string cmd = "\"" + kChecker + "\"";
-    if (deckArg) cmd += " \"" + *deckArg + "\"";
-    cmd += " > \"" + outFile.string() + "\"";
-    ProgramRun r;
-    int rc = std::system(cmd.c_str());
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.stdoutText = readFile(outFile);
-    return r;
+    return quelda::testsupport::runProgram(kChecker, dir, deckArg);
 }
 
 std::string checkWithProgram(const std::vector<std::string>& deck) {

@@ -241,11 +241,8 @@ TEST(SpillMaterials, RangeErrors) {
                                {rec("", {c.row[0], c.row[1], c.row[2], c.row[3], c.row[4], c.row[5]})});
         SpillState st;
         JobDir d("range");
-        d.write("J.P2D", job);
-        d.run("J.P2D", st);
-        std::vector<std::string> want = {""};
-        want.insert(want.end(), c.lines.begin(), c.lines.end());
-        EXPECT_TRUE(hasBlock(d.lines("J.OUT"), want)) << dump(d.lines("J.OUT"));
+        const auto out = d.runJob(job, st);
+        EXPECT_TRUE(hasMessage(out, c.lines)) << dump(out);
         EXPECT_EQ(st.var.istop, 1);
     }
 }
@@ -396,12 +393,8 @@ TEST(SpillMaterials, CoordTableChecks) {
     for (const auto& c : cases) {
         JobDir d("coord");
         SpillState st;
-        d.write("J.P2D", c.job);
-        d.run("J.P2D", st);
-        const auto out = d.lines("J.OUT");
-        std::vector<std::string> want = {""};
-        want.insert(want.end(), c.lines.begin(), c.lines.end());
-        EXPECT_TRUE(hasBlock(out, want)) << c.name << "\n" << dump(out);
+        const auto out = d.runJob(c.job, st);
+        EXPECT_TRUE(hasMessage(out, c.lines)) << c.name << "\n" << dump(out);
         EXPECT_EQ(st.var.nerr, c.nerr) << c.name;
     }
 }

@@ -350,10 +350,8 @@ TEST(SpillSetup, ErrorsOfTheSetUp) {
         EXPECT_EQ(st.var.istop, 1) << c.name;
         EXPECT_EQ(st.io.kstop, 1) << c.name;
         EXPECT_EQ(st.var.nerr, 1) << c.name;
-        std::vector<std::string> want = {""};
-        want.insert(want.end(), c.lines.begin(), c.lines.end());
         const auto out = report(d, st);
-        EXPECT_TRUE(hasBlock(out, want)) << c.name << "\n" << dump(out);
+        EXPECT_TRUE(hasMessage(out, c.lines)) << c.name << "\n" << dump(out);
         EXPECT_FALSE(d.exists("J.DG5")) << c.name;  // the set-up stopped before graph 5
     }
 }
@@ -390,12 +388,8 @@ TEST(SpillSetup, CrossChecks) {
     for (const auto& c : cases) {
         JobDir d(c.name);
         SpillState st;
-        d.write("J.P2D", c.job);
-        d.run("J.P2D", st);
-        const auto out = d.lines("J.OUT");
-        std::vector<std::string> want = {""};
-        want.insert(want.end(), c.lines.begin(), c.lines.end());
-        EXPECT_TRUE(hasBlock(out, want)) << c.name << "\n" << dump(out);
+        const auto out = d.runJob(c.job, st);
+        EXPECT_TRUE(hasMessage(out, c.lines)) << c.name << "\n" << dump(out);
         EXPECT_EQ(st.var.nerr, c.nerr) << c.name;
     }
 }
@@ -422,12 +416,8 @@ TEST(SpillSetup, WarningsOfTheSetUp) {
     for (const auto& c : cases) {
         JobDir d("warn");
         SpillState st;
-        d.write("J.P2D", c.job);
-        d.run("J.P2D", st);
-        const auto out = d.lines("J.OUT");
-        std::vector<std::string> want = {""};
-        want.insert(want.end(), c.lines.begin(), c.lines.end());
-        EXPECT_TRUE(hasBlock(out, want)) << c.name << "\n" << dump(out);
+        const auto out = d.runJob(c.job, st);
+        EXPECT_TRUE(hasMessage(out, c.lines)) << c.name << "\n" << dump(out);
         EXPECT_EQ(st.var.nerr, 0) << c.name;
         EXPECT_GE(st.var.nwarn, 1) << c.name;
     }

@@ -66,6 +66,14 @@ inline bool hasBlock(const std::vector<std::string>& lines, const std::vector<st
     return false;
 }
 
+// True when the report holds `message` as the engine prints its messages: a
+// blank line, then the message lines.
+inline bool hasMessage(const std::vector<std::string>& report, const std::vector<std::string>& message) {
+    std::vector<std::string> block = {""};
+    block.insert(block.end(), message.begin(), message.end());
+    return hasBlock(report, block);
+}
+
 inline std::string dump(const std::vector<std::string>& lines) {
     std::string s;
     for (const auto& l : lines) s += "|" + l + "|\n";
@@ -120,6 +128,12 @@ public:
         return run(f, st);
     }
     std::vector<std::string> lines(const std::string& f) const { return readLines(dir_ / f); }
+    // Writes `job` as J.P2D, runs it and gives the printed report J.OUT.
+    std::vector<std::string> runJob(const std::vector<std::string>& job, spill::SpillState& st) const {
+        write("J.P2D", job);
+        run("J.P2D", st);
+        return lines("J.OUT");
+    }
     bool exists(const std::string& f) const { return fs::exists(dir_ / f); }
 
 private:

@@ -1,4 +1,5 @@
 #include "outside/intcheck/intcheck.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -21,109 +22,26 @@ namespace {
 const std::string kDataDir = std::string(QUELDA_TEST_DATA) + "/intcheck";
 const std::string kProgram = std::string(QUELDA_BIN_DIR) + "/IntCheck";
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using quelda::testsupport::applyEdits;
+using quelda::testsupport::Edit;
+using quelda::testsupport::joinCrLf;
+using quelda::testsupport::Op;
+using quelda::testsupport::ProgramRun;
+using quelda::testsupport::readFile;
+using quelda::testsupport::splitLines;
+using quelda::testsupport::writeFile;
 
-void writeFile(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::string joinCrLf(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& l : lines) out += l + "\r\n";
-    return out;
-}
-
-std::string f(std::initializer_list<std::string> fields) {
-    std::string out;
-    for (const auto& x : fields) {
-        std::string v = x;
-        v.resize(10, ' ');
-        out += v;
-    }
-    return out;
-}
+std::string f(std::initializer_list<std::string> fields) { return quelda::testsupport::fields10(fields); }
 std::string row(std::initializer_list<std::string> fields) { return std::string(10, ' ') + f(fields); }
-
-enum class Op { Record, Table, InsertBefore };
-struct Edit {
-    std::string key;
-    Op op;
-    std::vector<std::string> lines;   // empty: remove
-    int occurrence = 1;               // which record starting with the key
-};
 
 std::vector<std::string> cleanJob() { return splitLines(readFile(kDataDir + "/clean.AS1")); }
 
-std::vector<std::string> applyEdits(std::vector<std::string> job, const std::vector<Edit>& edits) {
-    for (const Edit& e : edits) {
-        auto it = job.begin();
-        for (int k = 0; k < e.occurrence; ++k) {
-            if (k > 0) ++it;
-            it = std::find_if(it, job.end(), [&](const std::string& l) { return l.rfind(e.key, 0) == 0; });
-            if (it == job.end()) break;
-        }
-        if (it == job.end()) {
-            ADD_FAILURE() << "no record starts with " << e.key;
-            continue;
-        }
-        auto last = it + 1;
-        if (e.op == Op::Table) {
-            while (last != job.end() && last->rfind("ENDTABLE", 0) != 0) ++last;
-            if (last != job.end()) ++last;
-        } else if (e.op == Op::InsertBefore) {
-            last = it;
-        }
-        auto pos = job.erase(it, last);
-        job.insert(pos, e.lines.begin(), e.lines.end());
-    }
-    return job;
-}
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        static int counter = 0;
-        path = fs::temp_directory_path() / ("intcheck-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
-struct ProgramRun {
-    int status = -1;
-    std::string stdoutText;
+struct TempDir : quelda::testsupport::TempDir {
+    TempDir() : quelda::testsupport::TempDir("intcheck") {}
 };
 
 ProgramRun runProgram(const fs::path& dir, const std::string* arg) {
-    fs::path outFile = dir / "stdout.txt";
-    std::string cmd = "\"" + kProgram + "\"";
-    if (arg) cmd += " \"" + *arg + "\"";
-    cmd += " > \"" + outFile.string() + "\"";
-    int rc = std::system(cmd.c_str());
-    ProgramRun r;
-    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.stdoutText = readFile(outFile);
-    return r;
+    return quelda::testsupport::runProgram(kProgram, dir, arg);
 }
 
 std::string checkWithProgram(const std::string& jobText) {

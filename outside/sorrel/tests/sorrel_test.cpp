@@ -1,4 +1,5 @@
 #include "outside/sorrel/sorrel.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -23,29 +24,11 @@ namespace {
 const std::string kDataDir = std::string(QUELDA_TEST_DATA) + "/sorrel";
 const std::string kProgram = std::string(QUELDA_BIN_DIR) + "/SorrelLHS";
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using quelda::testsupport::readFile;
+using quelda::testsupport::writeFile;
 
-void writeFile(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        static int counter = 0;
-        path = fs::temp_directory_path() / ("sorrel-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+struct TempDir : quelda::testsupport::TempDir {
+    TempDir() : quelda::testsupport::TempDir("sorrel") {}
 };
 
 // A sampler input as the interactive program writes it.
