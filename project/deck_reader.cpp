@@ -111,8 +111,14 @@ class RecordParser {
     } else if (key == "OPTION") {
       Option(line);
     } else if (key == "*" || key == "COMMENT") {
-      if (auto c = Columns(line, 11, 70))
-        in_.SetText(pi + "txtComments", in_.Text(pi + "txtComments") + *c + "\r\n");
+      // The writer gives an empty comment line as a record of the ten
+      // keyword columns alone: a record that fills its keyword columns is a
+      // line, empty when it ends there, or every blank line between
+      // paragraphs would be lost on the first open and save. A shorter one
+      // ("*" alone) adds nothing.
+      if (line.size() >= 10)
+        in_.SetText(pi + "txtComments",
+                    in_.Text(pi + "txtComments") + Columns(line, 11, 70).value_or("") + "\r\n");
     } else if (key == "HCMODEL" || key == "IEMODEL") {
       HeadcutModel(line, key == "IEMODEL");
     } else if (key == "UPSTREAM") {
@@ -328,7 +334,11 @@ class RecordParser {
     in_.SelectOption(std::string("frmPSType.") + option);
     const bool rectangular = c == "SR" || c == "TR";
     Put(line, 11, 15, pc + "txtNumOfConduit");
-    if (c != "HD") Put(line, 16, 20, pc + "txtLengthOfConduit");
+    // A hood inlet's pipe is measured by its horizontal distances, but the
+    // record carries the conduit length typed for another type all the
+    // same: it is read back for every type, so that opening and saving
+    // neither loses it nor changes the deck.
+    Put(line, 16, 20, pc + "txtLengthOfConduit");
     Put(line, 21, 30, pc + "txtDiameterOfConduit");
     if (rectangular) Put(line, 31, 40, pc + "txtHeight");
     Put(line, 41, 50, pc + "txtManning");

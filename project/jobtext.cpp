@@ -590,12 +590,21 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
     // Surface conditions by reach (as many reaches as the grid has columns
     // after its heading column, within the 100 profile points).
     text += PadField("ASSURFACE") + PadField("41") + PadField(rec.exitChannelEnd) + kCrLf;
+    // A Stability spillway has no rooting depth on the screens, and the
+    // deck's surface rows, from which a spillway given by its surface
+    // profile reads its conditions back, leave it blank: its job leaves it
+    // blank too, or a depth typed for an Integrity analysis would be written
+    // here and lost on the next open. (The job of a spillway given by its
+    // rating is where its conditions are read back from: it keeps them all.)
+    const bool rootDepth = !p.inputs.IsSet(El("frmAuxSpillways.optStability", i)) ||
+                           p.inputs.IsSet(El("frmAuxSpillways.optRating", i));
     const int reaches = std::min(p.inputs.Cols("frmAuxSpillwayProfile.grdCond") - 1, kMaxPoints - 1);
     for (int r = 1; r <= reaches; ++r) {
       if (TrimSpaces(rec.profile(1, r + 1)).empty()) continue;
       text += Blanks(10) + PadField(rec.profile(1, r)) + PadField(rec.profile(1, r + 1)) +
               PadField(rec.conditions(2, r)) + PadField(rec.conditions(3, r)) +
-              PadField(rec.conditions(4, r)) + rec.conditions(5, r) + kCrLf;
+              PadField(rec.conditions(4, r)) + (rootDepth ? rec.conditions(5, r) : std::string()) +
+              kCrLf;
     }
     text += std::string("ENDTABLE") + kCrLf;
 

@@ -8,18 +8,14 @@
 #include <sstream>
 
 #include "common/pdf_writer.h"
+#include "tests/support/test_files.h"
 
 using namespace quelda;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using quelda::testsupport::readFile;
 
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> out;
@@ -166,10 +162,10 @@ TEST(CommonPdf, FileFromTextIsValidAndItsTextComesBack) {
   EXPECT_EQ(w.TargetFile, (dir / "report.pdf").string());
 
   std::string check = "qpdf --check '" + w.TargetFile + "' > '" + (dir / "qpdf.txt").string() + "' 2>&1";
-  EXPECT_EQ(std::system(check.c_str()), 0) << ReadAll(dir / "qpdf.txt");
+  EXPECT_EQ(std::system(check.c_str()), 0) << readFile(dir / "qpdf.txt");
   std::string extract = "pdftotext -layout '" + w.TargetFile + "' '" + (dir / "out.txt").string() + "'";
   ASSERT_EQ(std::system(extract.c_str()), 0);
-  std::string text = ReadAll(dir / "out.txt");
+  std::string text = readFile(dir / "out.txt");
   EXPECT_NE(text.find("Line 1"), std::string::npos);
   EXPECT_NE(text.find("Line 130"), std::string::npos);
   EXPECT_NE(text.find("Peak (cfs) = 1,234 \\ done"), std::string::npos);
@@ -184,7 +180,7 @@ TEST(CommonPdf, GoldenFile) {
   w.Width = 80;
   w.Font = "Courier";
   std::string bytes = w.Build({"Summary", "Run 1  (ok)"});
-  EXPECT_EQ(bytes, ReadAll(fs::path(QUELDA_TEST_DATA) / "common" / "two_lines.pdf"));
+  EXPECT_EQ(bytes, readFile(fs::path(QUELDA_TEST_DATA) / "common" / "two_lines.pdf"));
 }
 
 TEST(CommonPdf, SourceFileConversion) {
@@ -196,7 +192,7 @@ TEST(CommonPdf, SourceFileConversion) {
   w.SourceFile = (dir / "in.txt").string();
   w.TargetFile = (dir / "out.pdf").string();
   ASSERT_TRUE(w.CreatePDFFile());
-  std::string bytes = ReadAll(dir / "out.pdf");
+  std::string bytes = readFile(dir / "out.pdf");
   for (const char* l : {"one", "two", "three", "four"})
     EXPECT_NE(bytes.find(std::string("T* (") + l + " "), std::string::npos) << l;
   w.SourceFile = (dir / "missing.txt").string();

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "common/process.h"
+#include "tests/support/test_files.h"
 
 #include <unistd.h>
 
@@ -12,12 +13,7 @@ using namespace quelda;
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using quelda::testsupport::readFile;
 
 struct ProcessTest : ::testing::Test {
   fs::path dir;
@@ -36,7 +32,7 @@ struct ProcessTest : ::testing::Test {
 TEST_F(ProcessTest, ChildWritesInItsWorkingDirectoryAndItsExitCodeIsReturned) {
   int rc = ExecCmd("/bin/sh", {"-c", "echo done > out.txt; exit 3"}, dir.string());
   EXPECT_EQ(rc, 3);
-  EXPECT_EQ(ReadAll(dir / "out.txt"), "done\n");
+  EXPECT_EQ(readFile(dir / "out.txt"), "done\n");
 }
 
 TEST_F(ProcessTest, NormalEndGivesZero) { EXPECT_EQ(ExecCmd("/bin/true", {}), 0); }
@@ -50,7 +46,7 @@ TEST_F(ProcessTest, ArgumentWithBlanksQuotesAndSemicolonArrivesWhole) {
   const std::string arg = "a b\"c;d 'e' $(x) `y`";
   int rc = ExecCmd("/bin/sh", {"-c", "printf '%s|%s' \"$#\" \"$1\" > arg.txt", "sh", arg}, dir.string());
   EXPECT_EQ(rc, 0);
-  EXPECT_EQ(ReadAll(dir / "arg.txt"), "1|" + arg);
+  EXPECT_EQ(readFile(dir / "arg.txt"), "1|" + arg);
 }
 
 TEST_F(ProcessTest, SignalEndIsReported) {

@@ -280,6 +280,21 @@ double WspVrt(double nmin, std::vector<double>& xv, const std::vector<double>& y
     return Q;
 }
 
+double AuxProfileFlow(DamState& s, int i, double E, double TW, int& fail) {
+    const int n = s.aux.nsurf(i);
+    std::vector<double> x(n), y(n), ci(n);
+    for (int k = 1; k <= n; ++k) {
+        x[k - 1] = s.aux.psta(k, i);
+        y[k - 1] = s.aux.pelev(k, i);
+        ci[k - 1] = s.aux.prci(k, i);
+    }
+    int status = 0;
+    const double Q = WspVrt(sp(0.02f), x, y, ci, n, s.aux.botwidth(i), s.aux.sideslope(i), E,
+                            s.aux.crest(i), TW, status, fail);
+    for (int k = 1; k <= n; ++k) s.aux.psta(k, i) = x[k - 1];  // moved stations stay
+    return status > 0 ? 0.0 : Q;
+}
+
 void AuxSpwCompute(DamState& s, double Et) {
     // One failure flag for the whole listing: once a profile has failed, the
     // later elevations list 0 as every later search of the same caller gives.
@@ -288,13 +303,6 @@ void AuxSpwCompute(DamState& s, double Et) {
         if (s.rating(i)) continue;
         const double crest = s.aux.crest(i);
         const int m = static_cast<int>((Et - crest) / sp(0.1f) + sp(0.5f)) + 1;
-        const int n = s.aux.nsurf(i);
-        std::vector<double> x(n), y(n), ci(n);
-        for (int k = 1; k <= n; ++k) {
-            x[k - 1] = s.aux.psta(k, i);
-            y[k - 1] = s.aux.pelev(k, i);
-            ci[k - 1] = s.aux.prci(k, i);
-        }
         putBlank(s);
         putBlank(s);
         putBlank(s);
@@ -304,13 +312,9 @@ void AuxSpwCompute(DamState& s, double Et) {
         putLine(s, "     Elevation      Discharge");
         for (int k = 1; k <= m; ++k) {
             const double E = crest + sp(0.1f) * (k - 1);
-            int status = 0;
-            double Q = WspVrt(sp(0.02f), x, y, ci, n, s.aux.botwidth(i), s.aux.sideslope(i), E,
-                              crest, s.dambase, status, scratch);
-            if (status > 0) Q = 0.0;
+            const double Q = AuxProfileFlow(s, i, E, s.dambase, scratch);
             putLine(s, "    " + fmtF(E, 9, 2) + fmtF(Q, 14, 2));
         }
-        for (int k = 1; k <= n; ++k) s.aux.psta(k, i) = x[k - 1];
     }
 }
 

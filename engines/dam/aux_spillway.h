@@ -26,6 +26,11 @@ double QHead(double& Q, const std::vector<double>& x, const std::vector<double>&
              const std::vector<double>& ci, const std::vector<double>& S0, double nmin,
              double b, double z, int c, double TW, int& fail);
 
+// Discharge of computed auxiliary spillway i (its surface profile) at
+// reservoir elevation E with tailwater TW: 0 when the profile gives no
+// usable discharge. Stations that WspVrt moves apart stay moved in s.
+double AuxProfileFlow(DamState& s, int i, double E, double TW, int& fail);
+
 // Diagnostic rating of every computed auxiliary spillway (no rating table)
 // from its crest up to the top of dam Et, written into the report.
 void AuxSpwCompute(DamState& s, double Et);

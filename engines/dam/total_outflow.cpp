@@ -37,18 +37,7 @@ double AuxSpillwayFlow(DamState& s, int i, double E, double TW, int& fail) {
         }
         return Interp(E, X.data(), Y.data(), n);
     }
-    const int n = s.aux.nsurf(i);
-    std::vector<double> x(n), y(n), ci(n);
-    for (int k = 1; k <= n; ++k) {
-        x[k - 1] = s.aux.psta(k, i);
-        y[k - 1] = s.aux.pelev(k, i);
-        ci[k - 1] = s.aux.prci(k, i);
-    }
-    int status = 0;
-    const double Q = WspVrt(sp(0.02f), x, y, ci, n, s.aux.botwidth(i), s.aux.sideslope(i), E,
-                            s.aux.crest(i), TW, status, fail);
-    for (int k = 1; k <= n; ++k) s.aux.psta(k, i) = x[k - 1];  // moved stations stay
-    return status > 0 ? 0.0 : Q;
+    return AuxProfileFlow(s, i, E, TW, fail);
 }
 
 void TotalSpwFlow(DamState& s, double E, Outflow& out, const BreachNow& br,

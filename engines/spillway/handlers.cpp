@@ -204,18 +204,26 @@ bool LAsData(SpillState& st, const std::string& text) {
     return false;
 }
 
+namespace {
+
+// The spillway's own profiles are numbered 41 to 50; any other number is an
+// error of the record that stops the run.
+bool badProfileNumber(SpillState& st, int n) {
+    if (n >= 41 && n <= 50) return false;
+    msg(st, {" ***** Error(44) - Invalid input Profile Number (" + fmtI(n, 2) + "), must be between 41 and 50."});
+    RunError(st);
+    return true;
+}
+
+}  // namespace
+
 bool LAsSprfl(SpillState& st, const std::string& text) {
     A_Variable_Mod& v = st.var;
     A_Reach_Mod& r = st.reach;
     FieldReader f(st, text, "ASSPRFL");
     v.nprft = f.whole(11, 20);
     v.cntsdp = f.real(21, 30);
-    if (v.nprft < 41 || v.nprft > 50) {
-        msg(st, {" ***** Error(44) - Invalid input Profile Number (" + fmtI(v.nprft, 2) +
-                 "), must be between 41 and 50."});
-        RunError(st);
-        return true;
-    }
+    if (badProfileNumber(st, v.nprft)) return true;
     if (v.cntsdp > 5.0f)
         msg(st, {" ***** Warning - Constructed Topsoil Fill Depth " + fmtF(v.cntsdp, 4, 1) + " exceeds 5 ft."});
     int c = 0;
@@ -261,12 +269,7 @@ bool LAsSurface(SpillState& st, const std::string& text) {
     FieldReader f(st, text, "ASSURFACE");
     v.nprfts = f.whole(11, 20);
     v.xpdsex = f.real(21, 30);
-    if (v.nprfts < 41 || v.nprfts > 50) {
-        msg(st, {" ***** Error(44) - Invalid input Profile Number (" + fmtI(v.nprfts, 2) +
-                 "), must be between 41 and 50."});
-        RunError(st);
-        return true;
-    }
+    if (badProfileNumber(st, v.nprfts)) return true;
     if (v.xpdsex > 0.0f) v.iece = ClampToInt(v.xpdsex);
     int c = 0;
     if (CountTable(st, c)) return true;

@@ -101,6 +101,12 @@ TEST(DeckReviewComments, WrappedAndSixtyCharacterLinesSaveUnchangedAfterOpening)
       {words + " nn\nnext",
        {"*         " + words.substr(0, 55), "*         lllmm nn", "*         next"}},
       {std::string(59, 'y') + "\nnext", {"*         " + std::string(59, 'y'), "*         next"}},
+      // Empty lines: between paragraphs, first, last, alone, with CR LF.
+      {"a\n\nb", {"*         a", "*         ", "*         b"}},
+      {"\n\na", {"*         ", "*         ", "*         a"}},
+      {"a\r\n\r\n", {"*         a", "*         "}},
+      {"\r\n", {"*         "}},
+      {sixty + "\n\nnext", {"*         " + sixty, "*         ", "*         next"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.comments);
@@ -120,6 +126,26 @@ TEST(DeckReviewComments, WrappedAndSixtyCharacterLinesSaveUnchangedAfterOpening)
     q.currentInputFile = dir.File("C.QLC");
     EXPECT_TRUE(MatchesSavedDeck(q));
   }
+}
+
+// The writer gives an empty comment line as a record of the ten keyword
+// columns alone; the reader takes such a record back as an empty line. A
+// record shorter than its keyword columns adds nothing.
+TEST(DeckReviewComments, ARecordOfTheKeywordColumnsAloneIsAnEmptyLine) {
+  ScratchDir dir;
+  const std::string path = dir.File("E.QLC");
+  std::ofstream(path, std::ios::binary) << "QUELDA    10/06/2022ID\r\n"
+                                        << "*         first\r\n"
+                                        << "*         \r\n"
+                                        << "*\r\n"
+                                        << "COMMENT\r\n"
+                                        << "COMMENT   \r\n"
+                                        << "  *       \r\n"
+                                        << "*         last \r\n"
+                                        << "ENDRUN\r\n";
+  Project p = NewProject();
+  ASSERT_NO_THROW(ReadInputFile(p, path));
+  EXPECT_EQ(p.inputs.Text("frmProjectInformation.txtComments"), "first\r\n\r\n\r\n\r\nlast \r\n");
 }
 
 // ------------------------------------------------------------ sampling header
@@ -263,6 +289,98 @@ TEST(DeckReviewPrincipalSpillway, OnlyRectangularConduitsCarryAHeight) {
   }
 }
 
+// A conduit length typed before the type became a hood inlet stays in
+// PSpDATA columns 16-20 (the record carries all its fields): it is read back,
+// so the deck opens and saves unchanged and the length is still there when
+// another type is chosen again.
+TEST(DeckReviewPrincipalSpillway, AHoodInletKeepsTheConduitLengthTypedBefore) {
+  for (const char* pipe : {"optBendInPipe", "optStraightPipe"}) {
+    SCOPED_TRACE(pipe);
+    ScratchDir dir;
+    const std::string path = dir.File("L.QLC");
+    const std::string pc = "frmPSConduit.";
+    Project p = NewProject();
+    p.inputs.SetText(pc + "txtNumOfConduit", "1");
+    p.inputs.SetText(pc + "txtLengthOfConduit", "180.5");
+    p.inputs.SetText(pc + "txtDiameterOfConduit", "30");
+    p.inputs.SelectOption("frmPSType.optHood");
+    p.inputs.SelectOption(pc + pipe);
+    p.inputs.SetText(pc + "txtHorizInToBen", "150");
+    const std::string deck = SaveTo(p, path);
+    ASSERT_NE(deck.find("\r\nPSpDATA   1    180.530"), std::string::npos) << deck;
+
+    Project q = NewProject();
+    q.inputs.SetText(pc + "txtLengthOfConduit", "stale");
+    ASSERT_NO_THROW(ReadInputFile(q, path));
+    EXPECT_TRUE(q.inputs.IsSet("frmPSType.optHood"));
+    EXPECT_EQ(q.inputs.Text(pc + "txtLengthOfConduit"), "180.5");
+    q.currentInputFile = path;
+    EXPECT_TRUE(MatchesSavedDeck(q));
+    EXPECT_EQ(SaveTo(q, dir.File("M.QLC")), deck);
+
+    q.inputs.SelectOption("frmPSType.optSingleCir");
+    std::string data;
+    for (const auto& line : DeckLines(SaveTo(q, dir.File("N.QLC"))))
+      if (line.rfind("PSpDATA", 0) == 0) data = line;
+    EXPECT_EQ(data.substr(10, 10) + data.substr(70), "1    180.5SC");
+  }
+}
+
+// ------------------------------------------------------------ rooting depth
+
+// A spillway given by its surface profile reads its surface conditions back
+// from the deck's rows, which leave the rooting depth of a Stability
+// spillway blank (its screen has no rooting depth): its job leaves it blank
+// too. A spillway given by its rating reads them back from its job, which
+// keeps them all, as does the job of an Integrity spillway.
+TEST(JobTextReviewRootDepth, AStabilityProfileSpillwayCarriesNoRootingDepth) {
+  const struct {
+    const char* input;     // input type option
+    const char* analysis;  // analysis type option
+    bool depthInJob;
+  } cases[] = {
+      {"optProfile", "optStability", false},
+      {"optProfile", "optVosk", true},
+      {"optRating", "optStability", true},
+      {"optRating", "optVosk", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.input) + " " + c.analysis);
+    ScratchDir dir;
+    const std::string path = dir.File("R.QLC");
+    Project p = NewProject();
+    p.inputs.SetComboIndex("frmAuxSpillways.cmbAuxSpillways", 1);
+    p.inputs.SelectOption(El(std::string("frmAuxSpillways.") + c.input, 0));
+    p.inputs.SelectOption(El(std::string("frmAuxSpillways.") + c.analysis, 0));
+    p.inputs.SetText(El("frmAuxSpillways.txtsway", 0), "EAST");
+    p.inputs.SetCell(El("frmAuxRatingTable.grdTable", 0), 1, 1, "1050");
+    p.inputs.SetCell(El("frmAuxRatingTable.grdTable", 0), 1, 2, "0");
+    AuxSpillwayRecord& rec = p.auxSpillwayRecords[0];
+    const char* stations[] = {"0", "50", "120"};
+    for (int k = 1; k <= 3; ++k) {
+      rec.profile(1, k) = stations[k - 1];
+      rec.profile(2, k) = std::to_string(1051 - k);
+      rec.conditions(2, k) = "5";
+      rec.conditions(3, k) = "0.8";
+      rec.conditions(4, k) = "1";
+      rec.conditions(5, k) = std::to_string(k) + ".5";
+    }
+    SaveTo(p, path);
+    const std::string job = Slurp(dir.File("R.AS1"));
+    const std::string reach = "          0         50        5         0.8       1         ";
+    EXPECT_NE(job.find("\r\n" + reach + (c.depthInJob ? "1.5" : "") + "\r\n"), std::string::npos)
+        << job;
+
+    Project q = NewProject();
+    ASSERT_NO_THROW(ReadInputFile(q, path));
+    q.currentInputFile = path;
+    EXPECT_TRUE(MatchesSavedDeck(q));
+    const std::string deck = Slurp(path);
+    EXPECT_EQ(WithoutModified(SaveTo(q, path)), WithoutModified(deck));
+    EXPECT_EQ(WithoutModified(Slurp(dir.File("R.AS1"))), WithoutModified(job));
+  }
+}
+
 // ------------------------------------------------------------ round trip
 
 namespace {
@@ -270,12 +388,13 @@ namespace {
 // Fills a project with random values that fit their fields, in a state the
 // screens can hold. Left out are the states in which the record tables
 // themselves do not carry a value back (no round trip is possible there):
-// the conduit length of a hood inlet (not read back), the low-stage fields of single-stage types (not
-// written), a drawdown together with a breach option (the OPTION record
-// holds one of the two), an empty drawdown time or third tolerance (read back
-// as their defaults), the root depth of a Stability spillway (not in the
-// deck), material distributions of a Stability spillway (its job lists no
-// material) and distributions of the property a material is not given by.
+// the low-stage fields of single-stage types (not written), a drawdown
+// together with a breach option (the OPTION record holds one of the two), an
+// empty drawdown time or third tolerance (read back as their defaults), the
+// root depth of a Stability spillway given by its surface profile (written
+// nowhere: it is set here all the same, and must reach neither file), material
+// distributions of a Stability spillway (its job lists no material) and
+// distributions of the property a material is not given by.
 class RandomProject {
  public:
   explicit RandomProject(unsigned seed) : rng_(seed) {}
@@ -307,7 +426,6 @@ class RandomProject {
     const int type = Choose(in, {"frmPSType.optNone", "frmPSType.optSingleCir", "frmPSType.optSingleRec",
                                  "frmPSType.optTwoCir", "frmPSType.optTwoRec", "frmPSType.optHood"});
     const std::string pc = "frmPSConduit.";
-    if (type == 5) in.SetText(pc + "txtLengthOfConduit", "");
     if (type != 3 && type != 4)
       for (const char* box : {"txtLowStageCrest", "txtOrificeHeight", "txtOrificeWidth"}) in.SetText(pc + box, "");
     Choose(in, {pc + "optBendInPipe", pc + "optStraightPipe"});
@@ -383,7 +501,7 @@ class RandomProject {
     for (int k = 1, n = Pick(5); k <= n; ++k) {
       rec.profile(1, k) = Lead('1', 5);
       rec.profile(2, k) = Lead('2', 5);
-      for (int c = 2; c <= 5; ++c) rec.conditions(c, k) = c == 5 && stability ? "" : Token(6);
+      for (int c = 2; c <= 5; ++c) rec.conditions(c, k) = Token(6);
     }
     const int m = Pick(5);
     p.materialCount[i] = static_cast<std::int16_t>(m);

@@ -331,27 +331,13 @@ TEST_P(IntegrationDecks, OpenAndSaveGivesTheSameFiles) {
   }
 }
 
-// Values the deck writer writes and the deck reader does not give back, so
-// that a deck reopened and saved differs from the saved one (and the
-// unsaved-change check reports a change right after opening it).
-constexpr const char* kHoodLength =
-    "the conduit length typed before the type became a hood inlet is written in PSpDATA "
-    "columns 16-20 but not read back for type HD";
-constexpr const char* kStabilityRootDepth =
-    "the rooting depths of a Stability spillway given by its surface profile are written "
-    "in its job text's ASSURFACE rows, left blank in the deck's ASSURFACE rows, and read "
-    "back from the deck's rows only";
-constexpr const char* kEmptyCommentLine =
-    "an empty comment line is written as a record of the ten keyword columns alone, "
-    "which the reader skips as a record ending before column 11";
-
 INSTANTIATE_TEST_SUITE_P(
     WrittenByTheProgram, IntegrationDecks,
     ::testing::Values(DeckCase{"EXAMPLE", nullptr},
-                      DeckCase{"HOOD", UseHoodInlet, true, kHoodLength},
+                      DeckCase{"HOOD", UseHoodInlet},
                       DeckCase{"BOX", UseTwoStageRectangular},
-                      DeckCase{"RATED", UseRatedSecondSpillway, true, kStabilityRootDepth},
-                      DeckCase{"THREE", UseThreeSpillways, true, kStabilityRootDepth},
+                      DeckCase{"RATED", UseRatedSecondSpillway},
+                      DeckCase{"THREE", UseThreeSpillways},
                       DeckCase{"DRAWDOWN", UseDrawdown},
                       DeckCase{"ENERGY", [](Project& p) { UseOvertoppingBreach(p, 1); }},
                       DeckCase{"STRESS", [](Project& p) { UseOvertoppingBreach(p, 2); }},
@@ -363,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeckCase{"BAREINTERNAL", [](Project& p) { UseBareSoil(p, true); }, false},
                       DeckCase{"COEFF", UseCoefficientRating},
                       DeckCase{"TWOSTAGE", UseTwoStageCircular},
-                      DeckCase{"STRAIGHT", UseStraightHood, true, kHoodLength},
+                      DeckCase{"STRAIGHT", UseStraightHood},
                       DeckCase{"DISCHARGES", UseStructureDischarges},
                       DeckCase{"NOPS", UseNoPrincipalSpillway},
                       DeckCase{"STARTFLOW", UseRoutingStartDischarge},
@@ -372,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeckCase{"WIDTHS", UseTwoBottomWidths},
                       DeckCase{"SAMPLING", UseSampling},
                       DeckCase{"LOGLOG", UseOrlecLogLog},
-                      DeckCase{"COMMENT", UseLongComment, true, kEmptyCommentLine}),
+                      DeckCase{"COMMENT", UseLongComment}),
     [](const ::testing::TestParamInfo<DeckCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -45,6 +45,12 @@ inline std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+// Lines of a text file, CR LF or LF line ends removed; none when it cannot
+// be read.
+inline std::vector<std::string> readLines(const std::filesystem::path& p) {
+    return splitLines(readFile(p));
+}
+
 // Lines joined, each ended with CR LF.
 inline std::string joinCrLf(const std::vector<std::string>& lines) {
     std::string out;
@@ -63,14 +69,14 @@ inline std::string fields10(std::initializer_list<std::string> fields) {
     return out;
 }
 
-// A scratch folder <temp>/<prefix>-<pid>-<n>, removed at the end of a test.
+// A scratch folder <temp>/<prefix>XXXXXX of its own, removed at the end of
+// a test.
 struct TempDir {
     std::filesystem::path path;
     explicit TempDir(const std::string& prefix) {
-        static int counter = 0;
-        path = std::filesystem::temp_directory_path() /
-               (prefix + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path);
+        std::string name = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+        if (!::mkdtemp(name.data())) ADD_FAILURE() << "cannot create " << name;
+        path = name;
     }
     ~TempDir() {
         std::error_code ec;
@@ -78,6 +84,13 @@ struct TempDir {
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
+
+    // Writes `text` as file `name` in the folder; gives its path.
+    std::filesystem::path write(const std::string& name, const std::string& text) const {
+        auto p = path / name;
+        writeFile(p, text);
+        return p;
+    }
 };
 
 struct ProgramRun {

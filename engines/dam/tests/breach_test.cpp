@@ -155,7 +155,7 @@ namespace {
 
 std::string Deck(const char* model, const char* unitWeight) {
     std::filesystem::path p = std::filesystem::path(QUELDA_TEST_DATA) / "dam/breach/BREACH.QLC";
-    std::string text = damdeck::readAll(p);
+    std::string text = damdeck::readFile(p);
     const std::string from = "HCMODEL   1         120";
     const auto at = text.find(from);
     if (at != std::string::npos)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engines/dam/run.h"
+#include "tests/support/test_files.h"
 
 namespace damdeck {
 
@@ -21,47 +22,13 @@ inline std::string fld(const std::string& t, int w = 10) {
     return r;
 }
 
-inline std::string join(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& l : lines) out += l + "\r\n";
-    return out;
-}
-
-// Lines of a text file, CR LF or LF line ends removed.
-inline std::vector<std::string> readLines(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::vector<std::string> out;
-    std::string l;
-    while (std::getline(in, l)) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        out.push_back(l);
-    }
-    return out;
-}
-
-inline std::string readAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using quelda::testsupport::joinCrLf;
+using quelda::testsupport::readFile;
+using quelda::testsupport::readLines;
 
 // A temporary folder removed at the end of the test.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/damtestXXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path write(const std::string& name, const std::string& text) const {
-        auto p = path / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p;
-    }
+struct TempDir : quelda::testsupport::TempDir {
+    TempDir() : quelda::testsupport::TempDir("damtest") {}
 };
 
 struct RunResult {

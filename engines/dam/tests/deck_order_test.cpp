@@ -15,7 +15,7 @@ TEST(DamReading, ConduitBeforeOptionInAnInternalErosionRun) {
     const std::string conduit = fld("CONDUIT") + fld("2") + fld("1.5") + fld("92") + fld("150");
     d[1] = fld("OPTION") + fld("SIMPLE") + fld("EARTH") + fld("NOPS") + fld("INTERNAL");
     d.insert(d.begin() + 1, conduit);
-    Deck deck = Deck::fromText(damdeck::join(d));
+    Deck deck = Deck::fromText(damdeck::joinCrLf(d));
     DamState s;
     ASSERT_EQ(Set_Max(s, deck), 0);
     damdeck::TempDir dir;

@@ -29,7 +29,7 @@ bool clean(const std::vector<std::string>& report) {
 
 TEST(DamDrawdown, ReferenceBelowTheLowestCrestIsRaised) {
     TempDir dir;
-    RunResult r = run(dir.write("DD.QLC", join(drawdownDeck("92", "FEET"))));
+    RunResult r = run(dir.write("DD.QLC", joinCrLf(drawdownDeck("92", "FEET"))));
     ASSERT_FALSE(r.report.empty());
     EXPECT_EQ(r.report.back(), "End of Run");
     int a = find(r.report, "^^^^^ Warning -- Drawdown reference elevation less than minimum crest elevation.");
@@ -50,7 +50,7 @@ TEST(DamDrawdown, ReferenceBelowTheLowestCrestIsRaised) {
 
 TEST(DamDrawdown, BoxLayout) {
     TempDir dir;
-    RunResult r = run(dir.write("DB.QLC", join(drawdownDeck("50", "PERCENT"))));
+    RunResult r = run(dir.write("DB.QLC", joinCrLf(drawdownDeck("50", "PERCENT"))));
     int t6 = find(r.report, "********** Drawdown Summary Table 6 ", true);
     ASSERT_NE(t6, -1);
     int rule = find(r.report, std::string(19, ' ') + "+---------------+---------------+---------------+---------------+");
@@ -80,7 +80,7 @@ TEST(DamDrawdown, PairsDeckWithBlankStepGivesDefinedValues) {
     d[3] = b20 + fld("0") + fld("10");
     d.insert(d.begin() + 4, {b20 + fld("1.5") + fld("100"), b20 + fld("4") + fld("20"), b20 + fld("6") + fld("10")});
     TempDir dir;
-    RunResult r = run(dir.write("DP.QLC", join(d)));
+    RunResult r = run(dir.write("DP.QLC", joinCrLf(d)));
     ASSERT_FALSE(r.report.empty());
     EXPECT_EQ(r.report.back(), "End of Run");
     EXPECT_NE(find(r.report, "End of Drawdown", true), -1);

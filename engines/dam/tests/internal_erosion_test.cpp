@@ -176,7 +176,7 @@ TEST(DamInternalErosion, RunKeepsSectionBoundsAndWritesSectionFile) {
     damdeck::TempDir dir;
     const auto deck = dir.write(
         "INTERNAL.QLC",
-        damdeck::readAll(std::filesystem::path(QUELDA_TEST_DATA) / "dam/internal/INTERNAL.QLC"));
+        damdeck::readFile(std::filesystem::path(QUELDA_TEST_DATA) / "dam/internal/INTERNAL.QLC"));
     DamState s;
     damdeck::runInto(s, deck);
     ASSERT_TRUE(s.ierosion);

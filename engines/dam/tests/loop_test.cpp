@@ -47,7 +47,7 @@ TEST(DamLoop, FullStepCapacityStoresTheLastRowAndWarns) {
         else if (l.rfind(std::string(20, ' ') + fld("115.0"), 0) == 0)
             l = std::string(20, ' ') + fld("115.0") + fld("100") + fld("") + fld("20");
     damdeck::TempDir dir;
-    auto r = damdeck::run(dir.write("FULL.QLC", damdeck::join(d)));
+    auto r = damdeck::run(dir.write("FULL.QLC", damdeck::joinCrLf(d)));
     ASSERT_FALSE(r.report.empty());
     EXPECT_EQ(r.report.back(), "End of Run");
     int warn = damdeck::find(r.report, "     ^^^^^ Warning -- Step capacity of 110 steps reached", true);
@@ -68,7 +68,7 @@ TEST(DamLoop, ExpandedTableSizeIsLimited) {
         if (l.rfind(std::string(20, ' ') + fld("115.0"), 0) == 0) l = std::string(20, ' ') + fld("99999.0") + fld("") + fld("") + fld("20");
     d.insert(d.end() - 2, fld("INTERNAL") + fld("0.01"));
     damdeck::TempDir dir;
-    auto r = damdeck::run(dir.write("HUGE.QLC", damdeck::join(d)));
+    auto r = damdeck::run(dir.write("HUGE.QLC", damdeck::joinCrLf(d)));
     ASSERT_FALSE(r.report.empty());
     EXPECT_EQ(r.report[r.report.size() - 1],
               "     ***** Error -- Expanded stage-storage table would need more than 2000000 points.");

@@ -66,7 +66,7 @@ TEST(DamNumbers, BreachControlElevationOnlyWhereTheBreachFlows) {
     // that ends with the pool above it has the control of the breach flow.
     const auto src = std::filesystem::path(QUELDA_TEST_DATA) / "dam/breach/BREACH.QLC";
     damdeck::TempDir dir;
-    const auto deck = dir.write("BREACH.QLC", damdeck::readAll(src));
+    const auto deck = dir.write("BREACH.QLC", damdeck::readFile(src));
     DamState s;
     damdeck::runInto(s, deck);
     ASSERT_TRUE(s.otbreach);

@@ -88,7 +88,7 @@ namespace {
 
 DamState prescan(const std::vector<std::string>& lines, int* code = nullptr) {
     DamState s;
-    Deck deck = Deck::fromText(damdeck::join(lines));
+    Deck deck = Deck::fromText(damdeck::joinCrLf(lines));
     int c = Set_Max(s, deck);
     if (code) *code = c;
     return s;
@@ -186,7 +186,7 @@ struct Read {
 
 Read readDeck(const std::vector<std::string>& lines) {
     Read r;
-    Deck deck = Deck::fromText(damdeck::join(lines));
+    Deck deck = Deck::fromText(damdeck::joinCrLf(lines));
     r.code = Set_Max(r.s, deck);
     int linecount = -100;
     if (r.code == 0) r.code = Load_Data(r.s, deck, linecount);
@@ -350,7 +350,7 @@ TEST(DamReading, ResultCodes) {
         std::string name = std::to_string(i);
         name.insert(0, 1, 'C');
         name += ".QLC";
-        auto r = damdeck::run(dir.write(name, damdeck::join(cases[i].deck)));
+        auto r = damdeck::run(dir.write(name, damdeck::joinCrLf(cases[i].deck)));
         std::string want = it->second;
         want.resize(50, ' ');
         want.insert(0, " Reason--");

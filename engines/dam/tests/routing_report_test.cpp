@@ -71,7 +71,7 @@ TEST(DamRoutingRun, PrismaticReservoirMatchesIndependentRouting) {
     }
     ASSERT_EQ(ref.size(), 31u);
     TempDir dir;
-    RunResult r = run(dir.write("PRISM.QLC", join(prism(1))));
+    RunResult r = run(dir.write("PRISM.QLC", joinCrLf(prism(1))));
     int head = lineOf(r.report, " Hydrograph Routing");
     ASSERT_NE(head, -1);
     double peak = 0;
@@ -119,7 +119,7 @@ TEST(DamRoutingRun, HeadingVariants) {
         std::string name = std::to_string(ns);
         name.insert(0, 1, 'H');
         name += ".QLC";
-        RunResult r = run(dir.write(name, join(prism(ns))));
+        RunResult r = run(dir.write(name, joinCrLf(prism(ns))));
         int head = lineOf(r.report, " Hydrograph Routing");
         ASSERT_NE(head, -1) << ns;
         EXPECT_EQ(r.report[head - 2], std::string(51, ' ') + "Hydrograph ID=TRI-1500  ");
@@ -145,7 +145,7 @@ TEST(DamRoutingRun, HeadingVariants) {
 
 TEST(DamRoutingRun, RatingTableAndListings) {
     TempDir dir;
-    RunResult r = run(dir.write("RATE.QLC", join(prism(1))));
+    RunResult r = run(dir.write("RATE.QLC", joinCrLf(prism(1))));
     int t = lineOf(r.report, "Spillway and Overtop Discharge Rating");
     ASSERT_NE(t, -1);
     EXPECT_EQ(r.report[t], std::string(26, ' ') + "Spillway and Overtop Discharge Rating");
@@ -192,7 +192,7 @@ TEST(DamRoutingRun, ExampleProjectSectionOrder) {
                             std::string(QUELDA_BIN_DIR) + "/QueldaSim' \"" + (dir.path / "EXAMPLE.QLC").string() +
                             "\" > console.txt 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(readAll(dir.path / "console.txt"), "\n\nEnd of Run\n Execution terminated.\n\n");
+    EXPECT_EQ(readFile(dir.path / "console.txt"), "\n\nEnd of Run\n Execution terminated.\n\n");
     auto report = readLines(dir.path / "EXAMPLE.OUT");
     const std::vector<std::string> order = {
         " Listing of Input Data-",
@@ -224,7 +224,7 @@ TEST(DamRoutingRun, ExampleProjectSectionOrder) {
     EXPECT_EQ(report[report.size() - 2], "");
     EXPECT_EQ(report[report.size() - 3], "");
     // Every line of the report ends with CR LF.
-    const std::string raw = readAll(dir.path / "EXAMPLE.OUT");
+    const std::string raw = readFile(dir.path / "EXAMPLE.OUT");
     std::size_t lf = 0, crlf = 0;
     for (std::size_t i = 0; i < raw.size(); ++i)
         if (raw[i] == '\n') {
@@ -247,7 +247,7 @@ TEST(DamRoutingRun, NoOutflowStopsWithTheFatalLine) {
         if (skip && l == "ENDTABLE") skip = false;
     }
     TempDir dir;
-    RunResult r = run(dir.write("DRY.QLC", join(out)));
+    RunResult r = run(dir.write("DRY.QLC", joinCrLf(out)));
     ASSERT_FALSE(r.report.empty());
     EXPECT_EQ(r.report.back(), "Fatal Error -- No Outflow Hydrograph -- Processing Stopped.");
     EXPECT_EQ(lineOf(r.report, "Elevation Summary 1"), -1);
@@ -275,7 +275,7 @@ TEST(DamRoutingRun, LowVolumeTableBelowTheStructureTable) {
         out.push_back(l);
     }
     TempDir dir;
-    RunResult r = run(dir.write("LOW.QLC", join(out)));
+    RunResult r = run(dir.write("LOW.QLC", joinCrLf(out)));
     ASSERT_FALSE(r.report.empty());
     EXPECT_EQ(r.report.back(), "End of Run");
     int low = lineOf(r.report, " Listing of Tabular Data-Expanded Low Volume");

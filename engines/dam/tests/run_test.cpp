@@ -49,7 +49,7 @@ TEST(DamCommandLine, Failures) {
 TEST(DamCommandLine, NoDotInFileNameWritesNothing) {
     TempDir dir;
     fs::create_directory(dir.path / "dir.x");
-    auto deck = dir.write("dir.x/deck", join(baseDeck()));
+    auto deck = dir.write("dir.x/deck", joinCrLf(baseDeck()));
     std::string arg = deck.string();
     const char* argv[] = {arg.c_str()};
     RunResult r = runArgs(1, argv);
@@ -64,7 +64,7 @@ TEST(DamCommandLine, NoDotInFileNameWritesNothing) {
 
 TEST(DamCommandLine, OutputNamesFromTheLastDotOfTheFileName) {
     TempDir dir;
-    auto deck = dir.write("flood.2024.QLC", join(baseDeck()));
+    auto deck = dir.write("flood.2024.QLC", joinCrLf(baseDeck()));
     RunResult r = run(deck);
     EXPECT_TRUE(fs::exists(dir.path / "flood.2024.OUT"));
     // A quoted argument is the same path.
@@ -80,14 +80,14 @@ TEST(DamCommandLine, OutputNamesFromTheLastDotOfTheFileName) {
 TEST(DamCommandLine, DeckNamedLikeAnOutputIsRefused) {
     TempDir dir;
     for (const char* name : {"x.OUT", "x.HCT", "x.BRE", "x.BRI"}) {
-        const std::string text = join(baseDeck());
+        const std::string text = joinCrLf(baseDeck());
         auto deck = dir.write(name, text);
         std::string arg = deck.string();
         const char* argv[] = {arg.c_str()};
         RunResult r = runArgs(1, argv);
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.out.find("Fatal Error--input file name must differ from the output file"), std::string::npos);
-        EXPECT_EQ(readAll(deck), text) << name;
+        EXPECT_EQ(readFile(deck), text) << name;
     }
 }
 
@@ -97,7 +97,7 @@ TEST(DamCommandLine, LongPathIsNotCut) {
     for (int i = 0; i < 6; ++i) sub /= std::string(50, char('a' + i));
     fs::create_directories(sub);
     auto deck = sub / "LONG.QLC";
-    std::ofstream(deck, std::ios::binary) << join(baseDeck());
+    std::ofstream(deck, std::ios::binary) << joinCrLf(baseDeck());
     ASSERT_GT(deck.string().size(), 300u);
     RunResult r = run(deck);
     EXPECT_EQ(r.status, 0);
@@ -111,7 +111,7 @@ TEST(DamReport, BannerAndEcho) {
     TempDir dir;
     auto d = baseDeck();
     d.insert(d.begin() + 2, "*         a comment");
-    auto deck = dir.write("BANNER.QLC", join(d));
+    auto deck = dir.write("BANNER.QLC", joinCrLf(d));
     RunResult r = run(deck);
     ASSERT_GE(r.report.size(), 6u);
     EXPECT_EQ(r.report[0], "Tarvelon Basin Study Program                    Execution Date-01/02/2026");
@@ -148,7 +148,7 @@ TEST(DamReport, ReasonLines) {
         std::string name = std::to_string(i);
         name.insert(0, 1, 'R');
         name += ".QLC";
-        auto deck = dir.write(name, join(cases[i].deck));
+        auto deck = dir.write(name, joinCrLf(cases[i].deck));
         RunResult r = run(deck);
         ASSERT_GE(r.report.size(), cases[i].tail.size());
         std::vector<std::string> tail(r.report.end() - static_cast<long>(cases[i].tail.size()), r.report.end());
@@ -161,7 +161,7 @@ TEST(DamReport, InvalidWordAndPrescanStop) {
     TempDir dir;
     auto d = baseDeck();
     d.insert(d.end() - 2, {"BOGUS     1", "WRONG"});
-    RunResult r = run(dir.write("BAD.QLC", join(d)));
+    RunResult r = run(dir.write("BAD.QLC", joinCrLf(d)));
     int first = find(r.report, " BOGUS     1", true);
     ASSERT_NE(first, -1);
     EXPECT_EQ(r.report[first + 1], "");
@@ -172,14 +172,14 @@ TEST(DamReport, InvalidWordAndPrescanStop) {
     // Fewer than two crest profile rows: the report holds only the reason.
     auto one = baseDeck();
     one.erase(one.begin() + 7);
-    RunResult p = run(dir.write("ONE.QLC", join(one)));
+    RunResult p = run(dir.write("ONE.QLC", joinCrLf(one)));
     EXPECT_EQ(p.report, (std::vector<std::string>{"", "", " Execution terminated.",
                                                   " Reason--Must have two CRESTPRFL records." + std::string(18, ' ')}));
 
     // No ENDRUN: a clear stop instead of reading past the end.
     auto cut = baseDeck();
     cut.pop_back();
-    RunResult c = run(dir.write("CUT.QLC", join(cut)));
+    RunResult c = run(dir.write("CUT.QLC", joinCrLf(cut)));
     EXPECT_EQ(c.report.back(), " Reason--Deck ends before the ENDRUN record." + std::string(15, ' '));
 }
 
@@ -188,7 +188,7 @@ TEST(DamReport, RecordsAfterEndrunAreNotRead) {
     auto d = baseDeck();
     d.push_back("VOSK      10/06/2022job text");
     d.push_back("garbage that is no control word");
-    RunResult r = run(dir.write("JOBS.QLC", join(d)));
+    RunResult r = run(dir.write("JOBS.QLC", joinCrLf(d)));
     EXPECT_EQ(find(r.report, " VOSK", true), -1);
     EXPECT_EQ(r.report.back(), "End of Run");
     EXPECT_NE(r.out.find("End of Run\n Execution terminated.\n"), std::string::npos);
@@ -199,7 +199,7 @@ TEST(DamReport, DeckWithLfLineEndsReadsTheSame) {
     std::string lf;
     for (const auto& l : baseDeck()) lf += l + "\n";
     RunResult a = run(dir.write("LF.QLC", lf));
-    RunResult b = run(dir.write("CRLF.QLC", join(baseDeck())));
+    RunResult b = run(dir.write("CRLF.QLC", joinCrLf(baseDeck())));
     ASSERT_FALSE(a.report.empty());
     EXPECT_EQ(a.report.back(), "End of Run");
     ASSERT_EQ(a.report.size(), b.report.size());

@@ -58,7 +58,7 @@ Ran runFixture(const TempDir& tmp, const std::string& name) {
                             std::string(QUELDA_BIN_DIR) + "/QueldaSim' \"" + (r.dir / (name + ".QLC")).string() +
                             "\" > console.txt 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
-    r.console = readAll(r.dir / "console.txt");
+    r.console = readFile(r.dir / "console.txt");
     r.report = readLines(r.dir / (name + ".OUT"));
     return r;
 }

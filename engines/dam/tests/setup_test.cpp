@@ -28,15 +28,15 @@ double startElevation(const RunResult& r) {
 
 TEST(DamSetup, StartFromADischarge) {
     TempDir dir;
-    RunResult mid = run(dir.write("Q50.QLC", join(ratedDeck(fld("STROUTE") + fld("50") + fld("90.0") + "DISCH"))));
+    RunResult mid = run(dir.write("Q50.QLC", joinCrLf(ratedDeck(fld("STROUTE") + fld("50") + fld("90.0") + "DISCH"))));
     EXPECT_EQ(mid.report.back(), "End of Run");
     EXPECT_NEAR(startElevation(mid), 102.5, 0.0011);   // 90 + 50/4 ft
 
-    RunResult zero = run(dir.write("Q0.QLC", join(ratedDeck(fld("STROUTE") + fld("0.0") + fld("90.0") + "DISCH"))));
+    RunResult zero = run(dir.write("Q0.QLC", joinCrLf(ratedDeck(fld("STROUTE") + fld("0.0") + fld("90.0") + "DISCH"))));
     // A starting discharge of 0 is refused by the reader (code 3).
     EXPECT_EQ(zero.report.back(), " Reason--Must have Elev. to Start Routing." + std::string(17, ' '));
 
-    RunResult high = run(dir.write("Q200.QLC", join(ratedDeck(fld("STROUTE") + fld("200") + fld("90.0") + "DISCH"))));
+    RunResult high = run(dir.write("Q200.QLC", joinCrLf(ratedDeck(fld("STROUTE") + fld("200") + fld("90.0") + "DISCH"))));
     ASSERT_GE(high.report.size(), 2u);
     EXPECT_EQ(high.report[high.report.size() - 2],
               "     ***** Error - Given discharge to start routing (   200.000) is above top of dam discharge (    80.000).");
@@ -50,7 +50,7 @@ TEST(DamSetup, AreaOrVolumeRequired) {
     d[11] = b20 + fld("90.0") + fld("") + fld("") + fld("0");
     d[12] = b20 + fld("115.0") + fld("") + fld("") + fld("0");
     TempDir dir;
-    RunResult r = run(dir.write("NOAV.QLC", join(d)));
+    RunResult r = run(dir.write("NOAV.QLC", joinCrLf(d)));
     ASSERT_GE(r.report.size(), 2u);
     EXPECT_EQ(r.report[r.report.size() - 2], " ***** Error--must have either Area or Volume.");
     EXPECT_EQ(r.report.back(), "");
@@ -62,7 +62,7 @@ TEST(DamSetup, ConduitStationPastTheEndOfDam) {
     d.insert(d.begin() + 2, fld("IEMODEL") + fld("2") + fld("120") + fld("0.5") + fld("200") + fld("0.3"));
     d.insert(d.end() - 2, fld("CONDUIT") + fld("2") + fld("2") + fld("92") + fld("150"));
     TempDir dir;
-    RunResult r = run(dir.write("IEPAST.QLC", join(d)));
+    RunResult r = run(dir.write("IEPAST.QLC", joinCrLf(d)));
     ASSERT_GE(r.report.size(), 2u);
     EXPECT_EQ(r.report[r.report.size() - 2],
               "     ***** Error -- Conduit station (  150.00) is past the end of dam (  100.00).");

@@ -17,7 +17,7 @@ TEST(DamSubdivision, RedoneStepAddsItsStressOnce) {
     // the face carries stress.
     damdeck::TempDir dir;
     std::string text =
-        damdeck::readAll(std::filesystem::path(QUELDA_TEST_DATA) / "dam/internal/INTERNAL.QLC");
+        damdeck::readFile(std::filesystem::path(QUELDA_TEST_DATA) / "dam/internal/INTERNAL.QLC");
     const auto from = text.find("ASRATING");
     const auto to = text.find("ENDTABLE", from);
     ASSERT_NE(to, std::string::npos);

@@ -16,6 +16,20 @@ std::vector<std::string> head(const std::vector<std::string>& v, std::size_t n) 
     return std::vector<std::string>(v.begin(), v.begin() + static_cast<long>(std::min(n, v.size())));
 }
 
+// A state whose report goes to R.OUT and whose graph files are S1_0.DGn in
+// the folder d, made the current directory; tables for `profileCapacity`
+// profile points and four surface rows.
+void startGraphs(SpillState& st, const JobDir& d, int profileCapacity) {
+    fs::current_path(d.path(""));
+    StampRun(st, 1665059696LL);
+    st.io.prnt.open(d.path("R.OUT").string());
+    st.io.graphic = "S1_0";
+    st.ext = Extents{};
+    st.ext.profileCapacity = profileCapacity;
+    st.ext.surfaceRowCount = 4;
+    AllocateTables(st);
+}
+
 }  // namespace
 
 TEST(SpillGraphs, GeologyAndProfileBlocks) {
@@ -144,15 +158,8 @@ TEST(SpillGraphs, FileNameAfterTheLastSeparator) {
 
 TEST(SpillGraphs, CountTooWideForItsFieldIsReported) {
     JobDir d("g5wide");
-    fs::current_path(d.path(""));
     SpillState st;
-    StampRun(st, 1665059696LL);
-    st.io.prnt.open(d.path("R.OUT").string());
-    st.io.graphic = "S1_0";
-    st.ext = Extents{};
-    st.ext.profileCapacity = 130;
-    st.ext.surfaceRowCount = 4;
-    AllocateTables(st);
+    startGraphs(st, d, 130);
     st.var.acsurf = "N";
     st.var.nesf = 120;
     st.var.nsp = 3;
@@ -180,15 +187,8 @@ TEST(SpillGraphs, GraphSixWidthTooWideShowsAsterisks) {
     // conversion.
     for (float bw : {12345.9f, 123456.0f, 1.0e20f}) {
         JobDir d("g6wide");
-        fs::current_path(d.path(""));
         SpillState st;
-        StampRun(st, 1665059696LL);
-        st.io.prnt.open(d.path("R.OUT").string());
-        st.io.graphic = "S1_0";
-        st.ext = Extents{};
-        st.ext.profileCapacity = 10;
-        st.ext.surfaceRowCount = 4;
-        AllocateTables(st);
+        startGraphs(st, d, 10);
         st.var.nsp = 1;
         st.var.iuscr = st.var.iece = 1;
         st.var.nfs = 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "tests/support/test_files.h"
 
 namespace spilltest {
 
@@ -33,23 +34,7 @@ inline std::string rec(const std::string& word, std::initializer_list<std::strin
     return s;
 }
 
-inline std::vector<std::string> readLines(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::vector<std::string> out;
-    std::string all = ss.str(), line;
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t nl = all.find('\n', start);
-        if (nl == std::string::npos) nl = all.size();
-        line = all.substr(start, nl - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out.push_back(line);
-        start = nl + 1;
-    }
-    return out;
-}
+using quelda::testsupport::readLines;
 
 inline std::vector<std::string> fixture(const std::string& name) {
     return readLines(fs::path(QUELDA_TEST_DATA) / "spillway" / name);

@@ -9,21 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> ReadLines(const fs::path& p)
-{
-    std::vector<std::string> out;
-    std::ifstream in(p, std::ios::binary);
-    std::string s;
-    while (std::getline(in, s)) {
-        if (!s.empty() && s.back() == '\r') s.pop_back();
-        out.push_back(s);
-    }
-    return out;
-}
+using quelda::testsupport::readLines;
 
 bool Contains(const std::vector<std::string>& lines, const std::string& want)
 {
@@ -60,7 +52,7 @@ protected:
                                 (dir / job).string() + "' >/dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
-    std::vector<std::string> File(const std::string& ext) { return ReadLines(dir / (base + "." + ext)); }
+    std::vector<std::string> File(const std::string& ext) { return readLines(dir / (base + "." + ext)); }
     void TearDown() override
     {
         if (!dir.empty()) fs::remove_all(dir);
