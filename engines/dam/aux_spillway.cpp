@@ -6,6 +6,7 @@
 
 #include "channel.h"
 #include "convergence.h"
+#include "physics.h"
 #include "report.h"
 #include "table.h"
 
@@ -13,8 +14,8 @@ namespace quelda::dam {
 
 namespace {
 
-const double kG = sp(32.174f);
-const double k2G = 2.0 * sp(32.174f);  // "2 · 32.174" of the velocity heads
+// "2 · 32.174" of the velocity heads: not the same double as k2G.
+const double kTwiceG = 2.0 * sp(32.174f);
 const double kManning = sp(1.486f);
 const double kExpR = sp(0.667f);
 
@@ -80,7 +81,7 @@ double QHead(double& Q, const std::vector<double>& xv, const std::vector<double>
         d = TW - y(k);
         V = Q / sec.A(d);
     }
-    double H = y(k) + d + V * V / k2G;
+    double H = y(k) + d + V * V / kTwiceG;
 
     // 5. Step the profile upstream, reach by reach.
     for (int r = k - 1; r >= 1; --r) {
@@ -95,7 +96,7 @@ double QHead(double& Q, const std::vector<double>& xv, const std::vector<double>
             delta = (dn - d1) / 10.0;
         } else {
             dn = d1 - (S0(r) - Sf1) * (x(r + 1) - x(r));
-            delta = (V1 * V1 / k2G - 100.0 * S0(r)) / 10.0;
+            delta = (V1 * V1 / kTwiceG - 100.0 * S0(r)) / 10.0;
         }
         if (std::fabs(delta) > 2.0 * dc) delta = delta < 0.0 ? -2.0 * dc : 2.0 * dc;
         if (std::fabs(delta) < sp(0.1f)) delta = delta < 0.0 ? -sp(0.1f) : sp(0.1f);
@@ -121,7 +122,7 @@ double QHead(double& Q, const std::vector<double>& xv, const std::vector<double>
                 dr_depth = d2;
                 break;
             }
-            const double dx = (d1 + (V1 * V1 - V2 * V2) / k2G - d2) / Sbar;
+            const double dx = (d1 + (V1 * V1 - V2 * V2) / kTwiceG - d2) / Sbar;
             if (std::fabs((xp - dx) - xp) <= sp(0.00001f)) {
                 if (!mark1000 &&
                     (std::fabs(d1 + d2 - 2.0 * dn) > sp(0.001f) || S0(r) <= 0.0)) {
@@ -141,14 +142,14 @@ double QHead(double& Q, const std::vector<double>& xv, const std::vector<double>
             // The step passes point r: solve the depth there.
             const double drl = xp - x(r);
             const double zb = y(r) - S0(r) * drl;
-            const double E1 = zb + d1 + V1 * V1 / k2G;
+            const double E1 = zb + d1 + V1 * V1 / kTwiceG;
             auto F = [&](double dd) {
                 double VV;
                 const double Sf = SfAt(dd, VV);
                 const double Sw = (Sf1 + sp(1.5f) * Sf) / sp(2.5f);
-                return E1 + Sw * drl - (y(r) + dd + VV * VV / k2G);
+                return E1 + Sw * drl - (y(r) + dd + VV * VV / kTwiceG);
             };
-            const double F0 = E1 + Sfw * drl - (y(r) + d1 + V1 * V1 / k2G);
+            const double F0 = E1 + Sfw * drl - (y(r) + d1 + V1 * V1 / kTwiceG);
             double dcur = d2, Fcur = F(d2);
             double dprev = d1, Fprev = F0;
             double neg, pos;  // depths with F <= 0 and F > 0
@@ -159,6 +160,21 @@ double QHead(double& Q, const std::vector<double>& xv, const std::vector<double>
                 pos = d1;
                 neg = d2;
             }
+            // The residual at the new depth dcur, which narrows the bracket.
+            auto evaluate = [&] {
+                Fcur = F(dcur);
+                if (Fcur <= 0.0)
+                    neg = dcur;
+                else
+                    pos = dcur;
+            };
+            // Bisection steps are counted once in the diagnostic code.
+            auto markBisection = [&] {
+                if (!mark10) {
+                    diag += 10;
+                    mark10 = true;
+                }
+            };
             int step = 0;
             while (std::fabs(Fcur) > sp(0.01f)) {
                 ++step;
@@ -173,33 +189,19 @@ double QHead(double& Q, const std::vector<double>& xv, const std::vector<double>
                     // take the bracket's midpoint instead.
                     if (!std::isfinite(dnew)) dnew = (neg + pos) / 2.0;
                 } else {
-                    if (!mark10) {
-                        diag += 10;
-                        mark10 = true;
-                    }
+                    markBisection();
                     dnew = (neg + pos) / 2.0;
                 }
                 dprev = dcur;
                 Fprev = Fcur;
                 dcur = dnew;
-                Fcur = F(dcur);
-                if (Fcur <= 0.0)
-                    neg = dcur;
-                else
-                    pos = dcur;
+                evaluate();
                 if (step == 6 && std::fabs(Fcur) <= sp(0.01f)) {
                     // The sixth secant residual only narrows the bracket.
                     ++step;
-                    if (!mark10) {
-                        diag += 10;
-                        mark10 = true;
-                    }
+                    markBisection();
                     dcur = (neg + pos) / 2.0;
-                    Fcur = F(dcur);
-                    if (Fcur <= 0.0)
-                        neg = dcur;
-                    else
-                        pos = dcur;
+                    evaluate();
                 }
             }
             dr_depth = dcur;
@@ -208,7 +210,7 @@ double QHead(double& Q, const std::vector<double>& xv, const std::vector<double>
         // 8. Point r becomes the current point.
         d = dr_depth;
         V = Q / sec.A(d);
-        H = y(r) + d + V * V / k2G;
+        H = y(r) + d + V * V / kTwiceG;
     }
 
     if (diag > 99) std::printf(" DEBUG: QHead error %11d\n", diag);

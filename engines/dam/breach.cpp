@@ -5,18 +5,28 @@
 
 #include "convergence.h"
 #include "overtop.h"
+#include "physics.h"
 
 namespace quelda::dam {
-
-namespace {
-const double kG = sp(32.174f);
-const double k2G = sp(64.348f);
-const double kW = sp(62.4f);
-}  // namespace
 
 double BreachSlope(double q, double d) {
     const double v = sp(0.02f) * q / (sp(1.49f) * std::pow(d, 5.0 / 3.0));
     return v * v;
+}
+
+double BrinkDepth(double q, double yc, double Et, const char* what) {
+    double lo = 0.0, hi = yc, mid = yc;
+    int steps = 0;
+    while (hi - lo > sp(0.0001f)) {
+        if (++steps > kIterationCap) throw FatalConvergence(what);
+        mid = (lo + hi) / 2.0;
+        const double f = k2G * mid * mid * mid + q * q - k2G * Et * mid * mid;
+        if (f > 0.0)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return mid;
 }
 
 double HeadcutAdvanceRate(DamState& s, double tauj, double y1, double H, double depth,
@@ -153,20 +163,8 @@ void BreachErosion(DamState& s, double tw, double t, double dt, double q,
     // Brink depth.
     double y1 = yc, S1 = Sc;
     if (xh < X(isfp) - sp(0.001f) && sp(0.9f) * H < yc) {
-        double lo = 0.0, hi = yc, mid = yc;
-        int steps = 0;
-        while (hi - lo > sp(0.0001f)) {
-            if (++steps > kIterationCap)
-                throw FatalConvergence("BreachErosion (brink depth)");
-            mid = (lo + hi) / 2.0;
-            const double f = k2G * mid * mid * mid + q * q -
-                             k2G * (H + sp(1.5f) * yc) * mid * mid;
-            if (f > 0.0)
-                lo = mid;
-            else
-                hi = mid;
-        }
-        y1 = std::max(mid, sp(0.9f) * H);
+        const double Et = H + sp(1.5f) * yc;
+        y1 = std::max(BrinkDepth(q, yc, Et, "BreachErosion (brink depth)"), sp(0.9f) * H);
         S1 = BreachSlope(q, y1);
     }
 

@@ -58,6 +58,11 @@ double CrestE(double st, int n, const RTable& station, const RTable& elevation);
 // Friction slope of unit discharge q at depth d (n 0.02, factor 1.49).
 double BreachSlope(double q, double d);
 
+// Depth below the critical depth yc at which the specific energy (wide
+// channel, unit discharge q) is Et; bisection on [0, yc]. `what` names the
+// search in the convergence failure.
+double BrinkDepth(double q, double yc, double Et, const char* what);
+
 // Stress-law headcut advance rate (ft/h) of a headcut of height H under the
 // jet stress tauj, with brink depth y1 and flow depth `depth` over the brink;
 // the rate is limited by the erosion rate of the face, and reaching that

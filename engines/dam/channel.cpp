@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "convergence.h"
+#include "physics.h"
 #include "table.h"
 
 namespace quelda::dam {
 
 namespace {
 
-const double kG = sp(32.174f);
 const double kTiny = sp(0.000001f);
 
 double Qcrit(double d, double b, double z) {

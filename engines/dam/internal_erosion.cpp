@@ -5,14 +5,11 @@
 
 #include "breach.h"
 #include "convergence.h"
+#include "physics.h"
 
 namespace quelda::dam {
 
 namespace {
-
-const double kG = sp(32.174f);
-const double k2G = sp(64.348f);
-const double kW = sp(62.4f);
 
 // Friction slope of velocity V at hydraulic radius R (n 0.02, factor 1.49).
 double SVR(double V, double R) {
@@ -50,23 +47,6 @@ double LineXAt(double xa, double ya, double xb, double yb, double z) {
 double LineYAt(double xa, double ya, double xb, double yb, double x) {
     if (xb == xa) return ya;
     return ya + (yb - ya) * (x - xa) / (xb - xa);
-}
-
-// Depth below the critical depth at which the specific energy (wide
-// channel, unit discharge q) is Et; bisection on [0, yc].
-double BrinkDepth(double q, double yc, double Et) {
-    double lo = 0.0, hi = yc, mid = yc;
-    int steps = 0;
-    while (hi - lo > sp(0.0001f)) {
-        if (++steps > kIterationCap) throw FatalConvergence("CErode (brink depth)");
-        mid = (lo + hi) / 2.0;
-        const double f = k2G * mid * mid * mid + q * q - k2G * Et * mid * mid;
-        if (f > 0.0)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return mid;
 }
 
 }  // namespace
@@ -504,7 +484,7 @@ void CErode(DamState& s, double ledge, double hedge, double qc, double tw, doubl
             } else {
                 Et = sp(1.5f) * yc + H;
             }
-            y1h = std::max(BrinkDepth(q, yc, Et), sp(0.9f) * H);
+            y1h = std::max(BrinkDepth(q, yc, Et, "CErode (brink depth)"), sp(0.9f) * H);
             S1h = S(y1h);
         }
         double tface = 0.0;

@@ -5,13 +5,9 @@
 
 #include "channel.h"
 #include "convergence.h"
+#include "physics.h"
 
 namespace quelda::dam {
-
-namespace {
-const double kG = sp(32.174f);
-const double k2G = sp(64.348f);
-}  // namespace
 
 void CrestLocate(std::vector<double>& x, const std::vector<double>& y, int m,
                  std::vector<double>& s, double& yc, int& ic) {

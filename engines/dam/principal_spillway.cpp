@@ -6,12 +6,12 @@
 
 #include "convergence.h"
 #include "engines/common/editfmt.h"
+#include "physics.h"
 #include "report.h"
 
 namespace quelda::dam {
 
 namespace {
-const double k2G = sp(64.348f);
 // The submerged-weir factor 3*sqrt(3)/2 of the riser, in full double precision.
 const double kSubmergedWeir = 3.0 * std::sqrt(3.0) / 2.0;
 }  // namespace

@@ -41,20 +41,15 @@ int trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
 // The options of an OPTION record, decided by one rule in both passes: the
 // option word searched in its field as written.
-int upOptionOf(std::string_view rec) {
-    std::string f = cols(rec, 11, 20);
-    const char* up[] = {"COEFF", "SIMPL", "DETAI"};
+// 1 to 3: the first of the three words found in columns a-b; 4: none.
+int optionIn(std::string_view rec, int a, int b, const char* const (&words)[3]) {
+    std::string f = cols(rec, a, b);
     for (int k = 0; k < 3; ++k)
-        if (contains(f, up[k])) return k + 1;
+        if (contains(f, words[k])) return k + 1;
     return 4;
 }
-int downOptionOf(std::string_view rec) {
-    std::string f = cols(rec, 21, 30);
-    const char* dn[] = {"EARTH", "RIPRA", "BARES"};
-    for (int k = 0; k < 3; ++k)
-        if (contains(f, dn[k])) return k + 1;
-    return 4;
-}
+int upOptionOf(std::string_view rec) { return optionIn(rec, 11, 20, {"COEFF", "SIMPL", "DETAI"}); }
+int downOptionOf(std::string_view rec) { return optionIn(rec, 21, 30, {"EARTH", "RIPRA", "BARES"}); }
 char runTypeOf(std::string_view rec) {
     char c = col(rec, 41);
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);

@@ -6,13 +6,10 @@
 #include <string>
 
 #include "channel.h"
+#include "physics.h"
 #include "report.h"
 
 namespace quelda::dam {
-
-namespace {
-const double kW = sp(62.4f);
-}
 
 void EmbStressEval(DamState& s, double q, double& runmax, double& integral, double& taug,
                    double& tauef) {

@@ -73,6 +73,14 @@ void routingHeadings(DamState& s) {
 
 bool near(double a, double b) { return std::fabs(a - b) < sp(0.0001f); }
 
+// The note under the routing table of a run with subdivided steps.
+void subdividedNote(DamState& s) {
+    if (!s.subflag) return;
+    putBlank(s);
+    putLine(s, "     @ = Time step has been subdivided for more accurate calculations.");
+    putBlank(s);
+}
+
 }  // namespace
 
 void RoutingTable(DamState& s) {
@@ -95,11 +103,7 @@ void RoutingTable(DamState& s) {
                  fmtF(s.elevout(k), 10, 2) + fmtF(s.twelev(k), 10, 2) + B(10) + " " + flag;
             putLine(s, l);
         }
-        if (s.subflag) {
-            putBlank(s);
-            putLine(s, "     @ = Time step has been subdivided for more accurate calculations.");
-            putBlank(s);
-        }
+        subdividedNote(s);
         return;
     }
     double prevTime = s.hout.tstart;
@@ -141,11 +145,7 @@ void RoutingTable(DamState& s) {
         putLine(s, l);
         prevTime = time;
     }
-    if (s.subflag) {
-        putBlank(s);
-        putLine(s, "     @ = Time step has been subdivided for more accurate calculations.");
-        putBlank(s);
-    }
+    subdividedNote(s);
     if (ps && !s.psgiven && s.twwarn) {
         putBlank(s);
         putBlank(s);

@@ -172,9 +172,7 @@ TEST(SpillMaterials, CoordTablesOutOfOrder) {
     job = replaceLine(good, "          2         12", {rec("", {"6", "12", "0.004", "25", "110", "0.1"})});
     SpillState st;
     JobDir d("order6");
-    d.write("J.P2D", job);
-    d.run("J.P2D", st);
-    const auto out = d.lines("J.OUT");
+    const auto out = d.runJob(job, st);
     EXPECT_EQ(st.var.nerr, 1);
     EXPECT_TRUE(hasBlock(out, {"", " ***** Error(25) - Material  6 in the ASMATERIAL table Does not agree with ",
                                k19 + "Material numbers from the  0 ASCOORD tables."}))
@@ -198,9 +196,7 @@ TEST(SpillMaterials, PropertiesTableAndMessages) {
     job = replaceLine(job, "          2         10", {rec("", {"2", "10", "0.5", "15", "150", "0.8"})});
     SpillState st;
     JobDir d("props");
-    d.write("J.P2D", job);
-    d.run("J.P2D", st);
-    const auto out = d.lines("J.OUT");
+    const auto out = d.runJob(job, st);
     EXPECT_TRUE(hasBlock(out, {"", " ***** Message - Detachment Rate Coefficient 0.30 give for Material  1."})) << dump(out);
     // Density 150 with diameter 0.5 in, PI 10 and clay 15: three warnings.
     EXPECT_TRUE(hasBlock(out, {"", " ***** Warning - Representative Diameter of  0.5000 in (Material  2)",
@@ -271,9 +267,7 @@ TEST(SpillGoHyd, DefaultFillMessages) {
     job = replaceLine(job, "          4         12", {});
     SpillState st;
     JobDir d("gohyd");
-    d.write("J.P2D", job);
-    d.run("J.P2D", st);
-    const auto out = d.lines("J.OUT");
+    const auto out = d.runJob(job, st);
     EXPECT_TRUE(hasBlock(out, {"", " ***** Message - Default Fill material No. 1 used if General Fill is required.", "",
                                " ***** Message - Default Topsoil Fill material parameters used.", "",
                                " ***** Message - Actual Maintenance codes allowed for Storm Simulation."}))
