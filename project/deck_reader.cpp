@@ -48,7 +48,9 @@ class RecordParser {
     }
 
     next_ = 0;
+    comments_.clear();
     while (next_ < lines_.size()) Record(lines_[next_++]);
+    in_.SetText("frmProjectInformation.txtComments", comments_);
     p_.parseBuffer.clear();
 
     in_.SetComboIndex("frmAuxSpillways.cmbAuxSpillways", p_.auxSpillwayCount);
@@ -116,9 +118,9 @@ class RecordParser {
       // line, empty when it ends there, or every blank line between
       // paragraphs would be lost on the first open and save. A shorter one
       // ("*" alone) adds nothing.
-      if (line.size() >= 10)
-        in_.SetText(pi + "txtComments",
-                    in_.Text(pi + "txtComments") + Columns(line, 11, 70).value_or("") + "\r\n");
+      // Gathered here and stored once after the last record: appending to
+      // the box record by record copies the whole comment every time.
+      if (line.size() >= 10) comments_ += Columns(line, 11, 70).value_or("") + "\r\n";
     } else if (key == "HCMODEL" || key == "IEMODEL") {
       HeadcutModel(line, key == "IEMODEL");
     } else if (key == "UPSTREAM") {
@@ -411,6 +413,7 @@ class RecordParser {
   std::vector<std::string> lines_;
   size_t next_ = 0;
   std::string inletCode_;
+  std::string comments_;  // the comment records read so far
 };
 
 }  // namespace

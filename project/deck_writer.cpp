@@ -277,10 +277,14 @@ bool SpillwayJobWritten(const Project& p, int i) {
 std::vector<std::string> CommentRecords(std::string_view comments) {
   // The box may hold LF-only line ends: make them CR LF so that the record
   // rules never take a text character for a carriage return.
-  std::string rest = NormalizeCrLf(comments);
+  const std::string normalized = NormalizeCrLf(comments);
+  // A view that moves on record by record: erasing each record from the
+  // front of a string would copy the rest of a long comment every time.
+  std::string_view rest(normalized);
   std::vector<std::string> records;
   while (!rest.empty()) {
-    size_t lf = rest.find('\n');
+    // Only a line end within the first 62 characters makes a short record.
+    size_t lf = rest.substr(0, 62).find('\n');
     size_t p = lf == std::string::npos ? 0 : lf + 1;  // 1-based, 0 = none
     // A line of up to 60 characters is one record. A longer line is cut into
     // records of at most 60, and the deck reader gives each record back as a
@@ -289,24 +293,34 @@ std::vector<std::string> CommentRecords(std::string_view comments) {
     // comment would change on its first open and save, and the unsaved-change
     // check would report a change right after opening it.
     if (p >= 1 && p <= 62) {
-      records.push_back(p <= 2 ? std::string() : rest.substr(0, p - 2));
-      rest.erase(0, p);
+      records.push_back(p <= 2 ? std::string() : std::string(rest.substr(0, p - 2)));
+      rest.remove_prefix(p);
       continue;
     }
-    std::string head = rest.substr(0, 60);
-    std::string line;
-    if (head.size() < 60 || head.find(' ') == std::string::npos)
+    const std::string_view head = rest.substr(0, 60);
+    std::string_view line;
+    if (head.size() < 60 || head.find(' ') == std::string_view::npos)
       line = head;
     else
       line = head.substr(0, head.rfind(' ') + 1);
-    rest.erase(0, line.size());
-    records.push_back(line);
+    rest.remove_prefix(line.size());
+    records.emplace_back(line);
   }
   return records;
 }
 
-bool WriteInputRecords(Project& p, const std::string& /*targetPath*/, const std::string& deckPath,
+bool WriteInputRecords(Project& p, const std::string& targetPath, const std::string& deckPath,
                        const DeckWriteOptions& options, std::string* message) {
+  if (!options.forComparison) {
+    // A real build marks the dam report "Error" as each spillway's job is
+    // built; a trial build that touches nothing on disk comes first, so that
+    // a part failing after the first job cannot leave the report marked by
+    // a save that wrote nothing.
+    Project trial(p);
+    DeckWriteOptions dry = options;
+    dry.forComparison = true;
+    if (!WriteInputRecords(trial, targetPath, deckPath, dry, message)) return false;
+  }
   // Built aside: the project's texts change only when the whole build worked.
   Project work(p);
   try {

@@ -159,9 +159,12 @@ void ResampleHydrograph(std::vector<double>& out, double& step, const HydArray& 
   const double span = times[n] - times[1];
   // Times that run backwards (a hand-typed table) give the first point only,
   // never a negative size.
-  count = span > 0 ? static_cast<int>(std::floor(span / step + 0.51)) + 1 : 1;
-  if (count <= 17000) {
+  // Counted in double and capped before it becomes an int: a mistyped huge
+  // time would overflow the conversion.
+  const double points = span > 0 ? std::floor(span / step + 0.51) + 1 : 1;
+  if (points <= 17000) {
     stepUsed = step;
+    count = static_cast<int>(points);
   } else {
     stepUsed = span / 16999;
     count = 17000;

@@ -252,6 +252,8 @@ SummaryIndexLoadResult LoadSummaryIndex(Project& p) {
                                   " is not a valid run name and has been left out.");
         continue;
       }
+      // The run count is 16 bits: a run past it is refused before it is stored.
+      if (runs >= INT16_MAX) throw std::runtime_error("too many runs");
       const std::size_t k = static_cast<std::size_t>(runs);
       p.summaryRunNames.push_back(name);
       for (auto& field : p.summaryValues) field.resize(k + 1);
@@ -261,7 +263,6 @@ SummaryIndexLoadResult LoadSummaryIndex(Project& p) {
       }
       ReadSummaryLines(paths.dam, 0, p.summaryValues, k);
       ++runs;
-      if (runs > INT16_MAX) throw std::runtime_error("too many runs");
     }
   } catch (const std::exception& e) {
     result.ok = false;

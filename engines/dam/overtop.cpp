@@ -58,6 +58,11 @@ double UQHead(double q, const std::vector<double>& x, const std::vector<double>&
         ns = std::min(ns, 20);
         const double dn = sk > 0.0 ? NormalDepth(q, sk, CI)
                                    : sp(1.1f) * ((X(k + 1) - X(k)) * Sf1 + (H - Y(k)));
+        // An infinite friction slope or normal depth (a retardance curve index
+        // far outside its range gives an infinite Manning n) would march the
+        // depth up to overflow at every call: stop the run instead.
+        if (!std::isfinite(Sf1) || !std::isfinite(dn))
+            throw FatalConvergence("UQHead routine (overtopping profile march)");
         double delta = (dn - d) / ns;
         if (std::fabs(delta) < sp(0.001f)) delta = delta < 0.0 ? -sp(0.001f) : sp(0.001f);
 

@@ -510,6 +510,14 @@ void Reader::output() {
 }
 
 void Reader::hyd() {
+    // The scan sizes the series from the last HYD record; one without rows,
+    // where the scan still saw flow (in an earlier HYD record or in the record
+    // ending the empty table), leaves no inflow point to read or route.
+    if (!s.nohyd && s.hin.n < 1) {
+        code = kCodeHydrograph;
+        stop = true;
+        return;
+    }
     s.hin.id = cols(rec, 11, 20);
     s.hin.dt = Xget(rec, 21, 30);
     s.hout.dt = s.hin.dt;

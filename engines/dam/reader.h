@@ -20,6 +20,10 @@ constexpr int kCodeNoEndrun = 20;
 constexpr int kCodeSpillwayNumber = 21;
 // The stress law divides by the total unit weight: 0 is refused.
 constexpr int kCodeUnitWeight = 22;
+// A HYD record without inflow rows although the hydrograph scan found flow
+// (in an earlier HYD record, or in the record that ends the empty table):
+// there is no inflow series to read.
+constexpr int kCodeHydrograph = 23;
 
 // Left-justifies and upper-cases columns 1-10 of `rec` in place and returns
 // the index of the matching key, 0 when none.

@@ -44,6 +44,7 @@ std::string reasonText(int code) {
     else if (code == kCodeNoEndrun) t = "Deck ends before the ENDRUN record.";
     else if (code == kCodeSpillwayNumber) t = "Auxiliary spillway number not in range.";
     else if (code == kCodeUnitWeight) t = "Stress Law needs a total unit weight above 0.";
+    else if (code == kCodeHydrograph) t = "HYD record without inflow values.";
     t.resize(50, ' ');
     return t;
 }

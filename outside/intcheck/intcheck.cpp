@@ -8,6 +8,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -62,41 +64,50 @@ Word wordOf(const Record& r) {
 }
 
 // A fixed field as the spillway engine reads it: blanks ignored, optional
-// sign, digits, optional point, optional exponent; all blank reads 0. A
-// whole-number field takes neither point nor exponent. Empty optional: the
-// field is not a number (the engine would end the run on it).
+// sign, digits, optional point, optional exponent (a letter E or D, or a sign
+// alone as in "1.5-3"); all blank reads 0. A whole-number field takes neither
+// point nor exponent and must fit an int. The value must fit a float: the
+// engine reads straight to single precision and ends the run on a number
+// that overflows or underflows it. Empty optional: the field is not a number.
 std::optional<float> fieldNumber(std::string_view text, bool whole = false) {
     std::string s;
     for (char c : text)
         if (c != ' ') s += c;
     if (s.empty()) return 0.0f;
     std::size_t p = 0;
-    if (s[p] == '+' || s[p] == '-') ++p;
+    bool negative = false;
+    if (s[p] == '+' || s[p] == '-') negative = s[p++] == '-';
+    std::string num;
     std::size_t digits = 0;
-    while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) ++p, ++digits;
+    while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) num += s[p++], ++digits;
     if (p < s.size() && s[p] == '.') {
         if (whole) return std::nullopt;
-        ++p;
-        while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) ++p, ++digits;
+        num += s[p++];
+        while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) num += s[p++], ++digits;
     }
     if (digits == 0) return std::nullopt;
-    if (p < s.size() && (s[p] == 'E' || s[p] == 'e' || s[p] == 'D' || s[p] == 'd')) {
+    if (p < s.size()) {
         if (whole) return std::nullopt;
-        s[p] = 'e';
-        ++p;
-        if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
+        if (s[p] == 'E' || s[p] == 'e' || s[p] == 'D' || s[p] == 'd') ++p;
+        else if (s[p] != '+' && s[p] != '-') return std::nullopt;
+        num += 'e';
+        if (p < s.size() && (s[p] == '+' || s[p] == '-')) num += s[p++];
         std::size_t expDigits = 0;
-        while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) ++p, ++expDigits;
-        if (expDigits == 0) return std::nullopt;
+        while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) num += s[p++], ++expDigits;
+        if (expDigits == 0 || p != s.size()) return std::nullopt;
     }
-    if (p != s.size()) return std::nullopt;
-    std::string_view num = s;
-    if (num.front() == '+') num.remove_prefix(1);
-    double v = 0.0;
+    if (whole) {
+        long long v = 0;
+        for (char c : num) {
+            v = v * 10 + (c - '0');
+            if (v > std::numeric_limits<int>::max()) return std::nullopt;
+        }
+        return static_cast<float>(negative ? -v : v);
+    }
+    float v = 0.0f;
     auto res = std::from_chars(num.data(), num.data() + num.size(), v);
-    if (res.ec == std::errc::result_out_of_range) v = (num.front() == '-') ? -HUGE_VAL : HUGE_VAL;
-    else if (res.ec != std::errc()) return std::nullopt;
-    return static_cast<float>(v);
+    if (res.ec != std::errc() || res.ptr != num.data() + num.size()) return std::nullopt;
+    return negative ? -v : v;
 }
 
 struct Point {
@@ -243,6 +254,10 @@ CheckResult JobChecker::run() {
             if (prof < 1.0f || prof > 50.0f)
                 add(Kind::Error, 31, kPropertiesScreen, kProfileTab, 0, i + 1, {prof, 1.0, 50.0});
             tieIn_ = num(i, 14, 20);
+            // The rest of the record as the engine reads it: an unreadable
+            // field ends its run.
+            num(i, 21, 30, true);
+            for (int a = 31; a <= 61; a += 10) num(i, a, a + 9);
             break;
         }
         case kHyd:
@@ -320,6 +335,7 @@ void JobChecker::hydrograph(int i, int end) {
         return;
     }
     float step = num(i + 1, 21, 30);
+    num(i + 1, 31, 40);   // the start time
     if (step <= 0.0f) add(Kind::Error, 67, kHydrographScreen, 0, 0, i + 2, {step});
     bool positive = false;
     for (int j = i + 2; j < end; ++j)

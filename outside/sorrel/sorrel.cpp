@@ -34,7 +34,11 @@ namespace {
 
 // Discrete quantiles are settled by the inversion below; Boost only gives
 // the starting guess.
-using RoundUp = bm::policies::policy<bm::policies::discrete_quantile<bm::policies::integer_round_up>>;
+// Their cumulative probabilities are computed in double, not promoted to long
+// double: several times faster for large counts (a full sample of a large
+// Poisson count took minutes) and the same on every processor.
+using RoundUp = bm::policies::policy<bm::policies::discrete_quantile<bm::policies::integer_round_up>,
+                                     bm::policies::promote_double<false>>;
 
 constexpr long long kMaxObservations = 100000;
 constexpr long long kMaxValues = 10000000;   // observations x variables
@@ -421,6 +425,8 @@ std::unique_ptr<Distribution> makeDistribution(int kind, const std::vector<doubl
         case 13: {
             require(at(0) < at(1), "the lower bound must be below the upper one");
             require(at(2) > 0.0 && at(3) > 0.0, "the shape factors must be above 0");
+            // Boost's inverse never returns for a shape factor near 1e38.
+            require(at(2) <= kMaxCount && at(3) <= kMaxCount, "the shape factors must not exceed 1e9");
             bm::beta_distribution<double> d(at(2), at(3));
             double a = at(0), w = at(1) - at(0);
             auto q = [d, a, w](double u) { return a + w * bm::quantile(d, u); };

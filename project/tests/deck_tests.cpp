@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "project/deck.h"
+#include "tests/support/test_files.h"
 #include "project/fields.h"
 #include "project/project.h"
 
@@ -19,12 +20,7 @@ namespace {
 
 const fs::path kData = fs::path(QUELDA_TEST_DATA) / "project";
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quelda::testsupport::readFile;
 
 struct TempDir {
   fs::path path;
@@ -51,7 +47,7 @@ std::string Save(Project& p, const std::string& deckPath) {
   std::string message;
   EXPECT_TRUE(WriteInputRecords(p, deckPath, deckPath, {}, &message)) << message;
   EXPECT_TRUE(WriteInputFile(p, deckPath, &message)) << message;
-  return Slurp(deckPath);
+  return readFile(deckPath);
 }
 
 // The dam part's lines (the deck text as the writer builds it).
@@ -283,7 +279,7 @@ TEST(DeckGolden, WriterProducesTheGoldenDeck) {
     TempDir dir;
     Project p;
     g.fill(p);
-    EXPECT_EQ(Save(p, dir.File("out.QLC")), Slurp(kData / g.file)) << g.file;
+    EXPECT_EQ(Save(p, dir.File("out.QLC")), readFile(kData / g.file)) << g.file;
   }
 }
 
@@ -292,7 +288,7 @@ TEST(DeckGolden, ReadThenWriteGivesTheSameDeck) {
     TempDir dir;
     Project p;
     ASSERT_NO_THROW(ReadInputFile(p, (kData / g.file).string())) << g.file;
-    EXPECT_EQ(Save(p, dir.File("again.QLC")), Slurp(kData / g.file)) << g.file;
+    EXPECT_EQ(Save(p, dir.File("again.QLC")), readFile(kData / g.file)) << g.file;
   }
 }
 
@@ -493,7 +489,7 @@ TEST(DeckWriter, FailureOfAnyPartWritesNothing) {
   EXPECT_FALSE(WriteInputRecords(p, deck, deck, {}, &message));
   EXPECT_FALSE(message.empty());
   EXPECT_EQ(p.damJobText, "previous");  // the texts are left as they were
-  EXPECT_EQ(Slurp(deck), "OLD DECK\r\n");
+  EXPECT_EQ(readFile(deck), "OLD DECK\r\n");
 }
 
 TEST(DeckWriter, JobsBeyondTheSpillwayCountAreNeitherAppendedNorWritten) {
@@ -505,7 +501,7 @@ TEST(DeckWriter, JobsBeyondTheSpillwayCountAreNeitherAppendedNorWritten) {
   p.spillwayJobTexts[1] = "VOSK      10/06/2022 old job\r\nENDRUN\r\n";
   const std::string deck = dir.File("p.QLC");
   for (int n = 1; n <= 3; ++n) dir.Write("p.AS" + std::to_string(n), "stale");
-  EXPECT_EQ(Save(p, deck), Slurp(kData / "minimal.QLC"));
+  EXPECT_EQ(Save(p, deck), readFile(kData / "minimal.QLC"));
   for (int n = 1; n <= 3; ++n) EXPECT_FALSE(fs::exists(dir.path / ("p.AS" + std::to_string(n)))) << n;
   EXPECT_FALSE(SpillwayJobWritten(p, 1));
   p.auxSpillwayCount = 2;
@@ -525,7 +521,7 @@ TEST(DeckWriter, AnUnwritableDeckIsReportedAndTheOldDeckKept) {
   // temporary file, so the old deck stays whole until the rename.
   const std::string deck = dir.Write("x.QLC", "OLD\r\n");
   ASSERT_TRUE(WriteInputFile(p, deck, &message));
-  EXPECT_EQ(Slurp(deck), Slurp(kData / "minimal.QLC"));
+  EXPECT_EQ(readFile(deck), readFile(kData / "minimal.QLC"));
   for (const auto& e : fs::directory_iterator(dir.path))
     EXPECT_EQ(e.path().filename(), "x.QLC");  // no temporary left behind
 }
@@ -534,7 +530,7 @@ TEST(DeckWriter, AnUnwritableDeckIsReportedAndTheOldDeckKept) {
 
 namespace {
 
-std::string MinimalText() { return Slurp(kData / "minimal.QLC"); }
+std::string MinimalText() { return readFile(kData / "minimal.QLC"); }
 
 // The minimal deck with `extra` put before "OUTPUT    ALL" and `after`
 // appended after its ENDRUN.
@@ -705,7 +701,7 @@ TEST(DeckReader, OptionRecordBreachWords) {
 }
 
 TEST(DeckReader, LfAndCrLineEndsReadAlike) {
-  std::string crlf = Slurp(kData / "full.QLC");
+  std::string crlf = readFile(kData / "full.QLC");
   std::string lf, cr;
   for (size_t i = 0; i < crlf.size(); ++i) {
     if (crlf[i] == '\r') continue;
@@ -768,7 +764,7 @@ TEST(DeckJobs, AnalysedSpillwayJobIsAppendedAndWrittenAlone) {
   std::string job;
   for (size_t k = endrun + 1; k < lines.size(); ++k) job += lines[k] + "\r\n";
   EXPECT_FALSE(job.empty());
-  EXPECT_EQ(Slurp(dir.path / "p.AS1"), job);
+  EXPECT_EQ(readFile(dir.path / "p.AS1"), job);
   EXPECT_EQ(lines.back(), "ENDRUN");
   EXPECT_FALSE(fs::exists(dir.path / "p.AS2"));
   // The surface rows of an Integrity spillway carry the root depth.
@@ -803,10 +799,10 @@ TEST(DeckJobs, UnsavedCheckLeavesTheDamReportAlone) {
   Save(p, p.currentInputFile);
   const std::string report = dir.Write("p.OUT", "dam report\r\n");
   EXPECT_TRUE(MatchesSavedDeck(p));
-  EXPECT_EQ(Slurp(report), "dam report\r\n");
+  EXPECT_EQ(readFile(report), "dam report\r\n");
   p.auxSpillwayRecords[0].bottomWidth = "25";
   EXPECT_FALSE(MatchesSavedDeck(p));
-  EXPECT_EQ(Slurp(report), "dam report\r\n");
+  EXPECT_EQ(readFile(report), "dam report\r\n");
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir.path)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
@@ -846,7 +842,7 @@ TEST(DeckWriter, SaveDeckClearsTheChangeFlagOnlyOnSuccess) {
   EXPECT_EQ(p.dataChanged, -1);
   EXPECT_TRUE(SaveDeck(p, dir.File("x.QLC"), &message)) << message;
   EXPECT_EQ(p.dataChanged, 0);
-  EXPECT_EQ(Slurp(dir.path / "x.QLC"), Slurp(kData / "minimal.QLC"));
+  EXPECT_EQ(readFile(dir.path / "x.QLC"), readFile(kData / "minimal.QLC"));
 }
 
 TEST(DeckReader, AJobThatCannotBeParsedFailsTheReadAndChangesNothing) {

@@ -233,3 +233,22 @@ TEST(DeckResample, TimesRunningBackwardsGiveOnePoint) {
   EXPECT_EQ(count, 1);
   EXPECT_DOUBLE_EQ(p.resampledFlows[1], 5);
 }
+
+TEST(DeckResample, AHugeTimeSpanIsCappedWithoutOverflow) {
+  // A mistyped time (hours in the billions) makes span / step larger than
+  // any int: the count must still be capped at 17000 points.
+  for (double end : {1e7, 1e12, 1e300}) {
+    Hyd h;
+    h.Add(0, 0);
+    h.Add(end, 100);
+    Project p;
+    double step = 0.5, used = 0;
+    int count = 0;
+    ResampleHydrograph(p, step, h.t, h.q, h.n, used, count);
+    ASSERT_EQ(count, 17000) << end;
+    EXPECT_DOUBLE_EQ(used, end / 16999) << end;
+    ASSERT_EQ(p.resampledFlows.size(), 17002u) << end;
+    EXPECT_DOUBLE_EQ(p.resampledFlows[1], 0) << end;
+    EXPECT_NEAR(p.resampledFlows[17000], 100, 1e-6) << end;
+  }
+}

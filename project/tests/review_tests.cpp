@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "project/deck.h"
+#include "tests/support/test_files.h"
 #include "project/fields.h"
 #include "project/jobtext.h"
 #include "project/project.h"
@@ -23,12 +24,7 @@ using namespace quelda;
 
 namespace {
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quelda::testsupport::readFile;
 
 struct ScratchDir {
   fs::path path;
@@ -66,7 +62,7 @@ std::string SaveTo(Project& p, const std::string& path) {
   std::string message;
   EXPECT_TRUE(WriteInputRecords(p, path, path, {}, &message)) << message;
   EXPECT_TRUE(WriteInputFile(p, path, &message)) << message;
-  return Slurp(path);
+  return readFile(path);
 }
 
 // The lines of a deck or job text but its MODIFIED records (their time
@@ -366,7 +362,7 @@ TEST(JobTextReviewRootDepth, AStabilityProfileSpillwayCarriesNoRootingDepth) {
       rec.conditions(5, k) = std::to_string(k) + ".5";
     }
     SaveTo(p, path);
-    const std::string job = Slurp(dir.File("R.AS1"));
+    const std::string job = readFile(dir.File("R.AS1"));
     const std::string reach = "          0         50        5         0.8       1         ";
     EXPECT_NE(job.find("\r\n" + reach + (c.depthInJob ? "1.5" : "") + "\r\n"), std::string::npos)
         << job;
@@ -375,9 +371,9 @@ TEST(JobTextReviewRootDepth, AStabilityProfileSpillwayCarriesNoRootingDepth) {
     ASSERT_NO_THROW(ReadInputFile(q, path));
     q.currentInputFile = path;
     EXPECT_TRUE(MatchesSavedDeck(q));
-    const std::string deck = Slurp(path);
+    const std::string deck = readFile(path);
     EXPECT_EQ(WithoutModified(SaveTo(q, path)), WithoutModified(deck));
-    EXPECT_EQ(WithoutModified(Slurp(dir.File("R.AS1"))), WithoutModified(job));
+    EXPECT_EQ(WithoutModified(readFile(dir.File("R.AS1"))), WithoutModified(job));
   }
 }
 

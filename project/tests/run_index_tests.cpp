@@ -273,6 +273,19 @@ TEST_F(RunIndexTest, BadIndexesFailWithTheRunCountMatchingTheRuns) {
   EXPECT_FALSE(LoadSummaryIndex(project_).ok);
 }
 
+TEST_F(RunIndexTest, AnIndexWithMoreRunsThanTheTableHoldsKeepsTheCountEqualToTheRuns) {
+  // The run table counts in 16 bits: the run past 32767 fails the load, and
+  // the count must still name exactly the runs that were stored.
+  std::string text = "0\r\n0\r\n";
+  for (int k = 0; k < 32768; ++k) text += "\"R\"\r\n";
+  auto r = LoadText(text);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(project_.summaryRunCount, 32767);
+  EXPECT_EQ(static_cast<std::size_t>(project_.summaryRunCount), project_.summaryRunNames.size());
+  for (const auto& field : project_.summaryValues)
+    EXPECT_GE(field.size(), project_.summaryRunNames.size());
+}
+
 TEST_F(RunIndexTest, IndexAndSummaryNamesInAnyLetterCase) {
   // A project copied from a system that ignores letter case.
   WriteFile(temp_ / "summary.ide", "0\r\n0\r\n\"LAKE\"\r\n");

@@ -47,6 +47,7 @@ TEST(DamBreach, InitialisationByFaceProtection) {
         {true, 0.0, 120.0, 0.0},   // bare soil: no headcut, no width
         {false, 0.3, 119.5, 0.7},  // thin protection: the 0.5-ft minimum headcut
         {false, 2.0, 118.0, 2.8},
+        {false, 25.0, 100.0, 28.0},  // protection thicker than the dam: base at the section's toe
     };
     for (const auto& c : cases) {
         DamState s = Embankment();

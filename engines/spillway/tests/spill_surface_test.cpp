@@ -285,6 +285,49 @@ TEST(SpillSurface, AnalyticHeadcutAdvanceAndBreach)
     EXPECT_LE(e.percentEroded, 100.0f);
 }
 
+// A pass starts with no barrier arrivals: records left by the previous
+// bottom width (a narrower channel whose headcut got there) must not show up
+// in a pass whose headcut never reaches a barrier.
+TEST(SpillSurface, ArrivalRecordsLeftByAnEarlierPassAreCleared)
+{
+    SpillState st;
+    MakeState(st, {{0, 100}, {100, 100}, {100, 90}}, {{{0, 100}, {100, 100}, {100.5f, 90}}}, {5.0f}, 90.0f);
+    auto& R = st.reach;
+    for (long k = R.itcbi.lo(); k <= R.itcbi.hi(); ++k) {
+        R.itcbi[k] = 3;
+        R.itcbf[k] = 4;
+        R.itbi[k] = 5;
+        R.dedcbi[k] = 7.0f;
+        R.dedbi[k] = 8.0f;
+    }
+    const int nh = 5;
+    st.hydro.qu.alloc(0, nh + 3, 0.0f);
+    st.hydro.qu[0] = 0.1f;
+    for (int i = 1; i <= nh; ++i) st.hydro.qu[i] = 100.0f;
+    R.ciri[1] = R.ciri[2] = 5.0f;
+    R.drtri[1] = R.drtri[2] = 1.0f;
+    PassWork w;
+    w.nh = nh;
+    w.nr = 2;
+    w.c = 2;
+    w.p = 1;
+    w.S.alloc(0, 6, 0.0f);
+    w.S[2] = 10.0f / 0.001f;
+    w.mc.alloc(0, 6, 2);
+    w.link.alloc(0, 6, 0);
+    w.noteValues.alloc(6, 0.0f);
+    ASSERT_FALSE(st.bar.barrier);
+    Cinteg(st, w);
+    ASSERT_EQ(w.status[1], 0);
+    for (long k = R.itcbi.lo(); k <= R.itcbi.hi(); ++k) {
+        EXPECT_EQ(R.itcbi[k], 100000) << k;
+        EXPECT_EQ(R.itcbf[k], 100000) << k;
+        EXPECT_EQ(R.itbi[k], 100000) << k;
+        EXPECT_EQ(R.dedcbi[k], 0.0f) << k;
+        EXPECT_EQ(R.dedbi[k], 0.0f) << k;
+    }
+}
+
 TEST(SpillSurface, QUnitCriticalFlowAndSmallDischarges)
 {
     SpillState st;

@@ -182,6 +182,10 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
          {"    1    0", "F    8    1    0    0    6   31    40.000    41.000    50.000"}},
         {"26 a point in a whole-number field", {{"ASSPRFL", Op::Record, {"ASSPRFL   41.5      0.5"}}},
          {"    2    0", "F    8    0    0    0    6   26", "F    8    1    0    0    6   31     0.000    41.000    50.000"}},
+        {"26 unreadable ASDATA field the engine reads", {{"ASDATA", Op::Record, {"ASDATA    41" + std::string(28, ' ') + "3" + std::string(9, ' ') + "abc"}}},
+         {"    1    0", "F    8    0    0    0   16   26"}},
+        {"26 unreadable hydrograph start time", {{"HYD", Op::Table, {"HYD       X", row({"", "0.1", "0h"}), row({"", "0", "5", "9", "4", "0"}), "ENDTABLE"}}},
+         {"    1    0", "F    8    0    0    0    3   26"}},
         {"44 profile station without elevation",
          {{"ASSPRFL", Op::Table, {"ASSPRFL   41        0.5", row({"0", "1000", "50", "", "100", "1005"}), row({"150", "1004", "300", "990"}), "ENDTABLE"}}},
          {"    1    0", "F    8    1    2    0    7   44    50.000"}},
@@ -377,7 +381,11 @@ TEST(IntCheckChecks, FieldReadingFollowsTheEngine) {
         const char* width;
         bool ok;
     };
-    const Case cases[] = {{"5 0", true}, {"1.5E1", true}, {"1.5D1", true}, {"+", false}, {"1.2.3", false}, {"12a", false}, {"-.5", true}};
+    const Case cases[] = {{"5 0", true}, {"1.5E1", true}, {"1.5D1", true}, {"+", false}, {"1.2.3", false}, {"12a", false}, {"-.5", true},
+                          // As the engine: a sign alone starts an exponent; a value
+                          // beyond single precision is not a number.
+                          {"1.5+1", true}, {"2.5-1", true}, {"1e39", false}, {"-1e39", false}, {"1e-50", false},
+                          {"3.4e38", true}};
     for (const Case& c : cases) {
         auto job = applyEdits(cleanJob(), {{"BTMWIDTH", Op::Record, {f({"BTMWIDTH", "FEET", c.width})}}});
         auto result = checkJob(job);

@@ -235,6 +235,8 @@ TEST(SorrelInput, EachClassOfBadInputFails) {
         {"bounds without probability", with(5, "1", {var("A", "Bounded Normal", "0 1 50 60")}), "no probability"},
         {"binomial with half a test", with(5, "1", {var("A", "Binomial", "0.5 1.5")}), "whole number"},
         {"hypergeometric sample above population", with(5, "1", {var("A", "Hypergeometric", "10 3 11")}), "sample size"},
+        {"beta shape factor near the float limit (hung)", with(5, "1", {var("A", "Beta", "0 1 1e39 3")}),
+         "shape factors must not exceed"},
         {"maximum entropy mean at a bound", with(5, "1", {var("A", "Maximum Entropy", "1 5 5")}), "strictly between"},
         {"no observations", with(0, "1", {var("A", "Uniform", "0 1")}), "at least 1"},
         {"too many observations", with(1000000, "1", {var("A", "Uniform", "0 1")}), "must not exceed"},
