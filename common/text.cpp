@@ -21,43 +21,42 @@ std::size_t LastSep(std::string_view s) {
 
 }  // namespace
 
-std::string PopLfLine(std::string& text) {
-  auto p = text.find('\n');
-  if (p == std::string::npos) {
+namespace {
+
+// Takes the first `length` characters off `text` and drops `skip` more (the
+// separator); without a separator (npos) the whole text goes.
+std::string TakeFront(std::string& text, std::size_t length, std::size_t skip) {
+  if (length == std::string::npos) {
     std::string all = std::move(text);
     text.clear();
     return all;
   }
-  std::string line = text.substr(0, p + 1);
-  text.erase(0, p + 1);
-  return line;
+  std::string front = text.substr(0, length);
+  text.erase(0, length + skip);
+  return front;
+}
+
+}  // namespace
+
+std::string PopLfLine(std::string& text) {
+  auto p = text.find('\n');
+  return TakeFront(text, p == std::string::npos ? p : p + 1, 0);
 }
 
 std::string PopCrLfLine(std::string& text) {
   auto p = text.find('\n');
-  if (p == std::string::npos) {
-    std::string all = std::move(text);
-    text.clear();
-    return all;
-  }
+  if (p == std::string::npos) return TakeFront(text, p, 0);
   // The character before the line feed is dropped: it is the CR of a CR LF
   // pair in every text this program builds. A text starting with a bare LF
   // gives an empty line.
-  std::string line = text.substr(0, p > 0 ? p - 1 : 0);
-  text.erase(0, p + 1);
+  std::string line = TakeFront(text, p, 1);
+  if (!line.empty()) line.pop_back();
   return line;
 }
 
 std::string PopTabField(std::string& text) {
   auto p = text.find('\t');
-  if (p == std::string::npos) {
-    std::string all = std::move(text);
-    text.clear();
-    return all;
-  }
-  std::string field = text.substr(0, p);
-  text.erase(0, p + 1);
-  return field;
+  return TakeFront(text, p, p == std::string::npos ? 0 : 1);
 }
 
 std::string FileNameOfPath(std::string_view path) {
