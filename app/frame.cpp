@@ -127,9 +127,12 @@ void Frame::BuildMenus() {
   }
   mnuFile->addSeparator();
   mnuExit = mnuFile->addAction("E&xit");
-  connect(mnuNewProject, &QAction::triggered, this, &Frame::ShowNewProjectDialog);
-  connect(mnuOpenProject, &QAction::triggered, this, &Frame::ShowOpenProjectDialog);
-  connect(mnuDeleteProject, &QAction::triggered, this, &Frame::ShowDeleteProjectDialog);
+  connect(mnuNewProject, &QAction::triggered, this,
+          [this] { ShowProjectDialog(ProjectDialog::Kind::New); });
+  connect(mnuOpenProject, &QAction::triggered, this,
+          [this] { ShowProjectDialog(ProjectDialog::Kind::Open); });
+  connect(mnuDeleteProject, &QAction::triggered, this,
+          [this] { ShowProjectDialog(ProjectDialog::Kind::Delete); });
   connect(mnuExit, &QAction::triggered, this, &Frame::mnuExit_Click);
 
   mnuHelp = new QMenu("&Help", this);
@@ -468,11 +471,7 @@ void Frame::RebuildRecentMenu() {
   for (int k = 1; k <= 10; ++k) {
     QAction* a = mnuRecentProject[k];
     if (k <= n) {
-      // "&k " makes the digit the access key; an "&" of the directory itself
-      // is shown as it is.
-      QString dir = recent_.Entries()[k - 1];
-      dir.replace(QLatin1Char('&'), QStringLiteral("&&"));
-      a->setText(QStringLiteral("&%1 ").arg(k) + dir);
+      a->setText(recent_.Caption(k));
       a->setVisible(true);
       a->setEnabled(true);
     } else {
@@ -608,11 +607,7 @@ bool Frame::NewProjectOk(const QString& nameIn, NewProjectCheck* checkOut, QStri
     ChangeCurrentDirectory(qdir);
   } catch (const std::exception& e) {
     // Nothing of the new project stays behind.
-    std::error_code ec;
-    std::filesystem::permissions(std::filesystem::path(dir) / kOwnerFileName,
-                                 std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(dir, ec);
+    RemoveProjectDirectory(dir);
     p.projectFolder = previousFolder;
     if (!previousFolder.empty()) QDir::setCurrent(Q(previousFolder));
     ShowMessage(this, MsgIcon::Exclamation, "New Project",
@@ -707,18 +702,8 @@ bool Frame::DeleteProjectOk(const QString& directoryIn) {
   return true;
 }
 
-void Frame::ShowNewProjectDialog() {
-  ProjectDialog d(*this, ProjectDialog::Kind::New);
-  d.exec();
-}
-
-void Frame::ShowOpenProjectDialog() {
-  ProjectDialog d(*this, ProjectDialog::Kind::Open);
-  d.exec();
-}
-
-void Frame::ShowDeleteProjectDialog() {
-  ProjectDialog d(*this, ProjectDialog::Kind::Delete);
+void Frame::ShowProjectDialog(ProjectDialog::Kind kind) {
+  ProjectDialog d(*this, kind);
   d.exec();
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/change_tracker.h"
+#include "app/project_dialogs.h"
 #include "app/project_dirs.h"
 #include "app/recent_projects.h"
 #include "project/project.h"
@@ -139,9 +140,7 @@ class Frame : public QMainWindow {
   void EnableProjectMenus();
   void ChangeCurrentDirectory(const QString& directory);
   void OnSubWindowActivated(QMdiSubWindow* sub);
-  void ShowNewProjectDialog();
-  void ShowOpenProjectDialog();
-  void ShowDeleteProjectDialog();
+  void ShowProjectDialog(ProjectDialog::Kind kind);
   void ShowAbout(const QString& caption, const QString& text);
 
   std::unique_ptr<Project> project_;

@@ -82,12 +82,6 @@ bool IsRootDirectory(const std::string& dir) {
   return d == "/" || d == "\\" || d.empty();
 }
 
-bool IsDeletableProject(const std::string& dir) {
-  if (IsRootDirectory(dir) || !HasOwnerFile(dir)) return false;
-  const auto fields = OwnerFields(dir);
-  return fields.size() >= 3 && fields[2] == "Marlo";
-}
-
 bool SameDirectory(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return a == b;
   std::error_code ea, eb;
@@ -153,11 +147,7 @@ bool CreateProjectDirectory(const std::string& name, int n0, int n1, std::string
     return false;
   }
   auto undo = [&](const std::string& why) {
-    std::error_code e2;
-    const fs::path owner = dir / kOwnerFileName;
-    if (fs::exists(owner, e2))
-      fs::permissions(owner, fs::perms::owner_write, fs::perm_options::add, e2);
-    fs::remove_all(dir, e2);
+    RemoveProjectDirectory(dir.string());
     if (error) *error = why;
     return false;
   };
@@ -170,6 +160,13 @@ bool CreateProjectDirectory(const std::string& name, int n0, int n1, std::string
                   fs::perm_options::replace, ec);
   if (ec) return undo("the marker file could not be made read-only");
   return true;
+}
+
+void RemoveProjectDirectory(const std::string& dir) {
+  std::error_code ec;
+  const fs::path owner = fs::path(dir) / kOwnerFileName;
+  if (fs::exists(owner, ec)) fs::permissions(owner, fs::perms::owner_write, fs::perm_options::add, ec);
+  fs::remove_all(dir, ec);
 }
 
 }  // namespace quelda

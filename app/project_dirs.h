@@ -28,9 +28,6 @@ bool HasOwnerFile(const std::string& dir);
 // The marker file's fields: items end at a comma or a line end, leading
 // blanks dropped. Empty when the file cannot be read.
 std::vector<std::string> OwnerFields(const std::string& dir);
-// Delete Project's test: not a root, holds "owner", whose third field is
-// exactly "Marlo".
-bool IsDeletableProject(const std::string& dir);
 bool IsRootDirectory(const std::string& dir);
 
 // Two directory paths name the same directory: their canonical forms are
@@ -51,5 +48,8 @@ NewProjectCheck CheckNewProjectName(const std::string& name, std::string* comple
 // *error: "missing-parent" when the directory's parent does not exist.
 bool CreateProjectDirectory(const std::string& name, int damFieldCount, int spillwayFieldCount,
                             std::string* error);
+// Removes a project directory with everything in it, its read-only marker
+// file included; errors are ignored.
+void RemoveProjectDirectory(const std::string& dir);
 
 }  // namespace quelda

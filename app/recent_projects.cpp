@@ -10,28 +10,36 @@ constexpr const char* kSection = "ProjectHistory";
 
 QString RecentProjects::Caption(int k) const {
   if (k < 1 || k > Count()) return QString();
-  return QStringLiteral("&%1 %2").arg(k).arg(entries_[k - 1]);
+  // "&k " makes the digit the access key; an "&" of the directory itself is
+  // doubled so that it is shown as it is.
+  QString dir = entries_[k - 1];
+  dir.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return QStringLiteral("&%1 ").arg(k) + dir;
 }
 
 QString RecentProjects::DirectoryOfCaption(const QString& caption, int k) {
   const QString prefix = QStringLiteral("&%1 ").arg(k);
-  return caption.startsWith(prefix) ? caption.mid(prefix.size()) : caption;
+  QString dir = caption.startsWith(prefix) ? caption.mid(prefix.size()) : caption;
+  dir.replace(QStringLiteral("&&"), QStringLiteral("&"));
+  return dir;
 }
 
-void RecentProjects::Update(const QString& directory) {
-  // An empty directory is no entry and never matches.
+int RecentProjects::IndexOf(const QString& directory) const {
+  // An empty directory is no entry and never matches; the last match counts.
   int found = -1;
   for (int i = 0; i < Count(); ++i)
     if (!entries_[i].isEmpty() && entries_[i] == directory) found = i;
-  if (found >= 0) entries_.removeAt(found);
+  return found;
+}
+
+void RecentProjects::Update(const QString& directory) {
+  if (const int found = IndexOf(directory); found >= 0) entries_.removeAt(found);
   entries_.prepend(directory);
   while (Count() > kMax) entries_.removeLast();
 }
 
 bool RecentProjects::Remove(const QString& directory) {
-  int found = -1;
-  for (int i = 0; i < Count(); ++i)
-    if (!entries_[i].isEmpty() && entries_[i] == directory) found = i;
+  const int found = IndexOf(directory);
   if (found < 0) return false;
   entries_.removeAt(found);
   return true;

@@ -15,9 +15,10 @@ class RecentProjects {
   // The directories, entry 1 first.
   const QStringList& Entries() const { return entries_; }
   int Count() const { return static_cast<int>(entries_.size()); }
-  // Menu caption of entry k (1-based): "&k <directory>".
+  // Menu caption of entry k (1-based): "&k <directory>", an "&" of the
+  // directory doubled.
   QString Caption(int k) const;
-  // The directory of a caption: without "&k ".
+  // The directory of a caption: without "&k ", "&&" back to "&".
   static QString DirectoryOfCaption(const QString& caption, int k);
 
   // Puts the directory on top (moving it when listed: exact comparison).
@@ -33,6 +34,9 @@ class RecentProjects {
   void Save() const;
 
  private:
+  // Position of the directory in the list; -1 when it is not listed.
+  int IndexOf(const QString& directory) const;
+
   QStringList entries_;
 };
 

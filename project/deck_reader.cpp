@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/text.h"
 #include "project/deck.h"
 #include "project/fields.h"
 #include "project/jobtext.h"
@@ -15,7 +16,7 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& why) { throw DeckReadError(why); }
 
-bool IsEndRun(const std::string& line) { return TrimSpaces(line) == "ENDRUN"; }
+bool IsEndRun(const std::string& line) { return TrimBlanks(line) == "ENDRUN"; }
 
 class RecordParser {
  public:
@@ -39,7 +40,7 @@ class RecordParser {
     for (const auto& line : lines_) {
       std::string key = KeywordOf(line);
       if (key == "PSpDATA" && line.size() >= 71) {
-        std::string code = TrimSpaces(line.substr(70, 10));
+        std::string code = TrimBlanks(line.substr(70, 10));
         if (code == "SC" || code == "TC" || code == "SR" || code == "TR") inletCode_ = code;
       } else if (key == "PSpHOOD") {
         inletCode_ = "HD";
@@ -317,7 +318,7 @@ class RecordParser {
       while (next_ < lines_.size()) {
         const std::string& r = lines_[next_++];
         if (r.size() < 21 || KeywordOf(r) == "ENDTABLE") break;
-        if (TrimSpaces(r.substr(10, 10)).empty()) continue;
+        if (TrimBlanks(r.substr(10, 10)).empty()) continue;
         if (++row > 5000) Fail("The hydrograph has more than 5000 points");
         PutCell(r, 11, 20, f + "varTable", row, 0);
         PutCell(r, 21, 30, f + "varTable", row, 1);

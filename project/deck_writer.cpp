@@ -1,9 +1,6 @@
 // The input deck writer: the dam part assembled from the store and records,
 // the analysed spillways' jobs appended, every file replaced atomically.
 #include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
 #include <filesystem>
 
 #include "common/text.h"
@@ -12,6 +9,7 @@
 #include "project/hydrograph.h"
 #include "project/jobtext.h"
 #include "project/project.h"
+#include "project/save_file.h"
 
 namespace quelda {
 
@@ -128,7 +126,7 @@ class DamPartWriter {
       r += T(f + "txtDownRCI") + T(f + "txtDownVCF") + T(f + "txtDownCode") + T(f + "txtDownPI") +
            Open(f + "txtDownDiameter");
     } else if (Set(pi + "optRipRap")) {
-      std::string slope = TrimSpaces(in_.Text(f + "txtDownSlope"));
+      std::string slope = TrimBlanks(in_.Text(f + "txtDownSlope"));
       if (!slope.empty() && LeadingNumber(slope) >= 2.5)
         r += std::string(10, ' ') + T(f + "txtRiprapD50") + T(f + "txtRiprapT");
       else
@@ -216,12 +214,12 @@ class DamPartWriter {
              PadField(rec.bottomWidth, 9) + code + PadField(rec.topsoilDepth) + rec.exitChannelEnd);
         const bool stability = Set(a + "optStability" + idx);
         for (int k = 1; k <= 100; ++k) {
-          std::string station = TrimSpaces(rec.profile(1, k));
+          std::string station = TrimBlanks(rec.profile(1, k));
           if (station.empty()) continue;
-          Line(std::string(10, ' ') + PadField(station) + PadField(TrimSpaces(rec.profile(2, k))) +
-               PadField(TrimSpaces(rec.conditions(2, k))) + PadField(TrimSpaces(rec.conditions(3, k))) +
-               PadField(TrimSpaces(rec.conditions(4, k))) +
-               PadField(stability ? "" : TrimSpaces(rec.conditions(5, k))));
+          Line(std::string(10, ' ') + PadField(station) + PadField(TrimBlanks(rec.profile(2, k))) +
+               PadField(TrimBlanks(rec.conditions(2, k))) + PadField(TrimBlanks(rec.conditions(3, k))) +
+               PadField(TrimBlanks(rec.conditions(4, k))) +
+               PadField(stability ? "" : TrimBlanks(rec.conditions(5, k))));
         }
       } else {
         Line("ASRATING  " + std::to_string(n) + label + code);
@@ -363,16 +361,6 @@ void AppendLines(QByteArray& out, const std::string& text) {
   }
 }
 
-bool WriteWhole(const std::string& path, const QByteArray& bytes) {
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
-}
-
 }  // namespace
 
 std::string JobFilePath(const std::string& deckPath, int n) {
@@ -400,12 +388,12 @@ bool WriteInputFile(Project& p, const std::string& filePath, std::string* messag
   // The deck first: when it cannot be written nothing on disk has changed.
   // The job files repeat the deck's jobs (the run commands split the deck
   // again before a run), so the deck is the one that must be whole.
-  if (!WriteWhole(filePath, deck)) {
+  if (!SaveWholeFile(filePath, deck)) {
     if (message) *message = kFailure;
     return false;
   }
   for (int i = 0; i <= 2; ++i)
-    if (written[i] && !WriteWhole(JobFilePath(filePath, i + 1), jobs[i])) {
+    if (written[i] && !SaveWholeFile(JobFilePath(filePath, i + 1), jobs[i])) {
       if (message) *message = kFailure;
       return false;
     }

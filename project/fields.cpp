@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "common/text.h"
+
 namespace quelda {
 
 std::string PadField(std::string_view value, size_t width) {
@@ -19,17 +21,10 @@ std::optional<std::string> Columns(std::string_view line, size_t first, size_t l
 std::optional<std::string> TrimmedColumns(std::string_view line, size_t first, size_t last) {
   auto c = Columns(line, first, last);
   if (!c) return std::nullopt;
-  return TrimSpaces(*c);
+  return TrimBlanks(*c);
 }
 
-std::string TrimSpaces(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && text[b] == ' ') ++b;
-  while (e > b && text[e - 1] == ' ') --e;
-  return std::string(text.substr(b, e - b));
-}
-
-std::string KeywordOf(std::string_view line) { return TrimSpaces(line.substr(0, 10)); }
+std::string KeywordOf(std::string_view line) { return TrimBlanks(line.substr(0, 10)); }
 
 double LeadingNumber(std::string_view text) {
   size_t i = 0, n = text.size();

@@ -15,11 +15,8 @@ std::string PadField(std::string_view value, size_t width = 10);
 // Columns first..last (1-based, inclusive) of a record; nullopt when the
 // record does not reach column `first`, the part present when it ends inside.
 std::optional<std::string> Columns(std::string_view line, size_t first, size_t last);
-// The same with leading and trailing blanks removed.
+// The same with leading and trailing blanks removed (TrimBlanks).
 std::optional<std::string> TrimmedColumns(std::string_view line, size_t first, size_t last);
-
-// Leading and trailing blanks removed (blanks only, as the records use).
-std::string TrimSpaces(std::string_view text);
 
 // The keyword of a record: columns 1-10 without surrounding blanks.
 std::string KeywordOf(std::string_view line);

@@ -59,7 +59,7 @@ std::string BuildHydrographBlock(const Project& p) {
     header += PadField(in.Text(C("adjustText(0)")));
     header += PadField(in.Text(C("adjustText(1)")));
     const std::string& third = in.Text(C("adjustText(2)"));
-    if (in.Check(C("chk10daydrawdown")) == 1 && !TrimSpaces(third).empty()) header += PadField(third);
+    if (in.Check(C("chk10daydrawdown")) == 1 && !TrimBlanks(third).empty()) header += PadField(third);
   }
   std::string block = header + p.lineBreak;
 
@@ -68,7 +68,7 @@ std::string BuildHydrographBlock(const Project& p) {
     for (int j = 1; j <= kGridRows - 4; j += 5) {
       std::string fields[5];
       for (int k = 0; k < 5; ++k) fields[k] = FlowField(in.CellTrimmed(grid, j + k, 1));
-      if (TrimSpaces(fields[0]).empty()) break;
+      if (TrimBlanks(fields[0]).empty()) break;
       block += std::string(20, ' ');
       for (const auto& f : fields) block += f;
       block += p.lineBreak;
@@ -110,7 +110,7 @@ void ParseHydTable(int& count, HydArray& times, HydArray& flows, std::string& bl
       for (size_t first = 21; first <= 61; first += 10) {
         auto field = Columns(line, first, first + 9);
         if (!field) break;
-        std::string value = TrimSpaces(NoCommas(*field));
+        std::string value = TrimBlanks(NoCommas(*field));
         if (value.empty() || count > 5000) continue;
         flows[count] = LeadingNumber(value);
         times[count] = (count - 1) * increment + start;

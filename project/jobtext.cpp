@@ -37,7 +37,7 @@ bool ValidSpillway(int s) { return s >= 0 && s <= 2; }
 void AppendPointLines(std::string& out, const Bounded2<std::string, 1, 2, 1, 100>& points,
                       bool profileStyle) {
   auto wanted = [&](int k) {
-    return profileStyle ? !TrimSpaces(points(1, k)).empty() : !points(1, k).empty();
+    return profileStyle ? !TrimBlanks(points(1, k)).empty() : !points(1, k).empty();
   };
   for (int k = 1; k <= 97; k += 3) {
     if (!wanted(k)) continue;
@@ -95,7 +95,7 @@ std::string MaterialRecordLine(const AuxSpillwayRecord& rec, int m) {
 std::string MaterialLine(int number, const MaterialRecord& mat, bool trimDetachment) {
   std::string clayOrRate = mat.percentClayChosen != 0
                                ? mat.percentClay
-                               : "-" + (trimDetachment ? TrimSpaces(mat.detachmentRate)
+                               : "-" + (trimDetachment ? TrimBlanks(mat.detachmentRate)
                                                        : mat.detachmentRate);
   return Blanks(10) + PadField(Num(number)) + PadField(mat.plasticityIndex) +
          PadField(mat.representativeDiameter) + PadField(clayOrRate) + PadField(mat.dryDensity) +
@@ -191,7 +191,7 @@ std::string FieldOrEmpty(const std::string& line, std::size_t c, std::size_t d) 
 int RoundedNumber(const std::string& text, const char* what) {
   const double v = std::nearbyint(LeadingNumber(text));
   if (!(v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max()))
-    throw JobTextParseError(std::string(what) + " \"" + TrimSpaces(text) + "\" is too large");
+    throw JobTextParseError(std::string(what) + " \"" + TrimBlanks(text) + "\" is too large");
   return static_cast<int>(v);
 }
 
@@ -303,7 +303,7 @@ class JobTextParser {
     } else if (key == "BTMWIDTH") {
       // Several bottom widths (alternatives) may stand in ten-column fields
       // from column 21: all of them are kept.
-      rec_.bottomWidth = TrimSpaces(line.size() > 20 ? std::string_view(line).substr(20) : "");
+      rec_.bottomWidth = TrimBlanks(line.size() > 20 ? std::string_view(line).substr(20) : "");
     } else if (key == "ASCOORD" || key == "ESCOORD") {
       MaterialHeader(line);
       PointTable(src);
@@ -417,7 +417,7 @@ class JobTextParser {
         if (line[40] == '-') {
           // A detachment rate: the text without its sign, kept as written so
           // that opening and saving a deck gives the same deck.
-          mat.detachmentRate = TrimSpaces(std::string_view(*v).substr(1));
+          mat.detachmentRate = TrimBlanks(std::string_view(*v).substr(1));
           mat.detachmentRateChosen = -1;
           mat.percentClayChosen = 0;
         } else {
@@ -600,7 +600,7 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
                            p.inputs.IsSet(El("frmAuxSpillways.optRating", i));
     const int reaches = std::min(p.inputs.Cols("frmAuxSpillwayProfile.grdCond") - 1, kMaxPoints - 1);
     for (int r = 1; r <= reaches; ++r) {
-      if (TrimSpaces(rec.profile(1, r + 1)).empty()) continue;
+      if (TrimBlanks(rec.profile(1, r + 1)).empty()) continue;
       text += Blanks(10) + PadField(rec.profile(1, r)) + PadField(rec.profile(1, r + 1)) +
               PadField(rec.conditions(2, r)) + PadField(rec.conditions(3, r)) +
               PadField(rec.conditions(4, r)) + (rootDepth ? rec.conditions(5, r) : std::string()) +

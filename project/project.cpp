@@ -140,6 +140,19 @@ const std::string& ChildWindowForm(int n) {
   return forms[n];
 }
 
+namespace {
+
+// The sampling settings a new project starts with.
+void ResetSamplingSettings(Project& p) {
+  p.sampleInstances = "1";
+  p.sampleSeed = "1";
+  p.useLatinHypercube = -1;
+  p.restrictedPairing = -1;
+  p.sampleRecords.clear();
+}
+
+}  // namespace
+
 void InitializeDataModel(Project& p, const std::filesystem::path& installDir) {
   p.installDir = installDir;
   p.childWidth = 8450;
@@ -160,11 +173,7 @@ void InitializeDataModel(Project& p, const std::filesystem::path& installDir) {
   p.inputWindowScreen = 7;
   for (int s = 0; s <= 2; ++s) p.materialCount[s] = 1;
   p.currentMaterialCount = 0;
-  p.sampleInstances = "1";
-  p.sampleSeed = "1";
-  p.useLatinHypercube = -1;
-  p.restrictedPairing = -1;
-  p.sampleRecords.clear();
+  ResetSamplingSettings(p);
   for (int s = 0; s <= 2; ++s)
     for (int n = 1; n <= 102; ++n) {
       p.materialOrder(s, n) = static_cast<std::int16_t>(n);
@@ -228,11 +237,7 @@ void ResetProjectData(Project& p) {
   p.damJobText.clear();
   // Nor its hydrograph distributions or sampling settings.
   p.hydrographDistributions.fill(DistributionRecord{});
-  p.sampleInstances = "1";
-  p.sampleSeed = "1";
-  p.useLatinHypercube = -1;
-  p.restrictedPairing = -1;
-  p.sampleRecords.clear();
+  ResetSamplingSettings(p);
 }
 
 void ClearSpillwayData(Project& p) {

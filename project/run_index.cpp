@@ -7,12 +7,12 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "common/text.h"
 #include "project/fields.h"
 #include "project/project.h"
+#include "project/save_file.h"
 
 namespace quelda {
 
@@ -89,7 +89,7 @@ class ItemReader {
 
 // An integer item: blanks around it allowed, an empty item reads 0.
 bool ParseIntItem(const std::string& item, int* value) {
-  std::string t = TrimSpaces(item);
+  std::string t = TrimBlanks(item);
   if (t.empty()) {
     *value = 0;
     return true;
@@ -288,28 +288,8 @@ bool SaveSummaryIndex(Project& p, const std::string& path, std::string* message)
     text += Quoted(name) + "\r\n";
   }
 
-  // Write a temporary file beside the index and rename it over the index
-  // only when it is complete: a failed write never leaves a cut index.
-  const fs::path target(path);
-  std::random_device rd;
-  const fs::path temp = target.parent_path() /
-                        (target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      out.close();
-      ok = !out.fail();
-    }
-  }
-  std::error_code ec;
-  if (ok) {
-    fs::rename(temp, target, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    fs::remove(temp, ec);
+  // Replaced only when complete: a failed write never leaves a cut index.
+  if (!SaveWholeFile(path, QByteArray::fromStdString(text))) {
     if (message) *message = "Unable to write the run index " + path;
     return false;
   }

@@ -287,6 +287,9 @@ TEST_F(AppProjects, NewProjectFailureRemovesWhatItCreated) {
   EXPECT_FALSE(CreateProjectDirectory(ok, 3, 4, &error));
   EXPECT_TRUE(std::filesystem::exists(ok + "/owner"));
   EXPECT_TRUE(std::filesystem::exists(ok + "/SUMMARY.IDE"));
+  // Its read-only marker file does not keep a project directory from going.
+  RemoveProjectDirectory(ok);
+  EXPECT_FALSE(std::filesystem::exists(ok));
 }
 
 TEST_F(AppProjects, OpenProject) {
@@ -1054,6 +1057,8 @@ TEST_F(AppRecent, AmpersandInADirectoryIsShownAsItIs) {
   ASSERT_TRUE(f.OpenProjectOk(b));
   ASSERT_EQ(f.RecentProjectActions().size(), 2);
   EXPECT_EQ(f.RecentProjectActions()[1]->text(), "&2 " + tmp.path() + "/R&&D");
+  EXPECT_EQ(f.recentProjects().Caption(2), f.RecentProjectActions()[1]->text());
+  EXPECT_EQ(RecentProjects::DirectoryOfCaption(f.recentProjects().Caption(2), 2), a);
   f.RecentProjectActions()[1]->trigger();
   EXPECT_EQ(f.project().projectFolder, a.toStdString());
   EXPECT_EQ(f.recentProjects().Entries().first(), a);

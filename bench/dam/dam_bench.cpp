@@ -49,10 +49,10 @@ std::string resample(const std::vector<std::string>& deck, int count) {
             dt = std::atof(deck[i].substr(20, 10).c_str());
             start = std::atof(deck[i].substr(30, 10).c_str());
             for (end = i + 1; deck[end] != "ENDTABLE"; ++end)
-                for (int c = 20; c + 10 <= static_cast<int>(deck[end].size()) || c < static_cast<int>(deck[end].size()); c += 10) {
+                // The five flow fields of a row, columns 21-70.
+                for (int c = 20; c < 70 && c < static_cast<int>(deck[end].size()); c += 10) {
                     std::string f = deck[end].substr(static_cast<std::size_t>(c), 10);
                     if (f.find_first_not_of(' ') != std::string::npos) q.push_back(std::atof(f.c_str()));
-                    if (c >= 60) break;
                 }
             break;
         }

@@ -584,8 +584,7 @@ void IEPoint13(DamState& s, int k) {
         y13 = s.twelev(k);
         x13 = X(9);
     } else if (Y(8) > Y(9) + sp(0.01f)) {
-        const double g = sp(32.174f);
-        const double dc = std::pow(q * q / g, static_cast<double>(sp(0.3333333432674408f)));
+        const double dc = std::pow(q * q / kG, static_cast<double>(sp(0.3333333432674408f)));
         const double h = Y(8) - Y(9);
         const double lim = sp(0.9f) * h;
         double d;
@@ -593,13 +592,12 @@ void IEPoint13(DamState& s, int k) {
             d = dc;
         } else {
             if (X(14) - sp(0.001f) > X(8)) {
-                const double g2 = sp(64.348f);
                 double Ee;
                 if (s.flcd(k) > 2) {
-                    Ee = (q / dc) * (q / dc) / g2 + dc + Y(8);
+                    Ee = (q / dc) * (q / dc) / k2G + dc + Y(8);
                 } else {
                     const double open = Y(5) - Y(8);
-                    Ee = (q / open) * (q / open) / g2 + Y(5);
+                    Ee = (q / open) * (q / open) / k2G + Y(5);
                 }
                 double lo = 0.0, hi = dc, mid = dc;
                 int steps = 0;
@@ -607,7 +605,7 @@ void IEPoint13(DamState& s, int k) {
                     if (++steps > kIterationCap)
                         throw FatalConvergence("the water surface below the headcut");
                     mid = (hi + lo) / 2.0;
-                    const double fv = (q / mid) * (q / mid) / g2 + mid + Y(9) - Ee;
+                    const double fv = (q / mid) * (q / mid) / k2G + mid + Y(9) - Ee;
                     if (fv > 0.0)
                         lo = mid;
                     else

@@ -108,11 +108,9 @@ void UpperCase(std::string& rec, int first, int last) {
 }
 
 bool AllBlank(std::string_view text, int count) {
-    for (int i = 0; i < count; ++i)
-        if (i >= static_cast<int>(text.size()) || text[static_cast<std::size_t>(i)] != ' ') {
-            if (i >= static_cast<int>(text.size())) return true;
-            return false;
-        }
+    // Characters beyond the end of the text count as blanks.
+    for (int i = 0; i < count && i < static_cast<int>(text.size()); ++i)
+        if (text[static_cast<std::size_t>(i)] != ' ') return false;
     return true;
 }
 
@@ -232,13 +230,11 @@ int Set_Max(DamState& s, Deck& deck) {
                 if (col(rec, 42) == 'V') {
                     s.incr = 1;
                     if (!deck.next(row)) throw EndOfDeck{};
-                    if (blankCols(row, 11, 20)) { s.lowhyd = 21; s.hihyd = 70; }
-                    else { s.lowhyd = 11; s.hihyd = 60; }
+                    s.lowhyd = blankCols(row, 11, 20) ? 21 : 11;
                     deck.back();
                 } else {
                     s.incr = 5;
                     s.lowhyd = 21;
-                    s.hihyd = 70;
                 }
                 std::string prev, cur(80, ' ');
                 for (;;) {

@@ -45,7 +45,6 @@ public:
     bool next(std::string& rec);
     void back() { if (pos_ > 0) --pos_; }
     void rewind() { pos_ = 0; }
-    bool atEnd() const { return pos_ >= recs_.size(); }
 
 private:
     std::vector<std::string> recs_;

@@ -131,7 +131,6 @@ int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
 int runDeck(DamState& s, int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     // Start values of the driver.
     s.str.dz = sp(0.1f);
-    s.auxint = sp(0.1f);
     s.hoodprnt = true;
     s.firsthct = true;
     s.ieflow = 0;

@@ -114,8 +114,7 @@ void BuildWorkingTables(DamState& s) {
     } else if (s.areagiven && s.volgiven) {
         RTable vt(n);
         vt(1) = t.vol(1);
-        for (int k = 2; k <= n; ++k)
-            vt(k) = vt(k - 1) + (t.area(k) + t.area(k - 1)) * sp(0.5f) * (t.elev(k) - t.elev(k - 1));
+        AreaToVolume(t.elev, t.area, vt, n);
         bool exceeded = false;
         for (int k = 2; k <= n; ++k) {
             double dv = t.vol(k) - t.vol(k - 1);

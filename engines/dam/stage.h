@@ -21,9 +21,9 @@ void ExpVol(int m, RTable& V, double Vtop);
 // Largest expanded table the engine builds; a larger one is refused.
 constexpr int kMaxExpandedPoints = 2000000;
 
-// Low-volume table points (step 1 of its construction): returns false and
-// leaves the table off when the count is 0 (the first structure elevation is
-// then moved to the dam base).
+// Low-volume table points (step 1 of its construction): leaves the table off
+// when the count is 0 (the first structure elevation is then moved to the
+// dam base).
 void LowVolumeTable(DamState& s);
 // The expanded table, the low-volume volumes and the elevation of zero storage.
 void BuildWorkingTables(DamState& s);

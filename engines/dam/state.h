@@ -51,7 +51,7 @@ struct A_Hydro_Mod {
     Hydrograph hin, hout;
     RTable hydtime, elevout, hydctl;
     int incr = 0;
-    int lowhyd = 0, hihyd = 0;
+    int lowhyd = 0;   // first column of the hydrograph rows' value fields
     bool nohyd = false;
     int lastpoint = 0;
     double qrf = 0;
@@ -59,7 +59,6 @@ struct A_Hydro_Mod {
     double qpeakout = 0, timeout = 0;
     double elevin = 0, volin = 0;
     double volout = 0;
-    double bfelev = 0;
     double cutoff = 0;
     double refelev = 0, refpct = 0, reftime = 0;
 };
@@ -113,7 +112,6 @@ struct A_AuxSpw_Mod {
     AuxSpillways aux;
     LTable rating;
     std::array<double, 4> asmax{}, asmaxelev{}, astime{};   // entries 1..3 used
-    double auxint = 0;
     RTable coeff;
     double dambase = 0;
     double eord_start = 0;
@@ -221,9 +219,6 @@ struct DamState : A_Hydro_Mod,
                   A_IntErosn_Mod,
                   A_DrawDown_Mod,
                   A_IO_Mod,
-                  A_Run_Extra {
-    // ---- members added by the hydraulic and erosion routines ----
-    // ---- end of hydraulic and erosion members ----
-};
+                  A_Run_Extra {};
 
 }  // namespace quelda::dam

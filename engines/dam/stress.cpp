@@ -42,7 +42,7 @@ double RRAllow(double D, double initslope, double u, double t, double p, double 
     if (S < sp(0.1f)) return qa0();
     if (S < sp(0.17f)) return qa0() + (S - sp(0.1f)) * (qa1() - qa0()) / sp(0.07f);
     if (S <= sp(0.4f)) return qa1();
-    const double qt = t * p * sp(2.48f) * std::sqrt(sp(32.174f) * D) * std::pow(S, sp(0.58f)) /
+    const double qt = t * p * sp(2.48f) * std::sqrt(kG * D) * std::pow(S, sp(0.58f)) /
                       std::pow(u, sp(2.22f));
     // The stability term takes the face angle from the slope and the repose
     // angle in radians from its degrees. Where it is not a finite positive

@@ -55,6 +55,9 @@ void message(DamState& s, const std::string& text) {
 bool psPresent(const DamState& s) { return s.psinlet || s.pshood || s.psdata || s.psgiven; }
 
 std::string feet(double v) { return fmtF(v, 10, 2) + " feet"; }
+std::string elevTime(const DamState& s, double e, double t) {
+    return fmtF(e, 10, 2) + " feet @ " + fmtF(t, 10, T(s)) + " hours";
+}
 std::string flowTime(const DamState& s, double q, double t) {
     return fmtF(q, 10, s.discdp) + " cfs @ " + fmtF(t, 10, T(s)) + " hours";
 }
@@ -131,8 +134,7 @@ void ElevationSummary(DamState& s) {
     putLine(s, lab("Initial Low Point in Dam Crest:", 45, feet(s.topofdam)));
     if (s.dclowpoint > sp(1.0e19f)) s.dclowpoint = s.topofdam;
     if (s.dctime > 0)
-        putLine(s, lab("Ending Low Point in Dam Crest:", 45,
-                       fmtF(s.dclowpoint, 10, 2) + " feet @ " + fmtF(s.dctime, 10, T(s)) + " hours"));
+        putLine(s, lab("Ending Low Point in Dam Crest:", 45, elevTime(s, s.dclowpoint, s.dctime)));
     else putLine(s, lab("Ending Low Point in Dam Crest:", 45, feet(s.dclowpoint)));
     closing(s);
 }
@@ -235,7 +237,6 @@ void OvertoppingSummary(DamState& s) {
         if (s.qot(k) == qmax) { tmax = s.hydtime(k); break; }
     for (int k = 1; k <= n; ++k)
         if (s.qot(k) > 0 && s.hydtime(k) != 0) { tstart = s.hydtime(k); break; }
-    auto elevTime = [&](double e, double t) { return fmtF(e, 10, 2) + " feet @ " + fmtF(t, 10, T(s)) + " hours"; };
     if (s.breachrun) {
         putLine(s, lab("Dam Breach Analysis Type:", 55, "Overtopping"));
         putLine(s, lab("Dam Headcut Model", 55, s.energylaw ? "Energy Law     " : "Stress Law     "));
@@ -244,8 +245,8 @@ void OvertoppingSummary(DamState& s) {
         putLine(s, lab("Dam Headcut Model", 55, "N/A"));
         putLine(s, lab("Initial Low Point in Dam Crest Profile:", 55, "N/A"));
     }
-    putLine(s, lab("Maximum Pool Elevation:", 45, elevTime(s.maxpoolelev, s.maxpooltime)));
-    putLine(s, lab("Ending Low Point in Dam Crest Profile:", 45, elevTime(s.dclowpoint, s.dctime)));
+    putLine(s, lab("Maximum Pool Elevation:", 45, elevTime(s, s.maxpoolelev, s.maxpooltime)));
+    putLine(s, lab("Ending Low Point in Dam Crest Profile:", 45, elevTime(s, s.dclowpoint, s.dctime)));
     putLine(s, lab("Overtopping Duration:", 63, fmtF(s.otdur, 10, T(s)) + " hours"));
     putLine(s, lab("Overtopping Iniation:", 63, fmtF(tstart, 10, T(s)) + " hours"));
     putLine(s, lab("Maximum Flow Over Top if Dam were Intact:", 45,
@@ -278,18 +279,15 @@ void InternalErosionSummary(DamState& s) {
         closing(s);
         return;
     }
-    auto f55 = [](double v) { return fmtF(v, 10, 2) + " feet"; };
-    auto elevTime = [&](double e, double t) { return fmtF(e, 10, 2) + " feet @ " + fmtF(t, 10, T(s)) + " hours"; };
     putLine(s, lab("Dam Breach Analysis type:", 65, "Internal Erosion"));
-    putLine(s, lab("Initial Conduit Elevation:", 55, f55(s.iebaseel)));
-    putLine(s, lab("Initial Conduit Station:", 55, f55(s.ieprofsta)));
-    putLine(s, lab("Initial Conduit Width:", 55, f55(s.iewidth)));
-    putLine(s, lab("Initial Conduit Height:", 55, f55(s.ieheight)));
-    putLine(s, lab("Max. Internal Erosion conduit flow:", 56,
-                   fmtF(s.ieflow, 10, s.discdp) + " cfs @ " + fmtF(s.ietime, 10, T(s)) + " hours"));
-    putLine(s, lab("Initial Low Point in Dam Crest Profile:", 55, f55(s.topofdam)));
-    putLine(s, lab("Maximum Pool Elevation:", 55, elevTime(s.maxpoolelev, s.maxpooltime)));
-    putLine(s, lab("Ending Low Point in Dam Crest Profile:", 55, elevTime(s.dclowpoint, s.dctime)));
+    putLine(s, lab("Initial Conduit Elevation:", 55, feet(s.iebaseel)));
+    putLine(s, lab("Initial Conduit Station:", 55, feet(s.ieprofsta)));
+    putLine(s, lab("Initial Conduit Width:", 55, feet(s.iewidth)));
+    putLine(s, lab("Initial Conduit Height:", 55, feet(s.ieheight)));
+    putLine(s, lab("Max. Internal Erosion conduit flow:", 56, flowTime(s, s.ieflow, s.ietime)));
+    putLine(s, lab("Initial Low Point in Dam Crest Profile:", 55, feet(s.topofdam)));
+    putLine(s, lab("Maximum Pool Elevation:", 55, elevTime(s, s.maxpoolelev, s.maxpooltime)));
+    putLine(s, lab("Ending Low Point in Dam Crest Profile:", 55, elevTime(s, s.dclowpoint, s.dctime)));
     closing(s);
 }
 

@@ -9,7 +9,6 @@
 #include "engines/dam/convergence.h"
 #include "engines/dam/embankment_step.h"
 #include "engines/dam/internal_erosion.h"
-#include "engines/dam/interp.h"
 #include "engines/dam/report.h"
 #include "engines/dam/route.h"
 #include "engines/dam/stage.h"
@@ -18,8 +17,7 @@
 
 namespace quelda::dam {
 
-void StrechArrays(DamState& s, int newlen, int sel) {
-    if (sel != 0) return;
+void StrechArrays(DamState& s, int newlen) {
     if (newlen < 0) newlen = 0;
     s.hin.flow.resize(newlen);
     for (int k = s.hin.n + 1; k <= newlen; ++k) s.hin.flow(k) = 0;
@@ -88,10 +86,6 @@ void TimeLoop(DamState& s) {
         s.astime[static_cast<std::size_t>(j)] = t1;
         s.asmaxelev[static_cast<std::size_t>(j)] = E1;
     }
-    if (s.hin.flow(1) > 0) s.bfelev = Interp(s.hin.flow(1), s.str.psq, s.str.elev, s.str.n);
-    else s.bfelev = s.dambase;
-    if (s.hin.flow(s.hin.n) > 0) s.bfelev = Interp(s.hin.flow(1), s.str.psq, s.str.elev, s.str.n);
-    else if (s.bfelev == 0) s.bfelev = s.dambase;
 
     if (s.drawdown && s.refpct > 0) {
         putBlank(s);
@@ -163,9 +157,7 @@ void TimeLoop(DamState& s) {
             {
                 BreachNow br{s.wb2, st.hc2, s.x2, st.hdcutbase2};
                 Outflow o;
-                int scratch = fail;
-                TotalSpwFlow(s, E1, o, br, eb.sec, scratch);
-                fail = scratch;
+                TotalSpwFlow(s, E1, o, br, eb.sec, fail);
                 storeRow(k + 1, o);
             }
             const double den = s.qb(k + 1) + s.qb(k);
@@ -181,7 +173,7 @@ void TimeLoop(DamState& s) {
                 const int oldn = s.hin.n;
                 const int m = oldn + nsub - 1;
                 const double inext = s.hin.flow(k + 1);
-                StrechArrays(s, m, 0);
+                StrechArrays(s, m);
                 for (int j = oldn; j >= k + 1; --j) {
                     s.hin.flow(j + nsub - 1) = s.hin.flow(j);
                     s.hydtime(j + nsub - 1) = s.hydtime(j);
@@ -270,10 +262,8 @@ void TimeLoop(DamState& s) {
         if (s.elevout(kn) > s.maxcutoffel && I2 < O2) continue;
         if (rate > 0) continue;
         const bool cutoffEnds = std::fabs(rate) <= s.cutoff;
-        if (s.drawdown) {
-            if (kn >= cap) break;
-            continue;
-        }
+        // A drawdown run ends only when its series is full.
+        if (s.drawdown) continue;
         if (!s.breachrun && !s.ierosion) {
             if (cutoffEnds) break;
             continue;

@@ -12,6 +12,6 @@ void TimeLoop(DamState& s);
 // Gives the inflow flow series exactly newlen values, keeping values 1..n
 // (the count in use) and zeroing the rest. The step-time series grows with
 // it when it is shorter.
-void StrechArrays(DamState& s, int newlen, int sel);
+void StrechArrays(DamState& s, int newlen);
 
 }  // namespace quelda::dam

@@ -198,8 +198,7 @@ private:
     Kept<6> hood_;
     char hoodType_ = ' ';
     Kept<6> model_;
-    bool hasUpstream_ = false, hasDamCrest_ = false, hasDwnstream_ = false, hasCrestPrfl_ = false,
-         hasModel_ = false, hasStRoute_ = false;
+    bool hasDwnstream_ = false, hasCrestPrfl_ = false, hasStRoute_ = false;
     bool structureRead_ = false, routingRead_ = false, tailwaterRead_ = false;
 };
 
@@ -220,14 +219,8 @@ CheckOutcome Checker::run() {
         case kAsSurface: i = asSurface(i, up); break;
         case kStRoute: stRoute(i, up); break;
         case kAsRating: i = asRating(i, up); break;
-        case kUpstream:
-            hasUpstream_ = true;
-            upstream_ = tenColumnValues<2>(i);
-            break;
-        case kDamCrest:
-            hasDamCrest_ = true;
-            damCrest_ = tenColumnValues<3>(i);
-            break;
+        case kUpstream: upstream_ = tenColumnValues<2>(i); break;
+        case kDamCrest: damCrest_ = tenColumnValues<3>(i); break;
         case kDwnstream: dwnstream(i); break;
         case kCrestPrfl: i = crestPrfl(i); break;
         case kOption: option(i, up); break;
@@ -250,7 +243,6 @@ CheckOutcome Checker::run() {
         case kWordTailwater: i = tailwater(i); break;
         case kIeModel:
         case kHcModel:
-            hasModel_ = true;
             model_ = tenColumnValues<6>(i);
             break;
         default: break;   // comments, INTERNAL, OUTPUT, stray ENDTABLE, CONDUIT, blank
@@ -600,8 +592,8 @@ void Checker::zeroStorageCheck(int record) {
 bool Checker::finalChecks() {
     // 1. Required sections.
     bool templ = templateRecords_ > 0;
-    bool present[6] = {hasUpstream_ || templ, hasDamCrest_ || templ, hasDwnstream_, hasCrestPrfl_,
-                       hasModel_ || optionExemptsModel_, hasStRoute_};
+    bool present[6] = {upstream_ || templ, damCrest_ || templ, hasDwnstream_, hasCrestPrfl_,
+                       model_ || optionExemptsModel_, hasStRoute_};
     const int screens[6] = {kDamSurface, kDamSurface, kDamSurface, kDamSurface, kProjectProperties,
                             kStructureTable};
     for (int k = 0; k < 6; ++k)
@@ -619,7 +611,7 @@ bool Checker::finalChecks() {
     bool coeffOrSimple = upstreamOption_ && (*upstreamOption_ == 1 || *upstreamOption_ == 2);
 
     // 2. DAMCREST.
-    if (hasDamCrest_ && damCrest_) {
+    if (damCrest_) {
         const auto& d = *damCrest_;
         if (!templ) {
             if (d[0] < 0.0f)
@@ -635,7 +627,7 @@ bool Checker::finalChecks() {
     }
 
     // 3. UPSTREAM.
-    if (hasUpstream_ && upstream_) {
+    if (upstream_) {
         const auto& u = *upstream_;
         if (!templ) {
             if (u[0] < 2.0f)

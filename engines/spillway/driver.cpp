@@ -47,6 +47,12 @@ void runLoop(SpillState& st) {
     }
 }
 
+void closeOutputs(SpillState& st) {
+    st.io.prnt.close();
+    st.io.hydg.close();
+    st.io.dis.close();
+}
+
 }  // namespace
 
 int RunJob(SpillState& st, const std::string& jobPath) {
@@ -63,12 +69,9 @@ int RunJob(SpillState& st, const std::string& jobPath) {
             st.io.prnt.blank();
             st.io.prnt.line(" ***** Error - The job needs more table storage than its records provide");
             st.io.prnt.line(std::string(19, ' ') + "(" + std::string(e.what()) + ").  Job stopped.");
-            st.var.nerr += 1;
-            st.var.istop = 1;
+            RunError(st);
         }
-        st.io.prnt.close();
-        st.io.hydg.close();
-        st.io.dis.close();
+        closeOutputs(st);
         return 0;
     } catch (const SpillFieldError& e) {
         std::fprintf(stderr, "MarloSim: %s\n", e.what());
@@ -78,9 +81,7 @@ int RunJob(SpillState& st, const std::string& jobPath) {
         std::fputs("MarloSim: out of memory\n", stderr);
     }
     try {
-        st.io.prnt.close();
-        st.io.hydg.close();
-        st.io.dis.close();
+        closeOutputs(st);
     } catch (const SpillIoError&) {
     }
     return 1;

@@ -159,8 +159,7 @@ float YLine(const float* x, const float* y, int n, float x0, float def) {
 }
 
 void GeoAdj(SpillState& st, int nmat, int nr, float depth, int ibeg, int iend, float vf, int& nlayra,
-            PassStatus& status, int nfill, int maxpts) {
-    (void)maxpts;  // the work lines grow as needed
+            PassStatus& status, int nfill) {
     A_Material_Mod& m = st.mat;
     const A_Reach_Mod& r = st.reach;
     const int ns = nr + 1;

@@ -12,9 +12,8 @@ namespace spill {
 // depth; ibeg/iend: inlet-start and exit-end point indexes bounding the
 // topsoil; vf: valley floor. status[2] is set when a line crossing cannot
 // be found. nfill: materialCount (nfill + 1, nfill + 2 are the fills).
-// maxpts: the largest point count of an input material.
 void GeoAdj(SpillState& st, int nmat, int nr, float depth, int ibeg, int iend, float vf, int& nlayra,
-            PassStatus& status, int nfill, int maxpts);
+            PassStatus& status, int nfill);
 
 // Elevation of line (x, y) of n points (1-based) at station x0, or def when
 // x0 lies outside it.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine.h"
 #include "format.h"
 #include "graphs.h"
 
@@ -189,8 +190,7 @@ void UntSet(SpillState& st, float b, bool& notePending, Vec1<float>& noteValues)
     PassResult r = P2Integ(st, b, nh, notePending, noteValues);
     if (r.status[1] != 0) {
         ErrorBlock(out, r.status[1]);
-        V.nerr += 1;
-        V.istop = 1;
+        RunError(st);
         return;
     }
 

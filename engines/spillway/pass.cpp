@@ -303,9 +303,7 @@ PassResult P2Integ(SpillState& st, float b, int nh, bool& notePending, Vec1<floa
     res.nr = nr;
 
     // 11. Geology under the constructed surface.
-    int maxpts = 0;
-    for (int m = 1; m <= V.nlayer && st.mat.nlpnti.has(m); ++m) maxpts = std::max(maxpts, st.mat.nlpnti[m]);
-    GeoAdj(st, V.nlayer, nr, V.cntsdp, V.ibs, V.iece, V.evvf, V.nlayra, w.status, st.ext.materialCount, maxpts);
+    GeoAdj(st, V.nlayer, nr, V.cntsdp, V.ibs, V.iece, V.evvf, V.nlayra, w.status, st.ext.materialCount);
 
     // 12. Erosion integration.
     w.nr = nr;

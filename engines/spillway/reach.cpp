@@ -538,7 +538,7 @@ void Integrator::Run()
     if (!Stage2()) return;
     if (w_.count > 0 && !Stage3()) return;
     if (!Stage4()) return;
-    w_.chosen = ESurf(st_, w_.nr, w_.count, w_.xp, w_.p > 0 ? w_.p : w_.c, tableLen_, w_.status);
+    w_.chosen = ESurf(st_, w_.nr, w_.count, w_.xp, w_.p > 0 ? w_.p : w_.c, w_.status);
 }
 
 }  // namespace

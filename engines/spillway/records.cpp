@@ -5,6 +5,8 @@
 #include <charconv>
 #include <limits>
 
+#include "engine.h"
+#include "engines/common/record.h"
 #include "format.h"
 
 namespace spill {
@@ -60,8 +62,7 @@ int Ixlc(std::string_view path, int length) {
 }
 
 std::string record80(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return padTo(line, 80);
+    return quelda::engine::Record(line).text();
 }
 
 std::string cols(std::string_view text, int first, int a, int b) {
@@ -109,17 +110,10 @@ bool parseReal(std::string_view field, float& out) {
     }
     std::string full = mant;
     if (!expo.empty()) full += "e" + expo;
-    const char* b = full.data();
-    if (*b == '-' ) {
-        float v = 0.0f;
-        auto r = std::from_chars(b + 1, b + full.size(), v);
-        if (r.ec != std::errc() || r.ptr != b + full.size()) return false;
-        out = -v;
-        return true;
-    }
+    const char* end = full.data() + full.size();
     float v = 0.0f;
-    auto r = std::from_chars(b, b + full.size(), v);
-    if (r.ec != std::errc() || r.ptr != b + full.size()) return false;
+    auto r = std::from_chars(full.data(), end, v);
+    if (r.ec != std::errc() || r.ptr != end) return false;
     out = v;
     return true;
 }
@@ -166,8 +160,7 @@ void FieldReader::fail(int a, int b) const {
                             " of " + record_ + " record cannot be read: \"" + rtrim(text(a, b)) + "\"";
     st_.io.prnt.blank();
     st_.io.prnt.line(msg);
-    st_.var.nerr += 1;
-    st_.var.istop = 1;
+    RunError(st_);
     throw SpillFieldError("unreadable number in columns " + std::to_string(a) + "-" + std::to_string(b) + " of " +
                           record_ + " record");
 }

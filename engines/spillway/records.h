@@ -24,7 +24,7 @@ void RecCount(SpillState& st, int& count, int& stop);
 // last "." behind the last "/", "\" or ":".
 int Ixlc(std::string_view path, int length);
 
-// Pads (or cuts) a record to exactly 80 columns; drops a trailing CR.
+// Pads (or cuts) a record to exactly 80 columns; drops the line end.
 std::string record80(std::string_view line);
 
 // Columns a..b (1-based, inclusive) of a text that starts at column `first`

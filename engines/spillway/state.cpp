@@ -9,7 +9,13 @@ SpillBoundsError::SpillBoundsError(const std::string& table, long index, long lo
     : std::runtime_error("index " + std::to_string(index) + " outside " + table + "(" +
                          std::to_string(lo) + ":" + std::to_string(hi) + ")") {}
 
-TextFile::~TextFile() { close(); }
+// A destructor must not throw: a failed close here has nobody to tell.
+TextFile::~TextFile() {
+    try {
+        close();
+    } catch (const SpillIoError&) {
+    }
+}
 
 void TextFile::open(const std::string& path) {
     close();

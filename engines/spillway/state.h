@@ -28,7 +28,6 @@ public:
     // Creates or truncates the file. Throws SpillIoError on failure.
     void open(const std::string& path);
     void close();
-    bool isOpen() const { return f_ != nullptr; }
     const std::string& path() const { return path_; }
 
     void line(std::string_view s);  // s then CR LF

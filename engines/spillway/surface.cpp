@@ -197,7 +197,7 @@ float Trapezoids(const std::vector<Pt>& pts, float from, float evvf)
 
 }  // namespace
 
-ESurfResult ESurf(SpillState& st, int nr, int count, float xp, int p, int tableLen, PassStatus& status)
+ESurfResult ESurf(SpillState& st, int nr, int count, float xp, int p, PassStatus& status)
 {
     auto& R = st.reach;
     const float evvf = st.var.evvf;
@@ -403,7 +403,6 @@ ESurfResult ESurf(SpillState& st, int nr, int count, float xp, int p, int tableL
             if (res.highest > 0 && std::fabs(R.ybh[best] - R.ybh[res.highest]) <= 1e-6f) res.highest = best;
         }
     }
-    (void)tableLen;
     return res;
 }
 

@@ -61,6 +61,6 @@ struct ESurfResult {
 // Final eroded surface of a pass from its headcut records 1..count; the
 // reach count nr, the crest level-reach station xp (the station used for the
 // level reach point) and its point index p. Leaves the surface in xfs/yfs/nfs.
-ESurfResult ESurf(SpillState& st, int nr, int count, float xp, int p, int tableLen, PassStatus& status);
+ESurfResult ESurf(SpillState& st, int nr, int count, float xp, int p, PassStatus& status);
 
 }  // namespace spill

@@ -357,45 +357,32 @@ const std::vector<KindInfo>& kinds() {
 std::unique_ptr<Distribution> makeDistribution(int kind, const std::vector<double>& p) {
     for (double v : p) require(std::isfinite(v), "a parameter is not a finite number");
     auto at = [&](std::size_t i) { return i < p.size() ? p[i] : 0.0; };
+    // The normal and lognormal families each come plain, truncated at two
+    // quantiles (parameters 3 and 4) or bounded by two values.
+    auto family = [&](const auto& d, int plainKind, int quantileKind, bool positive) -> std::unique_ptr<Distribution> {
+        if (kind == plainKind) return std::make_unique<Continuous>(qOf(d), fOf(d));
+        if (kind == quantileKind) {
+            requireQuantiles(at(2), at(3));
+            return std::make_unique<Continuous>(qOf(d), fOf(d), at(2), at(3));
+        }
+        requireBounds(at(2), at(3), positive);
+        return truncatedByValues(qOf(d), fOf(d), at(2), at(3));
+    };
     try {
         switch (kind) {
         case 1:
         case 2:
-        case 3: {
+        case 3:
             require(at(1) > 0.0, "the standard deviation must be above 0");
-            bm::normal_distribution<double> d(at(0), at(1));
-            if (kind == 1) return std::make_unique<Continuous>(qOf(d), fOf(d));
-            if (kind == 2) {
-                requireQuantiles(at(2), at(3));
-                return std::make_unique<Continuous>(qOf(d), fOf(d), at(2), at(3));
-            }
-            requireBounds(at(2), at(3), false);
-            return truncatedByValues(qOf(d), fOf(d), at(2), at(3));
-        }
+            return family(bm::normal_distribution<double>(at(0), at(1)), 1, 2, false);
         case 4:
         case 6:
-        case 8: {
-            auto d = lognormalMeanEf(at(0), at(1));
-            if (kind == 4) return std::make_unique<Continuous>(qOf(d), fOf(d));
-            if (kind == 8) {
-                requireQuantiles(at(2), at(3));
-                return std::make_unique<Continuous>(qOf(d), fOf(d), at(2), at(3));
-            }
-            requireBounds(at(2), at(3), true);
-            return truncatedByValues(qOf(d), fOf(d), at(2), at(3));
-        }
+        case 8:
+            return family(lognormalMeanEf(at(0), at(1)), 4, 8, true);
         case 5:
         case 7:
-        case 9: {
-            auto d = lognormalN(at(0), at(1));
-            if (kind == 5) return std::make_unique<Continuous>(qOf(d), fOf(d));
-            if (kind == 9) {
-                requireQuantiles(at(2), at(3));
-                return std::make_unique<Continuous>(qOf(d), fOf(d), at(2), at(3));
-            }
-            requireBounds(at(2), at(3), true);
-            return truncatedByValues(qOf(d), fOf(d), at(2), at(3));
-        }
+        case 9:
+            return family(lognormalN(at(0), at(1)), 5, 9, true);
         case 10: {
             require(at(0) < at(1), "the lower endpoint must be below the upper one");
             bm::uniform_distribution<double> d(at(0), at(1));

@@ -18,29 +18,11 @@ using namespace quelda;
 
 namespace {
 
+using quelda::testsupport::TempDir;
+
 const fs::path kData = fs::path(QUELDA_TEST_DATA) / "project";
 
 using quelda::testsupport::readFile;
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static int counter = 0;
-    path = fs::temp_directory_path() / ("quelda-deck-" + std::to_string(::getpid()) + "-" +
-                                        std::to_string(counter++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string File(const std::string& name) const { return (path / name).string(); }
-  std::string Write(const std::string& name, const std::string& text) const {
-    std::ofstream(path / name, std::ios::binary) << text;
-    return File(name);
-  }
-};
 
 // Writes the project as a deck; returns the deck's bytes.
 std::string Save(Project& p, const std::string& deckPath) {
@@ -276,19 +258,19 @@ const GoldenCase kGolden[] = {
 
 TEST(DeckGolden, WriterProducesTheGoldenDeck) {
   for (const auto& g : kGolden) {
-    TempDir dir;
+    TempDir dir{"quelda-deck-"};
     Project p;
     g.fill(p);
-    EXPECT_EQ(Save(p, dir.File("out.QLC")), readFile(kData / g.file)) << g.file;
+    EXPECT_EQ(Save(p, dir.file("out.QLC")), readFile(kData / g.file)) << g.file;
   }
 }
 
 TEST(DeckGolden, ReadThenWriteGivesTheSameDeck) {
   for (const auto& g : kGolden) {
-    TempDir dir;
+    TempDir dir{"quelda-deck-"};
     Project p;
     ASSERT_NO_THROW(ReadInputFile(p, (kData / g.file).string())) << g.file;
-    EXPECT_EQ(Save(p, dir.File("again.QLC")), readFile(kData / g.file)) << g.file;
+    EXPECT_EQ(Save(p, dir.file("again.QLC")), readFile(kData / g.file)) << g.file;
   }
 }
 
@@ -480,9 +462,9 @@ TEST(DeckWriter, SurfaceHeadFieldsAreCutToTheirWidths) {
 }
 
 TEST(DeckWriter, FailureOfAnyPartWritesNothing) {
-  TempDir dir;
+  TempDir dir{"quelda-deck-"};
   Project p;
-  const std::string deck = dir.Write("keep.QLC", "OLD DECK\r\n");
+  const std::string deck = dir.write("keep.QLC", "OLD DECK\r\n");
   p.auxSpillwayCount = 5;  // outside 0-3
   p.damJobText = "previous";
   std::string message;
@@ -493,14 +475,14 @@ TEST(DeckWriter, FailureOfAnyPartWritesNothing) {
 }
 
 TEST(DeckWriter, JobsBeyondTheSpillwayCountAreNeitherAppendedNorWritten) {
-  TempDir dir;
+  TempDir dir{"quelda-deck-"};
   Project p;
   FillMinimal(p);
   p.inputs.SetComboIndex("frmAuxSpillways.cmbAuxSpillways", 0);
   p.inputs.SelectOption("frmAuxSpillways.optStability(1)");
   p.spillwayJobTexts[1] = "VOSK      10/06/2022 old job\r\nENDRUN\r\n";
-  const std::string deck = dir.File("p.QLC");
-  for (int n = 1; n <= 3; ++n) dir.Write("p.AS" + std::to_string(n), "stale");
+  const std::string deck = dir.file("p.QLC");
+  for (int n = 1; n <= 3; ++n) dir.write("p.AS" + std::to_string(n), "stale");
   EXPECT_EQ(Save(p, deck), readFile(kData / "minimal.QLC"));
   for (int n = 1; n <= 3; ++n) EXPECT_FALSE(fs::exists(dir.path / ("p.AS" + std::to_string(n)))) << n;
   EXPECT_FALSE(SpillwayJobWritten(p, 1));
@@ -510,7 +492,7 @@ TEST(DeckWriter, JobsBeyondTheSpillwayCountAreNeitherAppendedNorWritten) {
 }
 
 TEST(DeckWriter, AnUnwritableDeckIsReportedAndTheOldDeckKept) {
-  TempDir dir;
+  TempDir dir{"quelda-deck-"};
   Project p;
   FillMinimal(p);
   std::string message;
@@ -519,7 +501,7 @@ TEST(DeckWriter, AnUnwritableDeckIsReportedAndTheOldDeckKept) {
   EXPECT_EQ(message, "Unable to generate spillway analysis input file");
   // A deck replaced by a complete write only: the write goes through a
   // temporary file, so the old deck stays whole until the rename.
-  const std::string deck = dir.Write("x.QLC", "OLD\r\n");
+  const std::string deck = dir.write("x.QLC", "OLD\r\n");
   ASSERT_TRUE(WriteInputFile(p, deck, &message));
   EXPECT_EQ(readFile(deck), readFile(kData / "minimal.QLC"));
   for (const auto& e : fs::directory_iterator(dir.path))
@@ -575,8 +557,8 @@ TEST(DeckReader, FailuresLeaveTheProjectAsItWas) {
        Deck("HYD                          0V\r\n" + Rows(5001, B10 + "1         2") + "ENDTABLE\r\n")},
   };
   for (const auto& c : cases) {
-    TempDir dir;
-    const std::string path = dir.Write("bad.QLC", c.deck);
+    TempDir dir{"quelda-deck-"};
+    const std::string path = dir.write("bad.QLC", c.deck);
     Project p;
     p.damJobText = "before";
     p.spillwayJobTexts[0] = "job before";
@@ -596,9 +578,9 @@ TEST(DeckReader, FailuresLeaveTheProjectAsItWas) {
 
 TEST(DeckReader, TablesAtTheirLimitsAreRead) {
   const std::string B10(10, ' ');
-  TempDir dir;
+  TempDir dir{"quelda-deck-"};
   Project p;
-  ReadInputFile(p, dir.Write("ok.QLC", Deck("CRESTPRFL\r\n" + Rows(101, B10 + "1         2") + "ENDTABLE\r\n" +
+  ReadInputFile(p, dir.write("ok.QLC", Deck("CRESTPRFL\r\n" + Rows(101, B10 + "1         2") + "ENDTABLE\r\n" +
                                             "ASSURFACE 1\r\n" + Rows(100, B10 + "5         6") + "ENDTABLE\r\n")));
   EXPECT_EQ(p.inputs.Cell("frmDamSurface.grdTable", 2, 101), "2");
   EXPECT_EQ(p.auxSpillwayRecords[0].profile(2, 100), "6");
@@ -630,7 +612,7 @@ TEST(DeckReader, SplittingIntoDamPartAndJobs) {
 
 TEST(DeckReader, RecordAndFieldRules) {
   const std::string B10(10, ' ');
-  TempDir dir;
+  TempDir dir{"quelda-deck-"};
   Project p;
   p.inputs.SetText("frmDamSurface.txtRiprapP", "keep P");
   p.inputs.SetText("frmDamSurface.txtRiprapAoR", "keep A");
@@ -645,7 +627,7 @@ TEST(DeckReader, RecordAndFieldRules) {
                   "CRESTPRFL\r\n" + B10 + "short\r\n" + B10 + "10        100\r\nENDTABLE\r\n" +
                   "ASSURFACE 7Seven\r\n" + B10 + "0         1\r\nENDTABLE\r\n" +
                   "ASRATING  3Three    2\r\nENDTABLE\r\n" + "ENDRUN\r\n";
-  ReadInputFile(p, dir.Write("rules.QLC", d));
+  ReadInputFile(p, dir.write("rules.QLC", d));
   const auto& in = p.inputs;
   EXPECT_EQ(in.Text("frmProjectInformation.txtWatershedID"), "Padded ID" + std::string(41, ' '));
   EXPECT_EQ(in.Text("frmProjectInformation.txtComments"), "kept  blanks  \r\n");
@@ -687,10 +669,10 @@ TEST(DeckReader, OptionRecordBreachWords) {
            {"INTERNAL", "optInternalErosionBreachAnalysis", 0},
            {"OTHER", "", 0},
        }) {
-    TempDir dir;
+    TempDir dir{"quelda-deck-"};
     Project p;
     p.inputs.SetCheck("frmHydrographData.chk10daydrawdown", 1);
-    ReadInputFile(p, dir.Write("o.QLC", "OPTION    COEFF     BARESOIL  NOPS      " + std::string(c.words) + "\r\n"));
+    ReadInputFile(p, dir.write("o.QLC", "OPTION    COEFF     BARESOIL  NOPS      " + std::string(c.words) + "\r\n"));
     std::string sel = p.inputs.SelectedOf("frmProjectInformation.optNoBreachAnalysis");
     EXPECT_EQ(sel, c.selected[0] ? "frmProjectInformation." + std::string(c.selected) : "") << c.words;
     EXPECT_EQ(p.inputs.Check("frmHydrographData.chk10daydrawdown"), c.drawdown) << c.words;
@@ -709,10 +691,10 @@ TEST(DeckReader, LfAndCrLineEndsReadAlike) {
     cr += crlf[i] == '\n' ? '\r' : crlf[i];
   }
   for (const std::string* text : {&lf, &cr}) {
-    TempDir dir;
+    TempDir dir{"quelda-deck-"};
     Project p;
-    ReadInputFile(p, dir.Write("x.QLC", *text));
-    EXPECT_EQ(Save(p, dir.File("y.QLC")), crlf);
+    ReadInputFile(p, dir.write("x.QLC", *text));
+    EXPECT_EQ(Save(p, dir.file("y.QLC")), crlf);
   }
 }
 
@@ -752,10 +734,10 @@ std::vector<std::string> WithoutModified(const std::string& text) {
 }  // namespace
 
 TEST(DeckJobs, AnalysedSpillwayJobIsAppendedAndWrittenAlone) {
-  TempDir dir;
+  TempDir dir{"quelda-deck-"};
   Project p;
   FillWithJob(p, "optVosk");
-  const std::string deck = dir.File("p.QLC");
+  const std::string deck = dir.file("p.QLC");
   std::string text = Save(p, deck);
   auto lines = SplitLines(text);
   size_t endrun = 0;
@@ -792,12 +774,12 @@ TEST(DeckJobs, StabilitySurfaceRowsHaveNoRootDepth) {
 }
 
 TEST(DeckJobs, UnsavedCheckLeavesTheDamReportAlone) {
-  TempDir dir;
+  TempDir dir{"quelda-deck-"};
   Project p;
   FillWithJob(p, "optVosk");
-  p.currentInputFile = dir.File("p.QLC");
+  p.currentInputFile = dir.file("p.QLC");
   Save(p, p.currentInputFile);
-  const std::string report = dir.Write("p.OUT", "dam report\r\n");
+  const std::string report = dir.write("p.OUT", "dam report\r\n");
   EXPECT_TRUE(MatchesSavedDeck(p));
   EXPECT_EQ(readFile(report), "dam report\r\n");
   p.auxSpillwayRecords[0].bottomWidth = "25";
@@ -811,7 +793,7 @@ TEST(DeckJobs, UnsavedCheckLeavesTheDamReportAlone) {
 
 TEST(DeckReader, VariableHydrographAndShortModelRecord) {
   const std::string B10(10, ' ');
-  TempDir dir;
+  TempDir dir{"quelda-deck-"};
   Project p;
   p.inputs.SelectOption("Properties.optHcModel(1)");
   p.inputs.SetText("frmHydrographData.txtConst", "kept");
@@ -819,7 +801,7 @@ TEST(DeckReader, VariableHydrographAndShortModelRecord) {
                   "HYD       V         0.25                0V        5         0.1       0.2\r\n" +
                   B10 + "0         10\r\n" + B10 + "          skipped\r\n" + B10 + "1         20\r\n" +
                   "short\r\n" + B10 + "2         30\r\nENDRUN\r\n";
-  ReadInputFile(p, dir.Write("v.QLC", d));
+  ReadInputFile(p, dir.write("v.QLC", d));
   const auto& in = p.inputs;
   EXPECT_EQ(in.Option("Properties.optHcModel(2)"), -1);
   EXPECT_EQ(in.Option("frmHydrographData.optVariable"), -1);
@@ -833,27 +815,27 @@ TEST(DeckReader, VariableHydrographAndShortModelRecord) {
 }
 
 TEST(DeckWriter, SaveDeckClearsTheChangeFlagOnlyOnSuccess) {
-  TempDir dir;
+  TempDir dir{"quelda-deck-"};
   Project p;
   FillMinimal(p);
   p.dataChanged = -1;
   std::string message;
   EXPECT_FALSE(SaveDeck(p, (dir.path / "missing" / "x.QLC").string(), &message));
   EXPECT_EQ(p.dataChanged, -1);
-  EXPECT_TRUE(SaveDeck(p, dir.File("x.QLC"), &message)) << message;
+  EXPECT_TRUE(SaveDeck(p, dir.file("x.QLC"), &message)) << message;
   EXPECT_EQ(p.dataChanged, 0);
   EXPECT_EQ(readFile(dir.path / "x.QLC"), readFile(kData / "minimal.QLC"));
 }
 
 TEST(DeckReader, AJobThatCannotBeParsedFailsTheReadAndChangesNothing) {
-  TempDir dir;
+  TempDir dir{"quelda-deck-"};
   std::string job = "VOSK      10/06/20221         Main\r\n";
   for (int m = 0; m < 101; ++m) job += "ASCOORD   1\r\nENDTABLE\r\n";  // more than 100 materials
   job += "ENDRUN\r\n";
   Project p;
   p.materialCount[0] = 4;
   p.inputs.SetText("frmDamSurface.txtUpSlope", "kept");
-  EXPECT_THROW(ReadInputFile(p, dir.Write("j.QLC", MinimalText() + job)), DeckReadError);
+  EXPECT_THROW(ReadInputFile(p, dir.write("j.QLC", MinimalText() + job)), DeckReadError);
   EXPECT_EQ(p.materialCount[0], 4);
   EXPECT_EQ(p.damJobText, "");
   EXPECT_EQ(p.spillwayJobTexts[0], "");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/file_times.h"
+#include "tests/support/test_files.h"
 #include "project/deck.h"
 #include "project/jobtext.h"
 #include "project/project.h"
@@ -24,17 +25,14 @@ using namespace quelda;
 
 namespace {
 
+using quelda::testsupport::readFile;
+
+using quelda::testsupport::TempDir;
+
 const fs::path kData = fs::path(QUELDA_TEST_DATA) / "jobtext";
 // A deck that does not exist: texts built for comparison from it carry no
 // MODIFIED record and touch nothing.
 const std::string kDeck = "/projects/lake/LAKE.QLC";
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -68,20 +66,6 @@ void ExpectSameLines(const std::string& actual, const std::string& expected) {
 }
 
 std::string El(const std::string& control, int i) { return control + "(" + std::to_string(i) + ")"; }
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() /
-           ("quelda-jobtext-" + std::to_string(::getpid()) + "-" +
-            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
 
 // A project with its start-up values (material order, counts).
 Project NewProject() {
@@ -342,14 +326,14 @@ TEST(JobTextBuild, GoldenTexts) {
     const int i = c.fill(p);
     std::string message;
     ASSERT_TRUE(BuildSpillwayJobText(p, i, kDeck, {true}, &message)) << message;
-    ExpectSameLines(p.spillwayJobTexts[i], ReadFile(kData / c.file));
+    ExpectSameLines(p.spillwayJobTexts[i], readFile(kData / c.file));
   }
 }
 
 TEST(JobTextBuild, BuildParseBuildGivesTheSameText) {
   for (const auto& c : kGolden) {
     SCOPED_TRACE(c.file);
-    TempDir dir;
+    TempDir dir{"quelda-jobtext-"};
     const std::string deck = (dir.path / "LAKE.QLC").string();
     Project p = NewProject();
     const int i = c.fill(p);
@@ -366,13 +350,13 @@ TEST(JobTextBuild, BuildParseBuildGivesTheSameText) {
 }
 
 TEST(JobTextBuild, ARealSaveMarksTheDamReportAndStampsItsTime) {
-  TempDir dir;
+  TempDir dir{"quelda-jobtext-"};
   const fs::path report = dir.path / "LAKE.OUT";
   std::ofstream(report, std::ios::binary) << "old report\r\n";
   Project p = NewProject();
   const int i = StabilityFour(p);
   ASSERT_TRUE(BuildSpillwayJobText(p, i, (dir.path / "LAKE.QLC").string()));
-  EXPECT_EQ(ReadFile(report), "Error\r\n");
+  EXPECT_EQ(readFile(report), "Error\r\n");
 
   DateTime c, a, written;
   ASSERT_TRUE(GetFileTimes(report.string(), c, a, written, true));
@@ -386,7 +370,7 @@ TEST(JobTextBuild, ARealSaveMarksTheDamReportAndStampsItsTime) {
 }
 
 TEST(JobTextBuild, ModifiedCarriesTheReportTimeInOneFixedForm) {
-  TempDir dir;
+  TempDir dir{"quelda-jobtext-"};
   const fs::path report = dir.path / "LAKE.OUT";
   std::ofstream(report, std::ios::binary) << "dam run report\r\n";
   // 5 March 2024, 14:05:09 local time.
@@ -404,13 +388,13 @@ TEST(JobTextBuild, ModifiedCarriesTheReportTimeInOneFixedForm) {
   Project p = NewProject();
   const int i = StabilityFour(p);
   ASSERT_TRUE(BuildSpillwayJobText(p, i, (dir.path / "LAKE.QLC").string(), {true}));
-  EXPECT_EQ(ReadFile(report), "dam run report\r\n") << "a comparison build touches no file";
+  EXPECT_EQ(readFile(report), "dam run report\r\n") << "a comparison build touches no file";
   const auto lines = Lines(p.spillwayJobTexts[i]);
   EXPECT_EQ(lines[lines.size() - 3], "MODIFIED  2024-03-05 14:05:09");
 }
 
 TEST(JobTextBuild, OnlyADeckCanHaveItsReportMarked) {
-  TempDir dir;
+  TempDir dir{"quelda-jobtext-"};
   // The link record names <deck without extension>.OUT; only a .QLC or .P2D
   // deck (any letter case) has that report replaced on a save.
   const struct {
@@ -426,7 +410,7 @@ TEST(JobTextBuild, OnlyADeckCanHaveItsReportMarked) {
     Project p = NewProject();
     const int i = StabilityFour(p);
     ASSERT_TRUE(BuildSpillwayJobText(p, i, deck.string()));
-    EXPECT_EQ(ReadFile(report), c.marks ? "Error\r\n" : "keep\r\n");
+    EXPECT_EQ(readFile(report), c.marks ? "Error\r\n" : "keep\r\n");
     EXPECT_NE(p.spillwayJobTexts[i].find("QUELDA    1         " + report.string() + "\r\n"),
               std::string::npos);
     fs::remove(report);
@@ -434,7 +418,7 @@ TEST(JobTextBuild, OnlyADeckCanHaveItsReportMarked) {
 }
 
 TEST(JobTextBuild, FailuresKeepThePreviousText) {
-  TempDir dir;
+  TempDir dir{"quelda-jobtext-"};
   fs::create_directories(dir.path / "BLOCKED.OUT");  // the report cannot be written
   const struct {
     const char* what;
@@ -1057,7 +1041,7 @@ TEST(JobTextDeck, AJobSavedInADeckReadsBackTheSame) {
                {"surface profile, 100 points", Profile100, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
+    TempDir dir{"quelda-jobtext-"};
     const std::string deck = (dir.path / "LAKE.QLC").string();
     Project p = NewProject();
     p.inputs.SetText("frmProjectInformation.txtWatershedID", "LAKE");
@@ -1068,8 +1052,8 @@ TEST(JobTextDeck, AJobSavedInADeckReadsBackTheSame) {
     ASSERT_TRUE(WriteInputRecords(p, deck, deck, {}, &message)) << message;
     ASSERT_TRUE(WriteInputFile(p, deck, &message)) << message;
     const std::string written = p.spillwayJobTexts[i];
-    EXPECT_EQ(ReadFile(dir.path / ("LAKE.AS" + std::to_string(i + 1))), written);
-    EXPECT_EQ(ReadFile(dir.path / "LAKE.OUT"), "Error\r\n");
+    EXPECT_EQ(readFile(dir.path / ("LAKE.AS" + std::to_string(i + 1))), written);
+    EXPECT_EQ(readFile(dir.path / "LAKE.OUT"), "Error\r\n");
 
     Project q = NewProject();
     ReadInputFile(q, deck);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/test_files.h"
 #include "project/project.h"
 
 namespace fs = std::filesystem;
@@ -12,22 +13,7 @@ using namespace quelda;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() /
-           ("quelda-model-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream(path / name, std::ios::binary) << text;
-  }
-};
+using quelda::testsupport::TempDir;
 
 }  // namespace
 
@@ -88,12 +74,12 @@ TEST(ModelStartup, ControlsStartWithTheirScreensInitialValues) {
 }
 
 TEST(ModelStartup, InitializeDataModelSetsTablesAndReadsCatalogues) {
-  TempDir dir;
+  TempDir dir{"quelda-model-"};
   // 52 items, one quoted with a comma: cut to 50.
   std::string dam = "\"Peak, Outflow\",Second\r\n";
   for (int i = 3; i <= 52; ++i) dam.append("F").append(std::to_string(i)).append("\r\n");
-  dir.Write("Summary.idt", dam);
-  dir.Write("Summary.ids", "");
+  dir.write("Summary.idt", dam);
+  dir.write("Summary.ids", "");
   Project p;
   InitializeDataModel(p, dir.path);
   EXPECT_EQ(p.childWidth, 8450);
@@ -125,7 +111,7 @@ TEST(ModelStartup, InitializeDataModelSetsTablesAndReadsCatalogues) {
 }
 
 TEST(ModelStartup, MissingCatalogueGivesAnEmptyList) {
-  TempDir dir;
+  TempDir dir{"quelda-model-"};
   Project p;
   InitializeDataModel(p, dir.path);
   EXPECT_EQ(p.summaryFieldCount[0], 0);
@@ -264,7 +250,7 @@ const std::string kP = "frmAuxSpillwayProfile.";
 
 Project MaterialProject() {
   Project p;
-  TempDir dir;
+  TempDir dir{"quelda-model-"};
   InitializeDataModel(p, dir.path);
   p.activeSpillwayIndex = 1;
   auto& m = p.materialRecords(1, 2);
@@ -413,7 +399,7 @@ TEST(ModelReset, UnloadInputScreensReturnsEveryValueToItsDefault) {
 }
 
 TEST(ModelReset, ResetProjectDataForgetsTheWholeProject) {
-  TempDir dir;
+  TempDir dir{"quelda-model-"};
   Project p;
   InitializeDataModel(p, dir.path);
   std::vector<std::string> unloaded;

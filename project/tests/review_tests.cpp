@@ -24,23 +24,9 @@ using namespace quelda;
 
 namespace {
 
-using quelda::testsupport::readFile;
+using quelda::testsupport::TempDir;
 
-struct ScratchDir {
-  fs::path path;
-  ScratchDir() {
-    static int counter = 0;
-    path = fs::temp_directory_path() /
-           ("quelda-review-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string File(const std::string& name) const { return (path / name).string(); }
-};
+using quelda::testsupport::readFile;
 
 // A project as the New command leaves it: start-up values, and the
 // single-stage circular inlet chosen.
@@ -106,10 +92,10 @@ TEST(DeckReviewComments, WrappedAndSixtyCharacterLinesSaveUnchangedAfterOpening)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.comments);
-    ScratchDir dir;
+    TempDir dir{"quelda-review-"};
     Project p = NewProject();
     p.inputs.SetText("frmProjectInformation.txtComments", c.comments);
-    const std::string first = SaveTo(p, dir.File("C.QLC"));
+    const std::string first = SaveTo(p, dir.file("C.QLC"));
     const auto lines = DeckLines(first);
     ASSERT_GE(lines.size(), 2 + c.records.size());
     std::vector<std::string> records(lines.begin() + 2, lines.begin() + 2 + c.records.size());
@@ -117,9 +103,9 @@ TEST(DeckReviewComments, WrappedAndSixtyCharacterLinesSaveUnchangedAfterOpening)
     EXPECT_EQ(lines[2 + c.records.size()].rfind("HCMODEL", 0), 0u);
 
     Project q = NewProject();
-    ReadInputFile(q, dir.File("C.QLC"));
-    EXPECT_EQ(SaveTo(q, dir.File("D.QLC")), first);
-    q.currentInputFile = dir.File("C.QLC");
+    ReadInputFile(q, dir.file("C.QLC"));
+    EXPECT_EQ(SaveTo(q, dir.file("D.QLC")), first);
+    q.currentInputFile = dir.file("C.QLC");
     EXPECT_TRUE(MatchesSavedDeck(q));
   }
 }
@@ -128,8 +114,8 @@ TEST(DeckReviewComments, WrappedAndSixtyCharacterLinesSaveUnchangedAfterOpening)
 // columns alone; the reader takes such a record back as an empty line. A
 // record shorter than its keyword columns adds nothing.
 TEST(DeckReviewComments, ARecordOfTheKeywordColumnsAloneIsAnEmptyLine) {
-  ScratchDir dir;
-  const std::string path = dir.File("E.QLC");
+  TempDir dir{"quelda-review-"};
+  const std::string path = dir.file("E.QLC");
   std::ofstream(path, std::ios::binary) << "QUELDA    10/06/2022ID\r\n"
                                         << "*         first\r\n"
                                         << "*         \r\n"
@@ -176,7 +162,7 @@ TEST(JobTextReviewSampling, LargeSeedsAndInstanceCountsReadBack) {
 }
 
 TEST(JobTextReviewSampling, ADeckWithASevenDigitSeedOpensAndSavesUnchanged) {
-  ScratchDir dir;
+  TempDir dir{"quelda-review-"};
   Project p = NewProject();
   p.inputs.SetComboIndex("frmAuxSpillways.cmbAuxSpillways", 1);
   p.inputs.SelectOption(El("frmAuxSpillways.optStability", 0));
@@ -187,14 +173,14 @@ TEST(JobTextReviewSampling, ADeckWithASevenDigitSeedOpensAndSavesUnchanged) {
   p.hydrographDistributions[2].kind = 10;
   p.hydrographDistributions[2].parameter1 = "10";
   p.hydrographDistributions[2].parameter2 = "20";
-  const std::string deck = SaveTo(p, dir.File("S.QLC"));
+  const std::string deck = SaveTo(p, dir.file("S.QLC"));
   ASSERT_NE(deck.find("LHS       50000     7654321   1         1         \r\n"), std::string::npos);
 
   Project q = NewProject();
-  ASSERT_NO_THROW(ReadInputFile(q, dir.File("S.QLC")));
+  ASSERT_NO_THROW(ReadInputFile(q, dir.file("S.QLC")));
   EXPECT_EQ(q.sampleSeed, "7654321");
   EXPECT_EQ(q.sampleInstances, "50000");
-  EXPECT_EQ(WithoutModified(SaveTo(q, dir.File("S.QLC"))), WithoutModified(deck));
+  EXPECT_EQ(WithoutModified(SaveTo(q, dir.file("S.QLC"))), WithoutModified(deck));
 }
 
 // ------------------------------------------------------------ headcut model
@@ -217,8 +203,8 @@ TEST(JobTextReviewHeadcut, TheModelSurvivesAStabilityJobReadAfterIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ScratchDir dir;
-    const std::string path = dir.File("H.QLC");
+    TempDir dir{"quelda-review-"};
+    const std::string path = dir.file("H.QLC");
     Project p = NewProject();
     p.inputs.SetComboIndex("frmAuxSpillways.cmbAuxSpillways", 2);
     p.inputs.SelectOption(El(std::string("frmAuxSpillways.") + c.first, 0));
@@ -267,7 +253,7 @@ TEST(DeckReviewPrincipalSpillway, OnlyRectangularConduitsCarryAHeight) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
-    ScratchDir dir;
+    TempDir dir{"quelda-review-"};
     Project p = NewProject();
     p.inputs.SelectOption(std::string("frmPSType.") + c.type);
     const std::string pc = "frmPSConduit.";
@@ -279,7 +265,7 @@ TEST(DeckReviewPrincipalSpillway, OnlyRectangularConduitsCarryAHeight) {
     p.inputs.SetText(pc + "txtInvertElevAtRiser", "85");
     p.inputs.SetText(pc + "txtInvertElevAtOutlet", "80");
     std::string data;
-    for (const auto& line : DeckLines(SaveTo(p, dir.File("P.QLC"))))
+    for (const auto& line : DeckLines(SaveTo(p, dir.file("P.QLC"))))
       if (line.rfind("PSpDATA", 0) == 0) data = line;
     EXPECT_EQ(data, c.expected);
   }
@@ -292,8 +278,8 @@ TEST(DeckReviewPrincipalSpillway, OnlyRectangularConduitsCarryAHeight) {
 TEST(DeckReviewPrincipalSpillway, AHoodInletKeepsTheConduitLengthTypedBefore) {
   for (const char* pipe : {"optBendInPipe", "optStraightPipe"}) {
     SCOPED_TRACE(pipe);
-    ScratchDir dir;
-    const std::string path = dir.File("L.QLC");
+    TempDir dir{"quelda-review-"};
+    const std::string path = dir.file("L.QLC");
     const std::string pc = "frmPSConduit.";
     Project p = NewProject();
     p.inputs.SetText(pc + "txtNumOfConduit", "1");
@@ -312,11 +298,11 @@ TEST(DeckReviewPrincipalSpillway, AHoodInletKeepsTheConduitLengthTypedBefore) {
     EXPECT_EQ(q.inputs.Text(pc + "txtLengthOfConduit"), "180.5");
     q.currentInputFile = path;
     EXPECT_TRUE(MatchesSavedDeck(q));
-    EXPECT_EQ(SaveTo(q, dir.File("M.QLC")), deck);
+    EXPECT_EQ(SaveTo(q, dir.file("M.QLC")), deck);
 
     q.inputs.SelectOption("frmPSType.optSingleCir");
     std::string data;
-    for (const auto& line : DeckLines(SaveTo(q, dir.File("N.QLC"))))
+    for (const auto& line : DeckLines(SaveTo(q, dir.file("N.QLC"))))
       if (line.rfind("PSpDATA", 0) == 0) data = line;
     EXPECT_EQ(data.substr(10, 10) + data.substr(70), "1    180.5SC");
   }
@@ -342,8 +328,8 @@ TEST(JobTextReviewRootDepth, AStabilityProfileSpillwayCarriesNoRootingDepth) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.input) + " " + c.analysis);
-    ScratchDir dir;
-    const std::string path = dir.File("R.QLC");
+    TempDir dir{"quelda-review-"};
+    const std::string path = dir.file("R.QLC");
     Project p = NewProject();
     p.inputs.SetComboIndex("frmAuxSpillways.cmbAuxSpillways", 1);
     p.inputs.SelectOption(El(std::string("frmAuxSpillways.") + c.input, 0));
@@ -362,7 +348,7 @@ TEST(JobTextReviewRootDepth, AStabilityProfileSpillwayCarriesNoRootingDepth) {
       rec.conditions(5, k) = std::to_string(k) + ".5";
     }
     SaveTo(p, path);
-    const std::string job = readFile(dir.File("R.AS1"));
+    const std::string job = readFile(dir.file("R.AS1"));
     const std::string reach = "          0         50        5         0.8       1         ";
     EXPECT_NE(job.find("\r\n" + reach + (c.depthInJob ? "1.5" : "") + "\r\n"), std::string::npos)
         << job;
@@ -373,7 +359,7 @@ TEST(JobTextReviewRootDepth, AStabilityProfileSpillwayCarriesNoRootingDepth) {
     EXPECT_TRUE(MatchesSavedDeck(q));
     const std::string deck = readFile(path);
     EXPECT_EQ(WithoutModified(SaveTo(q, path)), WithoutModified(deck));
-    EXPECT_EQ(WithoutModified(readFile(dir.File("R.AS1"))), WithoutModified(job));
+    EXPECT_EQ(WithoutModified(readFile(dir.file("R.AS1"))), WithoutModified(job));
   }
 }
 
@@ -550,8 +536,8 @@ class RandomProject {
 // again it is unchanged.
 TEST(DeckReviewRoundTrip, RandomProjectsSaveUnchangedAfterOpening) {
   RandomProject random(7);
-  ScratchDir dir;
-  const std::string path = dir.File("R.QLC");
+  TempDir dir{"quelda-review-"};
+  const std::string path = dir.file("R.QLC");
   for (int iteration = 0; iteration < 150; ++iteration) {
     SCOPED_TRACE("iteration " + std::to_string(iteration));
     Project p = random.Make();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_files.h"
 #include "project/project.h"
 #include "project/run_index.h"
 
@@ -18,19 +19,10 @@ using namespace quelda;
 
 namespace {
 
+using quelda::testsupport::readFile;
+using quelda::testsupport::writeFile;
+
 const fs::path kFixtures = fs::path(QUELDA_TEST_DATA) / "runindex";
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << text;
-}
 
 class RunIndexTest : public ::testing::Test {
  protected:
@@ -47,7 +39,7 @@ class RunIndexTest : public ::testing::Test {
 
   // The project folder `temp_` holding an index with `text`.
   SummaryIndexLoadResult LoadText(const std::string& text) {
-    WriteFile(temp_ / "SUMMARY.IDE", text);
+    writeFile(temp_ / "SUMMARY.IDE", text);
     project_.projectFolder = temp_.string();
     return LoadSummaryIndex(project_);
   }
@@ -187,7 +179,7 @@ TEST_F(RunIndexTest, SaveThenLoadGivesTheSameIndex) {
 
   std::string message;
   ASSERT_TRUE(SaveSummaryIndex(project_, SummaryIndexPath(project_), &message)) << message;
-  EXPECT_EQ(ReadFile(temp_ / "SUMMARY.IDE"),
+  EXPECT_EQ(readFile(temp_ / "SUMMARY.IDE"),
             "3\r\n4\r\n0\r\n49\r\n1\r\n12\r\n\"LAKE\"\r\n\"LAKE2_0\"\r\n\"LAKE2_0\\b\"\r\n"
             "\"POND, EAST\"\r\n");
   // Only the index remains in the folder: no temporary file is left.
@@ -288,8 +280,8 @@ TEST_F(RunIndexTest, AnIndexWithMoreRunsThanTheTableHoldsKeepsTheCountEqualToThe
 
 TEST_F(RunIndexTest, IndexAndSummaryNamesInAnyLetterCase) {
   // A project copied from a system that ignores letter case.
-  WriteFile(temp_ / "summary.ide", "0\r\n0\r\n\"LAKE\"\r\n");
-  WriteFile(temp_ / "lake.dis", "v1\r\nv2\r\n");
+  writeFile(temp_ / "summary.ide", "0\r\n0\r\n\"LAKE\"\r\n");
+  writeFile(temp_ / "lake.dis", "v1\r\nv2\r\n");
   project_.projectFolder = temp_.string();
   auto r = LoadSummaryIndex(project_);
   ASSERT_TRUE(r.ok) << r.error;
@@ -319,5 +311,5 @@ TEST_F(RunIndexTest, NamesThatCannotBeWrittenAreLeftOut) {
   project_.summarySelectedCount[0] = 0;
   project_.summarySelectedCount[1] = 0;
   ASSERT_TRUE(SaveSummaryIndex(project_, SummaryIndexPath(project_)));
-  EXPECT_EQ(ReadFile(temp_ / "SUMMARY.IDE"), "0\r\n0\r\n\"A\"\r\n\"D\"\r\n");
+  EXPECT_EQ(readFile(temp_ / "SUMMARY.IDE"), "0\r\n0\r\n\"A\"\r\n\"D\"\r\n");
 }

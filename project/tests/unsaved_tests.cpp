@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "tests/support/test_files.h"
 #include "project/deck.h"
 #include "project/project.h"
 
@@ -15,31 +16,9 @@ using namespace quelda;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static int counter = 0;
-    path = fs::temp_directory_path() /
-           ("quelda-unsaved-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string Write(const std::string& name, const std::string& text) const {
-    std::ofstream(path / name, std::ios::binary) << text;
-    return (path / name).string();
-  }
-};
+using quelda::testsupport::readFile;
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quelda::testsupport::TempDir;
 
 const std::string kSaved =
     "QUELDA    10/06/2022Test\r\nMODIFIED  2024-01-01 10:00:00\r\nSOME      RECORD\r\nENDRUN\r\n";
@@ -63,17 +42,17 @@ TEST(DeckUnsaved, SameInputTextCases) {
       {"case of one letter", "QUELDA    10/06/2022test\r\nMODIFIED  2024-01-01 10:00:00\r\nSOME      RECORD\r\nENDRUN\r\n", false},
   };
   for (const auto& c : cases) {
-    TempDir dir;
-    std::string a = dir.Write("a.txt", c.fresh);
-    std::string b = dir.Write("b.QLC", kSaved);
+    TempDir dir{"quelda-unsaved-"};
+    std::string a = dir.write("a.txt", c.fresh);
+    std::string b = dir.write("b.QLC", kSaved);
     EXPECT_EQ(SameInputText(a, b), c.same) << c.what;
   }
-  TempDir dir;
-  EXPECT_FALSE(SameInputText(dir.Write("a.txt", kSaved), (dir.path / "none.QLC").string()));
+  TempDir dir{"quelda-unsaved-"};
+  EXPECT_FALSE(SameInputText(dir.write("a.txt", kSaved), (dir.path / "none.QLC").string()));
 }
 
 TEST(DeckUnsaved, MatchesSavedDeck) {
-  TempDir dir;
+  TempDir dir{"quelda-unsaved-"};
   Project p;
   p.inputs.SelectOption("frmPSType.optNone");
   // No saved deck yet.
@@ -83,7 +62,7 @@ TEST(DeckUnsaved, MatchesSavedDeck) {
   std::string message;
   ASSERT_TRUE(WriteInputRecords(p, p.currentInputFile, p.currentInputFile, {}, &message));
   ASSERT_TRUE(WriteInputFile(p, p.currentInputFile, &message));
-  const std::string report = dir.Write("p.OUT", "dam report\r\n");
+  const std::string report = dir.write("p.OUT", "dam report\r\n");
   std::vector<fs::path> filesBefore;
   for (const auto& e : fs::directory_iterator(dir.path)) filesBefore.push_back(e.path());
 
@@ -97,6 +76,6 @@ TEST(DeckUnsaved, MatchesSavedDeck) {
   std::sort(filesBefore.begin(), filesBefore.end());
   std::sort(filesAfter.begin(), filesAfter.end());
   EXPECT_EQ(filesAfter, filesBefore);
-  EXPECT_EQ(Slurp(report), "dam report\r\n");
+  EXPECT_EQ(readFile(report), "dam report\r\n");
   EXPECT_FALSE(fs::exists(fs::current_path() / "~temp.txt"));
 }

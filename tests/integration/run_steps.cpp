@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/text.h"
+#include "project/fields.h"
 
 namespace fs = std::filesystem;
 
@@ -85,9 +86,7 @@ std::string Columns(const std::string& line, std::size_t first, std::size_t last
   return out;
 }
 
-std::string RecordWord(const std::string& line) {
-  return TrimBlanks(line.substr(0, std::min<std::size_t>(10, line.size())));
-}
+std::string RecordWord(const std::string& line) { return KeywordOf(line); }
 
 fs::path SpillwayJobPath(const fs::path& deck, int n) {
   std::string s = deck.string();

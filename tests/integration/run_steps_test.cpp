@@ -11,26 +11,14 @@
 #include <vector>
 
 #include "tests/integration/run_steps.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using namespace quelda::integration;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static int counter = 0;
-    path = fs::temp_directory_path() /
-           ("quelda-runsteps-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using quelda::testsupport::TempDir;
 
 std::string F(double v) {
   char buf[32];
@@ -60,7 +48,7 @@ std::vector<double> Every(double step, double last) {
 }
 
 TEST(IntegrationRoutedHydrograph, HalfHourRowsGiveTheStepStartAndFiveFlowsALine) {
-  TempDir d;
+  TempDir d{"quelda-runsteps-"};
   WriteLines(d.path / "X.OUT", Report(Every(0.5, 10)));
   const auto block = ExtractRoutedHydrograph(d.path / "X.OUT", 1);
   ASSERT_EQ(block.size(), 2u + 5u + 1u);
@@ -72,7 +60,7 @@ TEST(IntegrationRoutedHydrograph, HalfHourRowsGiveTheStepStartAndFiveFlowsALine)
 }
 
 TEST(IntegrationRoutedHydrograph, SplitRowsAreSkippedAndSpillwayThreeTakesItsColumns) {
-  TempDir d;
+  TempDir d{"quelda-runsteps-"};
   // One half-hour interval split into rows 0.125 h apart.
   WriteLines(d.path / "X.OUT", Report({0, 0.5, 0.625, 0.75, 0.875, 1.0, 1.5}));
   const auto block = ExtractRoutedHydrograph(d.path / "X.OUT", 3);
@@ -82,7 +70,7 @@ TEST(IntegrationRoutedHydrograph, SplitRowsAreSkippedAndSpillwayThreeTakesItsCol
 }
 
 TEST(IntegrationRoutedHydrograph, TableWithoutRowsAndReportWithoutTable) {
-  TempDir d;
+  TempDir d{"quelda-runsteps-"};
   WriteLines(d.path / "EMPTY.OUT", Report({}));
   EXPECT_EQ(ExtractRoutedHydrograph(d.path / "EMPTY.OUT", 1),
             (std::vector<std::string>{"HYD       9                   C         Aux Hyd",
@@ -112,7 +100,7 @@ std::vector<std::string> SavedJob(const std::string& modified, const std::string
 }
 
 TEST(IntegrationJobPreparation, RoutedOutflowReplacesThePlaceholderAndLinkRecordsGo) {
-  TempDir d;
+  TempDir d{"quelda-runsteps-"};
   WriteLines(d.path / "X.OUT", Report(Every(0.5, 1.5)));
   const auto perSample = PerSampleJob(SavedJob("MODIFIED  12/16/2026 9:00:00 PM", "1         "));
   // The sampling block and what follows it become ENDJOB and ENDRUN.
@@ -139,7 +127,7 @@ TEST(IntegrationJobPreparation, RoutedOutflowReplacesThePlaceholderAndLinkRecord
 }
 
 TEST(IntegrationJobPreparation, PlaceholderStaysWithoutDateOrSpillwayNumber) {
-  TempDir d;
+  TempDir d{"quelda-runsteps-"};
   WriteLines(d.path / "X.OUT", Report(Every(0.5, 1.5)));
   for (const auto& job : {SavedJob("MODIFIED", "1         "), SavedJob("*", "0         ")}) {
     const auto prepared = PrepareForEngine(PerSampleJob(job), d.path);
@@ -183,7 +171,7 @@ TEST(IntegrationAlternatives, OneJobPerWidthAndCrestInCrestMajorOrder) {
 }
 
 TEST(IntegrationDeckSplit, JobsGoToTheFileTheirHeaderNamesAndStabilityIsFlagged) {
-  TempDir d;
+  TempDir d{"quelda-runsteps-"};
   const fs::path deck = d.path / "X.QLC";
   // A job file of an earlier save that the deck no longer has.
   WriteLines(d.path / "X.AS2", {"old"});

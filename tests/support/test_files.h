@@ -73,7 +73,7 @@ inline std::string fields10(std::initializer_list<std::string> fields) {
 // a test.
 struct TempDir {
     std::filesystem::path path;
-    explicit TempDir(const std::string& prefix) {
+    explicit TempDir(const std::string& prefix = "quelda-test-") {
         std::string name = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
         if (!::mkdtemp(name.data())) ADD_FAILURE() << "cannot create " << name;
         path = name;
@@ -84,6 +84,9 @@ struct TempDir {
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
+
+    // The path of file `name` in the folder.
+    std::string file(const std::string& name) const { return (path / name).string(); }
 
     // Writes `text` as file `name` in the folder; gives its path.
     std::filesystem::path write(const std::string& name, const std::string& text) const {

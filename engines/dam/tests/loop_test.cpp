@@ -17,13 +17,13 @@ TEST(DamLoop, StrechArraysKeepsValuesAndGrowsTheTimes) {
         s.hin.flow(k) = k * 10.0;
         s.hydtime(k) = k;
     }
-    StrechArrays(s, 5, 0);   // shortens to just above the count in use
+    StrechArrays(s, 5);   // shortens to just above the count in use
     EXPECT_EQ(s.hin.flow.size(), 5);
     EXPECT_DOUBLE_EQ(s.hin.flow(4), 40.0);
     EXPECT_DOUBLE_EQ(s.hin.flow(5), 0.0);
     EXPECT_EQ(s.hydtime.size(), 10);   // never shrinks
     s.hin.n = 5;
-    StrechArrays(s, 13, 0);
+    StrechArrays(s, 13);
     EXPECT_EQ(s.hin.flow.size(), 13);
     EXPECT_EQ(s.hydtime.size(), 13);   // grows with the flows
     EXPECT_DOUBLE_EQ(s.hin.flow(3), 30.0);

@@ -28,9 +28,7 @@ TEST(SpillFormat, FreeLineJoinsTextsAndPadsIntegers) {
     EXPECT_EQ(l.str(), " Points:          12 ab          -3");
 }
 
-#ifdef QUELDA_HAVE_ENGINE_COMMON
 TEST(SpillFormat, SharedRoundingRules) {
     EXPECT_EQ(fmtF(0.125f, 5, 2), " 0.13");   // an exact tie rounds away from zero
     EXPECT_EQ(fmtF(-0.001f, 6, 2), "  0.00");  // no minus on a value shown as zero
 }
-#endif

@@ -46,7 +46,7 @@ struct Geo {
     }
     void run(float depth, int ib, int ie, float vf) {
         vf_ = vf;
-        GeoAdj(st, st.var.nlayer, st.var.nsp - 1, depth, ib, ie, vf, st.var.nlayra, status, st.ext.materialCount, 12);
+        GeoAdj(st, st.var.nlayer, st.var.nsp - 1, depth, ib, ie, vf, st.var.nlayra, status, st.ext.materialCount);
     }
     std::vector<int> layersOf(int id) const {
         std::vector<int> r;

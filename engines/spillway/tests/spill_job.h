@@ -8,9 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,11 +23,7 @@ namespace fs = std::filesystem;
 inline std::string rec(const std::string& word, std::initializer_list<std::string> fields = {}) {
     std::string s = word;
     s.resize(10, ' ');
-    for (const auto& f : fields) {
-        std::string g = f;
-        g.resize(10, ' ');
-        s += g;
-    }
+    s += quelda::testsupport::fields10(fields);
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
@@ -82,29 +76,21 @@ inline std::vector<std::string> replaceLine(std::vector<std::string> lines, cons
 // A scratch folder that is the current directory while a job runs.
 class JobDir {
 public:
-    explicit JobDir(const std::string& name) {
-        dir_ = fs::temp_directory_path() / ("spill_" + name + "_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+    explicit JobDir(const std::string& name) : tmp_("spill_" + name + "_") {
         setenv("TZ", "UTC", 1);
         tzset();
     }
-    ~JobDir() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path path(const std::string& f) const { return dir_ / f; }
+    fs::path path(const std::string& f) const { return tmp_.path / f; }
     void write(const std::string& f, const std::vector<std::string>& lines) const {
-        std::ofstream out(dir_ / f, std::ios::binary);
-        for (const auto& l : lines) out << l << "\r\n";
+        quelda::testsupport::writeFile(tmp_.path / f, quelda::testsupport::joinCrLf(lines));
     }
     // Runs the engine library on job file f in this folder (run stamped
     // 10/06/2022 12:34:56); returns the exit status.
     int run(const std::string& f, spill::SpillState& st) const {
         const fs::path old = fs::current_path();
-        fs::current_path(dir_);
+        fs::current_path(tmp_.path);
         spill::StampRun(st, 1665059696LL);
-        const int rc = spill::RunJob(st, (dir_ / f).string());
+        const int rc = spill::RunJob(st, (tmp_.path / f).string());
         fs::current_path(old);
         return rc;
     }
@@ -112,17 +98,17 @@ public:
         spill::SpillState st;
         return run(f, st);
     }
-    std::vector<std::string> lines(const std::string& f) const { return readLines(dir_ / f); }
+    std::vector<std::string> lines(const std::string& f) const { return readLines(tmp_.path / f); }
     // Writes `job` as J.P2D, runs it and gives the printed report J.OUT.
     std::vector<std::string> runJob(const std::vector<std::string>& job, spill::SpillState& st) const {
         write("J.P2D", job);
         run("J.P2D", st);
         return lines("J.OUT");
     }
-    bool exists(const std::string& f) const { return fs::exists(dir_ / f); }
+    bool exists(const std::string& f) const { return fs::exists(tmp_.path / f); }
 
 private:
-    fs::path dir_;
+    quelda::testsupport::TempDir tmp_;
 };
 
 }  // namespace spilltest
