@@ -70,6 +70,7 @@ Frame* TopScreen() { return TheFrame(); }
 
 Frame::Frame() : project_(std::make_unique<Project>()) {
   TheFrame() = this;
+  SetShell(this);
   setObjectName("frmTopScreen");
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
@@ -107,6 +108,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
 
 Frame::~Frame() {
   if (TheFrame() == this) TheFrame() = nullptr;
+  if (CurrentShell() == this) SetShell(nullptr);
 }
 
 void Frame::BuildMenus() {
@@ -165,8 +167,8 @@ QList<QMenu*> Frame::MenuBarMenus() const {
 
 void Frame::ShowMenusOf(QWidget* child) {
   menuBar()->clear();
-  if (auto* home = qobject_cast<HomeScreen*>(child)) {
-    for (QMenu* m : home->Menus()) menuBar()->addMenu(m);
+  if (auto* owner = dynamic_cast<MenuOwner*>(child)) {
+    for (QMenu* m : owner->Menus()) menuBar()->addMenu(m);
     return;
   }
   menuBar()->addMenu(mnuFile);
@@ -180,7 +182,7 @@ void Frame::OnSubWindowActivated(QMdiSubWindow* sub) {
   if (!sub) sub = mdi_->currentSubWindow();
   if (sub && sub->isHidden()) sub = nullptr;
   QWidget* child = sub ? sub->widget() : nullptr;
-  if (auto* home = qobject_cast<HomeScreen*>(child)) home->Activated();
+  if (auto* owner = dynamic_cast<MenuOwner*>(child)) owner->Activated();
   ShowMenusOf(child);
 }
 

@@ -14,6 +14,7 @@
 #include "app/project_dialogs.h"
 #include "app/project_dirs.h"
 #include "app/recent_projects.h"
+#include "common/gui/shell.h"
 #include "project/project.h"
 
 class QAction;
@@ -33,7 +34,7 @@ class WindowsMenuHolder {
   virtual std::array<QAction*, 6>& WindowsMenuArray() = 0;
 };
 
-class Frame : public QMainWindow {
+class Frame : public QMainWindow, public Shell {
   Q_OBJECT
  public:
   enum class StartResult { Running, Exit };
@@ -41,9 +42,11 @@ class Frame : public QMainWindow {
   Frame();
   ~Frame() override;
 
-  Project& project() { return *project_; }
-  ChangeTracker& changes() { return *changes_; }
+  Project& project() override { return *project_; }
+  ChangeTracker& changes() override { return *changes_; }
   QMdiArea* mdiArea() const { return mdi_; }
+  QMdiArea* MdiArea() const override { return mdi_; }
+  QWidget* MainWindow() override { return this; }
 
   // The start-up (Load). Exit: the program must end now (a catalogue is
   // missing, or the command-line deck's directory is not a project).
@@ -60,14 +63,14 @@ class Frame : public QMainWindow {
   std::int16_t clickedFileExit = 0;
   std::int16_t newFileActive = 0;
   std::int16_t inputFileNamed = 0;
-  void AddData(int n);
-  void RemoveData(int n);
-  void FindFormToBuildItems();
-  void RaiseScreen(int n);
+  void AddData(int n) override;
+  void RemoveData(int n) override;
+  void FindFormToBuildItems() override;
+  void RaiseScreen(int n) override;
   void LoadOrUnload();
   // Registers the window object of number n (its Load does so before AddData).
-  void SetChildWindow(int n, QWidget* window);
-  QWidget* ChildWindow(int n) const;
+  void SetChildWindow(int n, QWidget* window) override;
+  QWidget* ChildWindow(int n) const override;
 
   // ---- recent projects
   const RecentProjects& recentProjects() const { return recent_; }
@@ -96,7 +99,7 @@ class Frame : public QMainWindow {
   // ---- home screen
   HomeScreen* Home(bool load = true);
   QMdiSubWindow* HomeSubWindow() const;
-  void ShowHome();
+  void ShowHome() override;
 
   // ---- command line
   StartResult OpenCommandLineDeck(const QString& commandLine);
@@ -123,7 +126,7 @@ class Frame : public QMainWindow {
   QAction* mnuExit = nullptr;
   // The menus shown in the menu bar now (the frame's or a child's).
   QList<QMenu*> MenuBarMenus() const;
-  void ShowMenusOf(QWidget* child);
+  void ShowMenusOf(QWidget* child) override;
 
   // The frame's own Exit.
   void mnuExit_Click();

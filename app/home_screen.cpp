@@ -1,5 +1,7 @@
 #include "app/home_screen.h"
 
+#include "common/gui/shell.h"
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -88,7 +90,7 @@ HomeScreen::HomeScreen(Frame& frame) : frame_(frame) {
   cmdNext->setDefault(true);
   cmdNext->setGeometry(Px(360), Px(6200), Px(1335), Px(375));
   connect(cmdNext, &QPushButton::clicked, this,
-          [this] { NotYet("The Project Information screen"); });
+          [this] { RunCommand("home.cmdNext", this, "The Project Information screen"); });
   BuildMenus();
 }
 
@@ -116,8 +118,11 @@ void HomeScreen::BuildMenus() {
     a->setObjectName(name);
     return a;
   };
+  // Commands of other libraries run by name (`common/gui/shell.h`); one
+  // not registered yet says so.
   auto notYet = [this](QAction* a, const QString& what) {
-    connect(a, &QAction::triggered, this, [this, what] { NotYet(what); });
+    const QString name = "home." + a->objectName();
+    connect(a, &QAction::triggered, this, [this, name, what] { RunCommand(name, this, what); });
   };
 
   mnuFileMenu = menu("&File", "mnuFile");

@@ -9,13 +9,14 @@
 #include <array>
 
 #include "app/frame.h"
+#include "common/gui/shell.h"
 
 class QAction;
 class QMenu;
 
 namespace quelda {
 
-class HomeScreen : public QWidget, public WindowsMenuHolder {
+class HomeScreen : public QWidget, public WindowsMenuHolder, public MenuOwner {
   Q_OBJECT
  public:
   static constexpr int kWidthTwips = 8450;
@@ -26,12 +27,12 @@ class HomeScreen : public QWidget, public WindowsMenuHolder {
   QString Caption() const;
   void SetCaption(const QString& caption);
 
-  QList<QMenu*> Menus() const { return menus_; }
+  QList<QMenu*> Menus() const override { return menus_; }
   std::array<QAction*, 6>& WindowsMenuArray() override { return mnuWindowsArray; }
 
   // Every activation: normal state, standard size at the frame's top left,
   // Save As enabled, the frame's own File and Help menus hidden.
-  void Activated();
+  void Activated() override;
 
   QMenu* mnuFileMenu = nullptr;
   QAction* mnuNew = nullptr;

@@ -1,4 +1,4 @@
-#include "app/change_tracker.h"
+#include "project/change_tracker.h"
 
 #include "project/project.h"
 

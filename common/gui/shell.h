@@ -1,0 +1,81 @@
+// How the windows and commands of the libraries below the application reach
+// the frame, and each other, without linking the application.
+//
+// - `MenuOwner`: a child window whose menus take the frame's menu bar while it
+//   is the active child.
+// - `Shell`: the frame's services (the child-window registry, the home screen,
+//   raising a registered window, the menu bar). The application installs one
+//   at start-up; headless tests run without one (`CurrentShell()` is null).
+// - Named commands: a library offers an entry point under a name, another
+//   calls it by that name. A command nobody registered says that it is not
+//   available yet, so a button can be wired before its window exists.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QMdiArea;
+class QMenu;
+class QWidget;
+
+namespace quelda {
+
+class Project;
+class ChangeTracker;
+
+class MenuOwner {
+ public:
+  virtual ~MenuOwner() = default;
+  // The menus, in menu-bar order.
+  virtual QList<QMenu*> Menus() const = 0;
+  // Called each time the window becomes the active child.
+  virtual void Activated() {}
+};
+
+// Registered child windows: 1 home screen, 2 summary table, 3 graphics,
+// 4 text editor, 5 summary graphics, 6 error table.
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  virtual Project& project() = 0;
+  virtual ChangeTracker& changes() = 0;
+  virtual QMdiArea* MdiArea() const = 0;
+  // The frame window (parent of dialogs and message boxes).
+  virtual QWidget* MainWindow() = 0;
+
+  // The registry: a registered window calls, when it loads,
+  // SetChildWindow(n, this), AddData(n) and FindFormToBuildItems(); when it
+  // is closed or unloaded, RemoveData(n) and FindFormToBuildItems().
+  virtual void SetChildWindow(int n, QWidget* window) = 0;
+  virtual QWidget* ChildWindow(int n) const = 0;
+  virtual void AddData(int n) = 0;
+  virtual void RemoveData(int n) = 0;
+  virtual void FindFormToBuildItems() = 0;
+  // Shows and activates registered window n (1 shows the home screen).
+  virtual void RaiseScreen(int n) = 0;
+  virtual void ShowHome() = 0;
+  // Puts the menus of `child` (a MenuOwner, or none) in the menu bar.
+  virtual void ShowMenusOf(QWidget* child) = 0;
+};
+
+// The running program's shell, or null (headless tests).
+Shell* CurrentShell();
+// Installs the shell (null removes it); returns the previous one.
+Shell* SetShell(Shell* shell);
+
+// A command: `parent` is the window it was started from; `args` its own
+// arguments (a deck path, a spillway number, ...).
+using Command = std::function<void(QWidget* parent, const QStringList& args)>;
+
+// Registers (or replaces) the command `name`; an empty function removes it.
+void RegisterCommand(const QString& name, Command command);
+bool HasCommand(const QString& name);
+// Runs the command; one that is not registered shows
+// "<caption> is not available yet in this version of Quelda C.". Returns
+// whether it was registered.
+bool RunCommand(const QString& name, QWidget* parent, const QString& caption,
+                const QStringList& args = {});
+
+}  // namespace quelda
