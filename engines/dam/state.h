@@ -204,6 +204,12 @@ struct A_Run_Extra {
     int npts = 0;               // points of the breach cross-section
     bool capreached = false;    // the time loop filled the series capacity
     int discdp = 2;             // discharge decimal count of the report tables
+    // Which working tables never decrease, noted once they stand: searches in
+    // them may bisect and still find the point a scan finds. All false until
+    // then (the searches scan).
+    struct RisingTables {
+        bool xpnElev = false, xpnVol = false, lowElev = false, lowVol = false, tailwater = false;
+    } rising;
     // Drawdown results that table 6 reads.
     bool ddvalid = false, ddnorise = false;
     int ddstep = 1;             // step at which the pool fell below the reference

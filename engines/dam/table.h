@@ -2,7 +2,8 @@
 //
 // The engine's tables are indexed from 1 (a few from 0); every access is
 // checked so that an index fault in a routine shows as an exception instead
-// of silently reading a neighbouring value.
+// of silently reading a neighbouring value. The check is a compare inline;
+// the exception is built out of line, so the hot loops stay small.
 #pragma once
 
 #include <cstddef>
@@ -48,10 +49,13 @@ public:
     const std::vector<T>& raw() const { return v_; }
 
 private:
+    [[noreturn, gnu::cold, gnu::noinline]] static void outside(int i, int lo, int hi) {
+        throw std::out_of_range("table index " + std::to_string(i) + " outside " + std::to_string(lo) +
+                                ".." + std::to_string(hi));
+    }
     std::size_t check(int i) const {
-        if (!has(i))
-            throw std::out_of_range("table index " + std::to_string(i) + " outside " +
-                                    std::to_string(lo_) + ".." + std::to_string(hi()));
+        if (!has(i)) [[unlikely]]
+            outside(i, lo_, hi());
         return static_cast<std::size_t>(i - lo_);
     }
     int lo_ = 1;
@@ -84,11 +88,17 @@ public:
     T& operator()(int i, int j) { return v_[check(i, j)]; }
     const T& operator()(int i, int j) const { return v_[check(i, j)]; }
 
+    // Entries (lo1 .. lo1+size1-1, j): one column, contiguous.
+    const T* column(int j) const { return v_.data() + check(lo1_, j); }
+
 private:
+    [[noreturn, gnu::cold, gnu::noinline]] static void outside(int i, int j) {
+        throw std::out_of_range("table index (" + std::to_string(i) + "," + std::to_string(j) +
+                                ") out of range");
+    }
     std::size_t check(int i, int j) const {
-        if (!has(i, j))
-            throw std::out_of_range("table index (" + std::to_string(i) + "," +
-                                    std::to_string(j) + ") out of range");
+        if (!has(i, j)) [[unlikely]]
+            outside(i, j);
         return static_cast<std::size_t>(i - lo1_) +
                static_cast<std::size_t>(n1_) * static_cast<std::size_t>(j - lo2_);
     }
@@ -116,8 +126,12 @@ public:
     int size3() const { return n3_; }
 
 private:
+    [[noreturn, gnu::cold, gnu::noinline]] static void outside() {
+        throw std::out_of_range("cover table index out of range");
+    }
     std::size_t check(int i, int j, int k) const {
-        if (!has(i, j, k)) throw std::out_of_range("cover table index out of range");
+        if (!has(i, j, k)) [[unlikely]]
+            outside();
         return static_cast<std::size_t>(i - 1) +
                static_cast<std::size_t>(n1_) *
                    (static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(n2_) * (k - 1));
