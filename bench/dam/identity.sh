@@ -21,16 +21,33 @@ trap 'rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/bench"
 "$BENCH" --decks "$WORK/bench" > /dev/null || { echo "cannot write the bench decks"; exit 2; }
 
+# Variants of the decks with a tailwater table, the table raised so that the
+# tailwater reaches the spillway and dam crests: they take the drowned paths
+# of the spillway profile and the overtopping flow.
+mkdir -p "$WORK/raised"
+for d in "$SRC"/tests/data/dam/*.QLC; do
+    grep -q '^TAILWATER' "$d" || continue
+    for rise in 20 26; do
+        awk -v rise=$rise 'BEGIN { RS = "\r?\n" }
+            /^TAILWATER/ { tw = 1; printf "%s\r\n", $0; next }
+            /^ENDTABLE/ { tw = 0 }
+            tw && length($0) >= 20 { printf "%s%-10.2f%s\r\n", substr($0, 1, 10), substr($0, 11, 10) + rise, substr($0, 21); next }
+            { printf "%s\r\n", $0 }' "$d" > "$WORK/raised/$(basename "$d" .QLC)_TW$rise.QLC"
+    done
+done
+
 decks=()
 while IFS= read -r d; do decks+=("$d"); done < <(
     find "$SRC/tests/data" "$SRC/examples" -type f -iname '*.qlc' | sort
-    find "$WORK/bench" -type f -iname '*.qlc' | sort)
+    find "$WORK/raised" "$WORK/bench" -type f -iname '*.qlc' | sort)
 
-# The clock fields of the report headings: "Execution Date-MM/DD/YYYY",
-# "Time-HH:MM:SS" and their spaced forms in the summary heading.
+# The clock fields of the reports: "Execution Date-MM/DD/YYYY",
+# "Time-HH:MM:SS", their spaced forms in the summary heading and the drawdown
+# note's "Run date/time:   MM/DD/YYYY HH:MM:SS".
 mask() {
     sed -E -e 's#Execution Date( - |-)[0-9/ ]{10}#Execution Date\1<date>#' \
-           -e 's#Time( - |-)[0-9][0-9]:[0-9][0-9]:[0-9][0-9]#Time\1<time>#' "$1"
+           -e 's#Time( - |-)[0-9][0-9]:[0-9][0-9]:[0-9][0-9]#Time\1<time>#' \
+           -e 's#(Run date/time: +)[0-9/]{10} [0-9:]{8}#\1<date> <time>#' "$1"
 }
 
 run() {  # binary, folder, deck name
