@@ -16,8 +16,12 @@ namespace quelda::dam {
 
 int DischargeDecimals(const DamState& s) {
     double big = std::max(s.qpeakin, s.qpeakout);
-    for (const RTable* t : {&s.qumx, &s.qps, &s.qbr, &s.qot})
-        for (double v : t->raw()) big = std::max(big, v);
+    // The time loop writes the series up to its last step; the rows beyond
+    // hold zero, which no threshold here reaches.
+    for (const RTable* t : {&s.qumx, &s.qps, &s.qbr, &s.qot}) {
+        const auto rows = t->raw().first(static_cast<std::size_t>(std::clamp(s.kpts + 1, 0, t->size())));
+        for (double v : rows) big = std::max(big, v);
+    }
     if (big >= 10000000.0) return 0;
     if (big >= 1000000.0) return 1;
     return 2;
