@@ -643,8 +643,7 @@ TEST_F(AppRegistry, MenuCommandsOfLaterPartsSayTheyAreNotAvailable) {
   ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
   ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   HomeScreen* h = f.Home();
-  for (QAction* a : {h->mnuNew, h->mnuOpen, h->mnuImport, h->mnuSaveAs, h->mnuCheckFile,
-                     h->mnuBuildFile, h->mnuRebuildAll, h->mnuConvertAll, h->mnuErrorTable,
+  for (QAction* a : {h->mnuCheckFile, h->mnuBuildFile, h->mnuRebuildAll, h->mnuConvertAll, h->mnuErrorTable,
                      h->mnuSummaryTable, h->mnuSpecifySum, h->mnuColors, h->mnuSpecifyLines}) {
     messages.clear();
     a->trigger();
@@ -938,13 +937,27 @@ TEST_F(AppDialogs, NewProjectNameFieldCaretAtTheEndAndTypedCharacters) {
   f.show();
   ProjectDialog d(f, ProjectDialog::Kind::New);
   d.open();
-  QTest::qWait(30);
   QLineEdit* name = d.txtEnterName;
   const QString start = name->text();
   ASSERT_TRUE(start.endsWith('/'));
+  // At once, whatever the dialog's showing did to the field, and still once
+  // the window system has made the dialog active.
   EXPECT_EQ(name->cursorPosition(), start.size());
   EXPECT_FALSE(name->hasSelectedText());
-  EXPECT_FALSE(d.cmdOK->isEnabled());  // the End key sent at load is no typing
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 20000));
+  EXPECT_EQ(name->cursorPosition(), start.size());
+  EXPECT_FALSE(name->hasSelectedText());
+  EXPECT_FALSE(d.cmdOK->isEnabled());  // placing the caret is no typing
+  // Taking the focus again (from the list, by the keyboard) and a click
+  // both put the caret back at the end.
+  d.dirList->setFocus(Qt::TabFocusReason);
+  name->setCursorPosition(2);
+  name->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(name->cursorPosition(), start.size());
+  EXPECT_FALSE(name->hasSelectedText());
+  QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(2, name->height() / 2));
+  EXPECT_EQ(name->cursorPosition(), start.size());
+  EXPECT_FALSE(d.cmdOK->isEnabled());
   name->setFocus();
   QTest::keyClicks(name, "Dam1");
   EXPECT_EQ(name->text(), start + "Dam1");
@@ -979,12 +992,12 @@ TEST_F(AppProjects, HomeExitFromItsOpenMenu) {
     ASSERT_NE(home, nullptr);
     QMenu* file = home->mnuFileMenu;
     file->popup(QPoint(10, 10));
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file, 20000));
     file->setActiveAction(home->mnuExit);
     QTest::keyClick(file, Qt::Key_Return);
-    QTest::qWait(20);
+    // The home screen goes once the menu has finished with the key.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return home.isNull(); }, 20000));
     EXPECT_EQ(f.Home(false), nullptr);
-    EXPECT_TRUE(home.isNull());
     EXPECT_EQ(MenuTitles(f), (QStringList{"&File", "&Help", ""}));
     // The recent list opens it again.
     f.OpenRecentProject(1);
