@@ -249,13 +249,17 @@ Frame::StartResult Frame::OpenCommandLineDeck(const QString& commandLine) {
   QCoreApplication::processEvents();
   LoadProgressWindow();
   bool read = false;
+  std::string failure;
   {
     ChangeTracker::Suspend quiet(*changes_);
     try {
       ReadInputFile(p, p.currentInputFile);
       read = true;
-    } catch (const std::exception&) {
-      // The project stays open; the deck is not current.
+    } catch (const std::exception& e) {
+      // A deck that cannot be read (missing, a folder, empty, not text,
+      // damaged): the project stays open with no deck current, as after
+      // opening the project itself.
+      failure = FileOpenErrorText(p.currentInputFile, e.what());
       p.currentInputFile.clear();
     }
   }
@@ -264,10 +268,9 @@ Frame::StartResult Frame::OpenCommandLineDeck(const QString& commandLine) {
   if (read) Home()->SetCaption("Quelda C ( " + deck + " )");
   ShowHome();
   p.dataChanged = 0;
-  Home()->mnuSaveAs->setEnabled(true);
+  Home()->mnuSaveAs->setEnabled(read);
   UnloadProgressWindow();
-  if (!read)
-    ShowMessage(this, MsgIcon::Exclamation, "Error Message", "File Open Error");
+  if (!read) ShowMessage(this, MsgIcon::Exclamation, "Error Message", Q(failure));
   return StartResult::Running;
 }
 
