@@ -19,6 +19,7 @@
 class QAction;
 class QMenu;
 class QMdiSubWindow;
+class QPaintDevice;
 class QPlainTextEdit;
 class QTabWidget;
 
@@ -134,5 +135,9 @@ class ViewerWindow : public QWidget, public MenuOwner, public WindowsMenuHolder 
 QString DisplayText(const std::string& bytes);
 // The bytes of a displayed text, each LF written as CR LF.
 std::string CrLfBytes(const QString& shown);
+
+// How many lines of `font` fit the printed band of a page of `device`: the
+// page is 240 units high, the text fills 200 of them below a margin of 20.
+int PrintLinesThatFit(const QFont& font, QPaintDevice& device);
 
 }  // namespace quelda
