@@ -30,6 +30,7 @@
 #include "common/gui/window_helpers.h"
 #include "project/deck.h"
 #include "project/run_index.h"
+#include "summaries/summary_window.h"
 
 namespace quelda {
 
@@ -72,6 +73,10 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   TheFrame() = this;
   SetShell(this);
   setObjectName("frmTopScreen");
+  // The frame's own boxes, for the child windows' Help menus.
+  RegisterCommand("frame.mnuAbout", [this](QWidget*, const QStringList&) { mnuAbout_Click(); });
+  RegisterCommand("frame.mnuDisclaimer", [this](QWidget*, const QStringList&) { mnuDisclaimer_Click(); });
+  RegisterSummaryCommands();
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
   // every spillway run).
@@ -350,8 +355,17 @@ void Frame::RaiseScreen(int n) {
     ChildWindow(4)->setProperty("currentSpillway", 0);
   }
   if (QWidget* w = ChildWindow(n); w && n != 1) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+      sub->show();
+      mdi_->setActiveSubWindow(sub);
+    }
     w->show();
     w->raise();
+    return;
+  }
+  // A window that is not open is loaded by the library that owns it.
+  if (const QString name = QStringLiteral("window.%1").arg(n); HasCommand(name)) {
+    RunCommand(name, this, kWindowNames[n]);
     return;
   }
   // Window 1 shows the input screen of the Windows menu (the principal
