@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -124,8 +125,9 @@ void SummaryTableWindow::BuildControls() {
   }
   for (DataGrid* g : {damSum, metaSum, sumTable}) {
     if (!g) continue;
-    connect(g, &QTableWidget::currentCellChanged, this, [this, g](int row, int col, int, int) {
-      if (row < 0 || col < 0 || !g->isVisible()) return;
+    g->horizontalHeader()->setMinimumSectionSize(1);
+    g->verticalHeader()->setMinimumSectionSize(1);
+    connect(g, &QTableWidget::cellClicked, this, [this, g](int row, int col) {
       ClickCell(g == damSum ? Grid::Entries : g == metaSum ? Grid::Statistics : Grid::OneRun, row, col);
     });
   }
@@ -461,7 +463,7 @@ bool SummaryTableWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == grid && event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
-      if (kind_ == TableKind::Aux && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+      if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right) {
         // Handled once the grid has moved its current cell.
         QMetaObject::invokeMethod(this, [this, g, key] { HandleGridArrowKey(g, key); }, Qt::QueuedConnection);
       }
@@ -471,10 +473,13 @@ bool SummaryTableWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SummaryTableWindow::HandleGridArrowKey(Grid g, int key) {
-  if (key != Qt::Key_Up && key != Qt::Key_Down) return;
+  // The line of the new current cell is chosen, as a click on it would.
   DataGrid* grid = GridOf(g);
+  const int line = EntryLineAt(layouts_[static_cast<int>(g)], ByColumn(), grid->Row(), grid->Col());
+  if (line < 0 || line == lastSelectedLine_ - 1000 * static_cast<int>(g)) return;
   ClickCell(g, grid->Row(), grid->Col());
-  RunIfPresent("spillwaygraph.getGraphToOpen", this);
+  if (kind_ == TableKind::Aux && (key == Qt::Key_Up || key == Qt::Key_Down))
+    RunIfPresent("spillwaygraph.getGraphToOpen", this);
 }
 
 void SummaryTableWindow::ClickCell(Grid g, int row, int col) {

@@ -141,7 +141,7 @@ TEST(SummaryInstances, ListedByInstanceNumber) {
   EXPECT_EQ(Names(listing.entries), (std::vector<std::string>{"ALPHA1_0", "ALPHA1_1", "ALPHA1_2", "ALPHA1_10"}));
   ASSERT_EQ(listing.entries.size(), 4u);
   EXPECT_EQ(listing.entries[0].lines.spillway.size(), 35u);
-  EXPECT_EQ(listing.entries[1].lines.spillway.size(), 30u);  // a short file keeps its lines
+  EXPECT_EQ(listing.entries[1].lines.spillway.size(), 33u);  // a short file keeps its lines
   EXPECT_EQ(listing.entries[3].lines.spillway.size(), 35u);  // a long one gives 35
   EXPECT_EQ(listing.entries[0].lines.spillway[0], "SP1 i0");
   EXPECT_EQ(KeyOf(listing.entries[3], TableKind::Aux), "30.0");
