@@ -808,6 +808,9 @@ void SummaryTableWindow::closeEvent(QCloseEvent* event) {
   Unregister();
   Shell* s = CurrentShell();
   const bool closing = project_.programClosing == -1;
+  // The next showing builds a new window.
+  if (gDamTable == this) gDamTable = nullptr;
+  if (gAuxTable == this) gAuxTable = nullptr;
   if (kind_ == TableKind::Dam) {
     if (s && !gAuxTable && !closing) s->ShowHome();
   } else {
