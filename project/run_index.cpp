@@ -55,17 +55,9 @@ bool IsSpillwayRunName(std::string_view s, std::size_t* baseLen) {
 
 // The lines of a summary file, at most kSummaryLinesLimit; nullopt when the
 // file does not exist.
-std::optional<std::vector<std::string>> ReadSummaryFileLines(const std::string& path) {
-  // Files of projects made elsewhere may differ in the case of their names.
-  auto found = FindFileNoCase(path);
-  std::error_code ec;
-  if (!found || !fs::is_regular_file(*found, ec)) return std::nullopt;
-  std::ifstream in(*found, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream buf;
-  buf << in.rdbuf();
-  auto lines = SplitLines(buf.str());
-  if (lines.size() > static_cast<std::size_t>(kSummaryLinesLimit)) lines.resize(kSummaryLinesLimit);
+static std::optional<std::vector<std::string>> ReadKeptSummaryLines(const std::string& path) {
+  auto lines = ReadSummaryFileLines(path);
+  if (lines && lines->size() > static_cast<std::size_t>(kSummaryLinesLimit)) lines->resize(kSummaryLinesLimit);
   return lines;
 }
 
@@ -119,6 +111,18 @@ void ReadFieldList(ItemReader& reader, Project& p, int list) {
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
+
+std::optional<std::vector<std::string>> ReadSummaryFileLines(const std::string& path) {
+  // Files of projects made elsewhere may differ in the case of their names.
+  auto found = FindFileNoCase(path);
+  std::error_code ec;
+  if (!found || !fs::is_regular_file(*found, ec)) return std::nullopt;
+  std::ifstream in(*found, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream buf;
+  buf << in.rdbuf();
+  return SplitLines(buf.str());
+}
 
 std::vector<std::string> ReadIndexItems(std::string_view text) {
   std::vector<std::string> items;
@@ -189,8 +193,8 @@ RunSummaryPaths SummaryPathsOf(const std::string& projectFolder, const std::stri
 RunSummaryLines ReadRunSummaryLines(const std::string& projectFolder, const std::string& runName) {
   const RunSummaryPaths paths = SummaryPathsOf(projectFolder, runName);
   RunSummaryLines row;
-  if (auto own = ReadSummaryFileLines(paths.own)) row.spillway = std::move(*own);
-  if (auto dam = ReadSummaryFileLines(paths.dam)) row.dam = std::move(*dam);
+  if (auto own = ReadKeptSummaryLines(paths.own)) row.spillway = std::move(*own);
+  if (auto dam = ReadKeptSummaryLines(paths.dam)) row.dam = std::move(*dam);
   return row;
 }
 

@@ -12,6 +12,7 @@
 // into its own list of lines (at most kSummaryLinesLimit lines each).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,11 @@ RunSummaryLines ReadRunSummaryLines(const std::string& projectFolder, const std:
 std::string SummaryIndexPath(const Project& project);
 
 // ---- parts, for the callers and the tests
+
+// The whole lines of a summary file (its name found whatever the case of
+// its letters), as the load enters them into a run row: one value a line,
+// never split at commas. nullopt when the file does not exist.
+std::optional<std::vector<std::string>> ReadSummaryFileLines(const std::string& path);
 
 // Items of a run index or summary-field file: an item ends at a comma or a
 // line end (CR LF, LF or CR), leading blanks are skipped, an item in double

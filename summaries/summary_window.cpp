@@ -19,6 +19,7 @@
 #include "common/gui/window_helpers.h"
 #include "common/text.h"
 #include "project/run_index.h"
+#include "runs/housekeeping.h"
 #include "summaries/delete_runs.h"
 #include "summaries/export_text.h"
 #include "summaries/run_files.h"
@@ -569,21 +570,14 @@ void SummaryTableWindow::LoadViewer(bool openViewer) {
   }
   const ViewerFiles files = kind_ == TableKind::Dam ? DamTableViewerFiles(project_.projectFolder, currentFileName_)
                                                     : AuxTableViewerFiles(project_.projectFolder, currentFileName_);
-  // The tab to show is loaded last, so that it is the one in front.
-  const ViewerFile* shown = nullptr;
-  for (const auto& f : files.files) {
-    if (f.tab == files.shownTab) {
-      shown = &f;
-      continue;
-    }
+  for (const auto& f : files.files)
     RunCommand("viewer.open", this, "The text viewer", {Q(f.path), QString::number(f.tab)});
-  }
-  if (shown) RunCommand("viewer.open", this, "The text viewer", {Q(shown->path), QString::number(shown->tab)});
+  RunIfPresent("viewer.tab", this, {QString::number(files.shownTab)});
 }
 
 void SummaryTableWindow::ViewText() {
-  if (Shell* s = CurrentShell(); s && s->ChildWindow(4))
-    s->ChildWindow(4)->setProperty("currentSpillway", kind_ == TableKind::Dam ? 0 : spillway_);
+  // The auxiliary table's viewer shows its spillway's section of a report.
+  RunIfPresent("viewer.show", this, {QString::number(kind_ == TableKind::Dam ? 0 : spillway_)});
   LoadViewer(true);
 }
 
@@ -734,7 +728,7 @@ void SummaryTableWindow::DeleteAll() {
     DiscardEntry(entries_, name);
   }
   // The other windows show no run any more.
-  RunIfPresent("viewer.clear", this);
+  RunIfPresent("viewer.reset", this);
   if (Shell* s = CurrentShell(); s && kind_ == TableKind::Dam && s->ChildWindow(3))
     s->ChildWindow(3)->setWindowTitle("Graphics [ Untitled ]");
   if (kind_ == TableKind::Aux) RunIfPresent("spillwaygraph.clear", this);

@@ -1,8 +1,10 @@
-// Which entries a Delete takes, which files it removes, and the export text.
+// Which entries a Delete takes, which files the shared deletion removes for
+// them, and the export text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "runs/housekeeping.h"
 #include "summaries/delete_runs.h"
 #include "summaries/export_text.h"
 #include "tests/support/test_files.h"
