@@ -20,6 +20,7 @@
 
 #include "app/about_text.h"
 #include "app/command_line.h"
+#include "app/file_commands.h"
 #include "app/home_screen.h"
 #include "app/layout.h"
 #include "app/messages.h"
@@ -250,24 +251,28 @@ Frame::StartResult Frame::OpenCommandLineDeck(const QString& commandLine) {
   QCoreApplication::processEvents();
   LoadProgressWindow();
   bool read = false;
+  std::string failure;
   {
     ChangeTracker::Suspend quiet(*changes_);
     try {
       ReadInputFile(p, p.currentInputFile);
       read = true;
-    } catch (const std::exception&) {
-      // The project stays open; the deck is not current.
+    } catch (const std::exception& e) {
+      // A deck that cannot be read (missing, a folder, empty, not text,
+      // damaged): the project stays open with no deck current, as after
+      // opening the project itself.
+      failure = FileOpenErrorText(p.currentInputFile, e.what());
       p.currentInputFile.clear();
     }
   }
   QCoreApplication::processEvents();
+  if (read) RunInputWalk(*this);
   if (read) Home()->SetCaption("Quelda C ( " + deck + " )");
   ShowHome();
   p.dataChanged = 0;
-  Home()->mnuSaveAs->setEnabled(true);
+  Home()->mnuSaveAs->setEnabled(read);
   UnloadProgressWindow();
-  if (!read)
-    ShowMessage(this, MsgIcon::Exclamation, "Error Message", "File Open Error");
+  if (!read) ShowMessage(this, MsgIcon::Exclamation, "Error Message", Q(failure));
   return StartResult::Running;
 }
 
@@ -410,6 +415,8 @@ HomeScreen* Frame::Home(bool load) {
   return home_;
 }
 
+SaveAsResult Frame::mnuSaveAs_Click(QWidget* parent) { return SaveAs(*this, parent ? parent : this); }
+
 QMdiSubWindow* Frame::HomeSubWindow() const { return homeSub_; }
 
 void Frame::ShowHome() {
@@ -430,12 +437,8 @@ bool Frame::CloseProject(bool ask) {
                     "Do you want to save changes to the current file before exiting?",
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel) return false;
-    if (answer == QMessageBox::Yes) {
-      // Saving decks comes with the file commands; until then the project
-      // stays open rather than lose the changes.
-      NotAvailableYet(this, "Save As");
-      return false;
-    }
+    // A save that was cancelled or failed keeps the project open.
+    if (answer == QMessageBox::Yes && SaveFirst(*this, this, true) != SaveAsResult::Saved) return false;
   }
   RemoveData(1);
   FindFormToBuildItems();

@@ -101,6 +101,9 @@ class Frame : public QMainWindow, public Shell {
   QMdiSubWindow* HomeSubWindow() const;
   void ShowHome() override;
 
+  // ---- file commands (app/file_commands.h)
+  SaveAsResult mnuSaveAs_Click(QWidget* parent) override;
+
   // ---- command line
   StartResult OpenCommandLineDeck(const QString& commandLine);
 

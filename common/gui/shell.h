@@ -34,6 +34,14 @@ class MenuOwner {
   virtual void Activated() {}
 };
 
+// How a Save As ended. Saved: the input was written to the path the user
+// chose, which is now `currentInputFile`; `dataChanged` is 0 and the home
+// screen is shown. Cancelled: the user cancelled the dialog or kept an
+// existing file; nothing was written and nothing changed. Failed: the deck
+// could not be built or written; the message was shown and nothing changed
+// (path, captions, file-state flags, `dataChanged`).
+enum class SaveAsResult { Saved, Cancelled, Failed };
+
 // Registered child windows: 1 home screen, 2 summary table, 3 graphics,
 // 4 text editor, 5 summary graphics, 6 error table.
 class Shell {
@@ -58,6 +66,11 @@ class Shell {
   virtual void ShowHome() = 0;
   // Puts the menus of `child` (a MenuOwner, or none) in the menu bar.
   virtual void ShowMenusOf(QWidget* child) = 0;
+
+  // The home screen's Save As, exactly as its menu item runs it (the run
+  // and check commands save first through it). Without a frame that offers
+  // it: says that Save As is not available and gives Failed.
+  virtual SaveAsResult mnuSaveAs_Click(QWidget* parent);
 };
 
 // The running program's shell, or null (headless tests).
