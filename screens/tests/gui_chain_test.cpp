@@ -146,7 +146,9 @@ TEST_F(ScreenChain, GridScreensPutTheirMenusInTheMenuBar) {
                                 "Select All Ctrl+A", "-", "Insert Column Ctrl+I", "Insert Cell Ctrl+N",
                                 "Delete Column Ctrl+D", "Delete Cell Ctrl+E"}));
   for (QAction* a : s3->Menus()[1]->actions()) {
-    if (!a->isSeparator()) EXPECT_EQ(a->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+    if (!a->isSeparator()) {
+      EXPECT_EQ(a->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+    }
   }
   // A screen without menus leaves the bar empty; File > Exit is Previous.
   s3->cmdNext->click();
