@@ -597,5 +597,28 @@ TEST_F(FileCommands, ImportFiles) {
   EXPECT_EQ(Id(f), "Example Creek Floodwater Retarding Dam No. 3");
 }
 
+// New File, a project ID, Save As, Exit, the project opened again, Open
+// File: the ID is back.
+TEST_F(FileCommands, SavedInputComesBackAfterExitAndReopen) {
+  Frame f;
+  Open(f, "Site");
+  HomeScreen* h = f.Home();
+  h->mnuNew->trigger();
+  f.project().inputs.SetText(kProjectId, "Cedar Run Dam");
+  Choose(dir + "/CEDAR.QLC");
+  h->mnuSaveAs->trigger();
+  EXPECT_EQ(f.project().dataChanged, 0);
+  h->mnuExit->trigger();
+  EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  ASSERT_EQ(f.Home(false), nullptr);
+  // The open-project dialog's OK resets the input.
+  ASSERT_TRUE(f.OpenProjectOk(dir));
+  EXPECT_EQ(Id(f), "");
+  Choose(dir + "/CEDAR.QLC");
+  f.Home()->mnuOpen->trigger();
+  EXPECT_EQ(Id(f), "Cedar Run Dam");
+  EXPECT_EQ(f.Home()->Caption(), QString("Quelda C ( CEDAR.QLC )"));
+}
+
 }  // namespace
 }  // namespace quelda
