@@ -686,9 +686,22 @@ TEST_F(AppRegistry, MenuCommandsOfLaterPartsSayTheyAreNotAvailable) {
     EXPECT_TRUE(messages[0].text.endsWith("is not available yet in this version of Quelda C."))
         << a->text().toStdString();
   }
+}
+
+// The home screen's Next Screen opens the wizard on Project Information.
+TEST_F(AppRegistry, NextScreenOpensProjectInformation) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   messages.clear();
-  h->cmdNext->click();
-  EXPECT_EQ(messages.size(), 1u);
+  f.Home()->cmdNext->click();
+  EXPECT_TRUE(messages.empty());
+  QWidget* screen = f.mdiArea()->findChild<QWidget*>("frmProjectInformation");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->parentWidget()->isHidden());
+  EXPECT_TRUE(f.HomeSubWindow()->isHidden());
+  // Its activation marks the project changed.
+  EXPECT_EQ(f.project().dataChanged, -1);
 }
 
 // ------------------------------------------------------------ changed data
@@ -1046,16 +1059,18 @@ TEST_F(AppProjects, HomeExitFromItsOpenMenu) {
 namespace quelda {
 namespace {
 
-// "&Input Interface" of the Windows lists names the screen it would show.
-TEST_F(AppRegistry, InputInterfaceEntryNamesItsScreen) {
+// "&Input Interface" of the Windows lists shows the Principal Spillway
+// Conduit screen.
+TEST_F(AppRegistry, InputInterfaceEntryShowsTheConduitScreen) {
   Frame f;
   ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
   ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   messages.clear();
   f.Home()->mnuWindowsArray[1]->trigger();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, QString("The Principal Spillway Conduit screen is not available yet "
-                                      "in this version of Quelda C."));
+  EXPECT_TRUE(messages.empty());
+  QWidget* screen = f.mdiArea()->findChild<QWidget*>("frmPSConduit");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->parentWidget()->isHidden());
   EXPECT_TRUE(f.Home()->mnuWindowsArray[1]->isChecked());
 }
 
