@@ -291,9 +291,11 @@ double WspVrt(double nmin, std::vector<double>& xv, const std::vector<double>& y
 }
 
 double AuxProfileFlow(DamState& s, int i, double E, double TW, int& fail) {
-    if (s.auxKept.size() < static_cast<std::size_t>(s.nspway) + 1)
-        s.auxKept.resize(static_cast<std::size_t>(s.nspway) + 1);
-    KeptProfileFlow& kept = s.auxKept.at(static_cast<std::size_t>(i));
+    // A spillway number outside the tables fails below as the tables say.
+    KeptProfileFlow scratch;
+    if (i >= 1 && s.auxKept.size() < static_cast<std::size_t>(std::max(s.nspway, i)) + 1)
+        s.auxKept.resize(static_cast<std::size_t>(std::max(s.nspway, i)) + 1);
+    KeptProfileFlow& kept = i >= 1 ? s.auxKept[static_cast<std::size_t>(i)] : scratch;
     // The same elevation, a tailwater taking every comparison of the march
     // the same way, no failure before: the march would repeat itself.
     if (fail == 0 && kept.valid && kept.E == E && TW < kept.freeBelow && (TW > kept.crestPoint) == kept.aboveCrest &&
