@@ -189,6 +189,10 @@ TEST_P(SummaryWindow, ViewAllAndBackToTheDams) {
   EXPECT_TRUE(w->cmdViewDam->isVisible());
   EXPECT_TRUE(w->cmdViewDam->isEnabled());
   EXPECT_FALSE(w->cmdDelete->isEnabled());
+  // A click outside the lines leaves View Dam as the way back.
+  w->ClickCell(Grid::OneRun, 0, 0);
+  EXPECT_TRUE(w->cmdViewDam->isEnabled());
+  EXPECT_FALSE(w->cmdText->isEnabled());
   // A one-run line enables the aux buttons by the run grid's rule.
   Choose(w, Grid::OneRun, "ALPHA");
   EXPECT_TRUE(w->cmdView[2]->isEnabled());
