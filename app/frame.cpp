@@ -28,6 +28,7 @@
 #include "common/gui/graph_styles.h"
 #include "common/gui/installation.h"
 #include "common/gui/window_helpers.h"
+#include "plot/plot_commands.h"
 #include "project/deck.h"
 #include "project/run_index.h"
 
@@ -71,6 +72,7 @@ Frame* TopScreen() { return TheFrame(); }
 Frame::Frame() : project_(std::make_unique<Project>()) {
   TheFrame() = this;
   SetShell(this);
+  RegisterPlotCommands();
   setObjectName("frmTopScreen");
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
@@ -174,6 +176,18 @@ void Frame::ShowMenusOf(QWidget* child) {
   menuBar()->addMenu(mnuFile);
   menuBar()->addMenu(mnuHelp);
   menuBar()->addMenu(mnuSpacer);
+}
+
+bool Frame::ShowForm(const QString& form) {
+  for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+    if (!sub->widget() || sub->widget()->objectName() != form) continue;
+    sub->setWindowState(Qt::WindowNoState);
+    sub->show();
+    sub->widget()->show();
+    mdi_->setActiveSubWindow(sub);
+    return true;
+  }
+  return false;
 }
 
 void Frame::OnSubWindowActivated(QMdiSubWindow* sub) {

@@ -58,6 +58,13 @@ class Shell {
   virtual void ShowHome() = 0;
   // Puts the menus of `child` (a MenuOwner, or none) in the menu bar.
   virtual void ShowMenusOf(QWidget* child) = 0;
+  // Shows the loaded child window whose form name (object name) is `form`
+  // in its normal state and activates it. False when no such window is
+  // loaded (the caller decides what to show instead).
+  virtual bool ShowForm(const QString& form) {
+    (void)form;
+    return false;
+  }
 };
 
 // The running program's shell, or null (headless tests).
