@@ -153,7 +153,7 @@ std::vector<PlotNotice> HeadcutGraph::ShowGraph(LogGraph graph, Canvas& canvas, 
     LogView::DrawLabel(graph, canvas, style);
     const double largest = curves(graph).largest;
     if (graph == LogGraph::Threshold)
-      view_.thresholdYStep = std::nearbyint(Log10(largest)) / 10;  // a half to the even neighbour
+      view_.thresholdYStep = ThresholdYStepFor(largest);
     else
       view_.rateYStep = largest / 10;
     DrawBody(graph, canvas, style, option, notices);

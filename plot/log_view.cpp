@@ -46,6 +46,10 @@ double Log10(double v) {
   }
 }
 
+double ThresholdYStepFor(double largest) {
+  return std::nearbyint(Log10(largest)) / 10;  // the default rounding mode: ties to even
+}
+
 void LogView::DrawTitle(const QString& text, Canvas& canvas, const GraphStyle& style) {
   TextFrame(canvas);
   canvas.SetFontSize(8);

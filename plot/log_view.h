@@ -46,6 +46,10 @@ inline const QString kDrawGenericGraphErrorPrefix = QStringLiteral("Draw Generic
 // Base-10 logarithm as ln(v)/ln(10); DrawError "Invalid procedure call or
 // argument" for v <= 0 (or not a number).
 double Log10(double v);
+// The threshold graph's y step for its largest value: the nearest whole
+// exponent (a half to the even neighbour) over 10, so the axis spans 10^0
+// to the power of ten nearest that value.
+double ThresholdYStepFor(double largest);
 
 // The curves the view draws: the method curve and, when shown, the Orlec
 // curve, each a value per sample.
