@@ -20,6 +20,7 @@
 
 #include "app/about_text.h"
 #include "app/command_line.h"
+#include "app/file_commands.h"
 #include "app/home_screen.h"
 #include "app/layout.h"
 #include "app/messages.h"
@@ -31,6 +32,8 @@
 #include "plot/plot_commands.h"
 #include "project/deck.h"
 #include "project/run_index.h"
+#include "screens/screen_set.h"
+#include "viewer/viewer_commands.h"
 
 namespace quelda {
 
@@ -105,7 +108,9 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
     }
   };
   BuildMenus();
+  RegisterScreenCommands();
   resize(Px(11760), Px(7650));
+  RegisterViewerCommands();
 }
 
 Frame::~Frame() {
@@ -262,24 +267,28 @@ Frame::StartResult Frame::OpenCommandLineDeck(const QString& commandLine) {
   QCoreApplication::processEvents();
   LoadProgressWindow();
   bool read = false;
+  std::string failure;
   {
     ChangeTracker::Suspend quiet(*changes_);
     try {
       ReadInputFile(p, p.currentInputFile);
       read = true;
-    } catch (const std::exception&) {
-      // The project stays open; the deck is not current.
+    } catch (const std::exception& e) {
+      // A deck that cannot be read (missing, a folder, empty, not text,
+      // damaged): the project stays open with no deck current, as after
+      // opening the project itself.
+      failure = FileOpenErrorText(p.currentInputFile, e.what());
       p.currentInputFile.clear();
     }
   }
   QCoreApplication::processEvents();
+  if (read) RunInputWalk(*this);
   if (read) Home()->SetCaption("Quelda C ( " + deck + " )");
   ShowHome();
   p.dataChanged = 0;
-  Home()->mnuSaveAs->setEnabled(true);
+  Home()->mnuSaveAs->setEnabled(read);
   UnloadProgressWindow();
-  if (!read)
-    ShowMessage(this, MsgIcon::Exclamation, "Error Message", "File Open Error");
+  if (!read) ShowMessage(this, MsgIcon::Exclamation, "Error Message", Q(failure));
   return StartResult::Running;
 }
 
@@ -364,13 +373,28 @@ void Frame::RaiseScreen(int n) {
     ChildWindow(4)->setProperty("currentSpillway", 0);
   }
   if (QWidget* w = ChildWindow(n); w && n != 1) {
+    // The registered object is the window's contents: its sub-window is
+    // what is shown and activated.
     w->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+      if (sub->isHidden()) sub->show();
+      mdi_->setActiveSubWindow(sub);
+    }
     w->raise();
     return;
   }
-  // Window 1 shows the input screen of the Windows menu (the principal
+  // A window that is not loaded is loaded by the library that owns it.
+  if (n != 1 && HasCommand(QStringLiteral("window.%1").arg(n))) {
+    RunCommand(QStringLiteral("window.%1").arg(n), this, kWindowNames[n]);
+    return;
+  }
+  // Window 1 is the input screen of the Windows menu (the principal
   // spillway conduit screen); the windows of the later subsystems are not
   // part of this version yet.
+  if (n == 1) {
+    RunCommand("screens.show", this, kWindowNames[n], {QString::number(project_->inputWindowScreen)});
+    return;
+  }
   NotAvailableYet(this, kWindowNames[n]);
 }
 
@@ -418,6 +442,8 @@ HomeScreen* Frame::Home(bool load) {
   return home_;
 }
 
+SaveAsResult Frame::mnuSaveAs_Click(QWidget* parent) { return SaveAs(*this, parent ? parent : this); }
+
 QMdiSubWindow* Frame::HomeSubWindow() const { return homeSub_; }
 
 void Frame::ShowHome() {
@@ -438,12 +464,8 @@ bool Frame::CloseProject(bool ask) {
                     "Do you want to save changes to the current file before exiting?",
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel) return false;
-    if (answer == QMessageBox::Yes) {
-      // Saving decks comes with the file commands; until then the project
-      // stays open rather than lose the changes.
-      NotAvailableYet(this, "Save As");
-      return false;
-    }
+    // A save that was cancelled or failed keeps the project open.
+    if (answer == QMessageBox::Yes && SaveFirst(*this, this, true) != SaveAsResult::Saved) return false;
   }
   RemoveData(1);
   FindFormToBuildItems();

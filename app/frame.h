@@ -27,13 +27,6 @@ namespace quelda {
 class HomeScreen;
 class ProgressWindow;
 
-// A child window with a Windows menu: entries 0 (separator) to 5.
-class WindowsMenuHolder {
- public:
-  virtual ~WindowsMenuHolder() = default;
-  virtual std::array<QAction*, 6>& WindowsMenuArray() = 0;
-};
-
 class Frame : public QMainWindow, public Shell {
   Q_OBJECT
  public:
@@ -100,6 +93,9 @@ class Frame : public QMainWindow, public Shell {
   HomeScreen* Home(bool load = true);
   QMdiSubWindow* HomeSubWindow() const;
   void ShowHome() override;
+
+  // ---- file commands (app/file_commands.h)
+  SaveAsResult mnuSaveAs_Click(QWidget* parent) override;
 
   // ---- command line
   StartResult OpenCommandLineDeck(const QString& commandLine);

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 
+#include "app/file_commands.h"
 #include "app/layout.h"
 #include "app/messages.h"
 
@@ -133,10 +134,10 @@ void HomeScreen::BuildMenus() {
   mnuSaveAs = item(mnuFileMenu, "Save &As ...", "mnuSaveAs");
   mnuFileMenu->addSeparator();
   mnuExit = item(mnuFileMenu, "E&xit", "mnuExit");
-  notYet(mnuNew, "New File");
-  notYet(mnuOpen, "Open File");
-  notYet(mnuImport, "Import File");
-  notYet(mnuSaveAs, "Save As");
+  connect(mnuNew, &QAction::triggered, this, [this] { NewFile(frame_, this); });
+  connect(mnuOpen, &QAction::triggered, this, [this] { OpenFile(frame_, this); });
+  connect(mnuImport, &QAction::triggered, this, [this] { ImportFiles(frame_, this); });
+  connect(mnuSaveAs, &QAction::triggered, this, [this] { SaveAs(frame_, this); });
   connect(mnuExit, &QAction::triggered, this, [this] { frame_.CloseProject(true); });
 
   QMenu* build = menu("&Run", "mnuBuild");

@@ -13,7 +13,6 @@
 
 #include "app/frame.h"
 #include "app/layout.h"
-#include "common/gui/send_keys.h"
 #include "common/gui/window_helpers.h"
 
 namespace quelda {
@@ -23,6 +22,29 @@ namespace {
 QRect Tw(int left, int top, int width, int height) {
   return QRect(Px(left), Px(top), Px(width), Px(height));
 }
+
+// The New Project name field: the user types the new directory's name behind
+// the path already in it, so the caret stands at the end whenever the field
+// takes the focus or is clicked. The caret is put there directly, in the
+// same event: a synthesised End key would land an event-loop pass later and
+// after the dialog's own select-all on showing, or on another widget. A
+// selection the program made before the focus came (the part of a refused
+// name) is kept.
+class NameField : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    const bool programSelection = hasSelectedText();
+    QLineEdit::focusInEvent(event);
+    if (!programSelection) end(false);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QLineEdit::mouseReleaseEvent(event);
+    end(false);
+  }
+};
 
 }  // namespace
 
@@ -55,7 +77,7 @@ ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(
       setFixedSize(Px(5910), Px(3705) - Px(400));
       label->setText("Project to create:");
       label->setGeometry(Tw(600, 180, 1650, 225));
-      txtEnterName = new QLineEdit(this);
+      txtEnterName = new NameField(this);
       txtEnterName->setGeometry(Tw(600, 480, 3492, 312));
       // The list starts below the name field and the "Create in:" label
       // stands beside the place list, so that no control hides another.
@@ -120,7 +142,7 @@ ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(
   CenterForm(*this);
   if (txtEnterName) {
     txtEnterName->setFocus();
-    SendKeyString("{end}", false);
+    txtEnterName->end(false);
   }
 }
 
@@ -137,7 +159,7 @@ void ProjectDialog::ChooseDirectory(const QString& dir) {
   if (txtEnterName) {
     txtEnterName->setText(dir == "/" ? dir : dir + "/");
     txtEnterName->setFocus();
-    SendKeyString("{end}", false);
+    txtEnterName->end(false);
   } else {
     cmdOK->setEnabled(true);
   }
@@ -145,14 +167,11 @@ void ProjectDialog::ChooseDirectory(const QString& dir) {
 
 bool ProjectDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtEnterName) {
-    if (event->type() == QEvent::MouseButtonRelease) {
-      SendKeyString("{end}", false);
-    } else if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
       auto* ke = static_cast<QKeyEvent*>(event);
       const QString t = ke->text();
       // Every typed character (Backspace included) enables OK; keys that
-      // type nothing (the End key sent when the dialog loads, the arrows,
-      // Delete) do not, and are never refused.
+      // type nothing (End, the arrows, Delete) do not, and are never refused.
       const bool printable = !t.isEmpty() && t[0].isPrint();
       if (printable || ke->key() == Qt::Key_Backspace) cmdOK->setEnabled(true);
       if (printable) {
@@ -169,7 +188,7 @@ bool ProjectDialog::eventFilter(QObject* watched, QEvent* event) {
 void ProjectDialog::SelectCompletion(const QString& prefix) {
   txtEnterName->setSelection(static_cast<int>(prefix.size()),
                              static_cast<int>(txtEnterName->text().size() - prefix.size()));
-  txtEnterName->setFocus();
+  txtEnterName->setFocus();  // the selection stays (see NameField)
 }
 
 void ProjectDialog::Ok() {

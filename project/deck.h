@@ -13,8 +13,8 @@ class Project;
 
 inline constexpr const char* kProgramDate = "10/06/2022";
 
-// A deck that could not be read; what() is the reason (the open command shows
-// "File Open Error").
+// A deck that could not be read; what() is the reason, a sentence without the
+// file's path (the open commands show "File Open Error" with the path and it).
 class DeckReadError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -49,8 +49,13 @@ bool WriteInputFile(Project& project, const std::string& filePath, std::string* 
 bool SaveDeck(Project& project, const std::string& path, std::string* message = nullptr);
 
 // Reads a deck into the project (line ends CR LF, LF or CR). On failure
-// throws DeckReadError and leaves the project exactly as it was.
+// throws DeckReadError and leaves the project exactly as it was; a missing
+// file, a folder, an empty file (blanks and line ends only) and a file
+// holding binary data fail before anything is parsed.
 void ReadInputFile(Project& project, const std::string& path);
+// The message an open command shows for a deck that could not be read:
+// "File Open Error", a blank line, the deck's path and the reason.
+std::string FileOpenErrorText(const std::string& path, const std::string& reason);
 // Splits deck text into damJobText and spillwayJobTexts 0-2 (no parsing).
 void SplitDeckText(Project& project, const std::string& deckText);
 // Parses damJobText into the store and records, then each spillway job.

@@ -1,8 +1,12 @@
 // The input deck reader: the deck split into the dam part and the spillway
 // jobs, the dam records copied into the store and the spillway records, each
 // job handed to the job-text parser. A failure leaves the project untouched.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "common/text.h"
 #include "project/deck.h"
@@ -447,17 +451,53 @@ void SplitDeckText(Project& p, const std::string& deckText) {
 
 void ParseInputRecords(Project& p) { RecordParser(p).Run(); }
 
+namespace {
+
+// A deck is text: a byte that no text editor writes (NUL and the other
+// control characters but tab, the line ends, form feed and the old
+// end-of-file mark) shows a file of another kind.
+bool HoldsBinaryData(std::string_view text) {
+  for (const unsigned char c : text) {
+    if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0x1A) continue;
+    return true;
+  }
+  return false;
+}
+
+bool HoldsNoRecord(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n\f\x1A") == std::string_view::npos;
+}
+
+std::string SystemReason() { return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string(); }
+
+}  // namespace
+
+std::string FileOpenErrorText(const std::string& path, const std::string& reason) {
+  return "File Open Error\n\n" + path + "\n" + reason + ".";
+}
+
 void ReadInputFile(Project& project, const std::string& path) {
+  // What is not a deck at all is told apart before anything is parsed, so
+  // that the message can say why.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) throw DeckReadError("The file does not exist");
+  if (std::filesystem::is_directory(status)) throw DeckReadError("This is a folder, not a deck file");
+  if (!std::filesystem::is_regular_file(status)) throw DeckReadError("This is not a regular file");
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw DeckReadError("Unable to open " + path);
+  if (!in) throw DeckReadError("The file cannot be opened" + SystemReason());
   std::ostringstream buf;
   buf << in.rdbuf();
-  if (in.bad()) throw DeckReadError("Unable to read " + path);
+  if (in.bad()) throw DeckReadError("The file cannot be read" + SystemReason());
   in.close();
+  const std::string text = buf.str();
+  if (HoldsNoRecord(text)) throw DeckReadError("The file is empty: it holds no deck records");
+  if (HoldsBinaryData(text)) throw DeckReadError("The file holds binary data, not deck records");
   // Read into a copy: the project changes only when the whole deck was read.
   Project work(project);
   try {
-    SplitDeckText(work, buf.str());
+    SplitDeckText(work, text);
     ParseInputRecords(work);
   } catch (const DeckReadError&) {
     throw;

@@ -204,6 +204,22 @@ void InputStore::SetCell(std::string_view grid, int row, int col, std::string_vi
   Notify(std::string(grid));
 }
 
+void InputStore::SetCells(std::string_view grid, const std::vector<CellValue>& cells) {
+  auto& c = Find(grid, ControlKind::Grid);
+  for (const auto& v : cells)
+    if (v.row < 0 || v.row >= c.rows || v.col < 0 || v.col >= c.cols)
+      throw StoreError("cell (" + std::to_string(v.row) + ", " + std::to_string(v.col) +
+                       ") outside " + std::string(grid));
+  bool changed = false;
+  for (const auto& v : cells) {
+    auto& cell = c.cells[static_cast<size_t>(v.row) * c.cols + v.col];
+    if (cell == v.text) continue;
+    cell = v.text;
+    changed = true;
+  }
+  if (changed) Notify(std::string(grid));
+}
+
 void InputStore::ClearGridData(std::string_view grid, int fixedRows, int fixedCols) {
   auto& c = Find(grid, ControlKind::Grid);
   bool changed = false;

@@ -20,7 +20,8 @@
 //   sets the project's auxSpillwayCount, see Project).
 // * Grids: Cell / SetCell (row, column as the screen numbers them, row 0 and
 //   column 0 being the headings), Rows / Cols. CellTrimmed strips blanks as
-//   the deck writer reads grid cells.
+//   the deck writer reads grid cells. SetCells writes many cells of one grid
+//   and notifies once (an Edit command that shifts a whole table).
 // * Enabled state of any control: Enabled / SetEnabled (the material editor
 //   disables a property box that shows "PDF").
 // * Every control starts with the initial value its screen's load handler
@@ -94,6 +95,13 @@ class InputStore {
   const std::string& Cell(std::string_view grid, int row, int col) const;
   std::string CellTrimmed(std::string_view grid, int row, int col) const;
   void SetCell(std::string_view grid, int row, int col, std::string_view value);
+  struct CellValue {
+    int row = 0, col = 0;
+    std::string text;
+  };
+  // Writes every cell given (all checked first: one outside the grid throws
+  // StoreError and nothing is written); one notification when any changed.
+  void SetCells(std::string_view grid, const std::vector<CellValue>& cells);
   // Empties the data cells (rows >= fixedRows, cols >= fixedCols).
   void ClearGridData(std::string_view grid, int fixedRows = 1, int fixedCols = 1);
 

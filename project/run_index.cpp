@@ -7,6 +7,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "common/text.h"
@@ -57,17 +58,10 @@ bool IsSpillwayRunName(std::string_view s, std::size_t* baseLen) {
 // False when the file does not exist.
 bool ReadSummaryLines(const std::string& path, int first,
                       std::vector<std::vector<std::string>>& values, std::size_t run) {
-  // Files of projects made elsewhere may differ in the case of their names.
-  auto found = FindFileNoCase(path);
-  std::error_code ec;
-  if (!found || !fs::is_regular_file(*found, ec)) return false;
-  std::ifstream in(*found, std::ios::binary);
-  if (!in) return false;
-  std::stringstream buf;
-  buf << in.rdbuf();
-  auto lines = SplitLines(buf.str());
+  auto lines = ReadSummaryFileLines(path);
+  if (!lines) return false;
   int field = first;
-  for (const auto& line : lines) {
+  for (const auto& line : *lines) {
     if (field >= static_cast<int>(values.size())) break;
     values[field][run] = line;
     ++field;
@@ -125,6 +119,18 @@ void ReadFieldList(ItemReader& reader, Project& p, int list) {
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
+
+std::optional<std::vector<std::string>> ReadSummaryFileLines(const std::string& path) {
+  // Files of projects made elsewhere may differ in the case of their names.
+  auto found = FindFileNoCase(path);
+  std::error_code ec;
+  if (!found || !fs::is_regular_file(*found, ec)) return std::nullopt;
+  std::ifstream in(*found, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream buf;
+  buf << in.rdbuf();
+  return SplitLines(buf.str());
+}
 
 std::vector<std::string> ReadIndexItems(std::string_view text) {
   std::vector<std::string> items;

@@ -14,6 +14,7 @@
 // values (fields 0-48) and the 34 spillway values (fields 25-58).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,11 @@ bool SaveSummaryIndex(Project& project, const std::string& path, std::string* me
 std::string SummaryIndexPath(const Project& project);
 
 // ---- parts, for the callers and the tests
+
+// The whole lines of a summary file (its name found whatever the case of
+// its letters), as the load enters them into a run row: one value a line,
+// never split at commas. nullopt when the file does not exist.
+std::optional<std::vector<std::string>> ReadSummaryFileLines(const std::string& path);
 
 // Items of a run index or summary-field file: an item ends at a comma or a
 // line end (CR LF, LF or CR), leading blanks are skipped, an item in double

@@ -590,17 +590,52 @@ TEST_F(AppCommandLineDeck, DeckOutsideAProjectEndsTheProgram) {
   EXPECT_EQ(GetSetting("ProjectHistory", "n", "none"), QString("none"));
 }
 
-TEST_F(AppCommandLineDeck, UnreadableDeckKeepsTheProgramRunning) {
-  const QString dir = MakeProject("Site");
-  Frame f;
-  ASSERT_EQ(f.Load({"QueldaC", dir + "/MISSING.QLC"}), Frame::StartResult::Running);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, QString("File Open Error"));
-  EXPECT_EQ(messages[0].title, QString("Error Message"));
-  ASSERT_NE(f.Home(false), nullptr);
-  EXPECT_TRUE(f.HomeSubWindow()->isVisibleTo(&f));
-  EXPECT_TRUE(f.project().currentInputFile.empty());
-  EXPECT_EQ(f.project().projectFolder, dir.toStdString());
+// A command-line deck that is no deck: the message names the file and the
+// reason, and the program goes on with the project open and no deck current.
+TEST_F(AppCommandLineDeck, FileThatIsNoDeckKeepsTheProgramRunning) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;  // the file's contents; a folder when null
+    const char* reason;
+  };
+  const QByteArray binary("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0", 24);
+  const Case cases[] = {
+      {"MISSING.QLC", QByteArray(""), "The file does not exist."},
+      {"EMPTY.QLC", QByteArray(""), "The file is empty: it holds no deck records."},
+      {"BLANK.QLC", QByteArray("  \r\n\r\n\t\r\n"), "The file is empty: it holds no deck records."},
+      {"LS.QLC", binary, "The file holds binary data, not deck records."},
+      {"ADIR.QLC", QByteArray(), "This is a folder, not a deck file."},
+      {"BAD.QLC", QByteArray("HCMODEL   3\r\nENDRUN\r\n"), "Headcut model number must be 1 or 2."},
+  };
+  int site = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    const QString dir = MakeProject(QString("Site%1").arg(++site));
+    const QString deck = dir + "/" + c.name;
+    if (c.bytes.isNull()) {
+      ASSERT_TRUE(QDir().mkpath(deck));
+    } else if (QString(c.name) != "MISSING.QLC") {
+      QFile file(deck);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(c.bytes);
+    }
+    Frame f;
+    ASSERT_EQ(f.Load({"QueldaC", deck}), Frame::StartResult::Running);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "File Open Error\n\n" + deck + "\n" + c.reason);
+    EXPECT_EQ(messages[0].title, QString("Error Message"));
+    EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+    ASSERT_NE(f.Home(false), nullptr);
+    EXPECT_TRUE(f.HomeSubWindow()->isVisibleTo(&f));
+    EXPECT_FALSE(f.Home()->Caption().contains(c.name)) << f.Home()->Caption().toStdString();
+    EXPECT_FALSE(f.Home()->mnuSaveAs->isEnabled());
+    EXPECT_TRUE(f.project().currentInputFile.empty());
+    EXPECT_TRUE(f.project().damJobText.empty());
+    EXPECT_EQ(f.project().dataChanged, 0);
+    EXPECT_EQ(f.project().projectFolder, dir.toStdString());
+    EXPECT_EQ(f.progressWindow(), nullptr);
+  }
 }
 
 // ------------------------------------------------------------ window registry
@@ -643,8 +678,7 @@ TEST_F(AppRegistry, MenuCommandsOfLaterPartsSayTheyAreNotAvailable) {
   ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
   ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   HomeScreen* h = f.Home();
-  for (QAction* a : {h->mnuNew, h->mnuOpen, h->mnuImport, h->mnuSaveAs, h->mnuCheckFile,
-                     h->mnuBuildFile, h->mnuRebuildAll, h->mnuConvertAll, h->mnuErrorTable,
+  for (QAction* a : {h->mnuCheckFile, h->mnuBuildFile, h->mnuRebuildAll, h->mnuConvertAll, h->mnuErrorTable,
                      h->mnuSummaryTable, h->mnuSpecifySum, h->mnuColors, h->mnuSpecifyLines}) {
     messages.clear();
     a->trigger();
@@ -652,9 +686,22 @@ TEST_F(AppRegistry, MenuCommandsOfLaterPartsSayTheyAreNotAvailable) {
     EXPECT_TRUE(messages[0].text.endsWith("is not available yet in this version of Quelda C."))
         << a->text().toStdString();
   }
+}
+
+// The home screen's Next Screen opens the wizard on Project Information.
+TEST_F(AppRegistry, NextScreenOpensProjectInformation) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   messages.clear();
-  h->cmdNext->click();
-  EXPECT_EQ(messages.size(), 1u);
+  f.Home()->cmdNext->click();
+  EXPECT_TRUE(messages.empty());
+  QWidget* screen = f.mdiArea()->findChild<QWidget*>("frmProjectInformation");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->parentWidget()->isHidden());
+  EXPECT_TRUE(f.HomeSubWindow()->isHidden());
+  // Its activation marks the project changed.
+  EXPECT_EQ(f.project().dataChanged, -1);
 }
 
 // ------------------------------------------------------------ changed data
@@ -938,13 +985,27 @@ TEST_F(AppDialogs, NewProjectNameFieldCaretAtTheEndAndTypedCharacters) {
   f.show();
   ProjectDialog d(f, ProjectDialog::Kind::New);
   d.open();
-  QTest::qWait(30);
   QLineEdit* name = d.txtEnterName;
   const QString start = name->text();
   ASSERT_TRUE(start.endsWith('/'));
+  // At once, whatever the dialog's showing did to the field, and still once
+  // the window system has made the dialog active.
   EXPECT_EQ(name->cursorPosition(), start.size());
   EXPECT_FALSE(name->hasSelectedText());
-  EXPECT_FALSE(d.cmdOK->isEnabled());  // the End key sent at load is no typing
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d, 20000));
+  EXPECT_EQ(name->cursorPosition(), start.size());
+  EXPECT_FALSE(name->hasSelectedText());
+  EXPECT_FALSE(d.cmdOK->isEnabled());  // placing the caret is no typing
+  // Taking the focus again (from the list, by the keyboard) and a click
+  // both put the caret back at the end.
+  d.dirList->setFocus(Qt::TabFocusReason);
+  name->setCursorPosition(2);
+  name->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(name->cursorPosition(), start.size());
+  EXPECT_FALSE(name->hasSelectedText());
+  QTest::mouseClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(2, name->height() / 2));
+  EXPECT_EQ(name->cursorPosition(), start.size());
+  EXPECT_FALSE(d.cmdOK->isEnabled());
   name->setFocus();
   QTest::keyClicks(name, "Dam1");
   EXPECT_EQ(name->text(), start + "Dam1");
@@ -979,12 +1040,12 @@ TEST_F(AppProjects, HomeExitFromItsOpenMenu) {
     ASSERT_NE(home, nullptr);
     QMenu* file = home->mnuFileMenu;
     file->popup(QPoint(10, 10));
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file, 20000));
     file->setActiveAction(home->mnuExit);
     QTest::keyClick(file, Qt::Key_Return);
-    QTest::qWait(20);
+    // The home screen goes once the menu has finished with the key.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return home.isNull(); }, 20000));
     EXPECT_EQ(f.Home(false), nullptr);
-    EXPECT_TRUE(home.isNull());
     EXPECT_EQ(MenuTitles(f), (QStringList{"&File", "&Help", ""}));
     // The recent list opens it again.
     f.OpenRecentProject(1);
@@ -998,16 +1059,18 @@ TEST_F(AppProjects, HomeExitFromItsOpenMenu) {
 namespace quelda {
 namespace {
 
-// "&Input Interface" of the Windows lists names the screen it would show.
-TEST_F(AppRegistry, InputInterfaceEntryNamesItsScreen) {
+// "&Input Interface" of the Windows lists shows the Principal Spillway
+// Conduit screen.
+TEST_F(AppRegistry, InputInterfaceEntryShowsTheConduitScreen) {
   Frame f;
   ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
   ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   messages.clear();
   f.Home()->mnuWindowsArray[1]->trigger();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, QString("The Principal Spillway Conduit screen is not available yet "
-                                      "in this version of Quelda C."));
+  EXPECT_TRUE(messages.empty());
+  QWidget* screen = f.mdiArea()->findChild<QWidget*>("frmPSConduit");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->parentWidget()->isHidden());
   EXPECT_TRUE(f.Home()->mnuWindowsArray[1]->isChecked());
 }
 

@@ -28,6 +28,11 @@ Shell* SetShell(Shell* shell) {
   return old;
 }
 
+SaveAsResult Shell::mnuSaveAs_Click(QWidget* parent) {
+  NotAvailableYet(parent, "Save As");
+  return SaveAsResult::Failed;
+}
+
 void RegisterCommand(const QString& name, Command command) {
   if (command) {
     Commands()[name] = std::move(command);

@@ -3,6 +3,8 @@
 //
 // - `MenuOwner`: a child window whose menus take the frame's menu bar while it
 //   is the active child.
+// - `WindowsMenuHolder`: a registered child window with a Windows menu whose
+//   window entries the frame keeps (`FindFormToBuildItems`).
 // - `Shell`: the frame's services (the child-window registry, the home screen,
 //   raising a registered window, the menu bar). The application installs one
 //   at start-up; headless tests run without one (`CurrentShell()` is null).
@@ -14,8 +16,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 
+class QAction;
 class QMdiArea;
 class QMenu;
 class QWidget;
@@ -33,6 +37,21 @@ class MenuOwner {
   // Called each time the window becomes the active child.
   virtual void Activated() {}
 };
+
+// A child window with a Windows menu: entries 0 (separator) to 5.
+class WindowsMenuHolder {
+ public:
+  virtual ~WindowsMenuHolder() = default;
+  virtual std::array<QAction*, 6>& WindowsMenuArray() = 0;
+};
+
+// How a Save As ended. Saved: the input was written to the path the user
+// chose, which is now `currentInputFile`; `dataChanged` is 0 and the home
+// screen is shown. Cancelled: the user cancelled the dialog or kept an
+// existing file; nothing was written and nothing changed. Failed: the deck
+// could not be built or written; the message was shown and nothing changed
+// (path, captions, file-state flags, `dataChanged`).
+enum class SaveAsResult { Saved, Cancelled, Failed };
 
 // Registered child windows: 1 home screen, 2 summary table, 3 graphics,
 // 4 text editor, 5 summary graphics, 6 error table.
@@ -53,7 +72,9 @@ class Shell {
   virtual void AddData(int n) = 0;
   virtual void RemoveData(int n) = 0;
   virtual void FindFormToBuildItems() = 0;
-  // Shows and activates registered window n (1 shows the home screen).
+  // Shows and activates registered window n (1 shows the home screen). A
+  // window that is not loaded is loaded by the command "window.<n>", which
+  // the library owning window n registers.
   virtual void RaiseScreen(int n) = 0;
   virtual void ShowHome() = 0;
   // Puts the menus of `child` (a MenuOwner, or none) in the menu bar.
@@ -65,6 +86,11 @@ class Shell {
     (void)form;
     return false;
   }
+
+  // The home screen's Save As, exactly as its menu item runs it (the run
+  // and check commands save first through it). Without a frame that offers
+  // it: says that Save As is not available and gives Failed.
+  virtual SaveAsResult mnuSaveAs_Click(QWidget* parent);
 };
 
 // The running program's shell, or null (headless tests).

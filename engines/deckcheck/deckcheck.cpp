@@ -2,6 +2,7 @@
 
 #include "engines/common/editfmt.h"
 #include "engines/common/record.h"
+#include "engines/common/own_outputs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -956,6 +957,13 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
     auto errName = findingsFileName(deck);
     if (!errName) {
         out << openFailure;
+        return 0;
+    }
+    // A deck named like its findings file (a deck saved as DAM.ERR) would be
+    // replaced by its own findings.
+    if (quelda::engine::SameFile(deck, *errName)) {
+        out << " Fatal Error--input file name must differ from the findings file " << *errName << ".\n"
+            << " Input file not overwritten.\n";
         return 0;
     }
     std::vector<std::string> records = readRecordImage(in);

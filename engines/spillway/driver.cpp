@@ -57,6 +57,15 @@ void closeOutputs(SpillState& st) {
 
 int RunJob(SpillState& st, const std::string& jobPath) {
     try {
+        // Checked before anything is opened or removed: the run would
+        // otherwise write over (or delete) its own job.
+        if (const auto clash = OutputNamingJob(jobPath)) {
+            std::fprintf(stderr,
+                         "STOP Program Terminated - Input file name must differ from the output file %s; "
+                         "input file not overwritten.\n",
+                         clash->c_str());
+            return 0;
+        }
         if (!FileOpen(st, jobPath)) {
             std::fputs("STOP Program Terminated - Specified Input File not found.\n", stderr);
             return 0;

@@ -2,6 +2,7 @@
 // reader and record handlers, checks, set-up, summary and graph files.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ void StampRun(SpillState& st, long long unixSeconds);
 
 // Pre-scan extents of the lines of a job file (no files touched).
 Extents PreScan(const std::vector<std::string>& lines);
+
+// The output file of the run (report, hydrograph and result files, graph
+// files beside the job and in the current directory, side files) that names
+// the job file itself; none when the job can be run without writing over it.
+std::optional<std::string> OutputNamingJob(const std::string& jobPath);
 
 // Opens the job and output files, pre-scans and allocates. False when the
 // job file cannot be read (nothing has been created then).

@@ -2,9 +2,12 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sys/stat.h>
 
 #include "engine.h"
+#include "engines/common/own_outputs.h"
+#include "graphs.h"
 #include "records.h"
 
 namespace spill {
@@ -137,14 +140,38 @@ void AllocateTables(SpillState& st) {
     r.mci.alloc(S);
 }
 
-bool FileOpen(SpillState& st, const std::string& jobPath) {
-    st.sw.itsw = 0;
+namespace {
+
+std::string trimmedJobPath(const std::string& jobPath) {
     std::string path = jobPath;
     while (!path.empty() && path.back() == ' ') path.pop_back();
+    return path;
+}
+
+// The job path without its extension: every output is named from it.
+std::string outputBase(const std::string& path) {
+    return path.substr(0, static_cast<std::size_t>(Ixlc(path, static_cast<int>(path.size()))));
+}
+
+}  // namespace
+
+std::optional<std::string> OutputNamingJob(const std::string& jobPath) {
+    const std::string path = trimmedJobPath(jobPath);
+    if (path.empty()) return std::nullopt;
+    const std::string base = outputBase(path);
+    std::vector<std::string> outputs;
+    for (const char* ext : {"OUT", "DHY", "DIS", "DWS", "DSP", "DG1", "DG2", "DG3", "DG4", "DG5", "DG6"})
+        outputs.push_back(base + "." + ext);
+    for (int n = 1; n <= 6; ++n) outputs.push_back(GraphFileNameOf(base, n));
+    return quelda::engine::OutputNamingInput(path, outputs);
+}
+
+bool FileOpen(SpillState& st, const std::string& jobPath) {
+    st.sw.itsw = 0;
+    const std::string path = trimmedJobPath(jobPath);
     if (path.empty() || !readLines(path, st.io.jobLines)) return false;
     st.io.jobPath = path;
-    const int L = Ixlc(path, static_cast<int>(path.size()));
-    const std::string base = path.substr(0, static_cast<std::size_t>(L));
+    const std::string base = outputBase(path);
     st.io.prnt.open(base + ".OUT");
     st.io.graphic = base;
     for (const char* ext : {"DG1", "DG2", "DG3", "DG4", "DG5", "DG6"}) std::remove((base + "." + ext).c_str());

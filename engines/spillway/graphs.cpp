@@ -45,15 +45,26 @@ std::string count(SpillState& st, const std::string& file, long n, int width) {
 
 }  // namespace
 
+namespace {
+
+// The part of a job path without extension after its last "/", "\\" or ":",
+// trailing blanks removed.
+std::string namePart(const std::string& graphic) {
+    const auto cut = graphic.find_last_of(":\\/");
+    return rtrim(cut == std::string::npos ? graphic : graphic.substr(cut + 1));
+}
+
+}  // namespace
+
+std::string GraphFileNameOf(const std::string& graphic, int n) {
+    const std::string part = namePart(graphic);
+    return (part.empty() ? std::string("G") : part) + ".DG" + std::to_string(n);
+}
+
 std::string GraphFileName(SpillState& st, int n) {
-    std::string& g = st.io.graphic;
-    const auto cut = g.find_last_of(":\\/");
-    std::string part = cut == std::string::npos ? g : g.substr(cut + 1);
-    if (rtrim(part).empty()) {
-        g += "G";
-        part.assign(1, 'G');
-    }
-    return rtrim(part) + ".DG" + std::to_string(n);
+    const std::string name = GraphFileNameOf(st.io.graphic, n);
+    if (namePart(st.io.graphic).empty()) st.io.graphic += "G";
+    return name;
 }
 
 void GFileOpen(SpillState& st, int n, float a2, float a3, int a4, float a5) {

@@ -11,6 +11,8 @@ namespace spill {
 // Name of the graph file n: the part of `graphic` after its last "/", "\"
 // or ":" plus ".DGn". An empty part gives "G" (and appends "G" to graphic).
 std::string GraphFileName(SpillState& st, int n);
+// The same name for a job path without extension, changing nothing.
+std::string GraphFileNameOf(const std::string& graphic, int n);
 
 // Appends the block of graph n (1, 2, 4, 5 or 6) to its file. What a2, a3,
 // a4 and a5 carry depends on the graph: 1/2: tiesta, evvf, -, -;

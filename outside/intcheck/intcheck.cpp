@@ -2,6 +2,7 @@
 
 #include "engines/common/editfmt.h"
 #include "engines/common/record.h"
+#include "engines/common/own_outputs.h"
 
 #include <algorithm>
 #include <charconv>
@@ -705,6 +706,13 @@ int runIntCheck(const std::vector<std::string>& args, std::ostream& out) {
     auto target = findingsPath(job);
     if (!target) {
         out << "IntCheck: the job file name is too short to name its findings file: " << job << "\n";
+        return 0;
+    }
+    // A job named like its findings file (SP.ER1) would be replaced by its
+    // own findings.
+    if (quelda::engine::SameFile(job, *target)) {
+        out << "IntCheck: the job file name must differ from the findings file " << *target
+            << "; the job is not overwritten.\n";
         return 0;
     }
     CheckResult result;

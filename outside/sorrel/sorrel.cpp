@@ -1,5 +1,7 @@
 #include "outside/sorrel/sorrel.h"
 
+#include "engines/common/own_outputs.h"
+
 #include <boost/math/distributions/beta.hpp>
 #include <boost/math/distributions/binomial.hpp>
 #include <boost/math/distributions/exponential.hpp>
@@ -965,8 +967,9 @@ int runSorrel(const std::vector<std::string>& args, std::ostream& out) {
     if (!f) return fail("the sampler input cannot be read");
     std::ostringstream text;
     text << f.rdbuf();
-    // The output path as far as the input names it, for a failure before
+    // The output paths as far as the input names them, for a failure before
     // the whole input is understood.
+    std::string postPath = stemOf(lhi) + ".MSP";
     {
         std::istringstream lines(text.str());
         std::string line;
@@ -977,8 +980,24 @@ int runSorrel(const std::vector<std::string>& args, std::ostream& out) {
             std::string value = key.size() < t.size() ? trim(t.substr(key.size())) : std::string();
             if (value.empty()) continue;
             if (key == "LHSOUT") outPath = pathFromInput(value);
+            if (key == "LHSPOST") postPath = pathFromInput(value);
             if (key == "LHSMSG") msgPath = pathFromInput(value);
         }
+    }
+    // An input named like one of the files the run writes or removes would
+    // be destroyed by it: refused before anything is written. Only the
+    // failure marker, which the caller judges the run by, is left (unless it
+    // is the input itself).
+    const std::pair<const char*, std::string> outputs[] = {
+        {"sample", outPath}, {"summary", postPath}, {"message", msgPath}, {"failure marker", marker}};
+    for (const auto& [what, path] : outputs) {
+        if (path.empty() || !quelda::engine::SameFile(lhi, path)) continue;
+        out << "SorrelLHS: the sampler input name must differ from the " << what << " file " << path
+            << "; the input is not overwritten.\n";
+        if (!quelda::engine::SameFile(lhi, marker))
+            writeText(marker, "SorrelLHS failed: the sampler input is named like its " + std::string(what) +
+                                  " file " + path + "\r\n");
+        return 1;
     }
     SamplerInput in;
     try {

@@ -220,6 +220,24 @@ TEST(ModelStore, ListenersHearChangesAndAssignment) {
   EXPECT_EQ(heard.back(), "*");
 }
 
+TEST(ModelStore, SetCellsWritesABatchWithOneNotification) {
+  Project p;
+  const std::string g = "frmStructureTable.grdTable";
+  p.inputs.SetCell(g, 2, 1, "5");
+  std::vector<std::string> heard;
+  p.inputs.AddListener([&](const std::string& n) { heard.push_back(n); });
+  p.inputs.SetCells(g, {{1, 1, "100"}, {2, 1, ""}, {3, 4, "7"}});
+  EXPECT_EQ(heard, std::vector<std::string>{g});
+  EXPECT_EQ(p.inputs.Cell(g, 1, 1), "100");
+  EXPECT_EQ(p.inputs.Cell(g, 2, 1), "");
+  EXPECT_EQ(p.inputs.Cell(g, 3, 4), "7");
+  p.inputs.SetCells(g, {{1, 1, "100"}});  // nothing changed, no call
+  EXPECT_EQ(heard.size(), 1u);
+  // One cell outside the grid: nothing at all is written.
+  EXPECT_THROW(p.inputs.SetCells(g, {{1, 1, "9"}, {51, 1, "9"}}), StoreError);
+  EXPECT_EQ(p.inputs.Cell(g, 1, 1), "100");
+}
+
 TEST(ModelStore, OutOfRangeIndexIsRefused) {
   Project p;
   EXPECT_THROW(p.inputs.Text("frmDamSurface.txtNoSuchBox"), StoreError);

@@ -88,55 +88,6 @@ std::string Columns(const std::string& line, std::size_t first, std::size_t last
 
 std::string RecordWord(const std::string& line) { return KeywordOf(line); }
 
-fs::path SpillwayJobPath(const fs::path& deck, int n) {
-  std::string s = deck.string();
-  return fs::path(s.substr(0, s.size() >= 3 ? s.size() - 3 : 0) + "AS" + std::to_string(n));
-}
-
-SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
-  SpillwaySplit split;
-  for (int n = 1; n <= 3; ++n) {
-    std::error_code ec;
-    fs::remove(SpillwayJobPath(deck, n), ec);
-  }
-  const auto lines = ReadLines(deck);
-  int counter = 0;
-  std::ofstream job;
-  int current = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    const std::string word = line.size() < 2 ? std::string() : RecordWord(line);
-    if (counter == 0) {
-      const char n = line.size() > 10 ? line[10] : ' ';
-      if (word == "ASSURFACE" && n >= '1' && n <= '3' && line.size() >= 40) {
-        split.labels[n - '1'] = line.substr(11, 9);
-        split.inDamRun[n - '1'] = line[39] == '2';
-        split.ratingGiven[n - '1'] = false;
-      } else if (word == "ASRATING" && n >= '1' && n <= '3' && line.size() >= 21) {
-        split.labels[n - '1'] = line.substr(11, 9);
-        const bool stability = line[20] == '2';
-        split.inDamRun[n - '1'] = stability;
-        split.ratingGiven[n - '1'] = stability;
-      }
-    } else if (job.is_open()) {
-      job << line << "\r\n";
-    }
-    if (word == "ENDRUN") {
-      ++counter;
-      if (counter >= 2 && job.is_open()) job.close();
-      if (i + 1 < lines.size() && counter <= 3) {
-        const std::string& header = lines[++i];
-        current = header.size() > 20 && header[20] >= '1' && header[20] <= '3' ? header[20] - '0'
-                                                                                 : counter;
-        job.open(SpillwayJobPath(deck, current), std::ios::binary | std::ios::trunc);
-        job << header << "\r\n";
-        split.jobWritten[current - 1] = true;
-      }
-    }
-  }
-  return split;
-}
-
 std::vector<std::string> PerSampleJob(const std::vector<std::string>& job) {
   std::vector<std::string> out;
   std::size_t i = 0;

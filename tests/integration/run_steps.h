@@ -1,9 +1,9 @@
 // The steps by which a run turns a saved deck into the spillway engine's
 // input, for runs made outside the interactive program (the cross-program
-// tests and the headless example run): the split of the deck into its
-// spillway job files, the one per-sample job of a job without sampling, the
-// dam run's routed outflow through a spillway as a hydrograph block, and the
-// removal of the records that only the interactive program reads.
+// tests and the headless example run): the one per-sample job of a job
+// without sampling, the dam run's routed outflow through a spillway as a
+// hydrograph block, and the removal of the records that only the
+// interactive program reads.
 //
 // Lines are handled without their line ends; files are written with CR LF.
 #pragma once
@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "runs/job_split.h"
 
 namespace quelda::integration {
 
@@ -24,24 +26,11 @@ bool WriteLines(const std::filesystem::path& path, const std::vector<std::string
 std::string Columns(const std::string& line, std::size_t first, std::size_t last);
 std::string RecordWord(const std::string& line);
 
-// What the split of a deck found.
-struct SpillwaySplit {
-  // Spillway n (1-3) has a job file <deck stem>.AS<n>.
-  std::array<bool, 3> jobWritten{false, false, false};
-  // Analysis type Stability: its results come from the dam run and the
-  // spillway engine is not started for it.
-  std::array<bool, 3> inDamRun{false, false, false};
-  std::array<bool, 3> ratingGiven{false, false, false};
-  std::array<std::string, 3> labels;
-};
-
-// <deck path less its last three characters>AS<n>
-std::filesystem::path SpillwayJobPath(const std::filesystem::path& deck, int n);
-
-// Splits the deck after each ENDRUN into the job files <stem>.AS1 to .AS3
-// (earlier job files removed first) and reads the spillway flags of the dam
-// part.
-SpillwaySplit SplitSpillwayJobs(const std::filesystem::path& deck);
+// The split of a deck into its spillway job files is the run's own
+// (runs/job_split.h).
+using quelda::SpillwayJobPath;
+using quelda::SpillwaySplit;
+using quelda::SplitSpillwayJobs;
 
 // The per-sample job of a job without a sampling block: the job with its
 // hydrograph block as it stands, the sampling block and what follows it

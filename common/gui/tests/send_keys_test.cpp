@@ -13,6 +13,8 @@ namespace quelda {
 namespace {
 
 using E = KeyEvent;
+// How long a test waits for posted keys to arrive: generous, for a loaded machine.
+constexpr int kLongWait = 20000;
 constexpr std::uint32_t X = E::kExtended, U = E::kKeyUp, UNI = E::kUnicode;
 
 E K(std::uint16_t vk, std::uint16_t scan, std::uint32_t flags) { return E{vk, scan, flags, QChar()}; }
@@ -120,11 +122,9 @@ TEST_F(GuiSendKeysDelivery, SendKeyStringGoesToTheFocusedWidgetAfterTheHandler) 
   edit.setCursorPosition(0);
   SendKeyString("{end}", false);
   EXPECT_EQ(edit.cursorPosition(), 0);  // not before the handler returns
-  QTest::qWait(20);
-  EXPECT_EQ(edit.cursorPosition(), 3);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return edit.cursorPosition() == 3; }, kLongWait));
   SendKeyString("x+y", false);
-  QTest::qWait(20);
-  EXPECT_EQ(edit.text(), QString("abcxY"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return edit.text() == "abcxY"; }, kLongWait)) << edit.text().toStdString();
 }
 
 }  // namespace
@@ -141,14 +141,11 @@ TEST_F(GuiSendKeysDelivery, SendKeyStringDownMovesTheFocusedGrid) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
   grid.SetCurrentCell(1, 1);
   SendKeyString("{DOWN}", false);
-  QTest::qWait(20);
-  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return grid.Row() == 2; }, kLongWait));
   SendKeyString("{DOWN 2}", false);
-  QTest::qWait(20);
-  EXPECT_EQ(grid.Row(), 4);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return grid.Row() == 4; }, kLongWait));
   SendKeyString("{UP}", false);
-  QTest::qWait(20);
-  EXPECT_EQ(grid.Row(), 3);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return grid.Row() == 3; }, kLongWait));
   EXPECT_EQ(grid.Col(), 1);
 }
 
@@ -177,9 +174,10 @@ TEST_F(GuiSendKeysDelivery, KeysSentWhileAModalDialogLoadsGoToTheDialog) {
   SendKeyString("{end}", false);
   dialog.setModal(true);
   dialog.show();
-  QTest::qWait(20);
-  EXPECT_EQ(field->cursorPosition(), field->text().size());
-  EXPECT_FALSE(field->hasSelectedText());
+  // Showing selects the whole field; the End key, once delivered, clears that.
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return field->cursorPosition() == field->text().size() && !field->hasSelectedText(); },
+      kLongWait));
   EXPECT_EQ(other.cursorPosition(), 0);
   dialog.hide();
 }

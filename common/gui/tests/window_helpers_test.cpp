@@ -119,7 +119,8 @@ TEST(GuiWindowHelpers, HelpFromAModalDialogIsNotBlockedByIt) {
   ASSERT_NE(HelpBrowser(), nullptr);
   EXPECT_EQ(HelpBrowser()->window()->parentWidget(), &frame);
   HelpBrowser()->window()->close();
-  QTest::qWait(10);
+  // A closed help window is deleted later; wait until it is gone.
+  EXPECT_TRUE(QTest::qWaitFor([] { return HelpBrowser() == nullptr; }, 20000));
   SetInstallationDirectory(QString());
 }
 

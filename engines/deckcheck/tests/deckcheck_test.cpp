@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -219,6 +220,53 @@ TEST(DeckCheckRun, CommandLineFailuresLeaveTheFindingsFileAlone) {
     ProgramRun folder = runProgram(tmp.path, &dir);
     EXPECT_EQ(folder.stdoutText, msg);
     EXPECT_EQ(readFile(old), "old findings\r\n");
+}
+
+// A deck named like its findings file is refused before anything is
+// written: the deck stays byte for byte and no other file appears.
+TEST(DeckCheckRun, DeckNamedLikeItsFindingsFileIsRefused) {
+    struct Case {
+        const char* what;
+        const char* deck;     // the file holding the deck
+        const char* arg;      // the path given on the command line
+        const char* link;     // a second name of the deck, or ""
+        bool symbolic;        // the second name is a symbolic link
+        const char* refused;  // the findings file named in the refusal, or "" when checked
+    };
+    const Case cases[] = {
+        {"deck named .ERR", "DAM2.ERR", "DAM2.ERR", "", false, "DAM2.ERR"},
+        {"reached through another folder", "DAM2.ERR", "sub/../DAM2.ERR", "", false, "sub/../DAM2.ERR"},
+        {"findings name is a hard link to the deck", "DAM.QLC", "DAM.QLC", "DAM.ERR", false, "DAM.ERR"},
+        {"findings name is a symbolic link to the deck", "DAM.QLC", "DAM.QLC", "DAM.ERR", true, "DAM.ERR"},
+        {"lower-case extension: another file", "dam.err", "dam.err", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        fs::create_directories(tmp.path / "sub");
+        const std::string text = joinCrLf(cleanDeck());
+        writeFile(tmp.path / c.deck, text);
+        if (*c.link && c.symbolic) fs::create_symlink(c.deck, tmp.path / c.link);
+        if (*c.link && !c.symbolic) fs::create_hard_link(tmp.path / c.deck, tmp.path / c.link);
+        std::string arg = (tmp.path / c.arg).string();
+        ProgramRun r = runProgram(tmp.path, &arg);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(readFile(tmp.path / c.deck), text);
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(tmp.path)) files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        if (*c.refused) {
+            EXPECT_EQ(r.stdoutText, " Fatal Error--input file name must differ from the findings file " +
+                                        (tmp.path / c.refused).string() + ".\n Input file not overwritten.\n");
+            std::vector<std::string> want = {c.deck, "stdout.txt", "sub"};
+            if (*c.link) want.push_back(c.link);
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(files, want);
+        } else {
+            EXPECT_EQ(r.stdoutText, "");
+            EXPECT_EQ(readFile(tmp.path / "dam.ERR"), "    0    0\r\n");
+        }
+    }
 }
 
 TEST(DeckCheckRun, LongPathIsUsedWhole) {

@@ -107,6 +107,51 @@ TEST(IntCheckRun, FindingsPathReplacesTheLastThreeCharacters) {
     EXPECT_FALSE(findingsPath("/p/ab").has_value());
 }
 
+// A job named like its findings file is refused before anything is
+// written: the job stays byte for byte and no other file appears.
+TEST(IntCheckRun, JobNamedLikeItsFindingsFileIsRefused) {
+    struct Case {
+        const char* what;
+        const char* job;      // the file holding the job (the path given)
+        const char* link;     // a second name of the job, or ""
+        bool symbolic;        // the second name is a symbolic link
+        const char* refused;  // the findings file named in the refusal, or "" when checked
+    };
+    const Case cases[] = {
+        {"job named .ER1", "SP.ER1", "", false, "SP.ER1"},
+        {"a name of three characters", "ER1", "", false, "ER1"},
+        {"findings name is a hard link to the job", "SP.AS1", "SP.ER1", false, "SP.ER1"},
+        {"findings name is a symbolic link to the job", "SP.AS1", "SP.ER1", true, "SP.ER1"},
+        {"lower-case extension: another file", "sp.er1", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        const std::string text = joinCrLf(cleanJob());
+        writeFile(tmp.path / c.job, text);
+        if (*c.link && c.symbolic) fs::create_symlink(c.job, tmp.path / c.link);
+        if (*c.link && !c.symbolic) fs::create_hard_link(tmp.path / c.job, tmp.path / c.link);
+        std::string arg = (tmp.path / c.job).string();
+        ProgramRun r = runProgram(tmp.path, &arg);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(readFile(tmp.path / c.job), text);
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(tmp.path)) files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        if (*c.refused) {
+            EXPECT_EQ(r.stdoutText, "IntCheck: the job file name must differ from the findings file " +
+                                        (tmp.path / c.refused).string() + "; the job is not overwritten.\n");
+            std::vector<std::string> want = {c.job, "stdout.txt"};
+            if (*c.link) want.push_back(c.link);
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(files, want);
+        } else {
+            EXPECT_EQ(r.stdoutText, "");
+            EXPECT_EQ(readFile(tmp.path / "sp.ER1"), "    0    0\r\n");
+        }
+    }
+}
+
 TEST(IntCheckRun, UnreadableInputsNeverCrash) {
     TempDir tmp;
     // No argument: a console line, nothing written.

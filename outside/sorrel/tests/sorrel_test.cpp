@@ -306,6 +306,58 @@ TEST(SorrelRun, EndToEndWritesTheSampleFileTheReaderReads) {
     EXPECT_EQ(cont.size(), 97u + 1u);    // four fields, then CR
 }
 
+// An input named like one of the files the run writes is refused before
+// anything is written: the input stays byte for byte and only the failure
+// marker appears (none when the input is the marker's own name).
+TEST(SorrelRun, InputNamedLikeAnOutputIsRefused) {
+    struct Case {
+        const char* input;
+        const char* drop;     // the input line left out (its file then takes the default name), or ""
+        const char* outLine;  // the LHSOUT line's file, or "" for DAM1.LSP
+        const char* refused;  // "<kind> file <name>" of the refusal, or "" when the input runs
+    };
+    const Case cases[] = {
+        {"DAM1.LMO", "LHSMSG", "", "message file DAM1.LMO"},
+        {"DAM1.MSP", "LHSPOST", "", "summary file DAM1.MSP"},
+        {"DAM1.lhi", "", "DAM1.lhi", "sample file DAM1.lhi"},
+        {"LHS.ERR", "", "", "failure marker file LHS.ERR"},
+        {"DAM1.lhi", "LHSMSG", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        TempDir tmp;
+        std::string text;
+        std::istringstream lines(lhi(tmp.path, 5, "7", "", {var("A", "NORMAL", "0 1")}));
+        for (std::string l; std::getline(lines, l);) {
+            if (*c.drop && l.rfind(c.drop, 0) == 0) continue;
+            if (*c.outLine && l.rfind("LHSOUT", 0) == 0) l = "LHSOUT   " + (tmp.path / c.outLine).string() + "\r";
+            text += l + "\n";
+        }
+        writeFile(tmp.path / c.input, text);
+        const std::string arg = (tmp.path / c.input).string();
+        const auto r = quelda::testsupport::runProgram(kProgram, tmp.path, &arg);
+        EXPECT_EQ(readFile(tmp.path / c.input), text);
+        std::vector<std::string> files;
+        for (const auto& e : fs::directory_iterator(tmp.path)) files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        if (*c.refused) {
+            EXPECT_EQ(r.status, 1);
+            const std::string refused = c.refused;
+            const std::size_t cut = refused.rfind(' ') + 1;
+            EXPECT_EQ(r.stdoutText, "SorrelLHS: the sampler input name must differ from the " +
+                                        refused.substr(0, cut) + (tmp.path / refused.substr(cut)).string() +
+                                        "; the input is not overwritten.\n");
+            std::vector<std::string> want = {c.input, "stdout.txt"};
+            if (std::string(c.input) != "LHS.ERR") want.push_back("LHS.ERR");
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(files, want);
+        } else {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(files, (std::vector<std::string>{"DAM1.LMO", "DAM1.LSP", "DAM1.MSP", "DAM1.lhi", "stdout.txt"}));
+        }
+    }
+}
+
 TEST(SorrelRun, SameInputSameBytesOtherSeedOtherSample) {
     TempDir a, b, c;
     std::vector<std::string> vars = {var("A", "NORMAL", "0 1"), var("B", "Weibull", "1.5 3"), var("C", "Geometric", "0.3")};

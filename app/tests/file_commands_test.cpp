@@ -1,0 +1,654 @@
+// The File menu of the home screen, offscreen, with file dialogs and message
+// boxes answered from a script: Save As and its two ways, the name rules,
+// Open File's checks, New File's defaults, the offers to save first, Exit,
+// Import File, and that a cancelled, refused or failed command loses nothing.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTest>
+#include <deque>
+#include <filesystem>
+
+#include "app/control_text_window.h"
+#include "app/file_commands.h"
+#include "app/frame.h"
+#include "app/home_screen.h"
+#include "app/tests/app_fixture.h"
+#include "project/deck.h"
+#include "tests/support/test_files.h"
+
+namespace quelda {
+namespace {
+
+using testsupport::readFile;
+using testsupport::readLines;
+
+const char* kProjectId = "frmProjectInformation.txtWatershedID";
+
+QString Data(const QString& rel) { return QString(QUELDA_TEST_DATA) + "/" + rel; }
+
+// The application fixture with the file dialogs scripted: each request is
+// kept, and answered by the next scripted list of paths (empty = Cancel).
+class FileCommands : public test::AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    SetFileChooser([this](QWidget*, const FileRequest& r) {
+      requests.push_back(r);
+      if (choices.empty()) return QStringList{};
+      QStringList c = choices.front();
+      choices.pop_front();
+      return c;
+    });
+  }
+  void TearDown() override {
+    SetFileChooser(nullptr);
+    AppFixture::TearDown();
+  }
+
+  // A frame with the project `name` open.
+  void Open(Frame& f, const QString& name) {
+    ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+    dir = MakeProject(name);
+    ASSERT_TRUE(f.OpenProjectOk(dir));
+    messages.clear();
+  }
+  QString Copy(const QString& fixture, const QString& name) {
+    const QString to = dir + "/" + name;
+    EXPECT_TRUE(QFile::copy(Data(fixture), to));
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+    return to;
+  }
+  void Choose(const QString& path) { choices.push_back(QStringList{path}); }
+  void Cancel() { choices.push_back(QStringList{}); }
+  std::string Id(Frame& f) { return f.project().inputs.Text(kProjectId); }
+
+  std::deque<QStringList> choices;
+  std::vector<FileRequest> requests;
+  QString dir;
+};
+
+TEST(FileCommandRules, SaveAsWayAndNames) {
+  EXPECT_EQ(SaveAsWayOf(0, 0), SaveAsWay::AskNewName);
+  EXPECT_EQ(SaveAsWayOf(-1, 0), SaveAsWay::AskNewName);
+  EXPECT_EQ(SaveAsWayOf(-1, -1), SaveAsWay::AskNewName);
+  EXPECT_EQ(SaveAsWayOf(0, -1), SaveAsWay::CurrentName);
+  EXPECT_TRUE(DeckNameAllowed("/p/my_dams/A.QLC"));
+  EXPECT_FALSE(DeckNameAllowed("/p/dams/A_B.QLC"));
+  EXPECT_FALSE(DeckNameAllowed("/p/my_dams/_.QLC"));
+}
+
+TEST_F(FileCommands, SaveAsTableOfWaysAndTheFlagsAfter) {
+  struct Case {
+    std::int16_t newFileActive, inputFileNamed;
+    bool asksNewName;
+  };
+  for (const Case c : {Case{0, 0, true}, Case{-1, 0, true}, Case{-1, -1, true}, Case{0, -1, false}}) {
+    Frame f;
+    Open(f, QString("P%1%2").arg(-c.newFileActive).arg(-c.inputFileNamed));
+    const QString current = dir + "/CUR.QLC";
+    f.project().currentInputFile = current.toStdString();
+    f.newFileActive = c.newFileActive;
+    f.inputFileNamed = c.inputFileNamed;
+    requests.clear();
+    Choose(dir + "/NEW.QLC");
+    EXPECT_EQ(f.mnuSaveAs_Click(f.Home()), SaveAsResult::Saved);
+    ASSERT_EQ(requests.size(), 1u);
+    const FileRequest& r = requests[0];
+    EXPECT_EQ(r.title, QString("Save File"));
+    EXPECT_EQ(r.kind, FileRequest::Kind::Save);
+    EXPECT_FALSE(r.confirmOverwrite);
+    EXPECT_EQ(r.filters, DeckFilters());
+    EXPECT_EQ(r.selectedFilter, QString("QLC Files (*.QLC *.qlc)"));
+    EXPECT_EQ(r.fileName, c.asksNewName ? QString("Quelda.QLC") : current);
+    EXPECT_EQ(r.directory, dir);
+    // A completed Save As.
+    EXPECT_EQ(f.newFileActive, 0);
+    EXPECT_EQ(f.inputFileNamed, -1);
+    EXPECT_EQ(f.project().dataChanged, 0);
+    EXPECT_EQ(f.project().currentInputFile, (dir + "/NEW.QLC").toStdString());
+    EXPECT_EQ(f.Home()->Caption(), "Quelda C [ " + dir + "/NEW.QLC ]");
+    EXPECT_TRUE(QFileInfo(dir + "/NEW.QLC").isFile());
+    EXPECT_TRUE(f.HomeSubWindow()->isVisibleTo(&f));
+    EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  }
+}
+
+TEST_F(FileCommands, SaveAsWritesEvenWhenNothingWasEdited) {
+  Frame f;
+  Open(f, "A");
+  ASSERT_EQ(f.project().dataChanged, 0);
+  f.project().inputs.SetText(kProjectId, "Written");
+  f.project().dataChanged = 0;
+  Choose(dir + "/A.QLC");
+  ASSERT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
+  ASSERT_TRUE(QFileInfo(dir + "/A.QLC").isFile());
+  EXPECT_EQ(readLines((dir + "/A.QLC").toStdString()).front(), "QUELDA    10/06/2022Written");
+}
+
+TEST_F(FileCommands, UnderscoreInTheNameAskedAgainInAFolderAccepted) {
+  Frame f;
+  Open(f, "my_dams");
+  Choose(dir + "/A_B.QLC");
+  Choose(dir + "/AB.QLC");
+  EXPECT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, QString("Filenames cannot contain an underscore, _ , please enter a different filename."));
+  EXPECT_EQ(messages[0].title, QString("Save As..."));
+  EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(requests.size(), 2u);
+  EXPECT_FALSE(QFileInfo::exists(dir + "/A_B.QLC"));
+  EXPECT_TRUE(QFileInfo(dir + "/AB.QLC").isFile());
+  // Asked again, then cancelled: the current deck is the one it was.
+  messages.clear();
+  f.newFileActive = -1;
+  Choose(dir + "/C_D.QLC");
+  Cancel();
+  EXPECT_EQ(SaveAs(f, f.Home()), SaveAsResult::Cancelled);
+  EXPECT_EQ(f.project().currentInputFile, (dir + "/AB.QLC").toStdString());
+  EXPECT_EQ(f.newFileActive, -1);
+}
+
+TEST_F(FileCommands, ReplaceNoWritesNothing) {
+  Frame f;
+  Open(f, "A");
+  const QString deck = Copy("project/full.QLC", "FULL.QLC");
+  const std::string before = readFile(deck.toStdString());
+  f.project().currentInputFile = (dir + "/OTHER.QLC").toStdString();
+  f.project().dataChanged = -1;
+  Choose(deck);
+  answers = {QMessageBox::No};
+  EXPECT_EQ(SaveAs(f, f.Home()), SaveAsResult::Cancelled);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, QString("The file FULL.QLC already exists. Do you want to replace it?"));
+  EXPECT_EQ(messages[0].title, QString("Save As..."));
+  EXPECT_EQ(readFile(deck.toStdString()), before);
+  EXPECT_EQ(f.project().currentInputFile, (dir + "/OTHER.QLC").toStdString());
+  EXPECT_EQ(f.project().dataChanged, -1);
+  // Yes replaces it.
+  Choose(deck);
+  answers = {QMessageBox::Yes};
+  EXPECT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
+  EXPECT_NE(readFile(deck.toStdString()), before);
+}
+
+TEST_F(FileCommands, FailedSaveAsShowsWhyAndChangesNothing) {
+  Frame f;
+  Open(f, "A");
+  Project& p = f.project();
+  p.currentInputFile = (dir + "/OLD.QLC").toStdString();
+  f.Home()->SetCaption("Quelda C ( OLD.QLC )");
+  f.newFileActive = 0;
+  f.inputFileNamed = -1;
+  p.dataChanged = -1;
+  auto unchanged = [&](const char* what) {
+    EXPECT_EQ(p.currentInputFile, (dir + "/OLD.QLC").toStdString()) << what;
+    EXPECT_EQ(f.Home()->Caption(), QString("Quelda C ( OLD.QLC )")) << what;
+    EXPECT_EQ(f.newFileActive, 0) << what;
+    EXPECT_EQ(f.inputFileNamed, -1) << what;
+    EXPECT_EQ(p.dataChanged, -1) << what;
+  };
+  // The deck cannot be written (its folder does not exist).
+  Choose(dir + "/missing/NEW.QLC");
+  EXPECT_EQ(SaveAs(f, f.Home()), SaveAsResult::Failed);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, QString("Unable to generate spillway analysis input file"));
+  EXPECT_EQ(messages[0].title, QString("File Error"));
+  unchanged("write");
+  // The deck cannot be built from the input.
+  messages.clear();
+  p.auxSpillwayCount = 5;
+  Choose(dir + "/NEW.QLC");
+  EXPECT_EQ(SaveAs(f, f.Home()), SaveAsResult::Failed);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, QString("Unable to generate file, check input forms"));
+  EXPECT_EQ(messages[0].title, QString("Quelda C"));
+  EXPECT_EQ(messages[0].icon, MsgIcon::None);
+  EXPECT_FALSE(QFileInfo::exists(dir + "/NEW.QLC"));
+  unchanged("build");
+}
+
+TEST_F(FileCommands, OpenFileChecksTheChosenFile) {
+  Frame f;
+  Open(f, "A");
+  const QString outside = tmp.path() + "/OUT.QLC";
+  ASSERT_TRUE(QFile::copy(Data("project/full.QLC"), outside));
+  QDir().mkpath(dir + "/sub");
+  ASSERT_TRUE(QFile::copy(Data("project/full.QLC"), dir + "/sub/SUB.QLC"));
+  struct Case {
+    QString path;
+    QString text, title;
+  };
+  const QString importFirst = "First, you must import the file into the current Vosk project directory.";
+  for (const Case& c : {Case{outside, importFirst, "Warning"}, Case{dir + "/sub/SUB.QLC", importFirst, "Warning"},
+                        Case{tmp.path() + "/a/A.QLC", importFirst, "Warning"},
+                        Case{dir + "/MISSING.QLC", "Invalid Filename", "Error Message"},
+                        Case{dir + "/sub", "Invalid Filename", "Error Message"}}) {
+    messages.clear();
+    Choose(c.path);
+    OpenFile(f, f.Home());
+    ASSERT_EQ(messages.size(), 1u) << c.path.toStdString();
+    EXPECT_EQ(messages[0].text, c.text) << c.path.toStdString();
+    EXPECT_EQ(messages[0].title, c.title) << c.path.toStdString();
+    EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(f.project().currentInputFile.empty());
+    EXPECT_EQ(f.inputFileNamed, 0);
+  }
+  // The project directory however it is spelled.
+  Copy("project/full.QLC", "FULL.QLC");
+  messages.clear();
+  Choose(tmp.path() + "/./A/../A/FULL.QLC");
+  OpenFile(f, f.Home());
+  EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  EXPECT_EQ(f.project().inputs.Text(kProjectId), "Full Example Dam Project");
+}
+
+TEST_F(FileCommands, OpenFileReadsTheDeckAndWalksIt) {
+  Frame f;
+  Open(f, "A");
+  const QString deck = Copy("project/full.QLC", "FULL.QLC");
+  requests.clear();
+  Choose(deck);
+  OpenFile(f, f.Home());
+  EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].title, QString("Open File"));
+  EXPECT_EQ(requests[0].kind, FileRequest::Kind::Open);
+  EXPECT_EQ(requests[0].directory, dir);
+  Project& p = f.project();
+  EXPECT_EQ(p.currentInputFile, deck.toStdString());
+  EXPECT_EQ(Id(f), "Full Example Dam Project");
+  EXPECT_EQ(f.Home()->Caption(), QString("Quelda C ( FULL.QLC )"));
+  EXPECT_EQ(f.inputFileNamed, -1);
+  // Project Information is shown last, and its activation marks the project
+  // changed, as it always has: Save As then writes.
+  QWidget* info = f.mdiArea()->findChild<QWidget*>("frmProjectInformation");
+  ASSERT_NE(info, nullptr);
+  EXPECT_FALSE(info->parentWidget()->isHidden());
+  EXPECT_EQ(p.dataChanged, -1);
+  EXPECT_TRUE(f.Home()->mnuSaveAs->isEnabled());
+  EXPECT_FALSE(p.damJobText.empty());  // the walk leaves the text as it is
+  // The control-text window was loaded by the walk and hidden again; the
+  // unloading of all screens closes it.
+  QMdiSubWindow* control = ControlTextSubWindow(*f.mdiArea());
+  ASSERT_NE(control, nullptr);
+  EXPECT_TRUE(control->isHidden());
+  EXPECT_EQ(control->windowTitle(), QString("Marlo Control File"));
+  EXPECT_TRUE(f.HomeSubWindow()->isVisibleTo(&f));
+  UnloadInputScreens(p);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ControlTextSubWindow(*f.mdiArea()) == nullptr; }, 10000));
+  // Save As now goes under the current name.
+  requests.clear();
+  Choose(deck);
+  answers = {QMessageBox::Yes};
+  EXPECT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
+  EXPECT_EQ(requests[0].fileName, deck);
+}
+
+// Open File, after No to the offer to save, then Cancel, a refused file or
+// an unreadable deck: the input, the captions and the current deck are as
+// they were, so a later Save As cannot write defaults over the old deck.
+TEST_F(FileCommands, OpenFileThatDoesNotOpenChangesNothing) {
+  Frame f;
+  Open(f, "A");
+  const QString deck = Copy("project/full.QLC", "FULL.QLC");
+  Choose(deck);
+  OpenFile(f, f.Home());
+  Project& p = f.project();
+  p.inputs.SetText(kProjectId, "Edited");
+  ASSERT_EQ(p.dataChanged, -1);
+  const InputStore before = p.inputs;
+  const QString caption = f.Home()->Caption();
+
+  // A deck the reader refuses (headcut model 3).
+  auto lines = readLines(Data("project/minimal.QLC").toStdString());
+  lines.insert(lines.begin() + 2, "HCMODEL   3");
+  testsupport::writeFile((dir + "/BAD.QLC").toStdString(), testsupport::joinCrLf(lines));
+
+  const std::vector<std::pair<const char*, QStringList>> attempts = {
+      {"cancel", {}},
+      {"outside", {tmp.path() + "/X.QLC"}},
+      {"missing", {dir + "/NONE.QLC"}},
+      {"unreadable", {dir + "/BAD.QLC"}},
+  };
+  for (const auto& [what, choice] : attempts) {
+    messages.clear();
+    answers = {QMessageBox::No};
+    choices.push_back(choice);
+    OpenFile(f, f.Home());
+    EXPECT_EQ(messages.front().text, QString("Do you want to save changes before opening another file?"));
+    if (std::string(what) == "unreadable") {
+      EXPECT_EQ(LastText(), QString("File Open Error"));
+      EXPECT_EQ(LastTitle(), QString("Error Message"));
+    }
+    EXPECT_TRUE(p.inputs.Text(kProjectId) == "Edited") << what;
+    for (const std::string& form : p.inputs.Forms())
+      for (const std::string& name : p.inputs.ControlsOf(form))
+        if (p.inputs.KindOf(name) == ControlKind::Text) {
+          ASSERT_EQ(p.inputs.Text(name), before.Text(name)) << what << " " << name;
+        }
+    EXPECT_EQ(p.currentInputFile, deck.toStdString()) << what;
+    EXPECT_EQ(f.Home()->Caption(), caption) << what;
+    EXPECT_EQ(p.dataChanged, -1) << what;
+  }
+  // The next Save As writes the edited input over the old deck.
+  Choose(deck);
+  answers = {QMessageBox::Yes};
+  ASSERT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
+  EXPECT_EQ(readLines(deck.toStdString()).front(), "QUELDA    10/06/2022Edited");
+}
+
+TEST_F(FileCommands, NewFileStartsFromTheDefaults) {
+  Frame f;
+  Open(f, "A");
+  Choose(Copy("project/hood.QLC", "HOOD.QLC"));
+  OpenFile(f, f.Home());
+  Project& p = f.project();
+  ASSERT_TRUE(p.inputs.IsSet("frmPSType.optHood"));
+  p.inputs.SetText("frmPSConduit.txtFilletSize", "9");
+  p.inputs.SetText("frmPSConduit.txtEntranceLossCoefficient", "0.2");
+  p.dataChanged = 0;
+  NewFile(f, f.Home());
+  EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  EXPECT_TRUE(p.inputs.IsSet("frmPSType.optSingleCir"));
+  const std::vector<std::pair<const char*, const char*>> conduit = {
+      {"txtEntranceLossCoefficient", "0.7"},        {"txtWeirInletCoefficient", "3.1"},
+      {"txtHighStageWeirCoefficient", "3.1"},       {"txtHoodWeirInletCoefficient", "0.6"},
+      {"txtConduitOrificeDischargeCoefficient", "0.61"}, {"txtFilletSize", "6"}};
+  for (const auto& [name, value] : conduit)
+    EXPECT_EQ(p.inputs.Text(std::string("frmPSConduit.") + name), value) << name;
+  EXPECT_EQ(Id(f), "");
+  EXPECT_TRUE(p.currentInputFile.empty());
+  EXPECT_TRUE(p.damJobText.empty());
+  EXPECT_EQ(f.Home()->Caption(), QString("Quelda C - Input Interface (New File)"));
+  EXPECT_EQ(f.newFileActive, -1);
+  EXPECT_EQ(f.inputFileNamed, 0);
+  EXPECT_EQ(p.dataChanged, 0);  // the defaults are no edit
+  // Save As then asks for a new name.
+  requests.clear();
+  Choose(dir + "/NEW.QLC");
+  EXPECT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
+  EXPECT_EQ(requests[0].fileName, QString("Quelda.QLC"));
+}
+
+TEST_F(FileCommands, SaveFirstFollowsTheNameRulesAndAFailedSaveResetsNothing) {
+  Frame f;
+  Open(f, "A");
+  const QString deck = Copy("project/full.QLC", "FULL.QLC");
+  Choose(deck);
+  OpenFile(f, f.Home());
+  Project& p = f.project();
+  p.inputs.SetText(kProjectId, "Edited");
+  const std::string before = readFile(deck.toStdString());
+  auto kept = [&](const char* what) {
+    EXPECT_EQ(Id(f), "Edited") << what;
+    EXPECT_EQ(p.currentInputFile, deck.toStdString()) << what;
+    EXPECT_EQ(f.Home()->Caption(), QString("Quelda C ( FULL.QLC )")) << what;
+    EXPECT_EQ(p.dataChanged, -1) << what;
+    EXPECT_EQ(readFile(deck.toStdString()), before) << what;
+  };
+  // New File, Yes to save: the dialog proposes the current deck, which
+  // exists; No to replacing it cancels New File.
+  requests.clear();
+  messages.clear();
+  answers = {QMessageBox::Yes, QMessageBox::No};
+  Choose(deck);
+  NewFile(f, f.Home());
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].fileName, deck);
+  EXPECT_EQ(requests[0].title, QString("Save File"));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].text, QString("Do you want to save changes to the current file before creating a new file?"));
+  EXPECT_EQ(messages[1].text, QString("The file FULL.QLC already exists. Do you want to replace it?"));
+  kept("replace declined");
+  // A failed save: nothing reset.
+  messages.clear();
+  answers = {QMessageBox::Yes};
+  Choose(dir + "/missing/X.QLC");
+  NewFile(f, f.Home());
+  EXPECT_EQ(LastTitle(), QString("File Error"));
+  kept("failed save");
+  // "_" is asked again here too; a cancel then ends the command.
+  messages.clear();
+  answers = {QMessageBox::Yes};
+  Choose(dir + "/X_Y.QLC");
+  Cancel();
+  OpenFile(f, f.Home());
+  EXPECT_EQ(LastText(), QString("Filenames cannot contain an underscore, _ , please enter a different filename."));
+  kept("cancel after underscore");
+  // A save that works: New File goes on and the saved deck holds the edit.
+  messages.clear();
+  answers = {QMessageBox::Yes};
+  Choose(dir + "/SAVED.QLC");
+  NewFile(f, f.Home());
+  EXPECT_EQ(readLines((dir + "/SAVED.QLC").toStdString()).front(), "QUELDA    10/06/2022Edited");
+  EXPECT_EQ(Id(f), "");
+  EXPECT_TRUE(p.currentInputFile.empty());
+}
+
+TEST_F(FileCommands, ExitOffersToSave) {
+  Frame f;
+  Open(f, "A");
+  Project& p = f.project();
+  p.inputs.SetText(kProjectId, "Unsaved");
+  // Cancel in the question, then Yes and Cancel in the dialog: still open.
+  answers = {QMessageBox::Cancel};
+  EXPECT_FALSE(f.CloseProject(true));
+  answers = {QMessageBox::Yes};
+  Cancel();
+  EXPECT_FALSE(f.CloseProject(true));
+  ASSERT_NE(f.Home(false), nullptr);
+  EXPECT_EQ(Id(f), "Unsaved");
+  EXPECT_EQ(p.dataChanged, -1);
+  EXPECT_EQ(p.projectFolder, dir.toStdString());
+  // Yes and a name: saved, then the project closes.
+  answers = {QMessageBox::Yes};
+  Choose(dir + "/EXIT.QLC");
+  EXPECT_TRUE(f.CloseProject(true));
+  EXPECT_EQ(f.Home(false), nullptr);
+  EXPECT_EQ(readLines((dir + "/EXIT.QLC").toStdString()).front(), "QUELDA    10/06/2022Unsaved");
+}
+
+TEST_F(FileCommands, MenuItemsRunTheCommands) {
+  Frame f;
+  Open(f, "A");
+  HomeScreen* h = f.Home();
+  for (QAction* a : {h->mnuNew, h->mnuOpen, h->mnuImport, h->mnuSaveAs}) {
+    requests.clear();
+    messages.clear();
+    // New File ends on Project Information, which marks the project changed;
+    // the next command would then offer to save first.
+    f.project().dataChanged = 0;
+    Cancel();
+    a->trigger();
+    EXPECT_TRUE(messages.empty()) << a->text().toStdString() << ": " << LastText().toStdString();
+    EXPECT_EQ(requests.size(), a == h->mnuNew ? 0u : 1u) << a->text().toStdString();
+  }
+  // New File asks nothing without changes and shows the first input screen
+  // through the named command.
+  QStringList shown;
+  RegisterCommand("screens.show", [&](QWidget*, const QStringList& args) { shown = args; });
+  h->mnuNew->trigger();
+  EXPECT_EQ(shown, QStringList{"1"});
+  RegisterCommand("screens.show", {});
+}
+
+// Open File then Save As under a new name gives the same deck; only the
+// spillway link records name the new deck's report.
+TEST_F(FileCommands, OpenThenSaveAsGivesAnEqualDeck) {
+  Frame f;
+  Open(f, "Site");
+  QStringList decks = {"project/minimal.QLC", "project/full.QLC", "project/hood.QLC",
+                       "project/drawdown.QLC"};
+  for (const QString& fixture : decks) {
+    const QString name = QFileInfo(fixture).fileName().toUpper();
+    const QString deck = Copy(fixture, name);
+    Choose(deck);
+    OpenFile(f, f.Home());
+    ASSERT_EQ(f.project().currentInputFile, deck.toStdString()) << LastText().toStdString();
+    const QString copy = dir + "/COPY" + name;
+    f.newFileActive = -1;
+    Choose(copy);
+    ASSERT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved) << name.toStdString();
+    EXPECT_TRUE(SameInputText(copy.toStdString(), deck.toStdString())) << name.toStdString();
+  }
+  // A deck with a spillway job.
+  const QString deck = dir + "/EXAMPLE.QLC";
+  ASSERT_TRUE(QFile::copy(Data("import/linked.QLC"), deck));
+  Choose(deck);
+  OpenFile(f, f.Home());
+  f.newFileActive = -1;
+  Choose(dir + "/COPY.QLC");
+  ASSERT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
+  auto a = readLines(deck.toStdString());
+  auto b = readLines((dir + "/COPY.QLC").toStdString());
+  auto withoutLinks = [](std::vector<std::string> lines) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (i == 0 || (lines[i].rfind("QUELDA", 0) != 0 && lines[i].rfind("MODIFIED", 0) != 0))
+        out.push_back(lines[i]);
+    return out;
+  };
+  EXPECT_EQ(withoutLinks(a), withoutLinks(b));
+  int links = 0;
+  for (size_t i = 1; i < b.size(); ++i)
+    if (b[i].rfind("QUELDA", 0) == 0) {
+      ++links;
+      EXPECT_EQ(b[i].substr(20), (dir + "/COPY.OUT").toStdString());
+    }
+  EXPECT_EQ(links, 1);
+}
+
+TEST_F(FileCommands, CommandLineDeckWithAStrayElementNumberOpens) {
+  const QString site = MakeProject("Site");
+  auto lines = readLines(Data("project/minimal.QLC").toStdString());
+  lines.insert(lines.end() - 1, "SAVMOV              500");
+  lines.insert(lines.end() - 1, "ADDMOV    -1");
+  testsupport::writeFile((site + "/STRAY.QLC").toStdString(), testsupport::joinCrLf(lines));
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC", site + "/STRAY.QLC"}), Frame::StartResult::Running);
+  EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  ASSERT_NE(f.Home(false), nullptr);
+  EXPECT_TRUE(f.HomeSubWindow()->isVisibleTo(&f));
+  EXPECT_EQ(f.Home()->Caption(), "Quelda C ( " + site + "/STRAY.QLC )");
+  EXPECT_EQ(f.project().dataChanged, 0);
+}
+
+TEST_F(FileCommands, ImportFiles) {
+  Frame f;
+  Open(f, "P");
+  const QString src = tmp.path() + "/src";
+  QDir().mkpath(src);
+  for (const char* name : {"quelda.QLC", "lower.QLC", "vosk.AS1", "linked.QLC"})
+    ASSERT_TRUE(QFile::copy(Data(QString("import/") + name), src + "/" + name));
+
+  // Three files, the second refused: the first is copied, the second leaves
+  // nothing, the third is not imported.
+  requests.clear();
+  choices.push_back({src + "/quelda.QLC", src + "/lower.QLC", src + "/vosk.AS1"});
+  ImportFiles(f, f.Home());
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].kind, FileRequest::Kind::OpenMany);
+  EXPECT_EQ(requests[0].title, QString("Import File"));
+  EXPECT_EQ(requests[0].directory, QDir::currentPath());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, QString("Invalid Import File"));
+  EXPECT_EQ(messages[0].title, QString("Error Message"));
+  EXPECT_TRUE(QFileInfo(dir + "/quelda.QLC").isFile());
+  EXPECT_FALSE(QFileInfo::exists(dir + "/lower.QLC"));
+  EXPECT_FALSE(QFileInfo::exists(dir + "/vosk.AS1"));
+
+  // Replace asked; the same file is refused by itself.
+  messages.clear();
+  answers = {QMessageBox::Yes};
+  choices.push_back({src + "/quelda.QLC", dir + "/quelda.QLC", src + "/linked.QLC"});
+  ImportFiles(f, f.Home());
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].text, QString("The file quelda.QLC already exists. Do you want to replace it?"));
+  EXPECT_EQ(messages[0].title, QString("Import Files"));
+  EXPECT_EQ(messages[1].text, QString("The selected file cannot be imported. The source file is the same as the destination file."));
+  EXPECT_EQ(messages[1].title, QString("Import Error"));
+  EXPECT_TRUE(QFileInfo(dir + "/linked.QLC").isFile());
+
+  // A parenthesis anywhere refuses the whole selection.
+  const QString paren = tmp.path() + "/src (2)";
+  QDir().mkpath(paren);
+  ASSERT_TRUE(QFile::copy(Data("import/vosk.AS1"), paren + "/vosk.AS1"));
+  messages.clear();
+  choices.push_back({src + "/lower.QLC", paren + "/vosk.AS1"});
+  ImportFiles(f, f.Home());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, QString("File Import Error"));
+  EXPECT_FALSE(QFileInfo::exists(dir + "/vosk.AS1"));
+  // An empty file.
+  messages.clear();
+  QFile(src + "/EMPTY.QLC").open(QIODevice::WriteOnly);
+  choices.push_back({src + "/EMPTY.QLC"});
+  ImportFiles(f, f.Home());
+  EXPECT_EQ(LastText(), QString("File Import Error"));
+  // The imported deck opens.
+  messages.clear();
+  Choose(dir + "/linked.QLC");
+  OpenFile(f, f.Home());
+  EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  EXPECT_EQ(Id(f), "Example Creek Floodwater Retarding Dam No. 3");
+}
+
+// New File, a project ID, Save As, Exit, the project opened again, Open
+// File: the ID is back.
+TEST_F(FileCommands, SavedInputComesBackAfterExitAndReopen) {
+  Frame f;
+  Open(f, "Site");
+  HomeScreen* h = f.Home();
+  h->mnuNew->trigger();
+  f.project().inputs.SetText(kProjectId, "Cedar Run Dam");
+  Choose(dir + "/CEDAR.QLC");
+  h->mnuSaveAs->trigger();
+  EXPECT_EQ(f.project().dataChanged, 0);
+  h->mnuExit->trigger();
+  EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  ASSERT_EQ(f.Home(false), nullptr);
+  // The open-project dialog's OK resets the input.
+  ASSERT_TRUE(f.OpenProjectOk(dir));
+  EXPECT_EQ(Id(f), "");
+  Choose(dir + "/CEDAR.QLC");
+  f.Home()->mnuOpen->trigger();
+  EXPECT_EQ(Id(f), "Cedar Run Dam");
+  EXPECT_EQ(f.Home()->Caption(), QString("Quelda C ( CEDAR.QLC )"));
+}
+
+TEST_F(FileCommands, ControlTextWindowMenusAndExit) {
+  Frame f;
+  Open(f, "Site");
+  QMdiArea& area = *f.mdiArea();
+  ControlTextWindow* w = LoadControlTextWindow(area);
+  EXPECT_EQ(LoadControlTextWindow(area), w);  // loaded once
+  EXPECT_TRUE(ControlTextSubWindow(area)->isHidden());
+  EXPECT_TRUE(w->Text1->toPlainText().isEmpty());
+  QStringList titles, items;
+  for (QMenu* m : w->Menus()) {
+    titles << m->title();
+    for (QAction* a : m->actions()) items << a->text();
+  }
+  EXPECT_EQ(titles, (QStringList{"&File", "&Window", "&Help"}));
+  EXPECT_EQ(items, (QStringList{"E&xit", "&Cascade", "Tile &Horizontal", "Tile &Vertical"}));
+  // Tiled vertically: the visible windows side by side, across the whole area.
+  f.show();
+  ControlTextSubWindow(area)->show();
+  w->Menus()[1]->actions()[2]->trigger();
+  const QRect home = f.HomeSubWindow()->geometry(), control = ControlTextSubWindow(area)->geometry();
+  EXPECT_EQ(home.top(), control.top());
+  EXPECT_EQ(home.height(), control.height());
+  EXPECT_EQ(home.width() + control.width(), area.viewport()->width());
+  // Exit unloads it.
+  w->Menus()[0]->actions()[0]->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ControlTextSubWindow(area) == nullptr; }, 10000));
+  f.hide();
+}
+
+}  // namespace
+}  // namespace quelda

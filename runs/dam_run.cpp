@@ -1,0 +1,410 @@
+#include "runs/dam_run.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "common/text.h"
+#include "project/fields.h"
+#include "project/hydrograph.h"
+#include "project/project.h"
+#include "project/save_file.h"
+#include "runs/dam_summary.h"
+#include "runs/run_context.h"
+
+namespace quelda {
+
+namespace fs = std::filesystem;
+using namespace dam_run_messages;
+
+namespace {
+
+constexpr int kMaxPasses = 10;
+constexpr int kMaxPoints = 32767;  // point counts are 16-bit
+
+// Ends the dam phase with "Computation Error: <what>".
+struct ComputationError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class BreachTest { NoBreach, Drawdown, Breach };
+
+// The deck as the dam run sees it.
+struct DamDeck {
+  std::vector<std::string> head, block, tail;
+  BreachTest test = BreachTest::NoBreach;
+  std::string record;  // the hydrograph record
+  std::string title;   // columns 11-20 of the record, as written
+  std::string start;   // columns 31-40 of the record, as written
+  double step = 0;     // columns 21-30
+  bool adjust = false;
+  bool variable = false;
+  double t0 = 0, t1 = 0, t2 = 0;
+};
+
+std::string Col(const std::string& line, std::size_t a, std::size_t b) {
+  return Columns(line, a, b).value_or("");
+}
+
+bool IsHydrographRecord(const std::string& word) { return word == "HYD" || word == "HYDROGRAPH"; }
+
+DamDeck ReadDamDeck(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ComputationError("unable to read " + path);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::vector<std::string> lines = SplitLines(text.str());
+
+  DamDeck d;
+  enum { Head, Block, Tail } part = Head;
+  bool damPart = true;
+  for (const std::string& line : lines) {
+    const std::string word = KeywordOf(line);
+    if (damPart && word == "OPTION") {
+      const std::string option = TrimBlanks(Col(line, 41, 50));
+      d.test = option == "NOBREACH" ? BreachTest::NoBreach
+               : option == "DRAWDOWN" ? BreachTest::Drawdown
+                                      : BreachTest::Breach;
+    }
+    if (damPart && IsHydrographRecord(word)) {
+      if (part == Head) {
+        d.record = line;
+        d.title = Col(line, 11, 20);
+        d.start = Col(line, 31, 40);
+        d.step = SafeCDbl(TrimBlanks(Col(line, 21, 30)));
+      }
+      if (line.size() >= 41) d.adjust = line[40] == '1';
+      if (line.size() >= 42) d.variable = line[41] == 'V';
+      if (line.size() >= 51) d.t0 = SafeCDbl(TrimBlanks(Col(line, 51, 60)));
+      if (line.size() >= 61) d.t1 = SafeCDbl(TrimBlanks(Col(line, 61, 70)));
+      if (line.size() >= 71) d.t2 = SafeCDbl(TrimBlanks(Col(line, 71, 80)));
+    }
+    if (word == "ENDRUN") damPart = false;
+    switch (part) {
+      case Head:
+        if (damPart && IsHydrographRecord(word)) {
+          part = Block;
+          d.block.push_back(line);
+        } else {
+          d.head.push_back(line);
+        }
+        break;
+      case Block:
+        d.block.push_back(line);
+        if (word == "ENDTABLE") part = Tail;
+        break;
+      case Tail:
+        d.tail.push_back(line);
+        break;
+    }
+  }
+  return d;
+}
+
+// The hydrograph block as one text for ParseHydTable.
+struct Table {
+  HydArray times, flows;
+  int n = 0;
+};
+Table ParseBlock(const DamDeck& d) {
+  std::string text;
+  for (const auto& l : d.block) text += l + "\r\n";
+  Table t;
+  try {
+    ParseHydTable(t.n, t.times, t.flows, text);
+  } catch (const std::exception& e) {
+    throw ComputationError(e.what());
+  }
+  return t;
+}
+
+std::string Pad10(const std::string& s) { return PadField(s, 10); }
+
+std::string VariableLine(double time, double flow) {
+  return std::string(10, ' ') + Pad10(HydrographNumberText(time)) + Pad10(HydrographNumberText(flow));
+}
+
+// The table tabulated from its first time at the desired step, as lines of
+// a variable-step block (time, flow); also the times.
+std::vector<std::pair<double, double>> Tabulate(const Table& t, double step) {
+  std::vector<std::pair<double, double>> points;
+  if (t.n < 1) return points;
+  const double last = t.times[t.n];
+  for (long k = 0;; ++k) {
+    // Multiplied, not summed, so the times do not drift.
+    const double time = t.times[1] + static_cast<double>(k) * step;
+    if (!(last + step / 2 > time)) break;
+    if (points.size() >= static_cast<std::size_t>(kMaxPoints))
+      throw ComputationError("the hydrograph has more than 32767 points at the desired time step");
+    points.emplace_back(time, InterpolateLinear(t.times, t.flows, time, t.n));
+  }
+  return points;
+}
+
+bool WriteDeck(const std::string& path, const DamDeck& d, const std::vector<std::string>& block) {
+  std::string text;
+  for (const auto* part : {&d.head, &block, &d.tail})
+    for (const auto& l : *part) text += l + "\r\n";
+  return SaveWholeFile(path, QByteArray::fromStdString(text));
+}
+
+// What the routing table of a listing says.
+struct RoutingMaxima {
+  bool fatal = false;     // a "Fatal Error" line came first
+  bool hasTable = false;  // "Hydrograph Routing" with at least one row
+  double q = 0, e = 0, d = 0;
+};
+
+double FieldMax(double current, const std::string& line, std::size_t a, std::size_t b) {
+  if (line.size() < a) return current;
+  const std::string field = TrimBlanks(Col(line, a, b));
+  if (field.empty()) return current;
+  const auto v = ParseDouble(field);
+  if (!v) throw ComputationError("the routing table holds \"" + field + "\" where a number belongs");
+  return std::max(current, *v);
+}
+
+RoutingMaxima ReadRoutingMaxima(const std::string& listing) {
+  std::ifstream in(listing, std::ios::binary);
+  if (!in) throw ComputationError("unable to read the dam run report " + listing);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::vector<std::string> lines = SplitLines(text.str());
+  RoutingMaxima r;
+  std::size_t i = 0;
+  auto trimmed = [&](std::size_t k) { return TrimBlanks(lines[k]); };
+  auto begins = [&](std::size_t k, const char* p) { return trimmed(k).rfind(p, 0) == 0; };
+  while (i < lines.size() && !begins(i, "Drawdown Time to") && !begins(i, "End of Drawdown") &&
+         trimmed(i) != "Hydrograph Routing" && !begins(i, "Fatal Error"))
+    ++i;
+  if (i < lines.size() && begins(i, "Fatal Error")) {
+    r.fatal = true;
+    return r;
+  }
+  while (i < lines.size() && !begins(i, "End of Drawdown") && trimmed(i) != "Hydrograph Routing") ++i;
+  if (i < lines.size() && begins(i, "End of Drawdown")) {
+    const auto v = ParseDouble(TrimBlanks(Col(lines[i], 37, 46)));
+    if (!v) throw ComputationError("the end of drawdown is not a number in " + listing);
+    r.d = *v;
+  }
+  while (i < lines.size() && trimmed(i) != "Hydrograph Routing") ++i;
+  if (i == lines.size()) return r;
+  while (i < lines.size() && !begins(i, "(hr)") && !begins(i, "(hrs)")) ++i;
+  ++i;
+  // A title without rows is no table: zeros would pass the tests.
+  for (; i + 1 < lines.size() && !trimmed(i).empty(); ++i) {
+    r.hasTable = true;
+    r.q = FieldMax(r.q, lines[i], 81, 90);
+    r.e = FieldMax(r.e, lines[i], 91, 100);
+  }
+  return r;
+}
+
+class DamRun {
+ public:
+  DamRun(RunContext& context, const std::string& deck, bool displayProgress)
+      : c_(context), deck_(deck), base_(StripExtension(deck)), progress_(displayProgress) {}
+
+  DamRunEnd Run() {
+    try {
+      const DamDeck d = ReadDamDeck(deck_);
+      if (progress_) c_.SetProgress(2);
+      if (d.adjust) return Refine(d);
+      if (!d.variable) return Single(deck_);
+      return Single(WriteVariableDeck(d));
+    } catch (const ComputationError& e) {
+      c_.Message(RunIcon::Critical, "Error", std::string(kComputationError) + e.what());
+      return DamRunEnd::Stopped;
+    }
+  }
+
+ private:
+  static void RequirePositive(double step) {
+    if (!(step > 0)) throw ComputationError(kStepNotPositive);
+  }
+
+  DamRunEnd Engine(const std::string& input) {
+    const ProcessResult r = c_.Run("QueldaSim", {input}, c_.project().projectFolder);
+    switch (r.end) {
+      case ProcessResult::End::Exited:
+        return DamRunEnd::Ran;
+      case ProcessResult::End::Cancelled:
+        return DamRunEnd::Cancelled;
+      default:
+        c_.Message(RunIcon::Critical, "Error", "Unable to run QueldaSim on " + input + ".");
+        return DamRunEnd::Stopped;
+    }
+  }
+
+  // One engine run; a listing without a routing table stops the run.
+  DamRunEnd Single(const std::string& input) {
+    const DamRunEnd end = Engine(input);
+    if (end != DamRunEnd::Ran) return end;
+    if (!ReadRoutingMaxima(base_ + ".OUT").hasTable) return Fatal();
+    return DamRunEnd::Ran;
+  }
+
+  DamRunEnd Fatal() {
+    c_.Message(RunIcon::Exclamation, kProgramTitle, kFatalError);
+    return DamRunEnd::Stopped;
+  }
+
+  std::string WriteVariableDeck(const DamDeck& d) {
+    RequirePositive(d.step);
+    const Table t = ParseBlock(d);
+    double s = d.step < 0.001 ? 1 : d.step, used = 0;
+    int count = 0;
+    std::vector<double> resampled;
+    ResampleHydrograph(resampled, s, t.times, t.flows, t.n, used, count);
+    const std::string start =
+        TrimBlanks(d.start).empty() ? Pad10(HydrographNumberText(t.n >= 1 ? t.times[1] : 0)) : Pad10(d.start);
+    std::vector<std::string> block;
+    if (count >= 1) {
+      block.push_back(Pad10("HYD") + Pad10(d.title) + HydrographStepField(d.step) + start + "0V");
+      for (const auto& [time, flow] : Tabulate(t, d.step)) block.push_back(VariableLine(time, flow));
+    } else {
+      std::string record = d.record;
+      record.resize(std::max<std::size_t>(record.size(), 40), ' ');
+      record.replace(30, 10, start);
+      block.push_back(record);
+    }
+    block.push_back("ENDTABLE");
+    const std::string derived = base_ + ".P2D";
+    if (!WriteDeck(derived, d, block)) throw ComputationError("unable to write " + derived);
+    return derived;
+  }
+
+  // The pass's hydrograph block and its point count.
+  std::vector<std::string> PassBlock(const DamDeck& d, const Table& t, int divisor, int& n) {
+    const double passStep = d.step / divisor;
+    std::vector<std::string> block;
+    if (!d.variable) {
+      double used = passStep;
+      if (divisor == 1) {
+        double s = passStep;
+        std::vector<double> resampled;
+        ResampleHydrograph(resampled, s, t.times, t.flows, t.n, used, n);
+      } else {
+        n = 2 * n - 1;
+      }
+      if (n > kMaxPoints) throw ComputationError("the hydrograph has more than 32767 points");
+      block.push_back(Pad10("HYD") + Pad10(d.title) + HydrographStepField(used) +
+                      (TrimBlanks(d.start).empty() ? std::string(10, ' ') : Pad10(d.start)));
+      std::string line;
+      for (int k = 1; k <= n; ++k) {
+        double ignored = 0;
+        if (line.empty()) line = std::string(20, ' ');
+        line += Pad10(HydrographNumberText(InterpolateAtStep(used, t.times, t.flows, t.n, ignored, k)));
+        if (line.size() == 70 || k == n) {
+          block.push_back(line);
+          line.clear();
+        }
+      }
+    } else {
+      const auto base = Tabulate(t, d.step);
+      const long points = static_cast<long>(t.n) * divisor;
+      if (points > kMaxPoints) throw ComputationError("the hydrograph has more than 32767 points");
+      n = static_cast<int>(points);
+      block.push_back(d.record);
+      for (std::size_t k = 0; k < base.size(); ++k) {
+        if (k > 0) {
+          const double t0 = base[k - 1].first, t1 = base[k].first;
+          for (int j = 1; j < divisor; ++j) {
+            const double time = t0 + (t1 - t0) * j / divisor;
+            block.push_back(VariableLine(time, InterpolateLinear(t.times, t.flows, time, t.n)));
+          }
+        }
+        block.push_back(VariableLine(base[k].first, base[k].second));
+      }
+    }
+    block.push_back("ENDTABLE");
+    return block;
+  }
+
+  DamRunEnd Refine(const DamDeck& d) {
+    RequirePositive(d.step);
+    const Table t = ParseBlock(d);
+    double qp = 0, ep = 0, dp = 0;
+    int n = 0;
+    for (int pass = 1, divisor = 1; pass <= kMaxPasses; ++pass, divisor *= 2) {
+      const auto block = PassBlock(d, t, divisor, n);
+      const std::string passBase = base_ + std::to_string(n);
+      if (!WriteDeck(passBase + ".P2D", d, block)) throw ComputationError("unable to write " + passBase + ".P2D");
+      if (const DamRunEnd end = Engine(passBase + ".P2D"); end != DamRunEnd::Ran) return end;
+
+      const DamSummary summary = BuildDamSummary(passBase + ".OUT");
+      double zmin = 0;
+      if (!TrimBlanks(summary.items[2]).empty()) {
+        zmin = SafeCDbl(TrimBlanks(summary.items[2]));
+        for (int k = 3; k <= 5; ++k)
+          if (!TrimBlanks(summary.items[k]).empty()) zmin = std::min(zmin, SafeCDbl(TrimBlanks(summary.items[k])));
+      }
+      const RoutingMaxima m = ReadRoutingMaxima(passBase + ".OUT");
+      if (m.fatal || !m.hasTable) return Fatal();
+
+      const double p = m.q > 0.001 ? std::fabs(m.q - qp) * 100 / m.q : 0;
+      const bool flowChanged = m.q > 0.001 && d.t0 > 0 && p > d.t0;
+      const bool elevationSettled = std::fabs(m.e - ep) <= d.t1;
+      bool converged = false;
+      switch (d.test) {
+        case BreachTest::NoBreach:
+          converged = (m.q <= 0.001 || p <= d.t0) && elevationSettled;
+          break;
+        case BreachTest::Drawdown:
+          converged = elevationSettled && std::fabs(m.d - dp) <= d.t2 && !flowChanged;
+          break;
+        case BreachTest::Breach:
+          converged = m.e - zmin > 0.001 && m.e > 0.001 && elevationSettled && !flowChanged;
+          break;
+      }
+      if (converged) {
+        std::error_code ec;
+        fs::copy_file(passBase + ".OUT", base_ + ".OUT", fs::copy_options::overwrite_existing, ec);
+        if (ec) throw ComputationError("unable to copy " + passBase + ".OUT: " + ec.message());
+        for (const char* ext : {".BRE", ".BRI", ".HCT"}) {
+          if (!fs::exists(passBase + ext, ec)) continue;
+          fs::copy_file(passBase + ext, base_ + ext, fs::copy_options::overwrite_existing, ec);
+          if (ec) throw ComputationError("unable to copy " + passBase + ext + ": " + ec.message());
+        }
+        return DamRunEnd::Ran;
+      }
+      qp = m.q;
+      ep = m.e;
+      dp = m.d;
+    }
+    c_.Message(RunIcon::Exclamation, kProgramTitle, kFailedToConverge);
+    return DamRunEnd::Stopped;
+  }
+
+  RunContext& c_;
+  std::string deck_;
+  std::string base_;
+  bool progress_;
+};
+
+}  // namespace
+
+std::string HydrographNumberText(double value) {
+  std::string text = PlainDecimal(value);
+  if (!text.empty() && text[0] == '.') text = "0" + text;
+  return text.substr(0, 10);
+}
+
+std::string HydrographStepField(double step) {
+  std::string text = PlainDecimal(step);
+  if (step >= 0) {
+    if (text.rfind("0.", 0) == 0) text.erase(0, 1);
+    text = " " + text;
+  }
+  return PadField(text, 10);
+}
+
+DamRunEnd RunDamSimulation(RunContext& context, const std::string& deck, bool displayProgress) {
+  return DamRun(context, deck, displayProgress).Run();
+}
+
+}  // namespace quelda

@@ -1,0 +1,71 @@
+// Dam engine runs and time-step refinement: runs QueldaSim for one deck and
+// leaves the engine's report and breach files under the deck's base name
+// (<base> = the deck path without its extension).
+//
+// What the deck's hydrograph record (HYD or HYDROGRAPH, dam part) asks for:
+// - constant step, no automatic adjustment: one run on the deck itself;
+// - variable step ("V" in column 42), no adjustment: one run on <base>.P2D,
+//   the deck with its hydrograph tabulated at the desired step;
+// - adjustment ("1" in column 41): refinement passes on <base><N>.P2D (N the
+//   pass's number of hydrograph points), the step halved from pass to pass
+//   until two passes agree within the record's tolerances (at most ten
+//   passes); the converged pass's .OUT, .HCT, .BRE and .BRI are copied to
+//   <base>.OUT, ... and each pass leaves its own <base><N>.DIS summary.
+// A derived deck is the deck's lines before the hydrograph block, the new
+// block, and every line after the block's ENDTABLE, with CR LF line ends;
+// nothing else is written (no spillway job files).
+//
+// Convergence of a pass, against the previous one (zeros before the first):
+// P = |Q - Qp| x 100 / Q, Q the peak total outflow and E the maximum
+// reservoir elevation of the routing table, D the end-of-drawdown value,
+// T0..T2 the record's tolerances (columns 51-60, 61-70, 71-80), Zmin the
+// lowest spillway crest of the pass's summary (items 2-5):
+//   no breach:  (Q <= 0.001 or P <= T0) and |E - Ep| <= T1
+//   drawdown:   |E - Ep| <= T1 and |D - Dp| <= T2 and not (Q > 0.001 and T0 > 0 and P > T0)
+//   breach:     E - Zmin > 0.001 and E > 0.001 and |E - Ep| <= T1
+//               and not (Q > 0.001 and T0 > 0 and P > T0)
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quelda {
+
+class RunContext;
+
+// How the dam phase ended. Every stop but Ran has shown its message
+// (Cancelled excepted: the caller says "The run was cancelled.").
+enum class DamRunEnd { Ran, Stopped, Cancelled };
+
+// Messages of the dam phase.
+namespace dam_run_messages {
+inline constexpr const char* kFatalError = "Fatal Error. Check for errors and warnings in the .OUT file.";
+inline constexpr const char* kFailedToConverge = "Failed to converge.";
+inline constexpr const char* kComputationError = "Computation Error: ";
+inline constexpr const char* kStepNotPositive = "the desired time step must be greater than 0";
+}  // namespace dam_run_messages
+
+// Runs the dam engine for `deck` with working directory projectFolder.
+// With `displayProgress` the progress value is set to 2 once the deck has
+// been read. Messages (program title unless said otherwise):
+// - the engine does not start or ends on a signal: "Unable to run QueldaSim
+//   on <input>." ("Error");
+// - a listing without a routing table, or a refinement pass whose listing
+//   reaches a "Fatal Error" line first: "Fatal Error. Check for errors and
+//   warnings in the .OUT file.";
+// - ten passes without convergence: "Failed to converge.";
+// - a listing that cannot be read, a step of 0 or less where one is needed,
+//   more than 32767 points: "Computation Error: <reason>" (stop icon,
+//   "Error").
+DamRunEnd RunDamSimulation(RunContext& context, const std::string& deck, bool displayProgress);
+
+// ---- parts, for the tests
+
+// A number of a derived hydrograph's data lines: its decimal text without
+// exponent, "0" before a leading ".", cut (not rounded) to 10 characters.
+std::string HydrographNumberText(double value);
+// The step field of a derived hydrograph record: a leading blank for a
+// non-negative step, no leading zero (" .25"), padded or cut to 10.
+std::string HydrographStepField(double step);
+
+}  // namespace quelda

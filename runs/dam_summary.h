@@ -1,0 +1,46 @@
+// The dam run summary: after every dam engine run the 49 summary items are
+// taken from the listing (runs/listing_scan.h) and the internal-erosion
+// section file, finished, and written as the summary file <name>.DIS.
+//
+// Summary file: exactly 49 lines ended by CR LF, line k holding item k's
+// first 10 characters, or "N/A" when the item is blank. Items travel as
+// texts, as the listing prints them or rounded (half to even) in their
+// shortest decimal form.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "runs/listing_scan.h"
+
+namespace quelda {
+
+// The items of one dam run, items[1] .. items[49] (items[0] unused). In
+// memory "N/A" stands only in items 6, 13-16 and 47; other missing items
+// are empty.
+struct DamSummary {
+  std::array<std::string, kDamSummaryItems + 1> items;
+  // The summary file was written.
+  bool written = false;
+};
+
+// Builds the summary of the run whose deck or listing is `path`: the path's
+// last three characters are replaced by "OUT" (the listing), "DIS" (the
+// summary file written) and "sof.tmp" (an optional file overriding item 47).
+// An empty path reads and writes nothing. A listing that cannot be opened
+// still gives a summary file (lines 1-46 "N/A", 47 the breach time, 48 and
+// 49 "0"). `written` is false when the summary file could not be written.
+DamSummary BuildDamSummary(const std::string& path);
+
+// The time at which the internal-erosion section file <path without
+// extension>.BRI shows points 6 and 8 with equal x (the first such row
+// after its five header lines, the row longer than 80 characters): its
+// columns 1-10 trimmed. "N/A" when there is none or the file cannot be read;
+// empty for a blank path.
+std::string ReadBreachTime(const std::string& path);
+
+// The lines of the summary file for these items (without line ends).
+std::array<std::string, kDamSummaryItems> SummaryFileLines(const DamSummary& summary);
+
+}  // namespace quelda

@@ -1,0 +1,134 @@
+#include "runs/housekeeping.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "common/text.h"
+#include "project/bounded.h"
+#include "project/project.h"
+#include "project/run_index.h"
+
+namespace quelda {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsKeptExtension(const std::string& extension) {
+  const std::string lower = [&] {
+    std::string s = extension;
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+  }();
+  return lower == "qlc" || lower == "p2c" || lower.rfind("as", 0) == 0;
+}
+
+// True when "<stem>.<rest>" is an output of another deck of the folder: a
+// deck "<stem>.<part of rest before one of its dots>.QLC" (any case) exists.
+bool BelongsToAnotherDeck(const fs::path& folder, const std::string& stem, const std::string& rest) {
+  for (std::size_t dot = rest.find('.'); dot != std::string::npos; dot = rest.find('.', dot + 1)) {
+    const fs::path deck = folder / (stem + "." + rest.substr(0, dot) + ".QLC");
+    if (FindFileNoCase(deck)) return true;
+  }
+  return false;
+}
+
+// The folder and file stem of a run's outputs; false for a name that is not
+// a run name (it could name files outside the project).
+bool OutputsOf(const std::string& projectFolder, const std::string& runName, fs::path* folder,
+               std::string* stem) {
+  if (TrimBlanks(runName).empty() || !IsValidRunName(runName)) return false;
+  const RunSummaryPaths paths = SummaryPathsOf(projectFolder, runName);
+  fs::path root(projectFolder);
+  const fs::path own(paths.own);  // <folder>/<name>.DIS
+  if (fs::path(paths.folder) == root / runName) {
+    // A deck's run: beside the decks.
+    *folder = root;
+    *stem = runName;
+  } else {
+    *folder = own.parent_path();
+    *stem = own.stem().string();
+  }
+  return true;
+}
+
+}  // namespace
+
+int AddSummaryRow(Project& p, int firstField, const std::string& summaryPath,
+                  const std::string& runName) {
+  const int fields = ProjectState::kSummaryValueFields;
+  if (static_cast<int>(p.summaryValues.size()) < fields) p.summaryValues.resize(fields);
+  const int count = std::clamp<int>(p.summaryRunCount, 0, static_cast<int>(p.summaryRunNames.size()));
+
+  int row = -1;
+  for (int k = 0; k < count; ++k)
+    if (p.summaryRunNames[static_cast<std::size_t>(k)] == runName) {
+      row = k;
+      break;
+    }
+  if (row < 0) {
+    if (count >= INT16_MAX) throw IndexError("too many runs in the run summaries");
+    row = count;
+    p.summaryRunNames.resize(static_cast<std::size_t>(row) + 1);
+    p.summaryRunNames[static_cast<std::size_t>(row)] = runName;
+    p.summaryRunCount = static_cast<std::int16_t>(row + 1);
+  }
+  for (auto& field : p.summaryValues)
+    if (field.size() < p.summaryRunNames.size()) field.resize(p.summaryRunNames.size());
+
+  const auto lines = ReadSummaryFileLines(summaryPath);
+  if (!lines) return row;
+  int field = std::max(firstField, 0);
+  for (const auto& line : *lines) {
+    if (field >= fields) break;
+    p.summaryValues[static_cast<std::size_t>(field)][static_cast<std::size_t>(row)] = line;
+    ++field;
+  }
+  return row;
+}
+
+void DeleteRunOutputs(const std::string& projectFolder, const std::string& runName) {
+  fs::path folder;
+  std::string stem;
+  if (!OutputsOf(projectFolder, runName, &folder, &stem)) return;
+  std::error_code ec;
+  const std::string prefix = stem + ".";
+  std::vector<fs::path> doomed;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code fileEc;
+    if (!it->is_regular_file(fileEc)) continue;
+    const std::string rest = name.substr(prefix.size());
+    if (IsKeptExtension(rest) || BelongsToAnotherDeck(folder, stem, rest)) continue;
+    doomed.push_back(it->path());
+  }
+  const fs::path runFolder = folder / stem;
+  if (fs::is_directory(runFolder, ec) && !fs::is_symlink(runFolder, ec)) {
+    for (fs::directory_iterator it(runFolder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code fileEc;
+      if (it->is_regular_file(fileEc) || it->is_symlink(fileEc)) doomed.push_back(it->path());
+    }
+  }
+  for (const auto& path : doomed) fs::remove(path, ec);
+}
+
+void DeleteFolderTree(const std::string& projectFolder, const std::string& folder) {
+  const fs::path root = fs::weakly_canonical(fs::path(projectFolder));
+  const fs::path target = fs::weakly_canonical(fs::path(folder));
+  const auto rel = target.lexically_relative(root);
+  if (projectFolder.empty() || rel.empty() || rel == "." || *rel.begin() == "..")
+    throw std::invalid_argument("not a folder below the project folder: " + folder);
+  fs::remove_all(target);
+}
+
+std::string ExtensionOf(std::string_view fileName) {
+  const auto dot = fileName.find('.');
+  return dot == std::string_view::npos ? std::string() : std::string(fileName.substr(dot + 1));
+}
+
+}  // namespace quelda

@@ -1,0 +1,63 @@
+// Run summary rows and run output housekeeping, shared by the run commands
+// and the summary windows.
+//
+// - `AddSummaryRow` enters one run's summary file into the in-memory run
+//   summaries (Project::summaryRunNames / summaryValues / summaryRunCount),
+//   exactly as reloading the run index would: the file's whole lines, one
+//   field a line (a comma is part of the value), and the run name matched
+//   exactly (letter case counts, as it does for the files).
+// - `DeleteRunOutputs` clears what an earlier run of the same name left
+//   before a run starts (the summary windows also call it when entries are
+//   deleted). It never uses a wildcard: only files named exactly
+//   "<name>.<extension>" are touched, so a run name holding "*" or "?" is a
+//   name like any other.
+// - `DeleteFolderTree` removes a folder below the project folder with
+//   everything in it.
+// - `ExtensionOf`: the part of a file name after its first dot.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelda {
+
+class Project;
+
+// The field where a dam run's summary lines begin; a spillway run's begin at
+// kSpillwaySummaryFirstField (project/run_index.h).
+inline constexpr int kDamSummaryFirstField = 0;
+
+// Finds `runName` among the run summaries (exact match) or appends it, then,
+// when `summaryPath` exists, puts its lines into the row's fields
+// `firstField`, `firstField` + 1, ... (up to the last field a row holds;
+// fields past the file's last line keep their values). Returns the row.
+// A missing summary file still enters the name. Throws IndexError when the
+// run count would pass 32767.
+int AddSummaryRow(Project& project, int firstField, const std::string& summaryPath,
+                  const std::string& runName);
+
+// Deletes the outputs of run `runName` (a deck's or job's file name without
+// its extension) in `projectFolder`. Where they are follows the run name as
+// the run index reads it (SummaryPathsOf): "X" beside the project's decks,
+// "X<n>_<i>" (a spillway job of a sample) in the run folder X/, an
+// alternative "X<n>_<i>/a" in the job's own folder X/X<n>_<i>/.
+//  - Files named "<name>.<extension>" there are deleted, except extensions
+//    (any case) "qlc", "p2c" and those beginning "as" (decks and spillway
+//    job files), and files of another deck: "X.1.OUT" stays while a deck
+//    "X.1.QLC" exists.
+//  - The files directly in the folder "<name>" there are deleted; its
+//    subfolders stay.
+// Names that could reach outside the project (separators other than an
+// alternative's, "..", a drive) and blank names delete nothing. Every
+// failure is ignored (a file in use stays, the rest go on).
+void DeleteRunOutputs(const std::string& projectFolder, const std::string& runName);
+
+// Removes `folder` and everything in it (read-only files included). Refuses
+// (std::invalid_argument) a folder that is not strictly below
+// `projectFolder`; a failure to remove throws std::filesystem::filesystem_error.
+void DeleteFolderTree(const std::string& projectFolder, const std::string& folder);
+
+// The text after the first "." of a file name; empty without a dot.
+std::string ExtensionOf(std::string_view fileName);
+
+}  // namespace quelda

@@ -1,0 +1,92 @@
+#include "runs/job_split.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "project/fields.h"
+
+namespace quelda {
+
+namespace fs = std::filesystem;
+
+fs::path SpillwayJobPath(const fs::path& deck, int n) {
+  const std::string s = deck.string();
+  return fs::path(s.substr(0, s.size() >= 3 ? s.size() - 3 : 0) + "AS" + std::to_string(n));
+}
+
+SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
+  SpillwaySplit split;
+  if (deck.empty()) return split;
+  for (int n = 1; n <= 3; ++n) {
+    std::error_code ec;
+    fs::remove(SpillwayJobPath(deck, n), ec);
+  }
+  std::ifstream in(deck, std::ios::binary);
+  if (!in) {
+    split.complete = false;
+    return split;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::vector<std::string> lines = SplitLines(text.str());
+
+  int counter = 0;  // ENDRUN records seen
+  std::ofstream job;
+  auto fail = [&] {
+    split.complete = false;
+    return split;
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const std::string word = line.size() < 2 ? std::string() : KeywordOf(line);
+    if (counter == 0) {
+      const char n = line.size() > 10 ? line[10] : ' ';
+      if (n >= '1' && n <= '3') {
+        const std::size_t k = static_cast<std::size_t>(n - '1');
+        if (word == "ASSURFACE" && line.size() >= 40) {
+          split.labels[k] = line.substr(11, 9);
+          if (line[39] == '2') {
+            split.inDamRun[k] = true;
+            split.ratingGiven[k] = false;
+          }
+        } else if (word == "ASRATING" && line.size() >= 21) {
+          split.labels[k] = line.substr(11, 9);
+          if (line[20] == '2') {
+            split.inDamRun[k] = true;
+            split.ratingGiven[k] = true;
+          }
+        }
+      }
+    } else if (job.is_open()) {
+      job << line << "\r\n";
+      if (!job) return fail();
+    } else if (counter > 3) {
+      // Nothing may follow the third spillway job.
+      return fail();
+    }
+    if (word != "ENDRUN") continue;
+    ++counter;
+    if (job.is_open()) {
+      job.close();
+      if (!job) return fail();
+    }
+    if (i + 1 < lines.size() && counter <= 3) {
+      const std::string& header = lines[++i];
+      const char n = header.size() > 20 ? header[20] : ' ';
+      const int spillway = n >= '1' && n <= '3' ? n - '0' : counter;
+      job.open(SpillwayJobPath(deck, spillway), std::ios::binary | std::ios::trunc);
+      job << header << "\r\n";
+      if (!job) return fail();
+      split.jobWritten[static_cast<std::size_t>(spillway - 1)] = true;
+    }
+  }
+  if (job.is_open()) {
+    job.close();
+    if (!job) return fail();
+  }
+  return split;
+}
+
+}  // namespace quelda

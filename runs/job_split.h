@@ -1,0 +1,44 @@
+// The spillway job split: at the start of every run the deck's spillway jobs
+// (each after an ENDRUN record, each closed by its own ENDRUN) are written
+// into job files of their own beside the deck, and the dam part tells which
+// spillways the dam run itself analyses.
+//
+// Job file of spillway n: the deck path less its last three characters,
+// then "AS" and n (P/X.QLC -> P/X.AS1 .. P/X.AS3). The deck is read with CR
+// LF, LF or CR line ends; job files are written with CR LF.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace quelda {
+
+// What the split found, element n - 1 for auxiliary spillway n.
+struct SpillwaySplit {
+  // A job file was written for the spillway.
+  std::array<bool, 3> jobWritten{false, false, false};
+  // Analysis type Stability (code "2"): the dam run analyses the spillway,
+  // the spillway engine is not started for it.
+  std::array<bool, 3> inDamRun{false, false, false};
+  // ... and that Stability spillway is given by a rating table (ASRATING).
+  std::array<bool, 3> ratingGiven{false, false, false};
+  // The user label: columns 12-20 of its ASSURFACE or ASRATING record,
+  // untrimmed; empty without one.
+  std::array<std::string, 3> labels;
+  // False when the split stopped early (the deck could not be read, a job
+  // file could not be written, lines after the third job); the job files
+  // completed so far stay.
+  bool complete = true;
+};
+
+// <deck path less its last three characters>AS<n>
+std::filesystem::path SpillwayJobPath(const std::filesystem::path& deck, int n);
+
+// Removes the three job files of the deck, then writes one per spillway job.
+// A job goes to the file of the spillway number in column 21 of its header
+// record when that column holds 1-3, else to the file of its place in the
+// deck (first job 1, ...). An empty path does nothing.
+SpillwaySplit SplitSpillwayJobs(const std::filesystem::path& deck);
+
+}  // namespace quelda

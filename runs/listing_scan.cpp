@@ -1,0 +1,392 @@
+#include "runs/listing_scan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <optional>
+
+#include "common/text.h"
+
+namespace quelda {
+
+namespace {
+
+// Ends the scan: the listing ended inside a handler, a number field is not a
+// number, or a spillway number is out of range.
+struct StopScan {};
+
+// Columns a..b (1-based) of a line: shorter, or empty, when the line is.
+std::string Col(const std::string& line, std::size_t a, std::size_t b) {
+  if (a == 0 || a > line.size()) return {};
+  return line.substr(a - 1, std::min(b, line.size()) - (a - 1));
+}
+std::string TCol(const std::string& line, std::size_t a, std::size_t b) {
+  return TrimBlanks(Col(line, a, b));
+}
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
+
+// A number field: converted strictly; anything else ends the scan.
+double Number(const std::string& text) {
+  const auto v = ParseDouble(TrimBlanks(text));
+  if (!v || !std::isfinite(*v)) throw StopScan{};
+  return *v;
+}
+
+std::string Rounded(double value, int decimals) { return PlainDecimal(RoundVariant(value, decimals)); }
+
+// The value between column a and the first occurrence of `word`; nullopt
+// when the word stands at or before column a.
+std::optional<std::string> Between(const std::string& line, std::size_t a, const char* word) {
+  const auto at = line.find(word);
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t p = at + 1;  // 1-based
+  if (p <= a) return std::nullopt;
+  return TrimBlanks(line.substr(a - 1, p - a));
+}
+
+// Reads the listing one line at a time (CR LF, LF or CR ends a line).
+class LineReader {
+ public:
+  explicit LineReader(const std::filesystem::path& path) : in_(path, std::ios::binary) {}
+  bool ok() const { return static_cast<bool>(in_); }
+  bool AtEnd() { return in_.peek() == std::char_traits<char>::eof(); }
+  bool Next(std::string& line) {
+    line.clear();
+    if (AtEnd()) return false;
+    int c;
+    while ((c = in_.get()) != std::char_traits<char>::eof()) {
+      if (c == '\n') break;
+      if (c == '\r') {
+        if (in_.peek() == '\n') in_.get();
+        break;
+      }
+      line.push_back(static_cast<char>(c));
+    }
+    return true;
+  }
+  // The next line, which must exist.
+  void Must(std::string& line) {
+    if (!Next(line)) throw StopScan{};
+  }
+
+ private:
+  std::ifstream in_;
+};
+
+class Scanner {
+ public:
+  Scanner(LineReader& in, DamListingScan& r) : in_(in), r_(r) {}
+
+  void Run() {
+    std::string line;
+    while (in_.Next(line)) {
+      const std::string head = line.size() <= 1 ? std::string() : line.substr(0, std::min<std::size_t>(11, line.size()));
+      if (line.size() > 1) {
+        if (Contains(line, "ERROR") || Contains(line, "Error")) ++r_.errors;
+        if (Contains(line, "WARNING") || Contains(line, "Warning")) ++r_.warnings;
+      }
+      Offer(line, head);
+    }
+  }
+
+ private:
+  std::string& item(int k) { return r_.items[static_cast<std::size_t>(k)]; }
+
+  void Offer(std::string& line, const std::string& head) {
+    auto holds = [&](const char* w) { return Contains(head, w); };
+    const std::size_t n = line.size();
+    // ---- echoed input records
+    if (holds("QUELDA") && item(1).empty() && n > 21) item(1) = TCol(line, 22, 71);
+    if (holds("OPTION") && n > 21) {
+      if (Col(line, 22, 27) == "RIPRAP")
+        riprap_ = true;
+      else if (Col(line, 22, 29) == "BARESOIL")
+        bareSoil_ = true;
+    }
+    if (holds("HCMODEL") && n > 11) Model(line);
+    if (holds("CONDUIT")) {
+      if (n > 11) item(20) = TCol(line, 12, 21);
+      if (n > 21) item(19) = TCol(line, 22, 31);
+      if (n > 31) item(21) = TCol(line, 32, 41);
+      if (n > 41) item(22) = TCol(line, 42, 51);
+    }
+    if (holds("IEMODEL") && n > 11) Model(line);
+    if (holds("DWNSTREAM")) {
+      if (riprap_) {
+        if (n > 31) item(32) = TCol(line, 32, 41);
+      } else {
+        if (n > 21) item(29) = TCol(line, 22, 31);
+        if (n > 31 && !bareSoil_) item(30) = TCol(line, 32, 41);
+        if (n > 41) item(31) = TCol(line, 42, 51);
+      }
+    }
+    if (holds("HYD") && item(8).empty()) Hydrograph(line);
+    if (holds("STROUTE") && item(10).empty()) {
+      if (line.size() > 11) item(10) = TCol(line, 12, 21);
+      if (line.size() > 31) item(10) += TCol(line, 32, 32) == "D" ? " cfs" : " ft";
+    }
+    if (holds("STRUCTURE")) SkipTable(line);
+    if (holds("CRESTPRFL") && item(6).empty()) CrestProfile(line);
+    if (Contains(line, "Principal Spillway Crest Elev:") && line.size() > 53) item(2) = TCol(line, 45, 54);
+    if (holds("PSpINLET") && line.size() >= 32) item(2) = TCol(line, 32, 41);
+    if (holds("ASSURFACE")) Surface(line);
+    if (holds("ASRATING")) Rating(line);
+
+    // ---- report lines
+    if (Col(line, 1, 30) == "********** Elevation Summary 1") {
+      for (int k = 0; k < 9; ++k) {
+        in_.Must(line);
+        if (line.size() > 40 && StartsWith(TrimBlanks(line), "Max Pool Elevation")) item(11) = TCol(line, 41, 54);
+      }
+    }
+    if (Col(line, 1, 25) == "********** Flow Summary 2") {
+      in_.Must(line);
+      in_.Must(line);
+      if (line.size() > 40) item(12) = TCol(line, 41, 54);
+      for (int k = 13; k <= 16; ++k) {
+        in_.Must(line);
+        if (line.size() <= 40) continue;
+        std::string v = TCol(line, 41, 54);
+        if (v == "none") v = "N/A";
+        item(k) = v;
+        if (k >= 14 && v != "N/A") r_.spillwayPresent[static_cast<std::size_t>(k - 14)] = true;
+      }
+    }
+    if (Col(line, 1, 17) == "Outflow peaked at" && item(12).empty()) {
+      const auto with = line.find("with");
+      const auto cfs = line.find("cfs");
+      if (with != std::string::npos && cfs != std::string::npos && cfs > with + 4)
+        item(12) = TrimBlanks(line.substr(with + 4, cfs - (with + 4)));
+      const std::size_t from = line.size() >= 15 ? line.size() - 15 : 0;
+      item(11) = TrimBlanks(Col(line, std::max<std::size_t>(from, 1), std::max<std::size_t>(from, 1) + 9));
+    }
+    if (Col(line, 1, 21) == "Overtopping Iniation:" && Contains(line, "hours")) item(25) = TCol(line, 63, 72);
+    if (Col(line, 1, 21) == "Overtopping Duration:" && Contains(line, "hours")) item(27) = TCol(line, 63, 72);
+    if (Col(line, 1, 20) == "Breach Initiated at:" && Contains(line, "hours")) item(44) = TCol(line, 45, 54);
+    if (Col(line, 1, 20) == "Breach Completed at:" && Contains(line, "hours")) item(45) = TCol(line, 45, 54);
+    if (Col(line, 1, 35) == "Maximum Width of Embankment Breach:" && Contains(line, "feet"))
+      item(46) = TCol(line, 45, 54);
+    auto between = [&](const char* label, std::size_t a, const char* word, std::string& target) {
+      if (Col(line, 1, a - 1) != label) return;
+      if (auto v = Between(line, a, word)) target = *v;
+    };
+    between("Maximum Pool Elevation:", 24, "feet", item(11));
+    between("Maximum Flow Over Top if Dam were Intact:", 42, "cfs", item(17));
+    between("Maximum Unit Discharge, lowpoint or breach:", 44, "cfs", item(28));
+    between("Max. Interal Erosion conduit flow:", 35, "cfs", item(18));
+    between("Max. Internal Erosion conduit flow:", 36, "cfs", item(18));
+    between("Initial Low Point in Dam Crest Profile:", 40, "feet", lowPoint_);
+    auto remember = [&](const char* word, std::string& target) {
+      if (TCol(line, 1, 11) == word && target.empty() && line.size() > 12) target = TCol(line, 12, 21);
+    };
+    remember("UPSTREAM", upstream_);
+    remember("DAMCREST", crestWidth_);
+    remember("DWNSTREAM", downstream_);
+    if (item(23).empty() && !item(21).empty() && !upstream_.empty() && !crestWidth_.empty() &&
+        !downstream_.empty() && !lowPoint_.empty()) {
+      const double width = (Number(downstream_) + Number(upstream_)) * (Number(lowPoint_) - Number(item(21))) +
+                           Number(crestWidth_);
+      item(23) = Rounded(width, 2);
+    }
+    if (TrimBlanks(line) == "Hydrograph Routing" && item(24).empty()) Routing(line);
+    if (Col(line, 20, 55) == "Stress on Vegetated Embankment Slope") VegetatedSlope(line);
+    if (Col(line, 10, 43) == "Flow on Riprapped Embankment Slope") RiprappedSlope(line);
+    if (Col(line, 1, 39) == "Total duration of flow over top of dam:") item(27) = TCol(line, 40, 49);
+    if (Col(line, 1, 66) == "Embankment slope stress or discharge exceeded 100% of allowable at")
+      item(37) = TCol(line, 67, 76);
+    if (Col(line, 1, 30) == "Embankment breach initiated at") item(44) = TCol(line, 32, 41);
+    if (Col(line, 1, 29) == "Embankment breach complete at") item(45) = TCol(line, 32, 41);
+    if (Col(line, 1, 22) == "Final breach width was") item(46) = TCol(line, 24, 31);
+  }
+
+  // HCMODEL / IEMODEL: the model digit in column 12.
+  void Model(const std::string& line) {
+    const std::size_t n = line.size();
+    const std::string digit = Col(line, 12, 12);
+    if (digit == "1") {
+      item(38) = "Energy Law";
+      if (n > 31) item(40) = TCol(line, 32, 41);
+      if (n > 51) item(42) = TCol(line, 52, 61);
+      if (n > 61) item(43) = TCol(line, 62, 71);
+    } else if (digit == "2") {
+      item(38) = "Stress Law";
+      if (n > 21) item(39) = TCol(line, 22, 31);
+      if (n > 31) item(40) = TCol(line, 32, 41);
+      if (n > 41) item(41) = TCol(line, 42, 51);
+      if (n > 51) item(42) = TCol(line, 52, 61);
+    }
+  }
+
+  void Hydrograph(std::string& line) {
+    if (line.size() > 11) item(8) = TCol(line, 12, 21);
+    double peak = 0;
+    while (true) {
+      in_.Must(line);
+      if (TrimBlanks(line) == "ENDTABLE") break;
+      for (std::size_t first = 22; first <= 62; first += 10) {
+        if (line.size() < first) break;
+        const std::string field = TCol(line, first, first + 9);
+        if (!field.empty()) peak = std::max(peak, Number(field));
+      }
+    }
+    item(9) = Rounded(peak, 1);
+  }
+
+  void SkipTable(std::string& line) {
+    do in_.Must(line);
+    while (TrimBlanks(line) != "ENDTABLE");
+  }
+
+  void CrestProfile(std::string& line) {
+    double first = 0, last = 0, lowest = 0;
+    item(6) = "N/A";
+    in_.Must(line);
+    if (TrimBlanks(line) != "ENDTABLE") {
+      if (line.size() > 21) {
+        first = last = Number(Col(line, 12, 21));
+        lowest = Number(Col(line, 22, 31));
+        item(6) = Rounded(lowest, 2);
+      }
+      while (true) {
+        in_.Must(line);
+        if (TrimBlanks(line) == "ENDTABLE") break;
+        if (line.size() <= 21) continue;
+        last = Number(Col(line, 12, 21));
+        lowest = std::min(lowest, Number(Col(line, 22, 31)));
+      }
+    }
+    if (item(6) != "N/A") {
+      item(6) = Rounded(lowest, 2);
+      if (item(6).find('.') == std::string::npos) item(6) += ".0";
+    }
+    item(7) = PlainDecimal(last - first).substr(0, 10);
+  }
+
+  // The spillway number of an ASSURFACE or ASRATING record (column 12).
+  void SpillwayNumber(const std::string& line) {
+    if (line.size() > 11) {
+      const double n = RoundVariant(Number(Col(line, 12, 12)), 0);
+      if (n < 1 || n > 3) throw StopScan{};
+      spillway_ = static_cast<int>(n);
+    }
+    if (spillway_ < 1) throw StopScan{};
+    r_.spillwayPresent[static_cast<std::size_t>(spillway_ - 1)] = true;
+  }
+
+  void Surface(std::string& line) {
+    SpillwayNumber(line);
+    double top = 0;
+    while (true) {
+      in_.Must(line);
+      if (TrimBlanks(line) == "ENDTABLE") break;
+      if (line.size() > 21) top = std::max(top, Number(Col(line, 22, 31)));
+    }
+    item(spillway_ + 2) = PlainDecimal(top);
+  }
+
+  void Rating(std::string& line) {
+    SpillwayNumber(line);
+    while (true) {
+      in_.Must(line);
+      if (TrimBlanks(line) == "ENDTABLE") break;
+      if (line.size() > 21 && Number(Col(line, 22, 31)) == 0) item(spillway_ + 2) = TCol(line, 12, 21);
+    }
+  }
+
+  // The first time the routing table shows internal-erosion outflow.
+  void Routing(std::string& line) {
+    while (true) {
+      if (!in_.Next(line)) return;
+      const std::string t = TrimBlanks(line);
+      if (StartsWith(t, "(hr)") || StartsWith(t, "(hrs)")) break;
+    }
+    if (!in_.Next(line)) return;
+    while (!TrimBlanks(line).empty()) {
+      if (line.size() > 70) {
+        const std::string flow = TCol(line, 71, 80);
+        if (!flow.empty() && Number(flow) != 0) {
+          item(24) = TCol(line, 1, 10);
+          return;
+        }
+      }
+      if (!in_.Next(line)) return;
+    }
+  }
+
+  // Rows as the engine writes them: stress rows carry the unit discharge in
+  // 11-20, the total stress in 21-30, its percentage in 31-40 and the
+  // effective-stress percentage in 62-71; end-of-stress rows (blank in
+  // 11-50) carry that percentage in 61-70. The marks "*" (41) and "#" (72,
+  // or 71) are outside every field read.
+  void VegetatedSlope(std::string& line) {
+    for (int k = 0; k < 4; ++k)
+      if (!in_.Next(line)) return;
+    auto raise = [&](double& max, std::size_t a, std::size_t b) {
+      if (line.size() < a) return;
+      const std::string field = TCol(line, a, b);
+      if (!field.empty()) max = std::max(max, Number(field));
+    };
+    while (!TrimBlanks(line).empty() && !in_.AtEnd()) {
+      if (TCol(line, 11, 50).empty()) {
+        raise(slopeMax_[3], 61, 70);
+      } else {
+        raise(slopeMax_[0], 11, 20);
+        raise(slopeMax_[1], 21, 30);
+        raise(slopeMax_[2], 31, 40);
+        raise(slopeMax_[3], 62, 71);
+      }
+      in_.Next(line);
+    }
+    Finish(false);
+  }
+
+  void RiprappedSlope(std::string& line) {
+    for (int k = 0; k < 4; ++k) in_.Must(line);
+    while (!TrimBlanks(line).empty()) {
+      if (line.size() > 12) slopeMax_[0] = std::max(slopeMax_[0], Number(Col(line, 13, 30)));
+      if (line.size() > 30) slopeMax_[4] = std::max(slopeMax_[4], Number(Col(line, 31, 50)));
+      in_.Must(line);
+    }
+    Finish(true);
+  }
+
+  void Finish(bool riprapped) {
+    if (riprapped) {
+      item(28) = Rounded(slopeMax_[0], 1);
+      item(36) = PlainDecimal(slopeMax_[4]).substr(0, 10);
+      return;
+    }
+    if (item(28).empty()) item(28) = Rounded(slopeMax_[0], 1);
+    item(33) = Rounded(slopeMax_[1], 2);
+    item(34) = Rounded(slopeMax_[2], 1);
+    item(35) = Rounded(slopeMax_[3], 2);
+  }
+
+  LineReader& in_;
+  DamListingScan& r_;
+  bool riprap_ = false;
+  bool bareSoil_ = false;
+  int spillway_ = 0;
+  std::string upstream_, crestWidth_, downstream_, lowPoint_;
+  // Running maxima of the slope tables: unit discharge, total stress, its
+  // percentage, effective-stress percentage, riprap percentage.
+  std::array<double, 5> slopeMax_{};
+};
+
+}  // namespace
+
+DamListingScan ScanDamListing(const std::filesystem::path& listing) {
+  DamListingScan result;
+  LineReader in(listing);
+  if (!in.ok()) return result;
+  result.opened = true;
+  try {
+    Scanner(in, result).Run();
+    result.complete = true;
+  } catch (const StopScan&) {
+  }
+  return result;
+}
+
+}  // namespace quelda

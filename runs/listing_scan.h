@@ -1,0 +1,45 @@
+// The dam listing scan: one pass over the dam engine's report <base>.OUT that
+// picks up what the dam run summary needs (runs/dam_summary.h owns the 49
+// items, finishes and writes them).
+//
+// Values are found by text, never by line number: the record word in the
+// first 11 characters of an echoed input record (the engine echoes record
+// column c in listing column c + 1), or the exact label or title of a report
+// line; then cut from fixed columns. Columns here are 1-based listing
+// columns. Numbers read from the listing are converted strictly (blanks
+// around them allowed); rounded items are written in their shortest decimal
+// form after rounding half to even (RoundVariant).
+//
+// The scan never fails: a listing that cannot be opened gives the empty
+// result; a listing that ends inside a table, a field that is not a number
+// or a spillway number other than 1-3 ends the scan with what it found so
+// far (`complete` false).
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace quelda {
+
+inline constexpr int kDamSummaryItems = 49;
+
+struct DamListingScan {
+  // items[1] .. items[49]; items[0] is unused. The scan fills 1-25 and
+  // 27-46 as far as the listing allows; missing items are empty, except
+  // item 6 "N/A" (crest profile found without rows) and items 13-16 "N/A"
+  // (printed "none").
+  std::array<std::string, kDamSummaryItems + 1> items;
+  // Lines holding "ERROR" or "Error" / "WARNING" or "Warning" (exact case);
+  // lines consumed by a table handler are not counted.
+  int errors = 0;
+  int warnings = 0;
+  // Auxiliary spillway n is in the run (element n - 1).
+  std::array<bool, 3> spillwayPresent{false, false, false};
+  bool opened = false;
+  bool complete = false;
+};
+
+DamListingScan ScanDamListing(const std::filesystem::path& listing);
+
+}  // namespace quelda

@@ -1,0 +1,93 @@
+// What a run needs of the world around it, and nothing more: the progress
+// bar, messages and questions, the deck dialog, the offer to save first, the
+// program runner and the hooks that tell the summary windows about a new
+// run. The run code (`runs/`) is widget-free and talks only to this
+// interface; `runs/gui/` implements it for the interactive program, the
+// headless tool `quelda_run` for the console, and tests script it.
+//
+// Contract for implementers:
+// - Messages and questions return only when answered; their texts and
+//   titles are final (the run code owns them).
+// - `Poll` is called about every 50 ms while a program runs, on the thread
+//   of the run; false cancels the program (SIGTERM, then SIGKILL after 2 s)
+//   and then the whole run ("The run was cancelled.").
+// - Progress values are within 0 .. the last maximum given.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/process.h"
+
+namespace quelda {
+
+class Project;
+
+enum class RunIcon { None, Information, Question, Exclamation, Critical };
+enum class RunAnswer { Yes, No, Cancel };
+enum class RunButtons { Ok, YesNo, YesNoCancel };
+// What the home screen's Save As did.
+enum class SaveOutcome { Saved, Cancelled, Failed };
+
+// The title of message boxes that carry the program's name.
+inline constexpr const char* kProgramTitle = "Quelda C";
+
+class RunContext {
+ public:
+  explicit RunContext(Project& project) : project_(project) {}
+  virtual ~RunContext() = default;
+
+  // The open project: projectFolder, currentInputFile, installDir and the
+  // run summaries. A run never reads the deck into it.
+  Project& project() { return project_; }
+
+  // ---- progress
+  // Shows the progress window with the range 0..maximum, at 0.
+  virtual void ShowProgress(int maximum) { (void)maximum; }
+  virtual void SetProgress(double value) { (void)value; }
+  // Unloads the progress window.
+  virtual void HideProgress() {}
+
+  // ---- messages and questions
+  virtual void Message(RunIcon icon, const std::string& title, const std::string& text) = 0;
+  virtual RunAnswer Ask(RunIcon icon, const std::string& title, const std::string& text,
+                        RunButtons buttons) = 0;
+  // The "Build File" dialog: a deck chosen in `folder`; empty when cancelled.
+  virtual std::string ChooseDeck(const std::string& folder) {
+    (void)folder;
+    return {};
+  }
+
+  // ---- the open project's screens
+  // True when the deck written from the screens differs from the saved deck.
+  virtual bool HasUnsavedChanges() { return false; }
+  // Runs the home screen's Save As; the run goes on whatever it answers.
+  virtual SaveOutcome SaveFirst() { return SaveOutcome::Cancelled; }
+  // Shows the home screen (normal state, in front).
+  virtual void ShowHome() {}
+  // Hides the visible input screens (between the decks of Simulate All).
+  virtual void HideInputScreens() {}
+
+  // ---- programs
+  // The folder of the programs (QueldaSim, MarloSim, ...).
+  virtual std::filesystem::path InstallDir() const;
+  // Called while a program runs; false cancels it.
+  virtual bool Poll() { return true; }
+  // Runs one program of the installation folder through RunProgram with
+  // Poll. Tests may replace it.
+  virtual ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& workingDir);
+
+  // ---- summary windows
+  // The run entered as `row` of the run summaries and saved in the run
+  // index: the summary windows, when open, show it.
+  virtual void RunEntered(int row) { (void)row; }
+  // "&Run Simulation" went through: show the summary table.
+  virtual void ShowSummaryTable() {}
+
+ private:
+  Project& project_;
+};
+
+}  // namespace quelda

@@ -1,0 +1,231 @@
+#include "runs/run_driver.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "common/text.h"
+#include "project/project.h"
+#include "project/run_index.h"
+#include "runs/dam_run.h"
+#include "runs/housekeeping.h"
+#include "runs/run_context.h"
+
+namespace quelda {
+
+namespace fs = std::filesystem;
+using namespace run_messages;
+
+namespace {
+
+bool EndsWithQlc(const std::string& name) {
+  return name.size() > 4 && ToUpperAscii(name.substr(name.size() - 4)) == ".QLC";
+}
+
+// Empties the run folder (its files; subfolders stay) or creates it.
+bool PrepareRunFolder(const std::string& folder, std::string* why) {
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code fileEc;
+      if (it->is_directory(fileEc)) continue;
+      if (!fs::remove(it->path(), fileEc) && fileEc) {
+        *why = "Unable to delete " + it->path().string() + ": " + fileEc.message();
+        return false;
+      }
+    }
+    if (ec) *why = "Unable to list the run folder " + folder + ": " + ec.message();
+    return !ec;
+  }
+  if (!fs::create_directory(folder, ec)) {
+    *why = "Unable to create the run folder " + folder + (ec ? ": " + ec.message() : std::string());
+    return false;
+  }
+  return true;
+}
+
+// Ends a run: the progress window goes, a cancel says so.
+RunEnd Finish(RunContext& c, bool displayProgress, RunEnd end) {
+  if (displayProgress) c.HideProgress();
+  if (end == RunEnd::Cancelled) c.Message(RunIcon::Information, kBuildTitle, kCancelled);
+  return end;
+}
+
+RunEnd Fail(RunContext& c, bool displayProgress, const std::string& title, const std::string& text) {
+  if (displayProgress) c.HideProgress();
+  c.Message(RunIcon::Critical, title, text);
+  return RunEnd::Failed;
+}
+
+}  // namespace
+
+std::optional<RunNames> NamesOfDeck(const std::string& projectFolder, const std::string& deck,
+                                    DeckProblem* problem) {
+  auto refuse = [&](const std::string& title, const std::string& text) -> std::optional<RunNames> {
+    if (problem) *problem = {title, text};
+    return std::nullopt;
+  };
+  const fs::path path = fs::path(deck).lexically_normal();
+  const std::string fileName = path.filename().string();
+  // The name is checked on the file name alone: a dot in a folder name
+  // would otherwise make a stem that names an unrelated folder.
+  if (fileName.find('.') == std::string::npos || !EndsWithQlc(fileName) || fileName.size() <= 4)
+    return refuse("Error", kIllegalFileName);
+  const fs::path folder = fs::path(projectFolder).lexically_normal();
+  auto strip = [](fs::path p) {
+    std::string s = p.string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+  };
+  if (projectFolder.empty() || strip(path.parent_path()) != strip(folder))
+    return refuse(kBuildTitle, "The deck " + deck + " is not in the project folder " + projectFolder + ".");
+  RunNames n;
+  n.deck = path.string();
+  n.fileName = fileName;
+  n.stem = n.deck.substr(0, n.deck.size() - 4);
+  n.runName = fileName.substr(0, fileName.size() - 4);
+  n.baseName = fileName.substr(0, fileName.find('.'));
+  // The run index finds a run's summary by its name: a name it would look
+  // for elsewhere (a spillway job's "<name><n>_<i>") cannot be a deck's.
+  if (!IsValidRunName(n.runName) ||
+      fs::path(SummaryPathsOf(projectFolder, n.runName).dam).lexically_normal() !=
+          fs::path(n.SummaryFile()).lexically_normal())
+    return refuse(kBuildTitle, "The deck name " + fileName +
+                                   " cannot be run: a deck's name must not end in a digit, \"_\" and a number.");
+  return n;
+}
+
+RunSteps StandardRunSteps() { return {}; }
+
+RunEnd BuildMyFiles(RunContext& c, bool displayProgress, const RunSteps& steps) {
+  Project& p = c.project();
+  // 1. The deck.
+  std::string deck = TrimBlanks(p.currentInputFile);
+  if (deck.empty()) {
+    if (c.Ask(RunIcon::Question, kBuildTitle, kChooseFile, RunButtons::YesNoCancel) != RunAnswer::Yes)
+      return RunEnd::Failed;
+    deck = c.ChooseDeck(p.projectFolder);
+    if (TrimBlanks(deck).empty()) return RunEnd::Failed;
+    p.currentInputFile = deck;
+  }
+  // 2. Progress.
+  if (displayProgress) c.ShowProgress(8);
+
+  // 3-4. Names, checked before anything is deleted.
+  DeckProblem problem;
+  const auto names = NamesOfDeck(p.projectFolder, deck, &problem);
+  if (!names) return Fail(c, displayProgress, problem.title, problem.text);
+  std::error_code ec;
+  if (!fs::is_regular_file(names->deck, ec))
+    return Fail(c, displayProgress, "Error", "The deck " + names->deck + " does not exist.");
+
+  DeckRun run;
+  run.names = *names;
+  // 5. Old outputs, spillway jobs.
+  DeleteRunOutputs(p.projectFolder, names->runName);
+  run.split = SplitSpillwayJobs(names->deck);
+  if (!run.split.complete)
+    return Fail(c, displayProgress, "Error",
+                "Unable to split the spillway jobs of " + names->deck +
+                    ": the deck cannot be read, a job file cannot be written, or lines follow the third "
+                    "spillway job.");
+  if (displayProgress) c.SetProgress(1);
+
+  // 6. The dam engine.
+  switch (RunDamSimulation(c, names->deck, displayProgress)) {
+    case DamRunEnd::Ran:
+      break;
+    case DamRunEnd::Stopped:
+      return Finish(c, displayProgress, RunEnd::Failed);
+    case DamRunEnd::Cancelled:
+      return Finish(c, displayProgress, RunEnd::Cancelled);
+  }
+  if (displayProgress) c.SetProgress(3);
+
+  // 7. The dam run summary.
+  run.damSummary = BuildDamSummary(names->deck);
+  if (!run.damSummary.written)
+    return Fail(c, displayProgress, "Error", "Unable to write the run summary " + names->SummaryFile() + ".");
+  if (displayProgress) c.SetProgress(4);
+
+  // 9. The run folder.
+  std::string why;
+  if (!PrepareRunFolder(names->RunFolder(), &why)) return Fail(c, displayProgress, "Error", why);
+
+  // 11. The spillway phase.
+  if (steps.spillwayPhase) {
+    const RunEnd end = steps.spillwayPhase(c, run, displayProgress);
+    if (end != RunEnd::Done) return Finish(c, displayProgress, end);
+  }
+
+  // 12-13. Done: the run summaries and the run index.
+  if (displayProgress) {
+    c.SetProgress(8);
+    c.HideProgress();
+  }
+  const int row = AddSummaryRow(p, kDamSummaryFirstField, names->SummaryFile(), names->runName);
+  std::string message;
+  if (!SaveSummaryIndex(p, SummaryIndexPath(p), &message)) {
+    c.Message(RunIcon::Critical, "Error", message);
+    return RunEnd::Failed;
+  }
+  // 14. The summary windows.
+  c.RunEntered(row);
+  return RunEnd::Done;
+}
+
+void RunSimulation(RunContext& c, const RunSteps& steps) {
+  if (TrimBlanks(c.project().currentInputFile).empty()) {
+    c.ShowHome();
+    return;
+  }
+  if (c.HasUnsavedChanges() &&
+      c.Ask(RunIcon::Critical, "Quelda Input", kSaveFirst, RunButtons::YesNo) == RunAnswer::Yes)
+    c.SaveFirst();
+  if (BuildMyFiles(c, true, steps) == RunEnd::Done)
+    c.ShowSummaryTable();
+  else
+    c.ShowHome();
+}
+
+void RunSimulationFromOtherScreen(RunContext& c, const RunSteps& steps) {
+  if (!TrimBlanks(c.project().currentInputFile).empty()) {
+    if (c.Ask(RunIcon::Critical, "Quelda Input", kSaveFirst, RunButtons::YesNo) == RunAnswer::Yes)
+      c.SaveFirst();
+    BuildMyFiles(c, true, steps);
+  }
+  c.ShowHome();
+}
+
+int SimulateAll(RunContext& c, const RunSteps& steps) {
+  Project& p = c.project();
+  // The list is taken whole, in name order, before the first run.
+  std::vector<std::string> decks;
+  std::error_code ec;
+  for (fs::directory_iterator it(p.projectFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileEc;
+    const std::string name = it->path().filename().string();
+    if (EndsWithQlc(name) && it->is_regular_file(fileEc)) decks.push_back(name);
+  }
+  std::sort(decks.begin(), decks.end());
+
+  int done = 0;
+  c.ShowProgress(static_cast<int>(decks.size()));
+  for (std::size_t k = 0; k < decks.size(); ++k) {
+    p.currentInputFile = (fs::path(p.projectFolder) / decks[k]).string();
+    c.ShowHome();
+    const RunEnd end = BuildMyFiles(c, false, steps);
+    if (end == RunEnd::Done) ++done;
+    c.SetProgress(static_cast<double>(k + 1));
+    c.HideInputScreens();
+    if (end == RunEnd::Cancelled) break;
+  }
+  c.HideProgress();
+  c.HideInputScreens();
+  p.currentInputFile.clear();
+  c.ShowHome();
+  return done;
+}
+
+}  // namespace quelda

@@ -1,0 +1,108 @@
+// The run commands and the run driver: "&Run Simulation" and "&Simulate All
+// Files" of the home screen, and BuildMyFiles, which carries one saved deck
+// through a run:
+//   1. the deck is checked (it lies directly in the project folder and its
+//      name ends ".QLC", any case) before anything is deleted;
+//   2. the outputs of the run's earlier run are deleted (DeleteRunOutputs)
+//      and the deck is split into its spillway job files;
+//   3. the dam engine runs (RunDamSimulation, with step refinement);
+//   4. the dam run summary <stem>.DIS is written;
+//   5. the run folder <stem>/ is emptied (its files) or created;
+//   6. the spillway phase (RunSteps::spillwayPhase) runs each spillway job;
+//   7. the run is entered in the run summaries and the run index SUMMARY.IDE,
+//      and the summary windows are told (RunContext::RunEntered).
+// A run reads the deck file into its own state and never into the open
+// project; of the project it uses projectFolder, currentInputFile and the
+// run summaries. Every failure shows its reason and leaves the files written
+// so far; a cancel (RunContext::Poll) ends the run with "The run was
+// cancelled." ("Build"): nothing is indexed, "&Simulate All Files" stops.
+//
+// Progress of one run with its own progress window (range 0-8): 1 after the
+// split, 2 once the dam run has read the deck, 3 after the dam run, 4 after
+// the dam summary, 5-7 during the spillway phase, 8 at the end. Simulate All
+// shows one step per deck.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "runs/dam_summary.h"
+#include "runs/job_split.h"
+
+namespace quelda {
+
+class RunContext;
+
+// The names of one run of the deck D = P/X.QLC in the project folder P.
+struct RunNames {
+  std::string deck;      // D
+  std::string stem;      // S: D before its last "." (P/X); also the run folder
+  std::string runName;   // X: D without extension, less P and one separator
+  std::string fileName;  // X.QLC
+  std::string baseName;  // the file name before its first "." (X)
+  std::string SpillwayJobFile(int n) const { return stem + ".AS" + std::to_string(n); }
+  std::string SummaryFile() const { return stem + ".DIS"; }
+  std::string RunFolder() const { return stem; }
+};
+
+// The names of a run of `deck`, or nullopt with the message to show.
+struct DeckProblem {
+  std::string title;
+  std::string text;
+};
+std::optional<RunNames> NamesOfDeck(const std::string& projectFolder, const std::string& deck,
+                                    DeckProblem* problem = nullptr);
+
+// What one deck's run has found so far; given to the spillway phase.
+struct DeckRun {
+  RunNames names;
+  SpillwaySplit split;
+  DamSummary damSummary;
+};
+
+enum class RunEnd { Done, Failed, Cancelled };
+
+// The phases a run can be given (the spillway phase is not part of every
+// build of the run commands yet).
+struct RunSteps {
+  // Runs every spillway job of the deck; Done to go on to the index.
+  std::function<RunEnd(RunContext&, const DeckRun&, bool displayProgress)> spillwayPhase;
+};
+// The steps the run commands use.
+RunSteps StandardRunSteps();
+
+// Messages of the run commands.
+namespace run_messages {
+inline constexpr const char* kIllegalFileName = "Illegal FileName. File Name must end with .QLC extension";
+inline constexpr const char* kChooseFile = "No file is opened or created, choose a file to build?";
+inline constexpr const char* kSaveFirst = "Do you want to save changes before building?";
+inline constexpr const char* kCancelled = "The run was cancelled.";
+inline constexpr const char* kBuildTitle = "Build";
+inline constexpr const char* kBuildFileTitle = "Build File";
+}  // namespace run_messages
+
+// BuildMyFiles: the current deck (or, without one, a deck chosen after
+// asking) through a whole run. With `displayProgress` the run shows its own
+// progress window (0-8) and unloads it at the end.
+RunEnd BuildMyFiles(RunContext& context, bool displayProgress, const RunSteps& steps = StandardRunSteps());
+
+// "&Run Simulation": without a current deck only the home screen is shown;
+// otherwise offers to save unsaved changes first (Save As), runs the deck
+// and shows the summary table when the run went through, else the home
+// screen.
+void RunSimulation(RunContext& context, const RunSteps& steps = StandardRunSteps());
+
+// The Run Simulation button of the last auxiliary-spillway screens: with a
+// current deck always offers to save first, then runs it; ends on the home
+// screen.
+void RunSimulationFromOtherScreen(RunContext& context, const RunSteps& steps = StandardRunSteps());
+
+// "&Simulate All Files": every deck "*.QLC" (any case) of the project
+// folder, in name order, each run without its own progress window; one
+// progress step per deck. A failing deck does not stop the others; a cancel
+// does. Ends with no current deck, on the home screen. Returns the number
+// of decks that went through.
+int SimulateAll(RunContext& context, const RunSteps& steps = StandardRunSteps());
+
+}  // namespace quelda

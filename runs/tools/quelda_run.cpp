@@ -1,0 +1,122 @@
+// quelda_run [--relink] <deck>: "&Run Simulation" without the interactive
+// program, for scripts (the headless example run) and for trying a deck.
+// The project is the deck's folder; the programs are those of the build's
+// bin/ folder beside this tool's tools/ folder. Messages go to the standard
+// error, questions are answered No, progress is not shown. Exit status 0
+// when the run went through all its steps (the run is then in the project's
+// run index), 1 when it failed or was refused, 2 on a usage error.
+//
+// --relink: first rewrites the link records of the deck's spillway jobs (in
+// the deck and its <name>.AS<n> files) to name this deck's own dam report,
+// as a save in the interactive program would; for a copied project whose
+// links still name the report at the place it was copied from.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "common/text.h"
+#include "project/fields.h"
+#include "project/project.h"
+#include "project/run_index.h"
+#include "project/save_file.h"
+#include "runs/job_split.h"
+#include "runs/run_context.h"
+#include "runs/run_driver.h"
+
+namespace fs = std::filesystem;
+using namespace quelda;
+
+namespace {
+
+class ConsoleContext : public RunContext {
+ public:
+  using RunContext::RunContext;
+  void Message(RunIcon, const std::string& title, const std::string& text) override {
+    std::cerr << "quelda_run: " << title << ": " << text << "\n";
+  }
+  RunAnswer Ask(RunIcon, const std::string& title, const std::string& text, RunButtons) override {
+    std::cerr << "quelda_run: " << title << ": " << text << " -- No\n";
+    return RunAnswer::No;
+  }
+};
+
+fs::path ProgramsFolder() {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path("bin") : self.parent_path().parent_path() / "bin";
+}
+
+// Link records: QUELDA records after the first ENDRUN of a deck, every
+// QUELDA record of a job file. Returns false when the file could not be
+// rewritten.
+bool Relink(const fs::path& file, const std::string& report, bool jobFile) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return true;  // no such job file
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+  std::string out;
+  bool inJobs = jobFile;
+  for (const std::string& line : SplitLines(text.str())) {
+    const std::string word = KeywordOf(line);
+    if (inJobs && word == "QUELDA" && line.size() >= 20)
+      out += line.substr(0, 20) + report + "\r\n";
+    else
+      out += line + "\r\n";
+    if (word == "ENDRUN") inJobs = true;
+  }
+  return SaveWholeFile(file.string(), QByteArray::fromStdString(out));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool relink = false;
+  std::string deckArg;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--relink")
+      relink = true;
+    else if (deckArg.empty())
+      deckArg = a;
+    else
+      deckArg.clear(), i = argc;
+  }
+  if (deckArg.empty()) {
+    std::cerr << "usage: quelda_run [--relink] <deck.QLC>\n";
+    return 2;
+  }
+  const fs::path deck = fs::absolute(deckArg).lexically_normal();
+
+  Project project;
+  InitializeDataModel(project, ProgramsFolder());
+  project.projectFolder = deck.parent_path().string();
+  project.currentInputFile = deck.string();
+  // Earlier runs of the project stay in its index.
+  if (fs::exists(deck.parent_path() / kSummaryIndexFileName)) {
+    const auto loaded = LoadSummaryIndex(project);
+    if (!loaded.ok) {
+      std::cerr << "quelda_run: " << kUnableToLoadSummary << ": " << loaded.error << "\n";
+      return 1;
+    }
+  }
+  if (relink) {
+    const std::string report = StripExtension(deck.string()) + ".OUT";
+    bool ok = Relink(deck, report, false);
+    for (int n = 1; n <= 3; ++n) ok = Relink(SpillwayJobPath(deck, n), report, true) && ok;
+    if (!ok) {
+      std::cerr << "quelda_run: unable to rewrite the link records of " << deck.string() << "\n";
+      return 1;
+    }
+  }
+
+  ConsoleContext context(project);
+  if (BuildMyFiles(context, false) != RunEnd::Done) return 1;
+  std::cout << "Dam run report: " << StripExtension(deck.string()) << ".OUT\n"
+            << "Dam run summary: " << StripExtension(deck.string()) << ".DIS\n";
+  return 0;
+}

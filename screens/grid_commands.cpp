@@ -1,0 +1,35 @@
+#include "screens/grid_commands.h"
+
+namespace quelda {
+
+ShiftPlan PlanShift(GridTable table, GridCommand command, int row, int col) {
+  ShiftPlan plan;
+  plan.row = row;
+  plan.col = col;
+  if (row < 1 || col < 1) return plan;
+  const bool insert = command == GridCommand::InsertLine || command == GridCommand::InsertCell;
+  const bool line = command == GridCommand::InsertLine || command == GridCommand::DeleteLine;
+  if (table == GridTable::DamSurface) {
+    constexpr int kLastRow = 2, kLastCol = 101;
+    const ShiftOp op = insert ? ShiftOp::InsertCellInRow : ShiftOp::DeleteCellInRow;
+    if (line) {
+      for (int r = 1; r <= kLastRow; ++r) plan.calls.push_back({op, r, col, kLastRow, kLastCol});
+    } else {
+      plan.calls.push_back({op, row, col, row, kLastCol});
+    }
+    return plan;
+  }
+  constexpr int kLastRow = 50, kLastCol = 4;
+  const ShiftOp op = insert ? ShiftOp::InsertCellInColumn : ShiftOp::DeleteCellInColumn;
+  if (line) {
+    for (int c = 1; c <= kLastCol; ++c) plan.calls.push_back({op, row, c, kLastRow, kLastCol});
+  } else if (table == GridTable::StructureTable) {
+    plan.calls.push_back({op, row, 1, kLastRow, 1});
+    plan.col = 1;
+  } else {
+    plan.calls.push_back({op, row, col, kLastRow, col});
+  }
+  return plan;
+}
+
+}  // namespace quelda

@@ -1,0 +1,46 @@
+// The Edit menu's row, column and cell commands of the grid screens as
+// plans, without any widget: which of the four shift operations of
+// common/gui/grid_clipboard.h run, with which bounds, and which cell is
+// current afterwards. A screen runs the calls on its grid in order and then
+// writes the grid's cells to the store in one batch.
+//
+// Bounds per grid (row 0 is the header row, column 0 the labels):
+// - Dam Surface (3 x 102, one point per column): Insert/Delete Column shift
+//   rows 1-2 from the current column to column 101 (the last point is lost
+//   on insert, emptied on delete); Insert/Delete Cell shift the current row
+//   only.
+// - Structure Table (51 x 5, one point per row): Insert/Delete Row shift
+//   columns 1-4 from the current row to row 50; Insert/Delete Cell shift the
+//   elevation column only, whichever column is current, and make it current.
+// - Tailwater Rating Table (51 x 5): rows as the Structure Table; Insert/
+//   Delete Cell shift the current column only.
+// A current cell in the header row or label column plans nothing, so the
+// headings never move into the data.
+#pragma once
+
+#include <vector>
+
+namespace quelda {
+
+enum class ShiftOp { InsertCellInColumn, DeleteCellInColumn, InsertCellInRow, DeleteCellInRow };
+
+struct ShiftCall {
+  ShiftOp op;
+  int row, col, lastRow, lastCol;
+  bool operator==(const ShiftCall&) const = default;
+};
+
+enum class GridTable { DamSurface, StructureTable, Tailwater };
+
+// InsertLine / DeleteLine: Insert Row and Delete Row, or Insert Column and
+// Delete Column on the Dam Surface (its points run along the columns).
+enum class GridCommand { InsertLine, DeleteLine, InsertCell, DeleteCell };
+
+struct ShiftPlan {
+  std::vector<ShiftCall> calls;
+  int row = 0, col = 0;  // the current cell afterwards
+};
+
+ShiftPlan PlanShift(GridTable table, GridCommand command, int row, int col);
+
+}  // namespace quelda
