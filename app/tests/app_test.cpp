@@ -19,6 +19,7 @@
 #include "app/about_text.h"
 #include "app/command_line.h"
 #include "app/frame.h"
+#include "summaries/summary_window.h"
 #include "app/home_screen.h"
 #include "app/layout.h"
 #include "app/project_dirs.h"
@@ -665,7 +666,7 @@ TEST_F(AppRegistry, AddAndRemoveAndTheWindowsMenu) {
   EXPECT_EQ(f.project().childWindowOpen[4], 0);
   // Windows of later parts of the program say so.
   messages.clear();
-  f.RaiseScreen(2);
+  f.RaiseScreen(3);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].text.contains("not available yet"));
   messages.clear();
@@ -679,7 +680,7 @@ TEST_F(AppRegistry, MenuCommandsOfLaterPartsSayTheyAreNotAvailable) {
   ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   HomeScreen* h = f.Home();
   for (QAction* a : {h->mnuCheckFile, h->mnuBuildFile, h->mnuRebuildAll, h->mnuConvertAll, h->mnuErrorTable,
-                     h->mnuSummaryTable, h->mnuSpecifySum, h->mnuColors, h->mnuSpecifyLines}) {
+                     h->mnuSpecifySum, h->mnuColors, h->mnuSpecifyLines}) {
     messages.clear();
     a->trigger();
     ASSERT_EQ(messages.size(), 1u) << a->text().toStdString();
@@ -702,6 +703,36 @@ TEST_F(AppRegistry, NextScreenOpensProjectInformation) {
   EXPECT_TRUE(f.HomeSubWindow()->isHidden());
   // Its activation marks the project changed.
   EXPECT_EQ(f.project().dataChanged, -1);
+}
+
+TEST_F(AppRegistry, TheSummaryTableIsChildWindowTwo) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
+  HomeScreen* h = f.Home();
+  messages.clear();
+  h->mnuSummaryTable->trigger();
+  EXPECT_TRUE(messages.empty());
+  auto* table = qobject_cast<SummaryTableWindow*>(f.ChildWindow(2));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->objectName(), "frmSummaryTable");
+  EXPECT_EQ(f.project().childWindowOpen[2], -1);
+  EXPECT_EQ(f.mdiArea()->activeSubWindow()->widget(), table);
+  // Its menus take the menu bar while it is active.
+  EXPECT_EQ(f.MenuBarMenus(), table->Menus());
+  // Raising it again shows the same window; Exit goes back to the home screen.
+  f.ShowHome();
+  f.RaiseScreen(2);
+  EXPECT_EQ(f.ChildWindow(2), table);
+  EXPECT_EQ(f.mdiArea()->activeSubWindow()->widget(), table);
+  table->Exit();
+  EXPECT_EQ(f.project().childWindowOpen[2], 0);
+  EXPECT_EQ(f.ChildWindow(2), nullptr);
+  EXPECT_EQ(f.mdiArea()->activeSubWindow(), f.HomeSubWindow());
+  // A closed table is loaded afresh by RaiseScreen.
+  f.RaiseScreen(2);
+  ASSERT_NE(f.ChildWindow(2), nullptr);
+  EXPECT_EQ(f.project().childWindowOpen[2], -1);
 }
 
 // ------------------------------------------------------------ changed data
