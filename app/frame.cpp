@@ -31,6 +31,9 @@
 #include "common/gui/window_helpers.h"
 #include "project/deck.h"
 #include "project/run_index.h"
+#include "screens/screen_set.h"
+#include "summaries/summary_window.h"
+#include "viewer/viewer_commands.h"
 
 namespace quelda {
 
@@ -73,6 +76,10 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   TheFrame() = this;
   SetShell(this);
   setObjectName("frmTopScreen");
+  // The frame's own boxes, for the child windows' Help menus.
+  RegisterCommand("frame.mnuAbout", [this](QWidget*, const QStringList&) { mnuAbout_Click(); });
+  RegisterCommand("frame.mnuDisclaimer", [this](QWidget*, const QStringList&) { mnuDisclaimer_Click(); });
+  RegisterSummaryCommands();
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
   // every spillway run).
@@ -104,7 +111,9 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
     }
   };
   BuildMenus();
+  RegisterScreenCommands();
   resize(Px(11760), Px(7650));
+  RegisterViewerCommands();
 }
 
 Frame::~Frame() {
@@ -355,13 +364,28 @@ void Frame::RaiseScreen(int n) {
     ChildWindow(4)->setProperty("currentSpillway", 0);
   }
   if (QWidget* w = ChildWindow(n); w && n != 1) {
+    // The registered object is the window's contents: its sub-window is
+    // what is shown and activated.
     w->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+      if (sub->isHidden()) sub->show();
+      mdi_->setActiveSubWindow(sub);
+    }
     w->raise();
     return;
   }
-  // Window 1 shows the input screen of the Windows menu (the principal
+  // A window that is not loaded is loaded by the library that owns it.
+  if (n != 1 && HasCommand(QStringLiteral("window.%1").arg(n))) {
+    RunCommand(QStringLiteral("window.%1").arg(n), this, kWindowNames[n]);
+    return;
+  }
+  // Window 1 is the input screen of the Windows menu (the principal
   // spillway conduit screen); the windows of the later subsystems are not
   // part of this version yet.
+  if (n == 1) {
+    RunCommand("screens.show", this, kWindowNames[n], {QString::number(project_->inputWindowScreen)});
+    return;
+  }
   NotAvailableYet(this, kWindowNames[n]);
 }
 
