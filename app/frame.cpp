@@ -117,6 +117,9 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
 }
 
 Frame::~Frame() {
+  // Destroying a frame that is still on screen hides its children, and the
+  // MDI area then reports activations to a frame already half gone.
+  disconnect(mdi_, nullptr, this, nullptr);
   if (TheFrame() == this) TheFrame() = nullptr;
   if (CurrentShell() == this) SetShell(nullptr);
 }
