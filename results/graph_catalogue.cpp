@@ -78,7 +78,26 @@ std::map<std::pair<int, RunKind>, GraphRoutine>& Routines() {
   return routines;
 }
 
+std::map<RunKind, AnimationFactory>& Animations() {
+  static std::map<RunKind, AnimationFactory> animations;
+  return animations;
+}
+
 }  // namespace
+
+void RegisterAnimation(RunKind kind, AnimationFactory factory) {
+  if (factory)
+    Animations()[kind] = std::move(factory);
+  else
+    Animations().erase(kind);
+}
+
+std::optional<AnimationFrames> MakeAnimation(ResultGraphModel& model, GraphCanvases canvases) {
+  const RunKind kind = model.internalErosion ? RunKind::InternalErosion : RunKind::Overtopping;
+  auto it = Animations().find(kind);
+  if (it == Animations().end()) return std::nullopt;
+  return it->second(model, canvases);
+}
 
 std::optional<GraphEntry> CatalogueEntry(int graph, RunKind kind) {
   if (graph < 0 || graph >= kGraphCount) return std::nullopt;

@@ -75,6 +75,22 @@ using GraphRoutine =
 void RegisterGraphRoutine(int graph, RunKind kind, GraphRoutine routine);
 bool HasGraphRoutine(int graph, RunKind kind);
 
+// The headcut animation of graph 17 for one kind of run, added by the
+// animation's library: it reads the run's headcut table (rows, or nullopt
+// on a failure), gives a row's time text, and draws both panels of a frame
+// on the canvases it was made for (false when drawing fails). The window's
+// player runs the frames (animation_controls.h).
+struct AnimationFrames {
+  std::function<std::optional<int>()> readRows;
+  std::function<QString(int row)> timeText;
+  std::function<bool(int row)> drawFrame;
+};
+using AnimationFactory = std::function<AnimationFrames(ResultGraphModel& model, GraphCanvases canvases)>;
+void RegisterAnimation(RunKind kind, AnimationFactory factory);
+// The animation of the model's kind of run made for `canvases`; nullopt
+// when none is registered (graph 17 is then "not available yet").
+std::optional<AnimationFrames> MakeAnimation(ResultGraphModel& model, GraphCanvases canvases);
+
 inline const QString kNotAvailableSuffix =
     QStringLiteral(" is not available yet in this version of Quelda C.");
 // Titles the cleared canvas caption + kNotAvailableSuffix.

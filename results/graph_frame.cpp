@@ -57,7 +57,6 @@ bool SortMaterial(GraphFrames& g, int graphnum) {
   if (graphnum >= 0 && graphnum < kGraphCount) g.pageEnabled[graphnum] = true;
   if (g.extentGraphNum >= 0) return false;
   g.extentGraphNum = graphnum;
-  if (graphnum >= 0 && graphnum < kGraphCount) g.currentPage = graphnum;
   if (graphnum >= 0 && graphnum < kGraphSlots) g.graphExtent[graphnum] = Stored(f);
   const int n = g.SeriesCount();
   for (int row = 1; row <= n && row < static_cast<int>(g.layerOrder.size()); ++row)

@@ -78,10 +78,11 @@ struct GraphFrames {
   // series first.
   std::array<float, 19> layerOrder{};
   std::vector<Series> series;  // seriesCount = series.size(), at most 15
-  // Page state: each graph's page is enabled once a valid frame was
-  // computed for it; the current page is the graph shown.
+  // Each graph's page is enabled once a valid frame was computed for it.
+  // (Which page is shown is the window's: only the View choice changes it,
+  // so a refresh or a draw of another graph never puts a hidden canvas in
+  // front of Print, Save As and Copy.)
   std::array<bool, kGraphCount> pageEnabled{};
-  int currentPage = 0;
 
   int SeriesCount() const { return static_cast<int>(series.size()); }
   // Load state: extent marker -1, every page disabled, every graphZoom and

@@ -120,13 +120,10 @@ TEST(ResultSortMaterial, OnePointAndTheOncePerDrawExtent) {
   EXPECT_NEAR(g.frame.yMin, 6.9, 1e-5);
   EXPECT_NEAR(g.frame.yMax, 7.1, 1e-6);
   EXPECT_EQ(g.extentGraphNum, 4);
-  EXPECT_EQ(g.currentPage, 4);
   EXPECT_EQ(g.graphExtent[4], Stored(g.frame));
   // A second call in the same draw: false, but its page is enabled.
-  g.currentPage = 0;
   EXPECT_FALSE(SortMaterial(g, 9));
   EXPECT_TRUE(g.pageEnabled[9]);
-  EXPECT_EQ(g.currentPage, 0);
   EXPECT_EQ(g.extentGraphNum, 4);
 }
 

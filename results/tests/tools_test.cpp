@@ -2,7 +2,9 @@
 // result graph window, without a window.
 #include <gtest/gtest.h>
 
+#include "common/gui/canvas.h"
 #include "results/graph_catalogue.h"
+#include "results/result_graph_model.h"
 #include "results/graph_output.h"
 #include "results/mouse_tools.h"
 
@@ -230,4 +232,19 @@ TEST(ResultOutput, LegendScrollAndClipboardPanels) {
   EXPECT_FALSE(CopyTakesSecondPanel(14, panel));
   EXPECT_EQ(panel, 1);
   EXPECT_EQ(MinWindowPixels(), 134);
+}
+
+TEST(ResultCatalogue, AGraphWithoutARoutineSaysItIsNotAvailableYet) {
+  ResultGraphModel m;
+  RegisterGraphRoutine(1, RunKind::Overtopping, {});
+  RecordingCanvas pic, second;
+  DrawCatalogueGraph(m, 1, {pic, nullptr});
+  ASSERT_FALSE(pic.calls.empty());
+  EXPECT_EQ(pic.calls.back().text,
+            "Maximum Overtopping Head is not available yet in this version of Quelda C.");
+  DrawCatalogueGraph(m, 17, {pic, &second});
+  EXPECT_EQ(second.calls.back().text, "Headcut Advance is not available yet in this version of Quelda C.");
+  RecordingCanvas untouched;
+  DrawCatalogueGraph(m, 23, {untouched, nullptr});
+  EXPECT_TRUE(untouched.calls.empty());
 }
