@@ -29,8 +29,11 @@
 #include "common/gui/graph_styles.h"
 #include "common/gui/installation.h"
 #include "common/gui/window_helpers.h"
+#include "plot/plot_commands.h"
 #include "project/deck.h"
 #include "project/run_index.h"
+#include "screens/screen_set.h"
+#include "summaries/summary_window.h"
 #include "viewer/viewer_commands.h"
 
 namespace quelda {
@@ -73,7 +76,12 @@ Frame* TopScreen() { return TheFrame(); }
 Frame::Frame() : project_(std::make_unique<Project>()) {
   TheFrame() = this;
   SetShell(this);
+  RegisterPlotCommands();
   setObjectName("frmTopScreen");
+  // The frame's own boxes, for the child windows' Help menus.
+  RegisterCommand("frame.mnuAbout", [this](QWidget*, const QStringList&) { mnuAbout_Click(); });
+  RegisterCommand("frame.mnuDisclaimer", [this](QWidget*, const QStringList&) { mnuDisclaimer_Click(); });
+  RegisterSummaryCommands();
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
   // every spillway run).
@@ -105,11 +113,15 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
     }
   };
   BuildMenus();
+  RegisterScreenCommands();
   resize(Px(11760), Px(7650));
   RegisterViewerCommands();
 }
 
 Frame::~Frame() {
+  // Destroying a frame that is still on screen hides its children, and the
+  // MDI area then reports activations to a frame already half gone.
+  disconnect(mdi_, nullptr, this, nullptr);
   if (TheFrame() == this) TheFrame() = nullptr;
   if (CurrentShell() == this) SetShell(nullptr);
 }
@@ -177,6 +189,18 @@ void Frame::ShowMenusOf(QWidget* child) {
   menuBar()->addMenu(mnuFile);
   menuBar()->addMenu(mnuHelp);
   menuBar()->addMenu(mnuSpacer);
+}
+
+bool Frame::ShowForm(const QString& form) {
+  for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+    if (!sub->widget() || sub->widget()->objectName() != form) continue;
+    sub->setWindowState(Qt::WindowNoState);
+    sub->show();
+    sub->widget()->show();
+    mdi_->setActiveSubWindow(sub);
+    return true;
+  }
+  return false;
 }
 
 void Frame::OnSubWindowActivated(QMdiSubWindow* sub) {
@@ -372,9 +396,13 @@ void Frame::RaiseScreen(int n) {
     RunCommand(QStringLiteral("window.%1").arg(n), this, kWindowNames[n]);
     return;
   }
-  // Window 1 shows the input screen of the Windows menu (the principal
+  // Window 1 is the input screen of the Windows menu (the principal
   // spillway conduit screen); the windows of the later subsystems are not
   // part of this version yet.
+  if (n == 1) {
+    RunCommand("screens.show", this, kWindowNames[n], {QString::number(project_->inputWindowScreen)});
+    return;
+  }
   NotAvailableYet(this, kWindowNames[n]);
 }
 

@@ -16,12 +16,12 @@ namespace quelda {
 // Empty when the text holds no line starting with the banner
 // "Tarvelon Basin Study". `reportPath` names the deck in the
 // "Input Filename: " line (its extension replaced by ".QLC").
-std::string ExtractReportSummary(std::string text, const std::string& reportPath);
+std::string ExtractReportSummary(const std::string& report, const std::string& reportPath);
 
 // The label block of auxiliary spillway `spillway` (lines "Aux Spwy #<n>..."
 // between lines of hyphens), two CR LF, then its effective-stress tables.
 // Never shorter than 4 characters (nothing found gives CR LF twice).
-std::string ExtractSpillwaySection(std::string text, int spillway);
+std::string ExtractSpillwaySection(const std::string& report, int spillway);
 
 // The viewer shows the whole listing instead of a cut shorter than this.
 inline constexpr std::size_t kShortestSpillwayCut = 100;

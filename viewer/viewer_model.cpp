@@ -68,7 +68,7 @@ TabView ShowTab(ViewerTexts& texts, int tab,
 
 namespace {
 
-bool HoldsText(const std::string& s) { return !TrimBlanks(s).empty(); }
+bool HoldsText(const std::string& s) { return s.find_first_not_of(' ') != std::string::npos; }
 
 }  // namespace
 

@@ -11,19 +11,31 @@ namespace quelda {
 
 namespace {
 
-std::vector<std::string> Lines(std::string text) {
+// The lines `PopCrLfLine` takes off the text one by one, in one pass.
+std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
-  while (!text.empty()) lines.push_back(PopCrLfLine(text));
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t lf = text.find('\n', pos);
+    if (lf == std::string::npos) {
+      lines.push_back(text.substr(pos));
+      break;
+    }
+    std::string line = text.substr(pos, lf - pos);
+    if (!line.empty()) line.pop_back();  // the CR of the CR LF
+    lines.push_back(std::move(line));
+    pos = lf + 1;
+  }
   return lines;
 }
 
 }  // namespace
 
-SaveResult SaveViewerText(const std::string& path, std::string text, int pdfFontSize) {
+SaveResult SaveViewerText(const std::string& path, const std::string& text, int pdfFontSize) {
   const std::string kind = ToUpperAscii(path.size() < 3 ? path : path.substr(path.size() - 3));
   std::string bytes;
   if (kind == "TXT") {
-    for (const std::string& line : Lines(std::move(text))) bytes += line + "\r\n";
+    for (const std::string& line : Lines(text)) bytes += line + "\r\n";
   } else if (kind == "PDF") {
     PdfTextWriter writer;
     writer.RecordsPerPage = 60;
@@ -32,7 +44,7 @@ SaveResult SaveViewerText(const std::string& path, std::string text, int pdfFont
     writer.Font = "Courier";
     // The text's bytes are the characters of the PDF's WinAnsi font as they
     // stand: no conversion.
-    bytes = writer.Build(Lines(std::move(text)));
+    bytes = writer.Build(Lines(text));
   } else {
     return SaveResult::BadName;
   }

@@ -12,7 +12,7 @@ enum class SaveResult { Saved, BadName, Failed };
 // `text`: lines ending in CR LF, a byte a character. A text file gets each
 // line followed by CR LF (a last line without one gets it too); a PDF puts
 // 60 lines to a page in `pdfFontSize`-point Courier, 80 columns.
-SaveResult SaveViewerText(const std::string& path, std::string text, int pdfFontSize);
+SaveResult SaveViewerText(const std::string& path, const std::string& text, int pdfFontSize);
 
 // The messages of a save that did not happen.
 std::string SaveFailedMessage(const std::string& path);

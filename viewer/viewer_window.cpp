@@ -19,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVBoxLayout>
 #include <cmath>
 #include <tuple>
 
@@ -131,6 +132,10 @@ ViewerWindow::ViewerWindow(Project& project, QWidget* parent) : QWidget(parent),
   }
   tbEditor_->setCurrentIndex(6);
   connect(tbEditor_, &QTabWidget::currentChanged, this, &ViewerWindow::OnTabChanged);
+  // The tabs fill the window at every size.
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(tbEditor_);
   BuildMenus();
 }
 
