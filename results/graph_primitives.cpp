@@ -6,7 +6,6 @@
 #include "common/gui/canvas.h"
 #include "common/gui/clipped_line.h"
 #include "common/text.h"
-#include "results/canvas_font.h"
 
 namespace quelda {
 
@@ -42,23 +41,26 @@ void SetDataScale(const ResultGraphModel& model, Canvas& canvas) {
   canvas.SetScale(left, top, right - left, bottom - top);
 }
 
-void DrawTitle(Canvas& canvas, const QString& text, const ResultStyle& style) {
+void DrawTitle(Canvas& canvas, const QString& text, const GraphStyle& style) {
   canvas.SetScale(0, 0, 100, IsHeadcutMessage(text) ? 50 : 100);
-  const CanvasFont kept = FontOf(canvas);
-  SetFontOf(canvas, {16, false});
+  const double keptSize = canvas.FontSize();
+  const bool keptBold = canvas.FontBold();
+  canvas.SetFontSize(16);
+  canvas.SetFontBold(false);
   canvas.SetCurrentX((100 - canvas.TextWidth(text)) / 2);
   canvas.SetCurrentY(7 - canvas.TextHeight(text));
-  canvas.SetForeColor(style.Color(1));
+  canvas.SetForeColor(StyleColor(style, 1));
   canvas.Print(text);
   // The size comes back as a whole number of points (8.25 gives 8).
-  SetFontOf(canvas, {std::nearbyint(kept.points), kept.bold});
+  canvas.SetFontSize(std::nearbyint(keptSize));
+  canvas.SetFontBold(keptBold);
 }
 
 void DrawAxis(ResultGraphModel& model, float& intervalX, float& intervalY, Canvas& canvas) {
   ScalingWithMessage(model.frames, intervalX, intervalY);
   SetDataScale(model, canvas);
   canvas.SetDrawWidth(1);
-  canvas.SetForeColor(model.style.Color(1));
+  canvas.SetForeColor(StyleColor(model.style, 1));
   const PlotFrame& f = model.frames.frame;
   const double yMin = f.yMin;
   canvas.Line(f.xMin, yMin, f.xMin, f.yMax);
@@ -67,7 +69,7 @@ void DrawAxis(ResultGraphModel& model, float& intervalX, float& intervalY, Canva
   canvas.Line(f.xMax, yMin, f.xMax, f.yMax);
 }
 
-std::vector<double> TicValues(double lower, double upper, double interval) {
+std::vector<double> ResultTicValues(double lower, double upper, double interval) {
   std::vector<double> out;
   if (!(interval > 0) || !std::isfinite(lower) || !std::isfinite(upper) || upper < lower) return out;
   const double count = std::floor((upper - lower) / interval + 1e-6);
@@ -76,7 +78,7 @@ std::vector<double> TicValues(double lower, double upper, double interval) {
   return out;
 }
 
-QString TicText(double value) {
+QString ResultTicText(double value) {
   double v = RoundTwo(value);
   if (v == 0) v = 0;  // no "-0"
   return QString::fromStdString(SignedGeneralNumber(v, 7));
@@ -87,20 +89,20 @@ void DrawTic(const ResultGraphModel& model, float intervalX, float intervalY, Ca
   const Ranges r = RangesOf(f);
   const double yMin = f.yMin;
   canvas.SetDrawStyle(0);
-  canvas.SetForeColor(model.style.Color(1));
-  for (double v : TicValues(yMin, f.yMax, intervalY)) {
+  canvas.SetForeColor(StyleColor(model.style, 1));
+  for (double v : ResultTicValues(yMin, f.yMax, intervalY)) {
     const double y = yMin + f.yMax - v;
     canvas.Line(f.xMin - r.xR / 100.0, y, f.xMin + r.xR / 100.0, y);
     canvas.SetCurrentX(f.xMin - r.xR / 8.0);
     canvas.SetCurrentY(y - r.yR / 50.0);
-    canvas.Print(TicText(v));
+    canvas.Print(ResultTicText(v));
   }
-  for (double u : TicValues(f.xMin, f.xMax, intervalX)) {
+  for (double u : ResultTicValues(f.xMin, f.xMax, intervalX)) {
     canvas.Line(u, f.yMax - r.yR / 100.0, u, f.yMax + r.yR / 100.0);
     canvas.SetCurrentX(u - r.xR / 30.0);
     canvas.SetCurrentY(f.yMax + r.yR / 50.0);
-    canvas.SetForeColor(model.style.Color(1));
-    canvas.Print(TicText(u));
+    canvas.SetForeColor(StyleColor(model.style, 1));
+    canvas.Print(ResultTicText(u));
   }
 }
 
@@ -109,12 +111,12 @@ void DrawLabel(const ResultGraphModel& model, Canvas& canvas, const QString& lab
   const double L = canvas.ScaleLeft(), T = canvas.ScaleTop();
   const double W = canvas.ScaleWidth(), H = canvas.ScaleHeight();
   canvas.SetDrawStyle(0);
-  canvas.SetForeColor(model.style.Color(1));
+  canvas.SetForeColor(StyleColor(model.style, 1));
   canvas.SetCurrentX(L + 0.45 * W);
   canvas.SetCurrentY(T + 0.815 * H);
   canvas.Print(labelX);
 
-  canvas.SetForeColor(model.style.Color(1));
+  canvas.SetForeColor(StyleColor(model.style, 1));
   const int last = labelY.lastIndexOf(QLatin1Char('('));
   const int p = last < 0 ? labelY.size() + 1 : last + 1;  // 1-based
   for (int i = 1; i <= p - 1; ++i) {
@@ -129,7 +131,7 @@ void DrawLabel(const ResultGraphModel& model, Canvas& canvas, const QString& lab
     canvas.SetCurrentY(T + H * (0.15 + 0.04 * p));
     canvas.Print(units);
   }
-  canvas.SetForeColor(model.style.Color(3));
+  canvas.SetForeColor(StyleColor(model.style, 3));
 }
 
 void DrawSeries(const ResultGraphModel& model, Canvas& canvas) {
@@ -143,9 +145,9 @@ void DrawSeries(const ResultGraphModel& model, Canvas& canvas) {
   for (int k = 0; k < count; ++k) {
     const Series& s = model.frames.series[k];
     const int lineType = k + 2;
-    canvas.SetForeColor(model.style.Color(lineType));
-    canvas.SetDrawWidth(model.style.LineWidth(lineType));
-    canvas.SetDrawStyle(model.style.LineStyle(lineType));
+    canvas.SetForeColor(StyleColor(model.style, lineType));
+    canvas.SetDrawWidth(StyleWidth(model.style, lineType));
+    canvas.SetDrawStyle(StyleDash(model.style, lineType));
     if (s.PointCount() == 1) {
       // A one-point series is a dot (a circle of radius 0.0006 units).
       const double y = yMin + f.yMax - s.y[0];
@@ -194,12 +196,12 @@ void DrawFooter(const ResultGraphModel& model, Canvas& canvas, int graphnum) {
   const auto footer = ReadFooter(model.outFileName);
   if (!footer) return;
   canvas.SetScale(0, 0, 100, 200);
-  canvas.SetForeColor(model.style.Color(1));
+  canvas.SetForeColor(StyleColor(model.style, 1));
   canvas.SetCurrentX(footer->X());
   canvas.SetCurrentY(177);
   canvas.Print(footer->Line());
   if (graphnum == 8) {
-    canvas.SetForeColor(model.style.Color(1));
+    canvas.SetForeColor(StyleColor(model.style, 1));
     canvas.SetCurrentX(39);
     canvas.SetCurrentY(188);
     canvas.Print(QStringLiteral("* Note: Plot assumes low tailwater."));

@@ -35,7 +35,7 @@ class Canvas;
 // Leaves the canvas scaled 0-100 across and 0-100 down (0-50 down for the
 // two headcut messages) and the font size (as a whole number of points) and
 // bold as they were.
-void DrawTitle(Canvas& canvas, const QString& text, const ResultStyle& style);
+void DrawTitle(Canvas& canvas, const QString& text, const GraphStyle& style);
 
 // Rounds the frame through Scaling (a failure shown as "Scaling error,
 // unable to draw graph."), sets the data scale, copy pen, width 1, colour 1,
@@ -61,9 +61,9 @@ void DrawFooter(const ResultGraphModel& model, Canvas& canvas, int graphnum);
 void SetDataScale(const ResultGraphModel& model, Canvas& canvas);
 
 // The values of the tics from `lower` to `upper` (see above).
-std::vector<double> TicValues(double lower, double upper, double interval);
+std::vector<double> ResultTicValues(double lower, double upper, double interval);
 // A tic's number text.
-QString TicText(double value);
+QString ResultTicText(double value);
 // The footer of a deck: the file part "FILE = <name>" and the identifier
 // part, from the deck's first line whose first six characters, trimmed, are
 // "QUELDA" (else its last line): "PROJECT ID = " + columns 21-70 trimmed,

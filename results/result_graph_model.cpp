@@ -4,24 +4,16 @@
 
 namespace quelda {
 
-ResultStyle ResultStyle::Current() {
-  ResultStyle s;
-  s.colors = graphColors;
-  s.lineStyles = ::quelda::lineStyles;
-  s.lineWidths = ::quelda::lineWidths;
-  return s;
+std::int32_t StyleColor(const GraphStyle& style, int index) {
+  return style.colors[std::clamp(index, 0, kGraphColorCount - 1)];
 }
 
-std::int32_t ResultStyle::Color(int index) const {
-  return colors[std::clamp(index, 0, kGraphColorCount - 1)];
+int StyleDash(const GraphStyle& style, int lineType) {
+  return style.lineStyles[std::clamp(lineType, 1, kLineTypeCount)];
 }
 
-int ResultStyle::LineStyle(int lineType) const {
-  return lineStyles[std::clamp(lineType, 1, kLineTypeCount)];
-}
-
-int ResultStyle::LineWidth(int lineType) const {
-  return lineWidths[std::clamp(lineType, 1, kLineTypeCount)];
+int StyleWidth(const GraphStyle& style, int lineType) {
+  return style.lineWidths[std::clamp(lineType, 1, kLineTypeCount)];
 }
 
 void ResultGraphModel::Load() {

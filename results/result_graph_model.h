@@ -21,19 +21,11 @@
 
 namespace quelda {
 
-// The colour and line-type tables one window draws with: a copy taken when
-// it loads (a colour changed later shows when the window is opened again).
-// Entry k + 2 of each table draws series k.
-struct ResultStyle {
-  std::array<std::int32_t, kGraphColorCount> colors{};
-  std::array<int, kLineTypeCount + 1> lineStyles{};
-  std::array<int, kLineTypeCount + 1> lineWidths{};
-  // The program's tables as they stand now.
-  static ResultStyle Current();
-  std::int32_t Color(int index) const;
-  int LineStyle(int lineType) const;
-  int LineWidth(int lineType) const;
-};
+// Entries of the colour and line-type tables, an index out of range taken
+// as the nearest entry. Line type k + 2 draws series k.
+std::int32_t StyleColor(const GraphStyle& style, int index);
+int StyleDash(const GraphStyle& style, int lineType);
+int StyleWidth(const GraphStyle& style, int lineType);
 
 // The next pass of the animation frame loop.
 struct AnimationState {
@@ -50,7 +42,9 @@ struct ResultGraphModel {
   bool internalErosion = false;
 
   GraphFrames frames;
-  ResultStyle style;
+  // The colours and line types of this window's draws: a copy taken when it
+  // loads (a colour changed later shows when the window is opened again).
+  GraphStyle style;
   AnimationState animation;
   // Which panel of graph 17 Copy To Clipboard takes next: 0 the second
   // panel, 1 the first.

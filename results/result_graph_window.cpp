@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -23,30 +24,13 @@
 #include "common/gui/print_dialog.h"
 #include "common/gui/window_helpers.h"
 #include "project/project.h"
-#include "results/graph_canvas_widget.h"
+#include "common/gui/canvas_widget.h"
 #include "results/graph_output.h"
 #include "results/graph_primitives.h"
 
 namespace quelda {
 
 namespace {
-
-ResultGraphWindow::PrinterChooser& Chooser() {
-  static ResultGraphWindow::PrinterChooser chooser;
-  return chooser;
-}
-
-// The picture at its own size (a pixel is 15 twips, 96 an inch) at the top
-// left of the printable area.
-bool PrintOwnSize(const QImage& picture) {
-  if (picture.isNull()) return false;
-  QPrinter& printer = CurrentPrinter();
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  const double scale = printer.resolution() / 96.0;
-  painter.drawImage(QRectF(0, 0, picture.width() * scale, picture.height() * scale), picture);
-  return painter.end();
-}
 
 Qt::CursorShape CursorShapeOf(int image) {
   switch (image) {
@@ -97,12 +81,6 @@ class ResultGraphWindow::SliderFrames : public FrameSource {
   AnimationFrames frames_;
 };
 
-ResultGraphWindow::PrinterChooser ResultGraphWindow::SetPrinterChooser(PrinterChooser chooser) {
-  PrinterChooser old = std::move(Chooser());
-  Chooser() = std::move(chooser);
-  return old;
-}
-
 ResultGraphWindow::ResultGraphWindow(Project* project, QWidget* parent)
     : QWidget(parent), project_(project) {
   setObjectName("frmOutputGraph");
@@ -144,34 +122,38 @@ void ResultGraphWindow::BuildPages() {
   stack_ = new QStackedWidget(this);
   stack_->setObjectName("GraphTab");
   for (int g = 0; g < kGraphCount; ++g) {
-    auto* pic = new GraphCanvasWidget;
+    auto* pic = new CanvasWidget;
     pic->setObjectName(QStringLiteral("Pic1_%1").arg(g));
     pic_[g] = pic;
-    connect(pic, &GraphCanvasWidget::MousePressed, this,
+    connect(pic, &CanvasWidget::MousePressed, this,
             [this, g](int b, double x, double y) { MouseDown(b, x, y, g, Panel::Main); });
-    connect(pic, &GraphCanvasWidget::MouseMoved, this,
+    connect(pic, &CanvasWidget::MouseMoved, this,
             [this, g](int, double x, double y) { MouseMove(x, y, g, Panel::Main); });
-    connect(pic, &GraphCanvasWidget::MouseReleased, this,
+    connect(pic, &CanvasWidget::MouseReleased, this,
             [this, g](int, double x, double y) { MouseUp(x, y, g, Panel::Main); });
-    connect(pic, &GraphCanvasWidget::PageKey, this, [this, g](bool down) { PageKey(g, down); });
-    connect(pic, &GraphCanvasWidget::DoubleClicked, this, &ResultGraphWindow::CanvasDoubleClick);
-    connect(pic, &GraphCanvasWidget::Resized, this, [this, g] { CanvasResized(g); });
+    pic->setFocusPolicy(Qt::StrongFocus);
+    pic->setProperty("graphNumber", g);
+    pic->installEventFilter(this);
+    connect(pic, &CanvasWidget::DoubleClicked, this, &ResultGraphWindow::CanvasDoubleClick);
+    connect(pic, &CanvasWidget::Resized, this, [this, g] { CanvasResized(g); });
     if (g == 17) {
       // Two panels sharing the page, the second on top, and the slider.
       auto* page = new QWidget;
       auto* v = new QVBoxLayout(page);
       v->setContentsMargins(0, 0, 0, 0);
       v->setSpacing(0);
-      picA_ = new GraphCanvasWidget;
+      picA_ = new CanvasWidget;
       picA_->setObjectName("Pic1A_17");
-      connect(picA_, &GraphCanvasWidget::MousePressed, this,
+      connect(picA_, &CanvasWidget::MousePressed, this,
               [this](int b, double x, double y) { MouseDown(b, x, y, 17, Panel::Second); });
-      connect(picA_, &GraphCanvasWidget::MouseMoved, this,
+      connect(picA_, &CanvasWidget::MouseMoved, this,
               [this](int, double x, double y) { MouseMove(x, y, 17, Panel::Second); });
-      connect(picA_, &GraphCanvasWidget::MouseReleased, this,
+      connect(picA_, &CanvasWidget::MouseReleased, this,
               [this](int, double x, double y) { MouseUp(x, y, 17, Panel::Second); });
-      connect(picA_, &GraphCanvasWidget::PageKey, this, [this](bool down) { PageKey(17, down); });
-      connect(picA_, &GraphCanvasWidget::DoubleClicked, this, &ResultGraphWindow::CanvasDoubleClick);
+      picA_->setFocusPolicy(Qt::StrongFocus);
+      picA_->setProperty("graphNumber", 17);
+      picA_->installEventFilter(this);
+      connect(picA_, &CanvasWidget::DoubleClicked, this, &ResultGraphWindow::CanvasDoubleClick);
       v->addWidget(picA_, 1);
       v->addWidget(pic, 1);
       auto* row = new QWidget;
@@ -298,7 +280,7 @@ QMdiSubWindow* ResultGraphWindow::SubWindow() const {
   return qobject_cast<QMdiSubWindow*>(parentWidget());
 }
 
-GraphCanvasWidget* ResultGraphWindow::Canvas(int g) const {
+CanvasWidget* ResultGraphWindow::Canvas(int g) const {
   return g >= 0 && g < kGraphCount ? pic_[g] : nullptr;
 }
 
@@ -326,7 +308,7 @@ void ResultGraphWindow::Load(const QString& openFileName, const QString& outFile
   model_.spillwayMode = spillwayMode;
   ShowAnimationButtons(false);
   model_.Load();
-  model_.style = ResultStyle::Current();
+  model_.style = CurrentGraphStyle();
   tools_ = MouseTools{};
   mnuZoomIn_->setChecked(true);
   mnuPointer_->setChecked(false);
@@ -335,18 +317,18 @@ void ResultGraphWindow::Load(const QString& openFileName, const QString& outFile
   drawn_.fill(false);
   mnuSaveAs_->setEnabled(true);
   mnuPrint_->setEnabled(true);
-  const QColor back = ColorOf(model_.style.Color(0));
-  for (GraphCanvasWidget* pic : pic_) {
-    pic->canvas().SetBackColor(model_.style.Color(0));
+  const QColor back = ColorOf(StyleColor(model_.style, 0));
+  for (CanvasWidget* pic : pic_) {
+    pic->canvas().SetBackColor(StyleColor(model_.style, 0));
     pic->canvas().Clear();
   }
-  picA_->canvas().SetBackColor(model_.style.Color(0));
+  picA_->canvas().SetBackColor(StyleColor(model_.style, 0));
   picA_->canvas().Clear();
   // The slider row in the graph background colour.
   QWidget* row = slider_->parentWidget();
   QPalette pal = row->palette();
   pal.setColor(QPalette::Window, back);
-  pal.setColor(QPalette::WindowText, ColorOf(model_.style.Color(1)));
+  pal.setColor(QPalette::WindowText, ColorOf(StyleColor(model_.style, 1)));
   row->setPalette(pal);
   slider_->setPalette(pal);
   for (int k = 0; k < 2; ++k) LayoutLegend(k);
@@ -482,21 +464,21 @@ void ResultGraphWindow::SliderClick(int value) {
 
 void ResultGraphWindow::MouseDown(int button, double x, double y, int g, Panel panel) {
   if (tools_.Press(button, x, y, g)) {
-    GraphCanvasWidget* w = panel == Panel::Second ? picA_ : pic_[g];
+    CanvasWidget* w = panel == Panel::Second ? picA_ : pic_[g];
     w->ShowReadout(ReadoutText(model_, g, panel, x, y), {x, y}, w->Readout()->sizeHint().height(),
-                   ColorOf(model_.style.Color(1)));
+                   ColorOf(StyleColor(model_.style, 1)), ColorOf(StyleColor(model_.style, 0)));
   }
 }
 
 void ResultGraphWindow::MouseMove(double x, double y, int g, Panel panel) {
   const auto band = tools_.Move(x, y, g);
   if (!band) return;
-  GraphCanvasWidget* w = panel == Panel::Second ? picA_ : pic_[g];
+  CanvasWidget* w = panel == Panel::Second ? picA_ : pic_[g];
   w->SetBand(band->first, band->second);
 }
 
 void ResultGraphWindow::MouseUp(double x, double y, int g, Panel panel) {
-  GraphCanvasWidget* w = panel == Panel::Second ? picA_ : pic_[g];
+  CanvasWidget* w = panel == Panel::Second ? picA_ : pic_[g];
   w->ClearBand();
   const ToolRelease r = tools_.Release(x, y, g, model_.frames);
   if (r.hideReadout) w->HideReadout();
@@ -525,22 +507,21 @@ void ResultGraphWindow::mnuPrint_Click() {
   dialog.flags = kPrintDialogFlags;
   dialog.SetMin(1);
   dialog.CancelError = true;
-  const bool ok = Chooser() ? Chooser()(dialog) : dialog.ShowPrinter();
-  if (!ok) return;
-  if (!PrintOwnSize(pic_[shownGraph_]->Image()))
+  if (!dialog.ShowPrinter()) return;
+  if (!PrintPictureAtOwnSize(pic_[shownGraph_]->canvas().Image()))
     ShowMessage(this, MsgIcon::Exclamation, kPrintErrorTitle, kPrintErrorText);
 }
 
 void ResultGraphWindow::mnuSaveAs_Click() {
   const QString path = ChooseFile(this, SaveGraphRequest());
   if (path.isEmpty()) return;
-  if (!SaveGraphBitmap(pic_[shownGraph_]->Image(), path))
+  if (!SaveGraphBitmap(pic_[shownGraph_]->canvas().Image(), path))
     ShowMessage(this, MsgIcon::Exclamation, kSaveErrorTitle, kSaveErrorText);
 }
 
 void ResultGraphWindow::mnuCopyToClipboard_Click() {
   const bool second = CopyTakesSecondPanel(shownGraph_, model_.clipboardPanel);
-  CopyPictureToClipboard(second ? picA_->Image() : pic_[shownGraph_]->Image());
+  CopyPictureToClipboard(second ? picA_->canvas().Image() : pic_[shownGraph_]->canvas().Image());
 }
 
 void ResultGraphWindow::mnuExit_Click() {
@@ -565,7 +546,7 @@ void ResultGraphWindow::mnuGraphExt_Click(int which, bool hydrograph) {
 
 void ResultGraphWindow::Activated() {
   // The graph shown stays in front with its view.
-  if (GraphCanvasWidget* w = pic_[shownGraph_]; w->isVisible()) w->setFocus();
+  if (CanvasWidget* w = pic_[shownGraph_]; w->isVisible()) w->setFocus();
 }
 
 void ResultGraphWindow::CanvasResized(int g) {
@@ -581,7 +562,7 @@ void ResultGraphWindow::CanvasResized(int g) {
 }
 
 void ResultGraphWindow::LayoutLegend(int k) {
-  GraphCanvasWidget* pic = pic_[12 + k];
+  CanvasWidget* pic = pic_[12 + k];
   const int materials = project_ ? project_->currentMaterialCount : 0;
   const LegendScroll s = LegendScrollOf(materials);
   // Placed in thousandths of the canvas: border at (870, 120), 130 x 600.
@@ -601,6 +582,18 @@ void ResultGraphWindow::LayoutLegend(int k) {
   // The legend's contents are drawn by the spillway graphs; until then the
   // panel stays empty.
   border->setVisible(false);
+}
+
+bool ResultGraphWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const QVariant g = watched->property("graphNumber");
+    if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown) && g.isValid()) {
+      PageKey(g.toInt(), key == Qt::Key_PageDown);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void ResultGraphWindow::closeEvent(QCloseEvent* event) {

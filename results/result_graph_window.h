@@ -42,8 +42,7 @@ class QToolBar;
 
 namespace quelda {
 
-class GraphCanvasWidget;
-class PrintDialog;
+class CanvasWidget;
 class Project;
 
 class ResultGraphWindow : public QWidget, public MenuOwner, public WindowsMenuHolder {
@@ -92,8 +91,8 @@ class ResultGraphWindow : public QWidget, public MenuOwner, public WindowsMenuHo
   const MouseTools& tools() const { return tools_; }
   AnimationPlayer& player() { return *player_; }
   int ShownGraph() const { return shownGraph_; }
-  GraphCanvasWidget* Canvas(int g) const;  // Pic1(g)
-  GraphCanvasWidget* SecondPanel() const { return picA_; }
+  CanvasWidget* Canvas(int g) const;  // Pic1(g)
+  CanvasWidget* SecondPanel() const { return picA_; }
   QSlider* Slider() const { return slider_; }
   QLabel* SliderText() const { return sliderText_; }
   QScrollBar* LegendScrollBar(int k) const { return legendScroll_[k]; }
@@ -106,16 +105,13 @@ class ResultGraphWindow : public QWidget, public MenuOwner, public WindowsMenuHo
   void Activated() override;
   std::array<QAction*, 6>& WindowsMenuArray() override { return mnuWindowsArray_; }
 
-  // Stands in for the print dialog (tests): returns whether the user
-  // confirmed. Empty: the dialog.
-  using PrinterChooser = std::function<bool(PrintDialog& dialog)>;
-  static PrinterChooser SetPrinterChooser(PrinterChooser chooser);
-
  signals:
   void Closed();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // PageUp and PageDown on a canvas.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class SliderFrames;
@@ -142,8 +138,8 @@ class ResultGraphWindow : public QWidget, public MenuOwner, public WindowsMenuHo
   QToolBar* toolbar_ = nullptr;
   std::array<QAction*, 13> toolActions_{};
   QStackedWidget* stack_ = nullptr;
-  std::array<GraphCanvasWidget*, kGraphCount> pic_{};
-  GraphCanvasWidget* picA_ = nullptr;
+  std::array<CanvasWidget*, kGraphCount> pic_{};
+  CanvasWidget* picA_ = nullptr;
   QSlider* slider_ = nullptr;
   QLabel* sliderText_ = nullptr;
   std::array<QWidget*, 2> legendBorder_{};

@@ -7,24 +7,11 @@
 #include <fstream>
 
 #include "common/gui/canvas.h"
-#include "results/canvas_font.h"
 #include "results/graph_primitives.h"
 
 using namespace quelda;
 
 namespace {
-
-// Records the font each text was printed in.
-class FontRecorder : public RecordingCanvas {
- public:
-  std::vector<CanvasFont> textFonts;
-
- protected:
-  void DoText(double x, double y, const QString& text) override {
-    RecordingCanvas::DoText(x, y, text);
-    textFonts.push_back(FontOf(*this));
-  }
-};
 
 ResultGraphModel ModelWithFrame(double xMin, double xMax, double yMin, double yMax, int series) {
   ResultGraphModel m;
@@ -85,17 +72,17 @@ TEST(ResultPrimitives, TicsAtWholeMultiplesWithRoundedNumbers) {
 
 TEST(ResultPrimitives, TicValuesDoNotDriftOrRunAway) {
   // A running single-precision sum drifts below 10.2 and loses the top tic.
-  const auto v = TicValues(9.8f, 10.6f, 0.2f);
+  const auto v = ResultTicValues(9.8f, 10.6f, 0.2f);
   ASSERT_EQ(v.size(), 5u);
-  EXPECT_EQ(TicText(v[2]), " 10.2");
-  EXPECT_EQ(TicText(v[4]), " 10.6");
-  EXPECT_TRUE(TicValues(0, 10, 0).empty());
-  EXPECT_TRUE(TicValues(0, 1e9, 1e-3f).empty());
-  EXPECT_EQ(TicText(12.5), " 12.5");
-  EXPECT_EQ(TicText(0.5), " .5");
-  EXPECT_EQ(TicText(-0.5), "-.5");
-  EXPECT_EQ(TicText(0.599999), " .6");
-  EXPECT_EQ(TicText(-0.001), " 0");
+  EXPECT_EQ(ResultTicText(v[2]), " 10.2");
+  EXPECT_EQ(ResultTicText(v[4]), " 10.6");
+  EXPECT_TRUE(ResultTicValues(0, 10, 0).empty());
+  EXPECT_TRUE(ResultTicValues(0, 1e9, 1e-3f).empty());
+  EXPECT_EQ(ResultTicText(12.5), " 12.5");
+  EXPECT_EQ(ResultTicText(0.5), " .5");
+  EXPECT_EQ(ResultTicText(-0.5), "-.5");
+  EXPECT_EQ(ResultTicText(0.599999), " .6");
+  EXPECT_EQ(ResultTicText(-0.001), " 0");
 }
 
 TEST(ResultPrimitives, YTitleDownTheSideAndUnitsAcross) {
@@ -136,24 +123,24 @@ TEST(ResultPrimitives, YTitleDownTheSideAndUnitsAcross) {
 }
 
 TEST(ResultPrimitives, TitleInSixteenPointRegularThenTheFormerFont) {
-  ResultStyle style;
+  GraphStyle style;
   style.colors[1] = 77;
-  FontRecorder c;
-  SetFontOf(c, {8.25, true});
+  RecordingCanvas c;
+  c.SetFontSize(8.25);
+  c.SetFontBold(true);
   DrawTitle(c, "Hydrographs", style);
-  ASSERT_EQ(c.textFonts.size(), 1u);
-  EXPECT_EQ(c.textFonts[0].points, 16);
-  EXPECT_FALSE(c.textFonts[0].bold);
   const auto t = Texts(c);
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].fontSize, 16);
+  EXPECT_FALSE(t[0].bold);
   EXPECT_NEAR(t[0].x1, (100 - 11) / 2.0, 1e-9);
   EXPECT_NEAR(t[0].y1, 6, 1e-9);
   EXPECT_EQ(t[0].color, 77);
   EXPECT_EQ(c.ScaleHeight(), 100);
-  EXPECT_EQ(FontOf(c).points, 8);
-  EXPECT_TRUE(FontOf(c).bold);
+  EXPECT_EQ(c.FontSize(), 8);
+  EXPECT_TRUE(c.FontBold());
   DrawTitle(c, "No Headcut Formed", style);
   EXPECT_EQ(c.ScaleHeight(), 50);
-  ForgetFontOf(c);
 }
 
 TEST(ResultPrimitives, SeriesClippedInTheirLineTypesWithALegend) {

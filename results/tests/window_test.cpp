@@ -27,7 +27,7 @@
 #include "common/gui/tests/qt_app.h"
 #include "project/change_tracker.h"
 #include "project/project.h"
-#include "results/graph_canvas_widget.h"
+#include "common/gui/canvas_widget.h"
 #include "results/graph_primitives.h"
 #include "results/line_graph.h"
 #include "results/result_commands.h"
@@ -127,7 +127,7 @@ class ResultWindowTest : public ::testing::Test, private AppFirst {
     RegisterAnimation(RunKind::Overtopping, {});
     SetMessageHandler({});
     SetFileChooser({});
-    ResultGraphWindow::SetPrinterChooser({});
+    SetPrinterChooser({});
     SetShell(nullptr);
   }
 
@@ -209,8 +209,8 @@ TEST_F(ResultWindowTest, RefreshAndActivationKeepThePageShown) {
   w->mnuSaveAs_Click();
   QImage saved(bmp, "BMP");
   ASSERT_FALSE(saved.isNull());
-  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), w->Canvas(8)->Image().convertToFormat(QImage::Format_RGB32));
-  EXPECT_NE(saved.convertToFormat(QImage::Format_RGB32), w->Canvas(0)->Image().convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), w->Canvas(8)->canvas().Image().convertToFormat(QImage::Format_RGB32));
+  EXPECT_NE(saved.convertToFormat(QImage::Format_RGB32), w->Canvas(0)->canvas().Image().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(ResultWindowTest, AZoomedGraphComesBackAtFullExtentButConduitGraphKeepsItsFrame) {
@@ -239,7 +239,7 @@ TEST_F(ResultWindowTest, AZoomedGraphComesBackAtFullExtentButConduitGraphKeepsIt
 TEST_F(ResultWindowTest, GesturesThroughTheCanvas) {
   ResultGraphWindow* w = Open(false, false);
   ASSERT_TRUE(w);
-  GraphCanvasWidget* pic = w->Canvas(0);
+  CanvasWidget* pic = w->Canvas(0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return pic->isVisible() && pic->width() > 100; }, 10000));
   const StoredFrame full = w->model().frames.graphZoom[0];
   // A band dragged with the zoom tool (armed at load) becomes the frame.
@@ -310,7 +310,7 @@ TEST_F(ResultWindowTest, AnimationButtonsAndSlider) {
   w->mnuCopyToClipboard_Click();
   EXPECT_EQ(QApplication::clipboard()->image().pixelColor(2, 2), QColor(255, 0, 0));
   w->mnuCopyToClipboard_Click();
-  EXPECT_EQ(QApplication::clipboard()->image().size(), w->Canvas(17)->Image().size());
+  EXPECT_EQ(QApplication::clipboard()->image().size(), w->Canvas(17)->canvas().Image().size());
   EXPECT_NE(QApplication::clipboard()->image().pixelColor(2, 2), QColor(255, 0, 0));
 }
 
@@ -320,17 +320,12 @@ TEST_F(ResultWindowTest, PrintSaveAndCopy) {
   w->mnuGraph_Click(23);  // graph 14 is not offered in dam mode: nothing happens
   w->mnuGraph_Click(13);  // graph 1
   const QString pdf = dir.filePath("graph.pdf");
-  int flags = 0, min = 0;
-  ResultGraphWindow::SetPrinterChooser([&](PrintDialog& d) {
-    flags = d.flags;
-    min = d.Min();
-    CurrentPrinter().setOutputFormat(QPrinter::PdfFormat);
-    CurrentPrinter().setOutputFileName(pdf);
+  SetPrinterChooser([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
     return true;
   });
   w->mnuPrint_Click();
-  EXPECT_EQ(flags, 6);
-  EXPECT_EQ(min, 1);
   QFile f(pdf);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray bytes = f.readAll();
@@ -338,7 +333,7 @@ TEST_F(ResultWindowTest, PrintSaveAndCopy) {
   EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
   CurrentPrinter().setOutputFileName(QString());
   // A cancelled print dialog prints nothing and says nothing.
-  ResultGraphWindow::SetPrinterChooser([](PrintDialog&) { return false; });
+  SetPrinterChooser([](QPrinter&) { return false; });
   w->mnuPrint_Click();
   EXPECT_TRUE(messages.empty());
 
@@ -349,7 +344,7 @@ TEST_F(ResultWindowTest, PrintSaveAndCopy) {
   QFile saved(name);
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_TRUE(saved.read(2) == "BM");
-  EXPECT_EQ(QImage(name, "BMP").size(), w->Canvas(1)->Image().size());
+  EXPECT_EQ(QImage(name, "BMP").size(), w->Canvas(1)->canvas().Image().size());
   // Cancel: nothing written.
   SetFileChooser([&](QWidget*, const FileRequest&) { return QStringList{}; });
   w->mnuSaveAs_Click();
@@ -363,7 +358,7 @@ TEST_F(ResultWindowTest, PrintSaveAndCopy) {
 
   w->mnuCopyToClipboard_Click();
   EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
-            w->Canvas(1)->Image().convertToFormat(QImage::Format_RGB32));
+            w->Canvas(1)->canvas().Image().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(ResultWindowTest, SmallestSizeAndSpillwayLegend) {
