@@ -31,6 +31,7 @@
 #include "common/gui/window_helpers.h"
 #include "project/deck.h"
 #include "project/run_index.h"
+#include "viewer/viewer_commands.h"
 
 namespace quelda {
 
@@ -105,6 +106,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   };
   BuildMenus();
   resize(Px(11760), Px(7650));
+  RegisterViewerCommands();
 }
 
 Frame::~Frame() {
@@ -355,8 +357,19 @@ void Frame::RaiseScreen(int n) {
     ChildWindow(4)->setProperty("currentSpillway", 0);
   }
   if (QWidget* w = ChildWindow(n); w && n != 1) {
+    // The registered object is the window's contents: its sub-window is
+    // what is shown and activated.
     w->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+      if (sub->isHidden()) sub->show();
+      mdi_->setActiveSubWindow(sub);
+    }
     w->raise();
+    return;
+  }
+  // A window that is not loaded is loaded by the library that owns it.
+  if (n != 1 && HasCommand(QStringLiteral("window.%1").arg(n))) {
+    RunCommand(QStringLiteral("window.%1").arg(n), this, kWindowNames[n]);
     return;
   }
   // Window 1 shows the input screen of the Windows menu (the principal

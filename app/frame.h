@@ -27,13 +27,6 @@ namespace quelda {
 class HomeScreen;
 class ProgressWindow;
 
-// A child window with a Windows menu: entries 0 (separator) to 5.
-class WindowsMenuHolder {
- public:
-  virtual ~WindowsMenuHolder() = default;
-  virtual std::array<QAction*, 6>& WindowsMenuArray() = 0;
-};
-
 class Frame : public QMainWindow, public Shell {
   Q_OBJECT
  public:

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QTest>
 #include <deque>
 #include <filesystem>
@@ -587,6 +588,58 @@ TEST_F(FileCommands, ImportFiles) {
   OpenFile(f, f.Home());
   EXPECT_TRUE(messages.empty()) << LastText().toStdString();
   EXPECT_EQ(Id(f), "Example Creek Floodwater Retarding Dam No. 3");
+}
+
+// New File, a project ID, Save As, Exit, the project opened again, Open
+// File: the ID is back.
+TEST_F(FileCommands, SavedInputComesBackAfterExitAndReopen) {
+  Frame f;
+  Open(f, "Site");
+  HomeScreen* h = f.Home();
+  h->mnuNew->trigger();
+  f.project().inputs.SetText(kProjectId, "Cedar Run Dam");
+  Choose(dir + "/CEDAR.QLC");
+  h->mnuSaveAs->trigger();
+  EXPECT_EQ(f.project().dataChanged, 0);
+  h->mnuExit->trigger();
+  EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  ASSERT_EQ(f.Home(false), nullptr);
+  // The open-project dialog's OK resets the input.
+  ASSERT_TRUE(f.OpenProjectOk(dir));
+  EXPECT_EQ(Id(f), "");
+  Choose(dir + "/CEDAR.QLC");
+  f.Home()->mnuOpen->trigger();
+  EXPECT_EQ(Id(f), "Cedar Run Dam");
+  EXPECT_EQ(f.Home()->Caption(), QString("Quelda C ( CEDAR.QLC )"));
+}
+
+TEST_F(FileCommands, ControlTextWindowMenusAndExit) {
+  Frame f;
+  Open(f, "Site");
+  QMdiArea& area = *f.mdiArea();
+  ControlTextWindow* w = LoadControlTextWindow(area);
+  EXPECT_EQ(LoadControlTextWindow(area), w);  // loaded once
+  EXPECT_TRUE(ControlTextSubWindow(area)->isHidden());
+  EXPECT_TRUE(w->Text1->toPlainText().isEmpty());
+  QStringList titles, items;
+  for (QMenu* m : w->Menus()) {
+    titles << m->title();
+    for (QAction* a : m->actions()) items << a->text();
+  }
+  EXPECT_EQ(titles, (QStringList{"&File", "&Window", "&Help"}));
+  EXPECT_EQ(items, (QStringList{"E&xit", "&Cascade", "Tile &Horizontal", "Tile &Vertical"}));
+  // Tiled vertically: the visible windows side by side, across the whole area.
+  f.show();
+  ControlTextSubWindow(area)->show();
+  w->Menus()[1]->actions()[2]->trigger();
+  const QRect home = f.HomeSubWindow()->geometry(), control = ControlTextSubWindow(area)->geometry();
+  EXPECT_EQ(home.top(), control.top());
+  EXPECT_EQ(home.height(), control.height());
+  EXPECT_EQ(home.width() + control.width(), area.viewport()->width());
+  // Exit unloads it.
+  w->Menus()[0]->actions()[0]->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ControlTextSubWindow(area) == nullptr; }, 10000));
+  f.hide();
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ bool PrintDialog::ShowPrinter() {
     dialog.setPrintRange(QAbstractPrintDialog::PageRange);
     printer.setFromTo(std::max(1, FromPage()), std::max({1, ToPage(), FromPage()}));
   }
+  if ((flags & kSelection) && !(flags & kNoSelection)) dialog.setPrintRange(QAbstractPrintDialog::Selection);
   if (dialog.exec() != QDialog::Accepted) {
     printer.setPrintRange(oldRange);
     printer.setFromTo(oldFrom, oldTo);
@@ -90,6 +91,11 @@ bool PrintDialog::ShowPrinter() {
     StoreChosenPages(printer.fromPage(), printer.toPage());
   } else {
     flags &= ~kPageNums;
+  }
+  if (dialog.printRange() == QAbstractPrintDialog::Selection) {
+    flags |= kSelection;
+  } else {
+    flags &= ~kSelection;
   }
   return true;
 }

@@ -41,8 +41,10 @@ class PageRange {
 
 class PrintDialog : public PageRange {
  public:
-  // Option flags: 2 page numbers chosen, 4 no selection button (as given
-  // back by the dialog).
+  // Option flags: 1 selection chosen (given: the dialog opens on it; given
+  // back when the user left it chosen), 2 page numbers chosen, 4 no
+  // selection button (as given back by the dialog).
+  static constexpr std::int32_t kSelection = 1;
   static constexpr std::int32_t kPageNums = 2;
   static constexpr std::int32_t kNoSelection = 4;
 

@@ -3,6 +3,8 @@
 //
 // - `MenuOwner`: a child window whose menus take the frame's menu bar while it
 //   is the active child.
+// - `WindowsMenuHolder`: a registered child window with a Windows menu whose
+//   window entries the frame keeps (`FindFormToBuildItems`).
 // - `Shell`: the frame's services (the child-window registry, the home screen,
 //   raising a registered window, the menu bar). The application installs one
 //   at start-up; headless tests run without one (`CurrentShell()` is null).
@@ -14,8 +16,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 
+class QAction;
 class QMdiArea;
 class QMenu;
 class QWidget;
@@ -32,6 +36,13 @@ class MenuOwner {
   virtual QList<QMenu*> Menus() const = 0;
   // Called each time the window becomes the active child.
   virtual void Activated() {}
+};
+
+// A child window with a Windows menu: entries 0 (separator) to 5.
+class WindowsMenuHolder {
+ public:
+  virtual ~WindowsMenuHolder() = default;
+  virtual std::array<QAction*, 6>& WindowsMenuArray() = 0;
 };
 
 // How a Save As ended. Saved: the input was written to the path the user
@@ -61,7 +72,9 @@ class Shell {
   virtual void AddData(int n) = 0;
   virtual void RemoveData(int n) = 0;
   virtual void FindFormToBuildItems() = 0;
-  // Shows and activates registered window n (1 shows the home screen).
+  // Shows and activates registered window n (1 shows the home screen). A
+  // window that is not loaded is loaded by the command "window.<n>", which
+  // the library owning window n registers.
   virtual void RaiseScreen(int n) = 0;
   virtual void ShowHome() = 0;
   // Puts the menus of `child` (a MenuOwner, or none) in the menu bar.
