@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 
 #include "app/layout.h"
+#include "common/gui/mdi_arrange.h"
 #include "common/gui/window_helpers.h"
 
 namespace quelda {
@@ -36,8 +37,8 @@ ControlTextWindow::ControlTextWindow(QMdiArea& area) : area_(area) {
   QAction* vertical = window->addAction("Tile &Vertical");
   vertical->setObjectName("mnuTileVertical");
   connect(cascade, &QAction::triggered, this, [this] { area_.cascadeSubWindows(); });
-  connect(horizontal, &QAction::triggered, this, [this] { TileSubWindows(area_, Qt::Horizontal); });
-  connect(vertical, &QAction::triggered, this, [this] { TileSubWindows(area_, Qt::Vertical); });
+  connect(horizontal, &QAction::triggered, this, [this] { TileSubWindows(area_, TileDirection::Horizontal); });
+  connect(vertical, &QAction::triggered, this, [this] { TileSubWindows(area_, TileDirection::Vertical); });
   // The Help menu is itself the command.
   QMenu* help = menu("&Help", "mnuHelp");
   connect(help, &QMenu::aboutToShow, this, [this, help] {
@@ -69,25 +70,6 @@ ControlTextWindow* LoadControlTextWindow(QMdiArea& area) {
   sub->setGeometry(0, 0, Px(8450), Px(7200));
   sub->hide();
   return w;
-}
-
-void TileSubWindows(QMdiArea& area, Qt::Orientation orientation) {
-  QList<QMdiSubWindow*> shown;
-  for (QMdiSubWindow* sub : area.subWindowList())
-    if (sub->isVisible()) shown << sub;
-  if (shown.isEmpty()) return;
-  const QRect r = area.viewport()->rect();
-  const int n = static_cast<int>(shown.size());
-  for (int i = 0; i < n; ++i) {
-    shown[i]->setWindowState(Qt::WindowNoState);
-    if (orientation == Qt::Vertical) {
-      const int x0 = r.width() * i / n, x1 = r.width() * (i + 1) / n;
-      shown[i]->setGeometry(x0, 0, x1 - x0, r.height());
-    } else {
-      const int y0 = r.height() * i / n, y1 = r.height() * (i + 1) / n;
-      shown[i]->setGeometry(0, y0, r.width(), y1 - y0);
-    }
-  }
 }
 
 }  // namespace quelda

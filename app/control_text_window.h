@@ -40,8 +40,4 @@ ControlTextWindow* LoadControlTextWindow(QMdiArea& area);
 // The window's sub-window when it is loaded, else null.
 QMdiSubWindow* ControlTextSubWindow(QMdiArea& area);
 
-// The mdi area's visible sub-windows side by side in columns (vertical) or
-// stacked in rows (horizontal), each filling its share of the area.
-void TileSubWindows(QMdiArea& area, Qt::Orientation orientation);
-
 }  // namespace quelda

@@ -34,6 +34,8 @@
 #include "project/deck.h"
 #include "project/run_index.h"
 #include "runs/gui/run_commands.h"
+#include "screens/screen_set.h"
+#include "summaries/summary_window.h"
 #include "viewer/viewer_commands.h"
 
 namespace quelda {
@@ -77,6 +79,10 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   TheFrame() = this;
   SetShell(this);
   setObjectName("frmTopScreen");
+  // The frame's own boxes, for the child windows' Help menus.
+  RegisterCommand("frame.mnuAbout", [this](QWidget*, const QStringList&) { mnuAbout_Click(); });
+  RegisterCommand("frame.mnuDisclaimer", [this](QWidget*, const QStringList&) { mnuDisclaimer_Click(); });
+  RegisterSummaryCommands();
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
   // every spillway run).
@@ -108,6 +114,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
     }
   };
   BuildMenus();
+  RegisterScreenCommands();
   resize(Px(11760), Px(7650));
   RegisterViewerCommands();
   RegisterRunCommands();
@@ -381,9 +388,13 @@ void Frame::RaiseScreen(int n) {
     RunCommand(QStringLiteral("window.%1").arg(n), this, kWindowNames[n]);
     return;
   }
-  // Window 1 shows the input screen of the Windows menu (the principal
+  // Window 1 is the input screen of the Windows menu (the principal
   // spillway conduit screen); the windows of the later subsystems are not
   // part of this version yet.
+  if (n == 1) {
+    RunCommand("screens.show", this, kWindowNames[n], {QString::number(project_->inputWindowScreen)});
+    return;
+  }
   NotAvailableYet(this, kWindowNames[n]);
 }
 

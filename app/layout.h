@@ -1,10 +1,9 @@
 // Window sizes: the program's windows are laid out in twips, 15 to a pixel.
 #pragma once
 
-namespace quelda {
+#include "common/gui/twips.h"
 
-constexpr int kTwipsPerPixel = 15;
-constexpr int Px(int twips) { return twips / kTwipsPerPixel; }
+namespace quelda {
 
 // The progress window's layout from the frame's size, in twips.
 struct ProgressLayout {

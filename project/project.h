@@ -85,6 +85,15 @@ struct AuxSpillwayRecord {
   bool operator==(const AuxSpillwayRecord&) const = default;
 };
 
+// The summary lines of one run-list entry: `dam` the lines of the dam run's
+// "<X>.DIS", `spillway` those of the entry's own spillway summary (empty for
+// a dam run and for an alternative without a summary file).
+struct RunSummaryLines {
+  std::vector<std::string> dam;
+  std::vector<std::string> spillway;
+  bool operator==(const RunSummaryLines&) const = default;
+};
+
 // One profile layer or curve of the result graphs.
 struct GraphSeries {
   Bounded<double, 0, 3001> xValues;
@@ -178,17 +187,15 @@ struct ProjectState {
   Bounded2<std::int16_t, 0, 1, 0, 49> summaryFieldChosen;
   Bounded2<std::int16_t, 0, 1, 0, 49> summarySelectedFields;
   Bounded<std::int16_t, 0, 1> summarySelectedCount;
-  // summaryValues[field][run]; fields 0 .. kSummaryValueFields-1. One bound
-  // for every reader and writer of run rows: the 49 dam values (fields 0-48)
-  // and the 34 spillway values (fields 25-58, key field 55) fit.
-  static constexpr int kSummaryValueFields = 60;
-  std::vector<std::vector<std::string>> summaryValues;
+  // One row per run name (summaryRows[k] belongs to summaryRunNames[k]):
+  // the dam run's summary lines and the entry's own spillway-summary lines,
+  // kept apart so that neither overwrites the other. Field f of the dam list
+  // shows dam line f + 1, field f of the spillway list spillway line f + 1.
+  std::vector<RunSummaryLines> summaryRows;
   std::vector<std::string> summaryRunNames;
+  // Always the number of run names.
   std::int16_t summaryRunCount = 0;
   std::string summaryOrder = "1";
-  std::vector<std::string> damRowRuns;
-  std::int16_t damRowRunCount = 0;
-  std::vector<std::string> auxRowRuns;
 
   // ---- headcut model coefficients
   double headcutA1 = 0, headcutB1 = 0, headcutA2 = 0, headcutB2 = 0, headcutC2 = 0;

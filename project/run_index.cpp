@@ -53,20 +53,12 @@ bool IsSpillwayRunName(std::string_view s, std::size_t* baseLen) {
   return true;
 }
 
-// Reads whole lines of a summary file into fields first, first+1, ... of
-// `run`, stopping at the end of the file or at the last field a row holds.
-// False when the file does not exist.
-bool ReadSummaryLines(const std::string& path, int first,
-                      std::vector<std::vector<std::string>>& values, std::size_t run) {
+// The lines of a summary file, at most kSummaryLinesLimit; nullopt when the
+// file does not exist.
+static std::optional<std::vector<std::string>> ReadKeptSummaryLines(const std::string& path) {
   auto lines = ReadSummaryFileLines(path);
-  if (!lines) return false;
-  int field = first;
-  for (const auto& line : *lines) {
-    if (field >= static_cast<int>(values.size())) break;
-    values[field][run] = line;
-    ++field;
-  }
-  return true;
+  if (lines && lines->size() > static_cast<std::size_t>(kSummaryLinesLimit)) lines->resize(kSummaryLinesLimit);
+  return lines;
 }
 
 // Sequential reader of index items.
@@ -198,6 +190,14 @@ RunSummaryPaths SummaryPathsOf(const std::string& projectFolder, const std::stri
   return paths;
 }
 
+RunSummaryLines ReadRunSummaryLines(const std::string& projectFolder, const std::string& runName) {
+  const RunSummaryPaths paths = SummaryPathsOf(projectFolder, runName);
+  RunSummaryLines row;
+  if (auto own = ReadKeptSummaryLines(paths.own)) row.spillway = std::move(*own);
+  if (auto dam = ReadKeptSummaryLines(paths.dam)) row.dam = std::move(*dam);
+  return row;
+}
+
 std::string SummaryIndexPath(const Project& project) {
   return (fs::path(project.projectFolder) / kSummaryIndexFileName).string();
 }
@@ -221,10 +221,8 @@ void StoreSummaryOrderSetting(const std::string& order) {
 
 SummaryIndexLoadResult LoadSummaryIndex(Project& p) {
   SummaryIndexLoadResult result;
-  const int fieldRows = ProjectState::kSummaryValueFields;
-
   // 1. Empty the run list and the selections.
-  p.summaryValues.assign(fieldRows, {});
+  p.summaryRows.clear();
   p.summaryRunNames.clear();
   p.summarySelectedFields.fill(0);
   // The marks of both lists are cleared: marks left from another project
@@ -250,7 +248,6 @@ SummaryIndexLoadResult LoadSummaryIndex(Project& p) {
     ReadFieldList(reader, p, 1);
 
     // 6. The runs.
-    const int damFieldCount = std::clamp<int>(p.summaryFieldCount[0], 0, fieldRows);
     while (!reader.AtEnd()) {
       const std::string name = reader.Next();
       if (!IsValidRunName(name)) {
@@ -260,14 +257,8 @@ SummaryIndexLoadResult LoadSummaryIndex(Project& p) {
       }
       // The run count is 16 bits: a run past it is refused before it is stored.
       if (runs >= INT16_MAX) throw std::runtime_error("too many runs");
-      const std::size_t k = static_cast<std::size_t>(runs);
       p.summaryRunNames.push_back(name);
-      for (auto& field : p.summaryValues) field.resize(k + 1);
-      const RunSummaryPaths paths = SummaryPathsOf(p.projectFolder, name);
-      if (!ReadSummaryLines(paths.own, kSpillwaySummaryFirstField, p.summaryValues, k)) {
-        for (int f = kSpillwaySummaryFirstField; f < damFieldCount; ++f) p.summaryValues[f][k] = "N/A";
-      }
-      ReadSummaryLines(paths.dam, 0, p.summaryValues, k);
+      p.summaryRows.push_back(ReadRunSummaryLines(p.projectFolder, name));
       ++runs;
     }
   } catch (const std::exception& e) {

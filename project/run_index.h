@@ -6,18 +6,18 @@
 //   count of selected spillway fields (list 1), then that many field numbers;
 //   one run name a line, in double quotes, in the order of summaryRunNames.
 //
-// Loading also reads every listed run's summary files into summaryValues:
-// the run's own spillway summary "<folder>/<name>.DIS" into fields 25 and up,
-// then the dam summary "<folder>.DIS" into fields 0 and up (overwriting what
-// it reaches). Every reader stops at the last field a run row holds,
-// ProjectState::kSummaryValueFields - 1, which leaves room for the 49 dam
-// values (fields 0-48) and the 34 spillway values (fields 25-58).
+// Loading also reads every listed run's summary files into summaryRows:
+// the run's own spillway summary "<folder>/<name>.DIS" (an alternative:
+// "<folder>/<job>/<letter>.DIS") and the dam summary "<folder>.DIS", each
+// into its own list of lines (at most kSummaryLinesLimit lines each).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "project/project.h"
 
 namespace quelda {
 
@@ -27,8 +27,11 @@ inline constexpr const char* kSummaryIndexFileName = "SUMMARY.IDE";
 inline constexpr const char* kUnableToLoadSummary = "Unable to load Summary File";
 inline constexpr const char* kUnableToLoadSummaryTitle = "Error Message";
 
-// The field of a run row where a spillway run's own summary values begin.
+// The field of a run row where a spillway run's own summary values begin
+// (in the single numbering of fields that AddSummaryRow is given).
 inline constexpr int kSpillwaySummaryFirstField = 25;
+// The lines kept of one summary file: one per possible field number 0-49.
+inline constexpr int kSummaryLinesLimit = 50;
 
 struct SummaryIndexLoadResult {
   // False when the load failed: the caller shows kUnableToLoadSummary
@@ -52,6 +55,11 @@ SummaryIndexLoadResult LoadSummaryIndex(Project& project);
 // summaryOrder in the per-user settings. Returns false, with the reason in
 // *message, when the file could not be written; the old index then stays.
 bool SaveSummaryIndex(Project& project, const std::string& path, std::string* message = nullptr);
+
+// The summary lines of the run `runName` as they stand on disk now; a file
+// that does not exist leaves its list empty. Used by the index loader and
+// after each run, so that both fill a row the same way.
+RunSummaryLines ReadRunSummaryLines(const std::string& projectFolder, const std::string& runName);
 
 // projectFolder + "/SUMMARY.IDE".
 std::string SummaryIndexPath(const Project& project);

@@ -60,8 +60,6 @@ bool OutputsOf(const std::string& projectFolder, const std::string& runName, fs:
 
 int AddSummaryRow(Project& p, int firstField, const std::string& summaryPath,
                   const std::string& runName) {
-  const int fields = ProjectState::kSummaryValueFields;
-  if (static_cast<int>(p.summaryValues.size()) < fields) p.summaryValues.resize(fields);
   const int count = std::clamp<int>(p.summaryRunCount, 0, static_cast<int>(p.summaryRunNames.size()));
 
   int row = -1;
@@ -77,16 +75,20 @@ int AddSummaryRow(Project& p, int firstField, const std::string& summaryPath,
     p.summaryRunNames[static_cast<std::size_t>(row)] = runName;
     p.summaryRunCount = static_cast<std::int16_t>(row + 1);
   }
-  for (auto& field : p.summaryValues)
-    if (field.size() < p.summaryRunNames.size()) field.resize(p.summaryRunNames.size());
+  if (p.summaryRows.size() < p.summaryRunNames.size()) p.summaryRows.resize(p.summaryRunNames.size());
 
   const auto lines = ReadSummaryFileLines(summaryPath);
   if (!lines) return row;
-  int field = std::max(firstField, 0);
-  for (const auto& line : *lines) {
-    if (field >= fields) break;
-    p.summaryValues[static_cast<std::size_t>(field)][static_cast<std::size_t>(row)] = line;
-    ++field;
+  // A dam run's lines fill its dam list, a spillway run's its own list: the
+  // two never overwrite each other.
+  RunSummaryLines& target = p.summaryRows[static_cast<std::size_t>(row)];
+  const bool spillway = firstField >= kSpillwaySummaryFirstField;
+  std::vector<std::string>& list = spillway ? target.spillway : target.dam;
+  std::size_t line = static_cast<std::size_t>(std::max(0, spillway ? firstField - kSpillwaySummaryFirstField : firstField));
+  for (const auto& value : *lines) {
+    if (line >= static_cast<std::size_t>(kSummaryLinesLimit)) break;
+    if (list.size() <= line) list.resize(line + 1);
+    list[line++] = value;
   }
   return row;
 }

@@ -2,7 +2,7 @@
 // and the summary windows.
 //
 // - `AddSummaryRow` enters one run's summary file into the in-memory run
-//   summaries (Project::summaryRunNames / summaryValues / summaryRunCount),
+//   summaries (Project::summaryRunNames / summaryRows / summaryRunCount),
 //   exactly as reloading the run index would: the file's whole lines, one
 //   field a line (a comma is part of the value), and the run name matched
 //   exactly (letter case counts, as it does for the files).
@@ -28,9 +28,11 @@ class Project;
 inline constexpr int kDamSummaryFirstField = 0;
 
 // Finds `runName` among the run summaries (exact match) or appends it, then,
-// when `summaryPath` exists, puts its lines into the row's fields
-// `firstField`, `firstField` + 1, ... (up to the last field a row holds;
-// fields past the file's last line keep their values). Returns the row.
+// when `summaryPath` exists, puts its lines into the row: firstField 0 (and
+// up to 24) into the dam lines from line firstField + 1, firstField
+// kSpillwaySummaryFirstField and up into the run's own spillway lines from
+// line firstField - 24 (at most kSummaryLinesLimit lines a list; lines past
+// the file's last line keep their values). Returns the row.
 // A missing summary file still enters the name. Throws IndexError when the
 // run count would pass 32767.
 int AddSummaryRow(Project& project, int firstField, const std::string& summaryPath,

@@ -19,6 +19,7 @@
 #include "app/about_text.h"
 #include "app/command_line.h"
 #include "app/frame.h"
+#include "summaries/summary_window.h"
 #include "app/home_screen.h"
 #include "app/layout.h"
 #include "app/project_dirs.h"
@@ -665,7 +666,7 @@ TEST_F(AppRegistry, AddAndRemoveAndTheWindowsMenu) {
   EXPECT_EQ(f.project().childWindowOpen[4], 0);
   // Windows of later parts of the program say so.
   messages.clear();
-  f.RaiseScreen(2);
+  f.RaiseScreen(3);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].text.contains("not available yet"));
   messages.clear();
@@ -678,17 +679,60 @@ TEST_F(AppRegistry, MenuCommandsOfLaterPartsSayTheyAreNotAvailable) {
   ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
   ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   HomeScreen* h = f.Home();
-  for (QAction* a : {h->mnuCheckFile, h->mnuBuildFile, h->mnuRebuildAll, h->mnuConvertAll, h->mnuErrorTable,
-                     h->mnuSummaryTable, h->mnuSpecifySum, h->mnuColors, h->mnuSpecifyLines}) {
+  for (QAction* a : {h->mnuCheckFile, h->mnuConvertAll, h->mnuErrorTable,
+                     h->mnuSpecifySum, h->mnuColors, h->mnuSpecifyLines}) {
     messages.clear();
     a->trigger();
     ASSERT_EQ(messages.size(), 1u) << a->text().toStdString();
     EXPECT_TRUE(messages[0].text.endsWith("is not available yet in this version of Quelda C."))
         << a->text().toStdString();
   }
+}
+
+// The home screen's Next Screen opens the wizard on Project Information.
+TEST_F(AppRegistry, NextScreenOpensProjectInformation) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   messages.clear();
-  h->cmdNext->click();
-  EXPECT_EQ(messages.size(), 1u);
+  f.Home()->cmdNext->click();
+  EXPECT_TRUE(messages.empty());
+  QWidget* screen = f.mdiArea()->findChild<QWidget*>("frmProjectInformation");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->parentWidget()->isHidden());
+  EXPECT_TRUE(f.HomeSubWindow()->isHidden());
+  // Its activation marks the project changed.
+  EXPECT_EQ(f.project().dataChanged, -1);
+}
+
+TEST_F(AppRegistry, TheSummaryTableIsChildWindowTwo) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
+  HomeScreen* h = f.Home();
+  messages.clear();
+  h->mnuSummaryTable->trigger();
+  EXPECT_TRUE(messages.empty());
+  auto* table = qobject_cast<SummaryTableWindow*>(f.ChildWindow(2));
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->objectName(), "frmSummaryTable");
+  EXPECT_EQ(f.project().childWindowOpen[2], -1);
+  EXPECT_EQ(f.mdiArea()->activeSubWindow()->widget(), table);
+  // Its menus take the menu bar while it is active.
+  EXPECT_EQ(f.MenuBarMenus(), table->Menus());
+  // Raising it again shows the same window; Exit goes back to the home screen.
+  f.ShowHome();
+  f.RaiseScreen(2);
+  EXPECT_EQ(f.ChildWindow(2), table);
+  EXPECT_EQ(f.mdiArea()->activeSubWindow()->widget(), table);
+  table->Exit();
+  EXPECT_EQ(f.project().childWindowOpen[2], 0);
+  EXPECT_EQ(f.ChildWindow(2), nullptr);
+  EXPECT_EQ(f.mdiArea()->activeSubWindow(), f.HomeSubWindow());
+  // A closed table is loaded afresh by RaiseScreen.
+  f.RaiseScreen(2);
+  ASSERT_NE(f.ChildWindow(2), nullptr);
+  EXPECT_EQ(f.project().childWindowOpen[2], -1);
 }
 
 // ------------------------------------------------------------ changed data
@@ -1046,16 +1090,18 @@ TEST_F(AppProjects, HomeExitFromItsOpenMenu) {
 namespace quelda {
 namespace {
 
-// "&Input Interface" of the Windows lists names the screen it would show.
-TEST_F(AppRegistry, InputInterfaceEntryNamesItsScreen) {
+// "&Input Interface" of the Windows lists shows the Principal Spillway
+// Conduit screen.
+TEST_F(AppRegistry, InputInterfaceEntryShowsTheConduitScreen) {
   Frame f;
   ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
   ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   messages.clear();
   f.Home()->mnuWindowsArray[1]->trigger();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, QString("The Principal Spillway Conduit screen is not available yet "
-                                      "in this version of Quelda C."));
+  EXPECT_TRUE(messages.empty());
+  QWidget* screen = f.mdiArea()->findChild<QWidget*>("frmPSConduit");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_FALSE(screen->parentWidget()->isHidden());
   EXPECT_TRUE(f.Home()->mnuWindowsArray[1]->isChecked());
 }
 

@@ -264,7 +264,12 @@ TEST_F(FileCommands, OpenFileReadsTheDeckAndWalksIt) {
   EXPECT_EQ(Id(f), "Full Example Dam Project");
   EXPECT_EQ(f.Home()->Caption(), QString("Quelda C ( FULL.QLC )"));
   EXPECT_EQ(f.inputFileNamed, -1);
-  EXPECT_EQ(p.dataChanged, 0);
+  // Project Information is shown last, and its activation marks the project
+  // changed, as it always has: Save As then writes.
+  QWidget* info = f.mdiArea()->findChild<QWidget*>("frmProjectInformation");
+  ASSERT_NE(info, nullptr);
+  EXPECT_FALSE(info->parentWidget()->isHidden());
+  EXPECT_EQ(p.dataChanged, -1);
   EXPECT_TRUE(f.Home()->mnuSaveAs->isEnabled());
   EXPECT_FALSE(p.damJobText.empty());  // the walk leaves the text as it is
   // The control-text window was loaded by the walk and hidden again; the
@@ -455,6 +460,9 @@ TEST_F(FileCommands, MenuItemsRunTheCommands) {
   for (QAction* a : {h->mnuNew, h->mnuOpen, h->mnuImport, h->mnuSaveAs}) {
     requests.clear();
     messages.clear();
+    // New File ends on Project Information, which marks the project changed;
+    // the next command would then offer to save first.
+    f.project().dataChanged = 0;
     Cancel();
     a->trigger();
     EXPECT_TRUE(messages.empty()) << a->text().toStdString() << ": " << LastText().toStdString();

@@ -82,6 +82,8 @@ TEST_F(RunCommands, RunSimulationRunsTheDeckWithItsProgressWindow) {
   EXPECT_TRUE(QFile::exists(dir + "/EXAMPLE.DIS"));
   EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"EXAMPLE"}));
   EXPECT_EQ(f.project().summaryRunNames, (std::vector<std::string>{"EXAMPLE"}));
+  // The run ends on the summary table.
+  EXPECT_NE(f.ChildWindow(2), nullptr);
   EXPECT_TRUE(f.menuBar()->isEnabled());
   EXPECT_TRUE(f.HomeSubWindow()->isEnabled());
 }

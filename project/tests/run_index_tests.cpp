@@ -139,30 +139,29 @@ TEST_F(RunIndexTest, LoadsFieldsRunsAndTheirSummaries) {
   EXPECT_NE(r.messages[0].find("\"../x\""), std::string::npos);
   EXPECT_NE(r.messages[1].find("\"/etc/x\""), std::string::npos);
 
-  const auto& v = project_.summaryValues;
-  ASSERT_EQ(v.size(), static_cast<size_t>(ProjectState::kSummaryValueFields));
-  for (const auto& field : v) ASSERT_EQ(field.size(), 4u);
-  // Dam run LAKE: its 49 lines in fields 0-48, nothing from 49 on.
-  EXPECT_EQ(v[0][0], "dam1");
-  EXPECT_EQ(v[10][0], "N/A");
-  EXPECT_EQ(v[48][0], "dam49");
-  EXPECT_EQ(v[49][0], "");
-  // Alternative LAKE1_0\a: its 34 spillway lines from field 25, then the dam
-  // summary over fields 0-48; spillway lines 25-34 remain in fields 49-58.
-  EXPECT_EQ(v[0][1], "dam1");
-  EXPECT_EQ(v[48][1], "dam49");
-  EXPECT_EQ(v[49][1], "sp25");
-  EXPECT_EQ(v[55][1], "sp31");  // the key field of the statistics
-  EXPECT_EQ(v[58][1], "sp34");
-  EXPECT_EQ(v[59][1], "");
+  const auto& v = project_.summaryRows;
+  ASSERT_EQ(v.size(), 4u);
+  // Dam run LAKE: its 49 dam lines, no spillway lines of its own.
+  ASSERT_EQ(v[0].dam.size(), 49u);
+  EXPECT_EQ(v[0].dam[0], "dam1");
+  EXPECT_EQ(v[0].dam[10], "N/A");
+  EXPECT_EQ(v[0].dam[48], "dam49");
+  EXPECT_TRUE(v[0].spillway.empty());
+  // Alternative LAKE1_0\a: the dam lines and its own 34 spillway lines, each
+  // whole: the dam summary no longer overwrites spillway lines 1-24.
+  EXPECT_EQ(v[1].dam, v[0].dam);
+  ASSERT_EQ(v[1].spillway.size(), 34u);
+  EXPECT_EQ(v[1].spillway[0], "sp1");
+  EXPECT_EQ(v[1].spillway[24], "sp25");
+  EXPECT_EQ(v[1].spillway[30], "sp31");  // the key of the dam table's statistics
+  EXPECT_EQ(v[1].spillway[33], "sp34");
   // Sample LAKE1_1 (LF line ends).
-  EXPECT_EQ(v[49][2], "s1v25");
-  EXPECT_EQ(v[58][2], "s1v34");
-  // GONE: no summary file at all: "N/A" in 25-48, the rest empty.
-  EXPECT_EQ(v[24][3], "");
-  EXPECT_EQ(v[25][3], "N/A");
-  EXPECT_EQ(v[48][3], "N/A");
-  EXPECT_EQ(v[49][3], "");
+  ASSERT_EQ(v[2].spillway.size(), 34u);
+  EXPECT_EQ(v[2].spillway[24], "s1v25");
+  EXPECT_EQ(v[2].spillway[33], "s1v34");
+  // GONE: no summary file at all.
+  EXPECT_TRUE(v[3].dam.empty());
+  EXPECT_TRUE(v[3].spillway.empty());
 }
 
 TEST_F(RunIndexTest, SaveThenLoadGivesTheSameIndex) {
@@ -274,8 +273,7 @@ TEST_F(RunIndexTest, AnIndexWithMoreRunsThanTheTableHoldsKeepsTheCountEqualToThe
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(project_.summaryRunCount, 32767);
   EXPECT_EQ(static_cast<std::size_t>(project_.summaryRunCount), project_.summaryRunNames.size());
-  for (const auto& field : project_.summaryValues)
-    EXPECT_GE(field.size(), project_.summaryRunNames.size());
+  EXPECT_EQ(project_.summaryRows.size(), project_.summaryRunNames.size());
 }
 
 TEST_F(RunIndexTest, IndexAndSummaryNamesInAnyLetterCase) {
@@ -286,7 +284,8 @@ TEST_F(RunIndexTest, IndexAndSummaryNamesInAnyLetterCase) {
   auto r = LoadSummaryIndex(project_);
   ASSERT_TRUE(r.ok) << r.error;
   ASSERT_EQ(project_.summaryRunCount, 1);
-  EXPECT_EQ(project_.summaryValues[1][0], "v2");
+  ASSERT_EQ(project_.summaryRows[0].dam.size(), 2u);
+  EXPECT_EQ(project_.summaryRows[0].dam[1], "v2");
 }
 
 TEST_F(RunIndexTest, AFailedSaveReportsItAndLeavesNoFile) {

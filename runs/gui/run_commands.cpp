@@ -142,8 +142,8 @@ void GuiRunContext::RunEntered(int row) {
   auto run = [&](const char* name, const QStringList& args = {}) {
     if (HasCommand(name)) RunCommand(name, parent_, name, args);
   };
-  run("summary.ModifyTable", {QString::number(row)});
-  run("summary.GetFileToOpen");
+  run("summaries.modifyTable", {QString::number(row)});
+  run("summaries.getFileToOpen");
   run("graph.GetGraphToOpen");
 }
 

@@ -13,8 +13,8 @@
 // running program (about every 50 ms).
 //
 // Summary windows: after a run is entered, when the summary table is open
-// (childWindowOpen[2]), the commands "summary.ModifyTable" (argument: the
-// run's row), "summary.GetFileToOpen" and "graph.GetGraphToOpen" are run
+// (childWindowOpen[2]), the commands "summaries.modifyTable" (argument: the
+// run's row), "summaries.getFileToOpen" and "graph.GetGraphToOpen" are run
 // when registered; "&Run Simulation" then shows the summary table
 // (RaiseScreen(2)).
 #pragma once

@@ -14,8 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Dam line field + 1 of a row ("" past its end).
 std::string Field(const Project& p, int field, int row) {
-  return p.summaryValues[static_cast<std::size_t>(field)][static_cast<std::size_t>(row)];
+  const auto& dam = p.summaryRows[static_cast<std::size_t>(row)].dam;
+  return static_cast<std::size_t>(field) < dam.size() ? dam[static_cast<std::size_t>(field)] : std::string();
 }
 
 TEST(AddSummaryRow, EntersTheFileAsTheReloadDoes) {
@@ -66,10 +68,9 @@ TEST(AddSummaryRow, SpillwayValuesFromField25AndAMissingFileEntersTheName) {
   for (int k = 1; k <= 40; ++k) lines.push_back("v" + std::to_string(k));
   dir.write("X1_0.DIS", joinCrLf(lines));
   const int row = AddSummaryRow(p, kSpillwaySummaryFirstField, dir.file("X1_0.DIS"), "X1_0");
-  EXPECT_EQ(Field(p, 25, row), "v1");
-  EXPECT_EQ(Field(p, ProjectState::kSummaryValueFields - 1, row),
-            "v" + std::to_string(ProjectState::kSummaryValueFields - 25));
-  EXPECT_EQ(Field(p, 24, row), "");
+  // The spillway lines go to the run's own list, whole; no dam line is touched.
+  EXPECT_EQ(p.summaryRows[static_cast<std::size_t>(row)].spillway, lines);
+  EXPECT_TRUE(p.summaryRows[static_cast<std::size_t>(row)].dam.empty());
 
   EXPECT_EQ(AddSummaryRow(p, 0, dir.file("none.DIS"), "Later"), 1);
   EXPECT_EQ(p.summaryRunNames[1], "Later");

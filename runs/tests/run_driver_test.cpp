@@ -64,7 +64,7 @@ TEST_F(RunDriverTest, ARunGoesThroughEveryStep) {
   EXPECT_FALSE(fs::exists(folder / "EXAMPLE" / "EXAMPLE1_0.P2D"));
   EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"EXAMPLE"}));
   EXPECT_EQ(c.entered, (std::vector<int>{0}));
-  EXPECT_EQ(project.summaryValues[10][0], "1051.66");
+  EXPECT_EQ(project.summaryRows[0].dam[10], "1051.66");
 
   // Again: the same row.
   EXPECT_EQ(BuildMyFiles(c, false), RunEnd::Done);

@@ -12,9 +12,12 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 
 #include "common/gui/graph_styles.h"
+#include "common/gui/installation.h"
 #include "common/gui/print_dialog.h"
+#include "common/gui/window_helpers.h"
 #include "viewer/find_dialog.h"
 #include "viewer/tests/viewer_fixture.h"
 
@@ -460,6 +463,16 @@ TEST_F(ViewerWindowTest, OwnWindowsEntryRaisesTheViewer) {
   ASSERT_EQ(shell->raised.size(), 1u);
   EXPECT_EQ(shell->raised[0], 4);
   EXPECT_TRUE(viewer->mnuWindowsArray[0]->isVisible());
+}
+
+TEST_F(ViewerWindowTest, HelpOpensTheMenusTopicOfTheInstallation) {
+  SetInstallationDirectory(QUELDA_BIN_DIR);
+  viewer->mnuAbout->trigger();
+  SetInstallationDirectory(QString());
+  ASSERT_NE(HelpBrowser(), nullptr);
+  EXPECT_TRUE(HelpBrowser()->source().toLocalFile().endsWith("/help/html/Edit Menu(Text).htm"));
+  EXPECT_TRUE(HelpBrowser()->toPlainText().contains("Save Selected As"));
+  HelpBrowser()->window()->close();
 }
 
 TEST_F(ViewerWindowTest, NamedCommandsOpenAndReset) {

@@ -1,0 +1,277 @@
+#include "screens/input_screen.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/gui/twips.h"
+#include "common/gui/window_helpers.h"
+#include "project/change_tracker.h"
+#include "project/project.h"
+#include "screens/chain.h"
+#include "screens/layouts.h"
+#include "screens/screen_set.h"
+
+namespace quelda {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QPushButton* Button(QWidget* parent, const QString& caption, const char* name, int left) {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  b->setGeometry(Px(left), Px(6200), Px(1335), Px(375));
+  return b;
+}
+
+void Place(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+// The store keeps the comments with CR LF line ends, as a deck gives them.
+std::string ToStoreText(const QString& plain) {
+  std::string s = plain.toStdString(), out;
+  for (char c : s) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+QString FromStoreText(const std::string& text) {
+  QString s = Q(text);
+  s.replace("\r\n", "\n");
+  s.replace('\r', '\n');
+  return s;
+}
+
+}  // namespace
+
+InputScreen::InputScreen(ScreenSet& screens, int screen, bool withPlot)
+    : screens_(screens), number_(screen) {
+  if (screen >= kFirstInputScreen && screen <= kLastInputScreen) {
+    const InputScreenInfo& info = ScreenInfo(screen);
+    form_ = info.form;
+    setWindowTitle(info.caption);
+  }
+  setObjectName(Q(form_));
+  const bool later = screen >= 6 && screen <= 8;
+  cmdNext = Button(this, "&Next Screen", "cmdNext", 360);
+  cmdPrev = Button(this, "&Previous Screen", later ? "cmdPrevious" : "cmdPrev", 1920);
+  cmdHome = Button(this, "Ho&me Screen", "cmdHome", 3480);
+  cmdHelp = Button(this, "&Help", "cmdHelp", 5040);
+  if (withPlot) cmdPlot = Button(this, "P&lot", "cmdPlot", 6600);
+  connect(cmdNext, &QPushButton::clicked, this, [this] { NextScreen(); });
+  connect(cmdPrev, &QPushButton::clicked, this, [this] { PreviousScreen(); });
+  connect(cmdHome, &QPushButton::clicked, this, [this] { HomeScreen(); });
+  connect(cmdHelp, &QPushButton::clicked, this, [this] { Help(); });
+  if (cmdPlot) connect(cmdPlot, &QPushButton::clicked, this, [this] { Plot(); });
+
+  listenerShell_ = &shell();
+  listener_ = inputs().AddListener([this](const std::string& name) { Refresh(name); });
+}
+
+InputScreen::~InputScreen() {
+  // While the frame is torn down the project may be gone already; the
+  // shell is uninstalled first, and then there is no store to leave.
+  if (listener_ >= 0 && CurrentShell() == listenerShell_) inputs().RemoveListener(listener_);
+}
+
+QMdiSubWindow* InputScreen::SubWindow() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+Shell& InputScreen::shell() { return screens_.shell(); }
+Project& InputScreen::project() { return shell().project(); }
+InputStore& InputScreen::inputs() { return project().inputs; }
+ChangeTracker& InputScreen::changes() { return shell().changes(); }
+
+void InputScreen::NextScreen() { screens_.Move(this, quelda::NextScreen(project(), number_)); }
+void InputScreen::PreviousScreen() { screens_.Move(this, quelda::PreviousScreen(project(), number_)); }
+void InputScreen::HomeScreen() { screens_.GoHome(this, false); }
+
+QString InputScreen::HelpTopic() {
+  if (number_ >= kFirstInputScreen && number_ <= kLastInputScreen) return ScreenInfo(number_).helpTopic;
+  return {};
+}
+
+void InputScreen::Help() { ShowHelpTopic(this, HelpTopic()); }
+
+void InputScreen::SetCaption(const QString& caption) {
+  setWindowTitle(caption);
+  if (parentWidget()) parentWidget()->setWindowTitle(caption);
+}
+
+// ---------------------------------------------------------------- bound controls
+
+QLineEdit* InputScreen::AddText(QWidget* parent, const std::string& name, int left, int top,
+                                int width, int height, int maxLength) {
+  auto* e = new QLineEdit(parent);
+  e->setObjectName(Q(name));
+  Place(e, left, top, width, height);
+  if (maxLength > 0) e->setMaxLength(maxLength);
+  const std::string full = Full(name);
+  e->setText(Q(inputs().Text(full)));
+  connect(e, &QLineEdit::textEdited, this,
+          [this, full](const QString& t) { inputs().SetText(full, t.toStdString()); });
+  refreshers_[full] = [this, e, full] {
+    const QString t = Q(inputs().Text(full));
+    if (e->text() != t) e->setText(t);
+  };
+  return e;
+}
+
+QRadioButton* InputScreen::AddOption(QWidget* parent, const std::string& name, const QString& caption,
+                                     int left, int top, int width, int height) {
+  auto* o = new QRadioButton(caption, parent);
+  o->setObjectName(Q(name));
+  Place(o, left, top, width, height);
+  const std::string full = Full(name);
+  auto show = [this, o, full] {
+    const bool set = inputs().IsSet(full);
+    if (o->isChecked() == set) return;
+    // An exclusive button cannot be cleared by itself; a group may have
+    // none chosen (the principal spillway type before New).
+    o->setAutoExclusive(false);
+    o->setChecked(set);
+    o->setAutoExclusive(true);
+  };
+  show();
+  connect(o, &QRadioButton::clicked, this, [this, full] { inputs().SelectOption(full); });
+  refreshers_[full] = show;
+  return o;
+}
+
+QPlainTextEdit* InputScreen::AddComments(QWidget* parent, const std::string& name, int left, int top,
+                                         int width, int height) {
+  auto* e = new QPlainTextEdit(parent);
+  e->setObjectName(Q(name));
+  Place(e, left, top, width, height);
+  const std::string full = Full(name);
+  e->setPlainText(FromStoreText(inputs().Text(full)));
+  connect(e, &QPlainTextEdit::textChanged, this, [this, e, full] {
+    // Only what the user types: the program's own setPlainText is not an edit.
+    if (e->hasFocus()) inputs().SetText(full, ToStoreText(e->toPlainText()));
+  });
+  refreshers_[full] = [this, e, full] {
+    const QString t = FromStoreText(inputs().Text(full));
+    if (e->toPlainText() != t) {
+      const QSignalBlocker quiet(e);
+      e->setPlainText(t);
+    }
+  };
+  return e;
+}
+
+ScreenGrid* InputScreen::AddGrid(QWidget* parent, const std::string& name, ScreenGrid::EnterRule enter,
+                                 int left, int top, int width, int height) {
+  auto* g = new ScreenGrid(inputs(), Full(name), enter, true, parent);
+  Place(g, left, top, width, height);
+  g->SetFocusNext([this] { cmdNext->setFocus(Qt::OtherFocusReason); });
+  refreshers_[Full(name)] = [g] { g->Refresh(); };
+  return g;
+}
+
+QLabel* InputScreen::AddLabel(QWidget* parent, const QString& objectName, const QString& caption,
+                              int left, int top, int width, int height) {
+  auto* l = new QLabel(caption, parent);
+  if (!objectName.isEmpty()) l->setObjectName(objectName);
+  Place(l, left, top, width, height);
+  return l;
+}
+
+void InputScreen::Refresh(const std::string& name) {
+  const bool all = name == "*" || name == form_ + ".*";
+  if (all) {
+    for (auto& [n, fn] : refreshers_) fn();
+  } else if (auto it = refreshers_.find(name); it != refreshers_.end()) {
+    it->second();
+  }
+  StoreChanged(name);
+}
+
+// ---------------------------------------------------------------- layout
+
+void InputScreen::ApplyLayout(const ScreenLayout& layout) {
+  auto label = [this](const std::string& field) -> QWidget* {
+    for (const char* prefix : {"txt", "text"}) {
+      const std::string p = prefix;
+      if (field.rfind(p, 0) == 0)
+        if (auto* l = findChild<QLabel*>(Q("lbl" + field.substr(p.size())))) return l;
+    }
+    return nullptr;
+  };
+  for (const auto& [name, shown] : layout.visible) {
+    if (auto* w = findChild<QWidget*>(Q(name))) w->setVisible(shown);
+    if (QWidget* l = label(name)) l->setVisible(shown);
+  }
+  for (const auto& [name, top] : layout.top) {
+    if (auto* w = findChild<QWidget*>(Q(name))) w->move(w->x(), Px(top));
+    if (QWidget* l = label(name)) l->move(l->x(), Px(top));
+  }
+  for (const auto& [name, text] : layout.text) {
+    QWidget* w = findChild<QWidget*>(Q(name));
+    if (auto* l = qobject_cast<QLabel*>(w))
+      l->setText(Q(text));
+    else if (w)
+      w->setProperty("title", Q(text));  // a frame (QGroupBox) or a tab
+  }
+  if (!layout.caption.empty()) SetCaption(Q(layout.caption));
+}
+
+// ---------------------------------------------------------------- menus
+
+QMenu* InputScreen::AddMenu(const QString& title, const QString& objectName) {
+  auto* m = new QMenu(title, this);
+  m->setObjectName(objectName);
+  menus_ << m;
+  return m;
+}
+
+void InputScreen::AddGridMenus(ScreenGrid* grid, GridTable table, const QString& exitCaption,
+                               const QStringList& captions) {
+  QMenu* file = AddMenu("&File", "mnuFile");
+  QAction* exit = file->addAction(exitCaption);
+  exit->setObjectName("mnuExit");
+  connect(exit, &QAction::triggered, this, [this] { PreviousScreen(); });
+
+  QMenu* edit = AddMenu("&Edit", "mnuEdit");
+  const QString line = table == GridTable::DamSurface ? "Column" : "Row";
+  struct Item {
+    QString name;
+    QKeySequence keys;
+    std::function<void()> run;
+  };
+  const std::vector<Item> items = {
+      {"mnuCopy", QKeySequence("Ctrl+C"), [grid] { grid->Copy(); }},
+      {"mnuCut", QKeySequence("Ctrl+X"), [grid] { grid->Cut(); }},
+      {"mnuDelete", QKeySequence("Shift+Del"), [grid] { grid->Delete(); }},
+      {"mnuPaste", QKeySequence("Ctrl+V"), [grid] { grid->Paste(); }},
+      {"mnuSelectAll", QKeySequence("Ctrl+A"), [grid] { grid->SelectAll(); }},
+      {"mnuInsert" + line, QKeySequence("Ctrl+I"),
+       [grid, table] { grid->Shift(table, GridCommand::InsertLine); }},
+      {"mnuInsertCell", QKeySequence("Ctrl+N"),
+       [grid, table] { grid->Shift(table, GridCommand::InsertCell); }},
+      {"mnuDelete" + line, QKeySequence("Ctrl+D"),
+       [grid, table] { grid->Shift(table, GridCommand::DeleteLine); }},
+      {"mnuDeleteCell", QKeySequence("Ctrl+E"),
+       [grid, table] { grid->Shift(table, GridCommand::DeleteCell); }},
+  };
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i == 5) edit->addSeparator();
+    QAction* a = edit->addAction(captions.value(static_cast<int>(i)));
+    a->setObjectName(items[i].name);
+    a->setShortcut(items[i].keys);
+    // Bound to the screen: the same keys serve the next screen's menu.
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+    connect(a, &QAction::triggered, this, items[i].run);
+  }
+}
+
+}  // namespace quelda

@@ -1,0 +1,154 @@
+#include "screens/screen_grid.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include "common/gui/grid_clipboard.h"
+#include "common/gui/messages.h"
+#include "project/input_store.h"
+
+namespace quelda {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+ScreenGrid::ScreenGrid(InputStore& inputs, std::string name, EnterRule enter, bool minusAllowed,
+                       QWidget* parent)
+    : DataGrid(inputs.Rows(name), inputs.Cols(name), 1, 1, parent),
+      inputs_(inputs),
+      name_(std::move(name)),
+      enter_(enter),
+      minusAllowed_(minusAllowed) {
+  setObjectName(Q(name_.substr(name_.find('.') + 1)));
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setTabKeyNavigation(false);
+  installEventFilter(this);
+  connect(this, &QTableWidget::currentCellChanged, this, [this] { typing_.Clear(); });
+  connect(this, &QTableWidget::cellPressed, this, [this] { typing_.Clear(); });
+  Refresh();
+}
+
+void ScreenGrid::SetHeader(int row, int col, const QString& text) { SetCellText(row, col, text); }
+
+void ScreenGrid::Refresh() {
+  const int rows = Rows(), cols = Cols();
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const QString text = Q(inputs_.Cell(name_, r, c));
+      const bool header = r < FixedRows() || c < FixedCols();
+      if (header && text.isEmpty()) continue;  // numbers set by the screen
+      if (CellText(r, c) != text) SetCellText(r, c, text);
+    }
+}
+
+void ScreenGrid::focusInEvent(QFocusEvent* event) {
+  DataGrid::focusInEvent(event);
+  switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+      SetCurrentCell(1, 1);
+      break;
+    default:
+      // A message box or another window giving the focus back: the current
+      // cell stays where the user left it.
+      break;
+  }
+}
+
+bool ScreenGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != this || event->type() != QEvent::KeyPress) return DataGrid::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const QString text = key->text();
+  char32_t ch = text.isEmpty() ? 0 : text.toUcs4().value(0);
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) ch = 13;
+  const KeyVerdict verdict = GridCellKey(ch, minusAllowed_);
+  if (verdict == KeyVerdict::Pass) return false;
+  TypeKey(verdict, static_cast<char>(ch));
+  return true;
+}
+
+void ScreenGrid::TypeKey(KeyVerdict verdict, char c) {
+  const int r = Row(), k = Col();
+  const bool dataCell = r >= FixedRows() && k >= FixedCols();
+  switch (verdict) {
+    case KeyVerdict::Refuse:
+      QApplication::beep();
+      return;
+    case KeyVerdict::Accept:
+      if (dataCell) WriteCell(r, k, typing_.Type(c));
+      return;
+    case KeyVerdict::Backspace:
+      if (!dataCell) return;
+      if (auto t = typing_.Backspace(CellText(r, k).toStdString())) WriteCell(r, k, *t);
+      return;
+    case KeyVerdict::Enter:
+      Enter();
+      return;
+    case KeyVerdict::Pass:
+      return;
+  }
+}
+
+void ScreenGrid::Enter() {
+  const CellReader cells = [this](int row, int col) { return CellText(row, col).toStdString(); };
+  const int r = Row(), c = Col();
+  const EnterOutcome o = enter_(cells, r, c);
+  if (o.emptyCell) WriteCell(r, c, "");
+  SetCurrentCell(o.row, o.col);
+  if (o.message) ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle, o.message);
+  if (o.focusNext && focusNext_) focusNext_();
+  typing_.Clear();
+}
+
+void ScreenGrid::WriteCell(int row, int col, const std::string& text) {
+  SetCellText(row, col, Q(text));
+  inputs_.SetCell(name_, row, col, text);
+}
+
+void ScreenGrid::StoreAll() {
+  std::vector<InputStore::CellValue> cells;
+  for (int r = FixedRows(); r < Rows(); ++r)
+    for (int c = FixedCols(); c < Cols(); ++c) cells.push_back({r, c, CellText(r, c).toStdString()});
+  inputs_.SetCells(name_, cells);
+}
+
+void ScreenGrid::Copy() { CopyGridSelection(*this); }
+
+void ScreenGrid::Cut() {
+  CutGridSelection(*this);
+  StoreAll();
+}
+
+void ScreenGrid::Delete() {
+  ClearGridSelection(*this);
+  StoreAll();
+}
+
+void ScreenGrid::Paste() {
+  PasteIntoGrid(*this);
+  StoreAll();
+}
+
+void ScreenGrid::SelectAll() { SelectAllGridCells(*this); }
+
+void ScreenGrid::Shift(GridTable table, GridCommand command) {
+  const ShiftPlan plan = PlanShift(table, command, Row(), Col());
+  for (const ShiftCall& s : plan.calls) {
+    switch (s.op) {
+      case ShiftOp::InsertCellInColumn: InsertCellInColumn(*this, s.row, s.col, s.lastRow, s.lastCol); break;
+      case ShiftOp::DeleteCellInColumn: DeleteCellInColumn(*this, s.row, s.col, s.lastRow, s.lastCol); break;
+      case ShiftOp::InsertCellInRow: InsertCellInRow(*this, s.row, s.col, s.lastRow, s.lastCol); break;
+      case ShiftOp::DeleteCellInRow: DeleteCellInRow(*this, s.row, s.col, s.lastRow, s.lastCol); break;
+    }
+  }
+  SetCurrentCell(plan.row, plan.col);
+  if (!plan.calls.empty()) StoreAll();
+}
+
+}  // namespace quelda

@@ -1,0 +1,82 @@
+// The grid of an input screen: a DataGrid that shows one grid of the
+// project's input store and is never edited in place. Every key pressed on
+// it is read in an event filter:
+// - a character key goes through the grid key filter (digits, the point,
+//   the minus sign where allowed); an accepted one is appended to the typing
+//   buffer and the cell shows the whole buffer; a refused one beeps;
+// - Backspace drops the last character (starting from the cell's text);
+// - Enter runs the grid's Enter rule (screens/enter_rules.h): its message
+//   in a "Data Check" box, the emptied cell, the new current cell, the focus
+//   on to Next Screen.
+// A click, a change of the current cell and every Enter empty the buffer.
+// Gaining the focus from the keyboard or the mouse makes row 1, column 1
+// current (not when a message box or another window gives the focus back).
+//
+// The store is the only copy of the values: typed text and Edit commands
+// write to it (which marks the project changed), and the grid refreshes
+// itself from it when the store reports a change.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "common/gui/data_grid.h"
+#include "screens/enter_rules.h"
+#include "screens/entry.h"
+#include "screens/grid_commands.h"
+
+namespace quelda {
+
+class InputStore;
+
+class ScreenGrid : public DataGrid {
+  Q_OBJECT
+ public:
+  using EnterRule = EnterOutcome (*)(const CellReader&, int row, int col);
+
+  // `name`: the store's grid ("frmStructureTable.grdTable"); the grid takes
+  // the store's rows and columns with one fixed row and column.
+  ScreenGrid(InputStore& inputs, std::string name, EnterRule enter, bool minusAllowed,
+             QWidget* parent = nullptr);
+
+  const std::string& Name() const { return name_; }
+  // Called when Enter sends the focus on (the screen's Next Screen button).
+  void SetFocusNext(std::function<void()> focusNext) { focusNext_ = std::move(focusNext); }
+  // Header cells the store does not hold (row and column numbers).
+  void SetHeader(int row, int col, const QString& text);
+
+  // Shows the store's cells (the headers the store holds, and every data
+  // cell), keeping the current cell.
+  void Refresh();
+
+  // ---- Edit menu commands; each writes the changed cells to the store in
+  // one batch.
+  void Copy();
+  void Cut();
+  void Delete();
+  void Paste();
+  void SelectAll();
+  void Shift(GridTable table, GridCommand command);
+
+  const CellTypingBuffer& Typing() const { return typing_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void TypeKey(KeyVerdict verdict, char c);
+  void Enter();
+  void WriteCell(int row, int col, const std::string& text);
+  // Every data cell of the widget into the store, in one batch.
+  void StoreAll();
+
+  InputStore& inputs_;
+  std::string name_;
+  EnterRule enter_;
+  bool minusAllowed_;
+  CellTypingBuffer typing_;
+  std::function<void()> focusNext_;
+};
+
+}  // namespace quelda

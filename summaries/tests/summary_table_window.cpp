@@ -1,0 +1,351 @@
+// The summary table windows through their widgets, offscreen: both layouts,
+// choosing runs and the commands it enables, View All, the auxiliary table
+// and the way back, deleting runs, and the exported bytes.
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/gui/data_grid.h"
+#include "common/gui/messages.h"
+#include "common/gui/tests/qt_app.h"
+#include "project/run_index.h"
+#include "summaries/summary_window.h"
+#include "tests/support/test_files.h"
+
+namespace quelda {
+namespace {
+
+namespace fs = std::filesystem;
+using Grid = SummaryTableWindow::Grid;
+const fs::path kData = fs::path(QUELDA_TEST_DATA) / "summaries";
+
+std::string S(const QString& s) { return s.toStdString(); }
+
+class SummaryWindow : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    test::App();
+    fs::copy(kData / "project", dir_.path / "Example", fs::copy_options::recursive);
+    folder_ = (dir_.path / "Example").string();
+    InitializeDataModel(project_, QUELDA_BIN_DIR);
+    project_.projectFolder = folder_;
+    StoreSummaryOrderSetting(GetParam());
+    SetMessageHandler([this](QWidget*, const Message& m) {
+      messages_.push_back(m);
+      if (answers_.empty()) return QMessageBox::Ok;
+      const auto a = answers_.front();
+      answers_.erase(answers_.begin());
+      return a;
+    });
+    SetFileChooser([this](QWidget*, const FileRequest& rq) {
+      requests_.push_back(rq);
+      return chosen_.isEmpty() ? QStringList() : QStringList{chosen_};
+    });
+  }
+  void TearDown() override {
+    delete OpenAuxSummaryTable();
+    delete OpenSummaryTable();
+    SetMessageHandler(nullptr);
+    SetFileChooser(nullptr);
+  }
+
+  bool ByColumn() const { return std::string(GetParam()) == "1"; }
+
+  SummaryTableWindow* Open() {
+    auto* w = ShowSummaryTable(project_);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    return w;
+  }
+  // The names along the grid's entry lines.
+  std::vector<std::string> LineNames(DataGrid* g) const {
+    std::vector<std::string> out;
+    const int n = ByColumn() ? g->Rows() : g->Cols();
+    for (int k = 1; k < n; ++k) out.push_back(S(ByColumn() ? g->CellText(k, 0) : g->CellText(0, k)));
+    return out;
+  }
+  // Clicks the entry line whose name is `name`.
+  void Choose(SummaryTableWindow* w, Grid g, const std::string& name) {
+    const auto names = LineNames(w->GridOf(g));
+    const auto it = std::find(names.begin(), names.end(), name);
+    ASSERT_NE(it, names.end()) << name;
+    const int line = static_cast<int>(it - names.begin()) + 1;
+    // A data cell of the line: the grid makes it current, which chooses it.
+    DataGrid* grid = w->GridOf(g);
+    const int row = ByColumn() ? line : grid->FixedRows();
+    const int col = ByColumn() ? grid->FixedCols() : line;
+    grid->setCurrentCell(row, col);
+    w->ClickCell(g, row, col);
+  }
+  std::vector<std::string> FilesLeft() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder_))
+      if (e.is_regular_file()) out.push_back(fs::relative(e.path(), folder_).generic_string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  testsupport::TempDir dir_{"quelda-summaries-"};
+  std::string folder_;
+  Project project_;
+  std::vector<Message> messages_;
+  std::vector<QMessageBox::StandardButton> answers_;
+  std::vector<FileRequest> requests_;
+  QString chosen_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, SummaryWindow, ::testing::Values("2", "1"),
+                         [](const auto& info) { return std::string(info.param) == "1" ? "ByColumn" : "ByRow"; });
+
+TEST_P(SummaryWindow, LoadsTheDamRuns) {
+  auto* w = Open();
+  EXPECT_EQ(w->objectName(), "frmSummaryTable");
+  EXPECT_EQ(w->ShownGrid(), Grid::Entries);
+  EXPECT_TRUE(w->damSum->isVisible());
+  EXPECT_FALSE(w->sumTable->isVisible());
+  EXPECT_EQ(S(w->Header()->text()), "Summary Table - Dams");
+  EXPECT_EQ(LineNames(w->damSum), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
+  // The run list keeps every name; the count always equals them.
+  EXPECT_EQ(project_.summaryRunCount, 5);
+  EXPECT_EQ(project_.summaryRunNames.size(), 5u);
+  const int peak = ByColumn() ? w->damSum->Rows() : 0;
+  (void)peak;
+  if (ByColumn()) {
+    EXPECT_EQ(S(w->damSum->CellText(0, 2)), "Peak AS1 Flow (cfs)");
+    EXPECT_EQ(S(w->damSum->CellText(1, 2)), "1200.5");
+    EXPECT_EQ(S(w->damSum->CellText(1, 3)), "  105.00");
+  } else {
+    EXPECT_EQ(S(w->damSum->CellText(2, 0)), "Peak AS1 Flow (cfs)");
+    EXPECT_EQ(S(w->damSum->CellText(2, 1)), "1200.5");
+    EXPECT_EQ(S(w->damSum->CellText(3, 1)), "  105.00");
+  }
+  EXPECT_FALSE(w->cmdText->isEnabled());
+  EXPECT_FALSE(w->cmdGraph->isEnabled());
+  EXPECT_FALSE(w->cmdDelete->isEnabled());
+  EXPECT_TRUE(w->cmdDelAll->isEnabled());
+  EXPECT_TRUE(w->cmdViewAll->isVisible());
+  EXPECT_FALSE(w->cmdViewDam->isVisible());
+  for (int n = 1; n <= 3; ++n) EXPECT_FALSE(w->cmdView[n]->isEnabled()) << n;
+}
+
+TEST_P(SummaryWindow, AProjectWithoutRuns) {
+  testsupport::writeFile(folder_ + "/SUMMARY.IDE", "2\r\n0\r\n1\r\n0\r\n");
+  auto* w = Open();
+  EXPECT_EQ(project_.summaryRunCount, 0);
+  if (ByColumn()) {
+    EXPECT_EQ(w->damSum->Rows(), 2);
+    EXPECT_EQ(w->damSum->rowHeight(1), 1);
+    EXPECT_EQ(w->damSum->columnWidth(0), 80);  // 1200 twips
+    EXPECT_EQ(S(w->damSum->CellText(0, 2)), "PS Crest Elevation (ft)");
+  } else {
+    EXPECT_EQ(w->damSum->Cols(), 2);
+    EXPECT_EQ(w->damSum->columnWidth(1), 1);
+    EXPECT_EQ(S(w->damSum->CellText(2, 0)), "PS Crest Elevation (ft)");
+  }
+  EXPECT_FALSE(w->cmdViewAll->isEnabled());
+  EXPECT_FALSE(w->cmdText->isEnabled());
+  EXPECT_TRUE(w->cmdSumGraph->isEnabled());
+}
+
+TEST_P(SummaryWindow, ChoosingARunEnablesItsCommandsAndWritesTheRatedSummary) {
+  auto* w = Open();
+  Choose(w, Grid::Entries, "ALPHA");
+  EXPECT_EQ(w->currentFileName(), "ALPHA");
+  EXPECT_TRUE(w->cmdText->isEnabled());
+  EXPECT_TRUE(w->cmdGraph->isEnabled());
+  EXPECT_TRUE(w->mnuGraph->isEnabled());
+  EXPECT_TRUE(w->cmdDelete->isEnabled());
+  EXPECT_FALSE(w->internalErosionRun());
+  // Spillway 1 has its job; spillway 2 was rated in the dam run (in both
+  // orders its summary is written); spillway 3 carried no flow.
+  EXPECT_TRUE(w->cmdView[1]->isEnabled());
+  EXPECT_TRUE(w->cmdView[2]->isEnabled());
+  EXPECT_FALSE(w->cmdView[3]->isEnabled());
+  EXPECT_FALSE(fs::exists(folder_ + "/ALPHA/ALPHA1_0_.DIS"));
+  EXPECT_EQ(testsupport::readFile(folder_ + "/ALPHA/ALPHA2_0.DIS"),
+            testsupport::readFile(kData / "golden" / "ALPHA2_0.DIS"));
+  EXPECT_TRUE(fs::exists(folder_ + "/ALPHA/ALPHA2_0.OUT"));
+
+  Choose(w, Grid::Entries, "GAMMA");
+  EXPECT_EQ(w->currentFileName(), "GAMMA");
+  EXPECT_TRUE(w->internalErosionRun());
+  for (int n = 1; n <= 3; ++n) EXPECT_FALSE(w->cmdView[n]->isEnabled()) << n;
+}
+
+TEST_P(SummaryWindow, ViewAllAndBackToTheDams) {
+  auto* w = Open();
+  Choose(w, Grid::Entries, "BETA");
+  w->ViewAll();
+  EXPECT_EQ(w->ShownGrid(), Grid::OneRun);
+  EXPECT_TRUE(w->sumTable->isVisible());
+  EXPECT_FALSE(w->damSum->isVisible());
+  EXPECT_EQ(S(w->Header()->text()), "Summary Table - One Run - All Instances");
+  EXPECT_EQ(LineNames(w->sumTable), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
+  // View Dam takes View All's place, enabled, as the way back.
+  EXPECT_FALSE(w->cmdViewAll->isVisible());
+  EXPECT_TRUE(w->cmdViewDam->isVisible());
+  EXPECT_TRUE(w->cmdViewDam->isEnabled());
+  EXPECT_FALSE(w->cmdDelete->isEnabled());
+  // A one-run line enables the aux buttons by the run grid's rule.
+  Choose(w, Grid::OneRun, "ALPHA");
+  EXPECT_TRUE(w->cmdView[2]->isEnabled());
+  EXPECT_TRUE(w->cmdText->isEnabled());
+  w->ViewDam();
+  EXPECT_EQ(w->ShownGrid(), Grid::Entries);
+  EXPECT_EQ(S(w->Header()->text()), "Summary Table - Dams");
+  EXPECT_TRUE(w->currentFileName().empty());
+  EXPECT_TRUE(w->cmdViewAll->isVisible());
+}
+
+TEST_P(SummaryWindow, TheAuxiliaryTableAndBack) {
+  auto* w = Open();
+  Choose(w, Grid::Entries, "ALPHA");
+  w->ViewAux(1);
+  SummaryTableWindow* aux = OpenAuxSummaryTable();
+  ASSERT_NE(aux, nullptr);
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(aux));
+  EXPECT_EQ(aux->objectName(), "frmAuxSummaryTable");
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(aux->ShownGrid(), Grid::Statistics);
+  EXPECT_EQ(S(aux->Header()->text()), "Summary Table - Aux. Spillway");
+  EXPECT_EQ(aux->currentSpillway(), 1);
+  EXPECT_EQ(aux->directoryFileName(), folder_ + "/ALPHA");
+  // Keys 12.5, 7.25, N/A, 30.0: the mean of the valid keys is 16.58.
+  EXPECT_EQ(aux->StatisticsRunNames(), (std::vector<std::string>{"ALPHA1_10", "ALPHA1_0", "ALPHA1_1"}));
+  EXPECT_EQ(aux->totalEnteries(), 3);
+  EXPECT_EQ(LineNames(aux->metaSum), (std::vector<std::string>{"ALPHA1_10", "ALPHA1_0", "ALPHA1_1"}));
+  // The run list is untouched: a run made now keeps every name.
+  EXPECT_EQ(project_.summaryRunCount, 5);
+  EXPECT_EQ(project_.summaryRunNames.size(), 5u);
+  EXPECT_TRUE(aux->cmdViewAll->isEnabled());
+  EXPECT_TRUE(aux->cmdViewDam->isEnabled());
+  EXPECT_FALSE(aux->cmdText->isEnabled());
+
+  Choose(aux, Grid::Statistics, "ALPHA1_0");
+  EXPECT_EQ(aux->currentFileName(), "ALPHA1_0");
+  EXPECT_TRUE(aux->cmdGraph->isEnabled());
+  EXPECT_TRUE(aux->cmdDelete->isEnabled());
+  aux->ViewAll();
+  EXPECT_EQ(aux->ShownGrid(), Grid::OneRun);
+  EXPECT_EQ(S(aux->Header()->text()), "Summary Table - Aux. Spillway, One Run - All Instances");
+  EXPECT_EQ(LineNames(aux->sumTable), (std::vector<std::string>{"ALPHA1_0", "ALPHA1_1", "ALPHA1_2", "ALPHA1_10"}));
+  EXPECT_EQ(aux->totalEnteries(), 4);
+  EXPECT_FALSE(aux->cmdDelAll->isEnabled());
+  // Deleting is done from the statistics grid only.
+  aux->Delete();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(S(messages_[0].title), "Vosk IDE");
+  EXPECT_EQ(S(messages_[0].text),
+            "In order to delete this file, click on View Summary button and select this file for deletion");
+  EXPECT_TRUE(fs::exists(folder_ + "/ALPHA/ALPHA1_0.dis"));
+
+  // The arrow keys move the choice along the lines (By Column: rows).
+  if (ByColumn()) {
+    Choose(aux, Grid::OneRun, "ALPHA1_0");
+    aux->sumTable->setCurrentCell(2, 1);
+    aux->HandleGridArrowKey(Grid::OneRun, Qt::Key_Down);
+    EXPECT_EQ(aux->currentFileName(), "ALPHA1_1");
+  }
+
+  aux->ViewDam();
+  QTRY_VERIFY_WITH_TIMEOUT(OpenAuxSummaryTable() == nullptr, 10000);
+  SummaryTableWindow* again = OpenSummaryTable();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, w);  // a dam table loaded afresh
+  EXPECT_TRUE(again->currentFileName().empty());
+  EXPECT_EQ(again->ShownGrid(), Grid::Entries);
+  EXPECT_TRUE(again->isVisible());
+}
+
+TEST_P(SummaryWindow, DeletingOneRunOfThree) {
+  auto* w = Open();
+  const std::string index = testsupport::readFile(folder_ + "/SUMMARY.IDE");
+  const auto before = FilesLeft();
+  Choose(w, Grid::Entries, "BETA");
+  answers_ = {QMessageBox::No};
+  w->Delete();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(S(messages_[0].title), "Delete All");
+  EXPECT_EQ(S(messages_[0].text),
+            "Do you really want to delete the selected entry and all the corresponding files?");
+  EXPECT_EQ(FilesLeft(), before);
+  EXPECT_EQ(testsupport::readFile(folder_ + "/SUMMARY.IDE"), index);
+  EXPECT_EQ(LineNames(w->damSum), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
+
+  Choose(w, Grid::Entries, "BETA");
+  answers_ = {QMessageBox::Yes};
+  w->Delete();
+  EXPECT_EQ(LineNames(w->damSum), (std::vector<std::string>{"ALPHA", "GAMMA"}));
+  auto expected = before;
+  std::erase(expected, "BETA.DIS");
+  std::erase(expected, "BETA.OUT");
+  EXPECT_EQ(FilesLeft(), expected);
+  EXPECT_EQ(testsupport::readFile(folder_ + "/SUMMARY.IDE"),
+            "3\r\n0\r\n13\r\n2\r\n3\r\n0\r\n1\r\n2\r\n\"ALPHA\"\r\n\"ALPHA1_0\\a\"\r\n\"ALPHA1_0\\b\"\r\n"
+            "\"GAMMA\"\r\n");
+  EXPECT_FALSE(w->cmdText->isEnabled());
+  EXPECT_EQ(project_.summaryRunCount, 4);
+}
+
+TEST_P(SummaryWindow, DeletingARunTakesItsAlternatives) {
+  auto* w = Open();
+  Choose(w, Grid::Entries, "ALPHA");  // writes ALPHA/ALPHA2_0.DIS and .OUT
+  answers_ = {QMessageBox::Yes};
+  w->Delete();
+  EXPECT_EQ(LineNames(w->damSum), (std::vector<std::string>{"BETA", "GAMMA"}));
+  EXPECT_EQ(FilesLeft(), (std::vector<std::string>{"ALPHA.AS1", "ALPHA.QLC", "ALPHA/ALPHA1_0/a.P2C", "BETA.DIS", "BETA.OUT", "GAMMA.DIS",
+                                                   "SUMMARY.IDE", "owner"}));
+  EXPECT_EQ(testsupport::readFile(folder_ + "/SUMMARY.IDE"),
+            "3\r\n0\r\n13\r\n2\r\n3\r\n0\r\n1\r\n2\r\n\"BETA\"\r\n\"GAMMA\"\r\n");
+}
+
+TEST_P(SummaryWindow, DeleteAllAndAFailedIndexWrite) {
+  auto* w = Open();
+  // The index cannot be replaced: a folder stands in its way.
+  fs::remove(folder_ + "/SUMMARY.IDE");
+  fs::create_directory(folder_ + "/SUMMARY.IDE");
+  answers_ = {QMessageBox::Yes};
+  w->DeleteAll();
+  ASSERT_EQ(messages_.size(), 2u);
+  EXPECT_EQ(S(messages_[0].text), "Do you really want to delete all entries and corresponding output files?");
+  EXPECT_EQ(S(messages_[1].title), "Error Message");
+  EXPECT_NE(S(messages_[1].text).find("SUMMARY.IDE"), std::string::npos);
+  EXPECT_EQ(project_.summaryRunCount, 0);
+  EXPECT_FALSE(fs::exists(folder_ + "/ALPHA.DIS"));
+  EXPECT_TRUE(fs::exists(folder_ + "/ALPHA.QLC"));
+  messages_.clear();
+  w->DeleteAll();  // nothing left: no question
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_P(SummaryWindow, ExportWritesTheGridShown) {
+  auto* w = Open();
+  w->Export();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(S(messages_[0].title), "Select a File");
+  EXPECT_EQ(S(messages_[0].text), "No filename is provided");
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(S(requests_[0].title), "Export Summary File");
+  EXPECT_EQ(S(requests_[0].directory), folder_);
+
+  const std::string order = ByColumn() ? "bycolumn" : "byrow";
+  chosen_ = QString::fromStdString(dir_.file("dams.txt"));
+  w->Export();
+  EXPECT_EQ(testsupport::readFile(dir_.file("dams.txt")),
+            testsupport::readFile(kData / "golden" / ("export-dams-" + order + ".txt")));
+
+  Choose(w, Grid::Entries, "ALPHA");
+  w->ViewAux(1);
+  SummaryTableWindow* aux = OpenAuxSummaryTable();
+  ASSERT_NE(aux, nullptr);
+  chosen_ = QString::fromStdString(dir_.file("aux.txt"));
+  aux->Export();
+  EXPECT_EQ(testsupport::readFile(dir_.file("aux.txt")),
+            testsupport::readFile(kData / "golden" / ("export-aux-" + order + ".txt")));
+}
+
+}  // namespace
+}  // namespace quelda
