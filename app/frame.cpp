@@ -31,6 +31,7 @@
 #include "common/gui/graph_styles.h"
 #include "common/gui/installation.h"
 #include "common/gui/window_helpers.h"
+#include "plot/plot_commands.h"
 #include "project/deck.h"
 #include "project/run_index.h"
 #include "runs/gui/run_commands.h"
@@ -78,6 +79,7 @@ Frame* TopScreen() { return TheFrame(); }
 Frame::Frame() : project_(std::make_unique<Project>()) {
   TheFrame() = this;
   SetShell(this);
+  RegisterPlotCommands();
   setObjectName("frmTopScreen");
   // The frame's own boxes, for the child windows' Help menus.
   RegisterCommand("frame.mnuAbout", [this](QWidget*, const QStringList&) { mnuAbout_Click(); });
@@ -121,6 +123,9 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
 }
 
 Frame::~Frame() {
+  // Destroying a frame that is still on screen hides its children, and the
+  // MDI area then reports activations to a frame already half gone.
+  disconnect(mdi_, nullptr, this, nullptr);
   if (TheFrame() == this) TheFrame() = nullptr;
   if (CurrentShell() == this) SetShell(nullptr);
 }
@@ -188,6 +193,18 @@ void Frame::ShowMenusOf(QWidget* child) {
   menuBar()->addMenu(mnuFile);
   menuBar()->addMenu(mnuHelp);
   menuBar()->addMenu(mnuSpacer);
+}
+
+bool Frame::ShowForm(const QString& form) {
+  for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+    if (!sub->widget() || sub->widget()->objectName() != form) continue;
+    sub->setWindowState(Qt::WindowNoState);
+    sub->show();
+    sub->widget()->show();
+    mdi_->setActiveSubWindow(sub);
+    return true;
+  }
+  return false;
 }
 
 void Frame::OnSubWindowActivated(QMdiSubWindow* sub) {

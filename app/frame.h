@@ -130,6 +130,7 @@ class Frame : public QMainWindow, public Shell {
   // The menus shown in the menu bar now (the frame's or a child's).
   QList<QMenu*> MenuBarMenus() const;
   void ShowMenusOf(QWidget* child) override;
+  bool ShowForm(const QString& form) override;
 
   // The frame's own Exit.
   void mnuExit_Click();

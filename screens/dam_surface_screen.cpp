@@ -11,7 +11,7 @@ namespace quelda {
 
 namespace {
 
-constexpr int kLeftLabel = 120, kLeftField = 1920, kRightLabel = 3480, kRightField = 6000;
+constexpr int kLeftLabel = 120, kLeftField = 1920, kRightLabel = 3300, kRightField = 6000;
 
 QGroupBox* Frame(QWidget* parent, const QString& title, const char* name, int top, int height) {
   auto* f = new QGroupBox(title, parent);
@@ -26,8 +26,14 @@ DamSurfaceScreen::DamSurfaceScreen(ScreenSet& screens) : InputScreen(screens, 3,
   // A field with its label, "lbl" + the field's name less "txt"/"text".
   auto field = [this](QWidget* frame, const std::string& name, const QString& label, bool right, int top) {
     const std::string stem = name.substr(name.rfind("text", 0) == 0 ? 4 : 3);
-    AddLabel(frame, QString::fromStdString("lbl" + stem), label, right ? kRightLabel : kLeftLabel, top,
-             right ? 2460 : 1780);
+    QLabel* l = AddLabel(frame, QString::fromStdString("lbl" + stem), label, right ? kRightLabel : kLeftLabel,
+                         top, right ? kRightField - kRightLabel - 30 : kLeftField - kLeftLabel - 30);
+    if (stem.ends_with("RCI") && top == 300) {
+      // "Retardance Curve Index (or Manning's n)" takes two lines beside
+      // the one row of the upstream and crest frames.
+      l->setWordWrap(true);
+      l->setGeometry(l->x(), Px(180), l->width(), Px(500));
+    }
     AddText(frame, name, right ? kRightField : kLeftField, top, 1335);
   };
   QGroupBox* up = Frame(this, "Upstream Embankment", "frameUpstream", 120, 700);

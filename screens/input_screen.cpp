@@ -62,6 +62,11 @@ InputScreen::InputScreen(ScreenSet& screens, int screen, bool withPlot)
     setWindowTitle(info.caption);
   }
   setObjectName(Q(form_));
+  // The screens are laid out in twips for a small dialog font: at the
+  // desktop's larger default their labels and captions would be cut.
+  QFont small = font();
+  small.setPointSizeF(7.5);
+  setFont(small);
   const bool later = screen >= 6 && screen <= 8;
   cmdNext = Button(this, "&Next Screen", "cmdNext", 360);
   cmdPrev = Button(this, "&Previous Screen", later ? "cmdPrevious" : "cmdPrev", 1920);

@@ -13,7 +13,7 @@ namespace quelda {
 StructureTableScreen::StructureTableScreen(ScreenSet& screens) : InputScreen(screens, 4, true) {
   AddLabel(this, "Label3", "Structure Identifier:", 840, 240, 1455);
   AddText(this, "txtStructureID", 2400, 240, 3255, 285, 10);
-  AddLabel(this, "Label1", "Principal Spillway Rating and Reservoir Stage-Storage", 360, 840, 3975);
+  AddLabel(this, "Label1", "Principal Spillway Rating and Reservoir Stage-Storage", 360, 840, 5400);
   grdTable = AddGrid(this, "grdTable", StructureTableEnter, 240, 1200, 7815, 3900);
   grdTable->setColumnWidth(0, Px(500));
   for (int c = 1; c < grdTable->Cols(); ++c) grdTable->setColumnWidth(c, Px(1750));
@@ -26,7 +26,7 @@ StructureTableScreen::StructureTableScreen(ScreenSet& screens) : InputScreen(scr
   for (int c = 1; c < grdTable->Cols(); ++c)
     if (auto* it = grdTable->item(0, c)) it->setTextAlignment(Qt::AlignCenter);
   grdTable->setWordWrap(true);
-  AddLabel(this, "Label2", "Elevation to Start Routing:", 360, 5520, 1935);
+  AddLabel(this, "Label2", "Elevation to Start Routing:", 240, 5520, 2140);
   AddText(this, "txtStartRouting", 2400, 5520, 1095);
   AddOption(this, "optCFS", "cfs", 3600, 5440, 900, 240);
   AddOption(this, "optFEET", "ft", 3600, 5685, 900, 240);

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <filesystem>
+#include <memory>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -687,6 +688,19 @@ TEST_F(AppRegistry, MenuCommandsOfLaterPartsSayTheyAreNotAvailable) {
     EXPECT_TRUE(messages[0].text.endsWith("is not available yet in this version of Quelda C."))
         << a->text().toStdString();
   }
+}
+
+// A frame destroyed while on screen, with input screens open, goes quietly:
+// the MDI area's activations during the teardown reach no half-gone frame.
+TEST_F(AppRegistry, FrameOnScreenWithInputScreensIsDestroyedCleanly) {
+  auto f = std::make_unique<Frame>();
+  f->show();
+  ASSERT_EQ(f->Load({"QueldaC"}), Frame::StartResult::Running);
+  ASSERT_TRUE(f->OpenProjectOk(MakeProject("A")));
+  f->Home()->cmdNext->click();
+  ASSERT_NE(f->mdiArea()->findChild<QWidget*>("frmProjectInformation"), nullptr);
+  f.reset();
+  SUCCEED();
 }
 
 // The home screen's Next Screen opens the wizard on Project Information.

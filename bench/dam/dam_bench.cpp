@@ -1,9 +1,11 @@
 // Times the dam simulation engine on decks with 5000 inflow values: the
-// fixture decks of a run without breach, an overtopping breach (whose fast
-// breach flows subdivide steps) and an internal-erosion run, each with its
-// hydrograph resampled to 5000 values. Prints the time per run.
+// fixture decks of a level-pool run over a rated spillway, a run over a
+// profiled auxiliary spillway, an overtopping breach (whose fast breach flows
+// subdivide steps) and an internal-erosion run, each with its hydrograph
+// resampled to 5000 values. Prints the time per run.
 //
 //   dam_bench [runs per deck, default 3]
+//   dam_bench --decks DIR    only writes the 5000-value decks into DIR
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -82,15 +84,19 @@ std::string resample(const std::vector<std::string>& deck, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const fs::path dir = fs::temp_directory_path() / "quelda_dam_bench";
+    const bool decksOnly = argc > 2 && std::string(argv[1]) == "--decks";
+    const int runs = argc > 1 && !decksOnly ? std::max(1, std::atoi(argv[1])) : 3;
+    const fs::path dir = decksOnly ? fs::path(argv[2]) : fs::temp_directory_path() / "quelda_dam_bench";
     fs::create_directories(dir);
-    const char* decks[][2] = {{"PROFILE", "no breach"}, {"BREACH_STRESS", "overtopping breach"},
+    const char* decks[][2] = {{"PRISM", "level pool"},
+                              {"PROFILE", "profiled spillway"},
+                              {"BREACH_STRESS", "overtopping breach"},
                               {"INTERNAL", "internal erosion"}};
     std::ostringstream sink;
     for (const auto& d : decks) {
         const fs::path deck = dir / (std::string(d[0]) + "5000.QLC");
         std::ofstream(deck, std::ios::binary) << resample(readLines(fs::path(QUELDA_TEST_DATA) / "dam" / (std::string(d[0]) + ".QLC")), 5000);
+        if (decksOnly) continue;
         const std::string arg = deck.string();
         const char* args[] = {arg.c_str()};
         const auto t0 = std::chrono::steady_clock::now();
@@ -98,6 +104,6 @@ int main(int argc, char** argv) {
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / runs;
         std::printf("%-20s %-20s 5000 inflow values: %8.3f s per run\n", d[0], d[1], s);
     }
-    std::printf("Decks and reports in %s\n", dir.string().c_str());
+    if (!decksOnly) std::printf("Decks and reports in %s\n", dir.string().c_str());
     return 0;
 }

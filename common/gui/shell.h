@@ -79,6 +79,13 @@ class Shell {
   virtual void ShowHome() = 0;
   // Puts the menus of `child` (a MenuOwner, or none) in the menu bar.
   virtual void ShowMenusOf(QWidget* child) = 0;
+  // Shows the loaded child window whose form name (object name) is `form`
+  // in its normal state and activates it. False when no such window is
+  // loaded (the caller decides what to show instead).
+  virtual bool ShowForm(const QString& form) {
+    (void)form;
+    return false;
+  }
 
   // The home screen's Save As, exactly as its menu item runs it (the run
   // and check commands save first through it). Without a frame that offers

@@ -16,6 +16,8 @@
 namespace quelda::engine {
 
 std::string fmtF(double value, int w, int d);
+// fmtF appended to `out` (report rows are built in one string).
+void appendF(std::string& out, double value, int w, int d);
 std::string fmtI(long long value, int w);
 std::string fmtA(std::string_view text, int w);
 

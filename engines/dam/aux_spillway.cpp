@@ -34,7 +34,7 @@ double FrictionSlope(double n, double Q, double A, double R) {
 
 double QHead(double& Q, const std::vector<double>& xv, const std::vector<double>& yv, int N,
              const std::vector<double>& civ, const std::vector<double>& s0v, double nmin,
-             double b, double z, int c, double TW, int& fail) {
+             double b, double z, int c, double TW, int& fail, TailwaterTrace* trace) {
     auto x = [&](int j) { return xv.at(j - 1); };
     auto y = [&](int j) { return yv.at(j - 1); };
     auto CI = [&](int j) { return civ.at(j - 1); };
@@ -74,10 +74,13 @@ double QHead(double& Q, const std::vector<double>& xv, const std::vector<double>
 
     // 4. Depth at the control, drowned by a high tailwater.
     double d, V;
-    if (TW < y(k) + dc) {
+    const double freeLevel = y(k) + dc;
+    if (TW < freeLevel) {
+        if (trace) trace->freeBelow = std::min(trace->freeBelow, freeLevel);
         d = dc;
         V = Vc;
     } else {
+        if (trace) trace->drowned = true;
         d = TW - y(k);
         V = Q / sec.A(d);
     }
@@ -213,7 +216,10 @@ double QHead(double& Q, const std::vector<double>& xv, const std::vector<double>
         H = y(r) + d + V * V / kTwiceG;
     }
 
-    if (diag > 99) std::printf(" DEBUG: QHead error %11d\n", diag);
+    if (diag > 99) {
+        std::printf(" DEBUG: QHead error %11d\n", diag);
+        if (trace) trace->printed = true;
+    }
     if (raised) {
         H = y(c) + (H - y(c)) * Qs / Q;
         Q = Qs;
@@ -223,7 +229,7 @@ double QHead(double& Q, const std::vector<double>& xv, const std::vector<double>
 
 double WspVrt(double nmin, std::vector<double>& xv, const std::vector<double>& yv,
               const std::vector<double>& ci, int n, double b, double z, double E,
-              double crest, double TW, int& status, int& fail) {
+              double crest, double TW, int& status, int& fail, TailwaterTrace* trace) {
     auto y = [&](int j) { return yv.at(j - 1); };
     status = 0;
     std::vector<double> S0(n > 1 ? n - 1 : 0);
@@ -239,6 +245,7 @@ double WspVrt(double nmin, std::vector<double>& xv, const std::vector<double>& y
     for (int j = 1; j <= n - 1; ++j)
         if (y(c) <= y(j + 1) + sp(0.001f)) c = j + 1;
     if (std::fabs(y(c) - crest) > sp(0.001f)) status += 10;
+    if (trace) trace->aboveCrest = TW > y(c);
     const double H = TW > y(c) ? E - TW : E - y(c);
     if (H <= sp(0.000001f)) {
         status += 1;
@@ -248,13 +255,14 @@ double WspVrt(double nmin, std::vector<double>& xv, const std::vector<double>& y
     if (hc <= sp(0.001f)) return 0.0;
     if (fail != 0) return 0.0;
 
+    if (trace) trace->marched = true;
     const double Q0 = (z * hc + b) * hc * std::sqrt(kG * hc);
     double lo = 0.0, hi = Q0;
     double Qp = 0.0, Hp = y(c);
     double Q = Q0, Hq = 0.0;
     const int N = n - 1;
     for (int it = 1; it <= 100; ++it) {
-        Hq = QHead(Q, xv, yv, N, ci, S0, nmin, b, z, c, TW, fail);
+        Hq = QHead(Q, xv, yv, N, ci, S0, nmin, b, z, c, TW, fail, trace);
         if (fail != 0) return 0.0;
         if (std::fabs(Hq - E) <= sp(0.005f)) return Q;
         if (Hq < E)
@@ -270,7 +278,7 @@ double WspVrt(double nmin, std::vector<double>& xv, const std::vector<double>& y
     if (std::fabs(Hq - E) > sp(0.005f)) {
         for (int it = 1; it <= 100; ++it) {
             Q = (lo + hi) / 2.0;
-            Hq = QHead(Q, xv, yv, N, ci, S0, nmin, b, z, c, TW, fail);
+            Hq = QHead(Q, xv, yv, N, ci, S0, nmin, b, z, c, TW, fail, trace);
             if (fail != 0) return 0.0;
             if (Hq < E)
                 lo = Q;
@@ -283,6 +291,16 @@ double WspVrt(double nmin, std::vector<double>& xv, const std::vector<double>& y
 }
 
 double AuxProfileFlow(DamState& s, int i, double E, double TW, int& fail) {
+    // A spillway number outside the tables fails below as the tables say.
+    KeptProfileFlow scratch;
+    if (i >= 1 && s.auxKept.size() < static_cast<std::size_t>(std::max(s.nspway, i)) + 1)
+        s.auxKept.resize(static_cast<std::size_t>(std::max(s.nspway, i)) + 1);
+    KeptProfileFlow& kept = i >= 1 ? s.auxKept[static_cast<std::size_t>(i)] : scratch;
+    // The same elevation, a tailwater taking every comparison of the march
+    // the same way, no failure before: the march would repeat itself.
+    if (fail == 0 && kept.valid && kept.E == E && TW < kept.freeBelow && (TW > kept.crestPoint) == kept.aboveCrest &&
+        !(kept.aboveCrest && E - TW <= sp(0.000001f)))
+        return kept.Q;
     const int n = s.aux.nsurf(i);
     std::vector<double> x(n), y(n), ci(n);
     for (int k = 1; k <= n; ++k) {
@@ -291,10 +309,29 @@ double AuxProfileFlow(DamState& s, int i, double E, double TW, int& fail) {
         ci[k - 1] = s.aux.prci(k, i);
     }
     int status = 0;
+    const int failBefore = fail;
+    TailwaterTrace trace;
     const double Q = WspVrt(sp(0.02f), x, y, ci, n, s.aux.botwidth(i), s.aux.sideslope(i), E,
-                            s.aux.crest(i), TW, status, fail);
-    for (int k = 1; k <= n; ++k) s.aux.psta(k, i) = x[k - 1];  // moved stations stay
-    return status > 0 ? 0.0 : Q;
+                            s.aux.crest(i), TW, status, fail, &trace);
+    bool moved = false;
+    for (int k = 1; k <= n; ++k) {
+        if (!(s.aux.psta(k, i) == x[k - 1])) moved = true;
+        s.aux.psta(k, i) = x[k - 1];  // moved stations stay
+    }
+    const double result = status > 0 ? 0.0 : Q;
+    kept.valid = failBefore == 0 && fail == 0 && trace.marched && !trace.drowned && !trace.printed && !moved;
+    if (kept.valid) {
+        kept.E = E;
+        kept.Q = result;
+        kept.freeBelow = trace.freeBelow;
+        kept.aboveCrest = trace.aboveCrest;
+        // The crest point the march found (the highest point of the profile).
+        int c = 1;
+        for (int j = 1; j <= n - 1; ++j)
+            if (y[c - 1] <= y[j] + sp(0.001f)) c = j + 1;
+        kept.crestPoint = y[c - 1];
+    }
+    return result;
 }
 
 void AuxSpwCompute(DamState& s, double Et) {

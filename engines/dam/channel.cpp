@@ -1,7 +1,11 @@
 #include "channel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "convergence.h"
 #include "physics.h"
@@ -59,10 +63,33 @@ double TrapHydRadius(double d, double b, double z) {
     return TrapArea(d, b, z) / (b + 2.0 * d * std::sqrt(1.0 + z * z));
 }
 
+namespace {
+
+// CI^2.5 of the retardance curve's lower limit. A profile evaluates Manning's
+// n for a handful of curve indices millions of times: the power is kept for
+// the last few indices seen (the same value pow gives, only not recomputed).
+double CurveIndexPower(double CI) {
+    struct Entry {
+        double ci = std::numeric_limits<double>::quiet_NaN();
+        double power = 0;
+    };
+    thread_local std::array<Entry, 8> kept;
+    std::uint64_t bits;
+    std::memcpy(&bits, &CI, sizeof bits);
+    Entry& e = kept[(bits ^ (bits >> 29) ^ (bits >> 43)) & 7];
+    if (!(e.ci == CI)) {
+        e.ci = CI;
+        e.power = std::pow(CI, sp(2.5f));
+    }
+    return e.power;
+}
+
+}  // namespace
+
 double CMan(double VR, double CI, double nmin) {
     if (CI < 1.0) return CI;
     double v = std::min(VR, 36.0);
-    v = std::max(v, sp(0.0025f) * std::pow(CI, sp(2.5f)));
+    v = std::max(v, sp(0.0025f) * CurveIndexPower(CI));
     const double L = std::log(v);
     const double n =
         std::exp(CI * (sp(0.0133f) * L * L - sp(0.0954f) * L + sp(0.297f)) - sp(4.16f));
@@ -114,8 +141,9 @@ double DNorm(double Q, double b, double z, double f, double S0, double CI, doubl
     return BracketAndBisect(Qn, Q, start, tol, "normal depth (DNorm)");
 }
 
-double Eslope(double q, double CI, double d) {
-    const double n = CMan(q, CI, sp(0.02f));
+double Eslope(double q, double CI, double d) { return EslopeWithN(q, CMan(q, CI, sp(0.02f)), d); }
+
+double EslopeWithN(double q, double n, double d) {
     const double x = q * n / (sp(1.49f) * std::pow(d, 5.0 / 3.0));
     return x * x;
 }

@@ -21,6 +21,9 @@ double DNorm(double Q, double b, double z, double f, double S0, double CI, doubl
 
 // Wide-channel relations at unit discharge q (n from CMan(q, CI, 0.02)).
 double Eslope(double q, double CI, double d);
+// Eslope with the n of CMan(q, CI, 0.02) already found (a march at one unit
+// discharge over one segment keeps it).
+double EslopeWithN(double q, double n, double d);
 double NormalDepth(double q, double S0, double CI);
 double CritSlope(double q, double CI);
 

@@ -12,5 +12,15 @@ namespace quelda::dam {
 // increase.
 double Interp(double x, const double* X, const double* Y, int n);
 double Interp(double x, const RTable& X, const RTable& Y, int n);
+// The same with `rising` telling that X(1..n) never decreases: the point is
+// then found by bisection (the same point the scan finds).
+double Interp(double x, const RTable& X, const RTable& Y, int n, bool rising);
+
+// True when X(1..n) never decreases (and holds no NaN).
+bool NeverDecreases(const RTable& X, int n);
+
+// Notes in s.rising which working tables never decrease; called once the
+// working tables stand.
+void NoteRisingTables(DamState& s);
 
 }  // namespace quelda::dam

@@ -34,7 +34,7 @@ int HydCntlLoc(double q, const std::vector<double>& ci, const std::vector<double
 
 double UQHead(double q, const std::vector<double>& x, const std::vector<double>& y,
               const std::vector<double>& s, const std::vector<double>& ci, int m, int ic,
-              double hgl) {
+              double hgl, OvertopTrace* trace) {
     auto X = [&](int j) { return x[j - 1]; };
     auto Y = [&](int j) { return y[j - 1]; };
     auto vh = [&](double d) { return q * q / (k2G * d * d); };  // velocity head
@@ -42,14 +42,21 @@ double UQHead(double q, const std::vector<double>& x, const std::vector<double>&
     const int jc = HydCntlLoc(q, ci, s, m, ic);
     const double dc = std::pow(q * q / kG, 1.0 / 3.0);
     double d = dc;
-    if (dc + Y(jc) < hgl) d = hgl - Y(jc);
+    if (dc + Y(jc) < hgl) {
+        d = hgl - Y(jc);
+        if (trace) trace->drowned = true;
+    } else if (trace) {
+        trace->freeBelow(dc + Y(jc));
+    }
     double H = Y(jc) + d + vh(d);
 
     for (int k = jc - 1; k >= 1; --k) {
         const double CI = ci[k - 1];
         const double sk = s[k - 1];
+        // Manning's n at this unit discharge is the same all along the segment.
+        const double nk = CMan(q, CI, sp(0.02f));
         double xp = X(k + 1);
-        double Sf1 = Eslope(q, CI, d);
+        double Sf1 = EslopeWithN(q, nk, d);
         if (std::fabs(Sf1 - sk) < sp(0.0000001f)) {
             H = Y(k) + d + vh(d);
             continue;
@@ -91,7 +98,7 @@ double UQHead(double q, const std::vector<double>& x, const std::vector<double>&
                 d = d2 = dn;
                 break;
             }
-            const double Sf2 = Eslope(q, CI, d2);
+            const double Sf2 = EslopeWithN(q, nk, d2);
             const double Sfm = (Sf1 + Sf2) / 2.0;
             const double dx = (d + (1.0 / (d * d) - 1.0 / (d2 * d2)) * q * q / k2G - d2) /
                               (sk - Sfm);
@@ -111,7 +118,7 @@ double UQHead(double q, const std::vector<double>& x, const std::vector<double>&
             if (++bsteps > kIterationCap)
                 throw FatalConvergence("UQHead routine (overtopping profile bisection)");
             d2 = (lo + hi) / 2.0;
-            const double Sf2 = Eslope(q, CI, d2);
+            const double Sf2 = EslopeWithN(q, nk, d2);
             H2 = Y(k) + d2 + vh(d2);
             const double F = (Sf1 + Sf2) / 2.0 * dr + H - H2;
             if (F <= 0.0)
@@ -127,16 +134,21 @@ double UQHead(double q, const std::vector<double>& x, const std::vector<double>&
 }
 
 double QBWC(std::vector<double>& x, const std::vector<double>& y,
-            const std::vector<double>& ci, int m, double E, double hgl) {
+            const std::vector<double>& ci, int m, double E, double hgl, OvertopTrace* trace) {
     std::vector<double> s;
     double yc = 0;
     int ic = 1;
     CrestLocate(x, y, m, s, yc, ic);
-    if (E <= hgl + sp(0.0005f) || E <= yc + sp(0.0005f)) return 0.0;
+    const bool submerged = E <= hgl + sp(0.0005f);
+    if (trace) {
+        trace->asked = true;
+        trace->submerged = submerged;
+    }
+    if (submerged || E <= yc + sp(0.0005f)) return 0.0;
     const double H = E - yc;
     const double t = 2.0 * H / 3.0;
     const double q0 = std::sqrt(kG * t * t * t);
-    auto head = [&](double q) { return UQHead(q, x, y, s, ci, m, ic, hgl); };
+    auto head = [&](double q) { return UQHead(q, x, y, s, ci, m, ic, hgl, trace); };
     double Hc = head(q0);
     if (std::fabs(Hc - H) <= sp(0.0005f)) return q0;
 
@@ -178,7 +190,7 @@ double QBWC(std::vector<double>& x, const std::vector<double>& y,
 }
 
 void QFlow(DamState& s, double E, std::vector<double>& q, std::vector<double>& h,
-           double& qmax, double hgl, int ncrestprf, int m) {
+           double& qmax, double hgl, int ncrestprf, int m, OvertopTrace* trace) {
     if (s.coeff.size() != ncrestprf) s.coeff.alloc(ncrestprf);
     q.assign(ncrestprf, 0.0);
     h.assign(ncrestprf, 0.0);
@@ -204,7 +216,12 @@ void QFlow(DamState& s, double E, std::vector<double>& q, std::vector<double>& h
         if (s.upoption == 1) {
             const double C = s.upcoeff;
             double Cs = C;
-            if (ytop + 2.0 * hh / 3.0 < hgl) {
+            const double weirLevel = ytop + 2.0 * hh / 3.0;
+            if (trace) {
+                if (weirLevel < hgl) trace->drowned = true;
+                else trace->freeBelow(weirLevel);
+            }
+            if (weirLevel < hgl) {
                 if (E <= hgl) {
                     Cs = 0.0;
                 } else {
@@ -215,8 +232,11 @@ void QFlow(DamState& s, double E, std::vector<double>& q, std::vector<double>& h
             s.coeff(i) = Cs;
             qi = Cs * std::pow(hh, sp(1.5f));
         } else {
-            qi = std::max(0.0, QBWC(x, y, ci, m, E, hgl));
-            for (int j = 1; j <= m; ++j) s.xdist(i, j) = x[j - 1];  // moved stations stay
+            qi = std::max(0.0, QBWC(x, y, ci, m, E, hgl, trace));
+            for (int j = 1; j <= m; ++j) {
+                if (trace && !(s.xdist(i, j) == x[j - 1])) trace->moved = true;
+                s.xdist(i, j) = x[j - 1];  // moved stations stay
+            }
             s.coeff(i) = hh > 0.0 ? qi / std::sqrt(hh * hh * hh) : 0.0;
         }
         q[i - 1] = std::max(qi, 0.0);
@@ -254,17 +274,35 @@ double IntervalDischarge(double L, double h1, double h2, double C1, double C2) {
 }
 
 void TotalQ(DamState& s, double E, double& Qot, double& qmax, double hgl) {
+    KeptOvertopFlow& kept = s.otKept;
+    // The same elevation and a tailwater taking every comparison the same
+    // way: the crest flow would repeat itself.
+    if (kept.valid && kept.E == E && hgl == hgl && !(kept.cap < hgl) &&
+        (!kept.asked || (E <= hgl + sp(0.0005f)) == kept.submerged)) {
+        Qot = kept.Qot;
+        qmax = kept.qmax;
+        s.coeff.alloc(0);
+        return;
+    }
     qmax = 0.0;
     const int n = s.ncrestprf;
     const int m = s.upoption == 3 ? s.nmaxdt : s.nmaxxy;
     std::vector<double> q, h;
-    QFlow(s, E, q, h, qmax, hgl, n, m);
+    OvertopTrace trace;
+    QFlow(s, E, q, h, qmax, hgl, n, m, &trace);
     Qot = 0.0;
     if (qmax > 0.0)
         for (int i = 2; i <= n; ++i)
             Qot += IntervalDischarge(s.station(i) - s.station(i - 1), h[i - 2], h[i - 1],
                                      s.coeff(i - 1), s.coeff(i));
     s.coeff.alloc(0);
+    kept.valid = !trace.drowned && !trace.moved;
+    kept.E = E;
+    kept.Qot = Qot;
+    kept.qmax = qmax;
+    kept.cap = trace.cap;
+    kept.asked = trace.asked;
+    kept.submerged = trace.submerged;
 }
 
 }  // namespace quelda::dam

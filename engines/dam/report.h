@@ -14,6 +14,7 @@ void putLine(DamState& s, std::string_view text);
 // A blank line.
 inline void putBlank(DamState& s) { putLine(s, ""); }
 
+using engine::appendF;
 using engine::fmtA;
 using engine::fmtF;
 using engine::fmtI;

@@ -56,6 +56,10 @@ void Route(DamState& s, double E1, double I1, double O1, double S1, double t1, d
     const RTable& Et = low ? s.lowvelev : s.xpn.elev;
     const RTable& Vt = low ? s.lowvol : s.xpn.vol;
     const int n = low ? s.nvolpts : s.xpn.n;
+    // A volume table that never decreases is bisected: the same point as the
+    // scan (the last volume not above, the first not below the estimate).
+    const bool rising = (low ? s.rising.lowVol : s.rising.xpnVol) && n >= 1 && n <= Vt.size() && S2e == S2e;
+    const double* v = Vt.raw().data();
     double lo, hi;
     if (S2e <= Vt(1)) {
         lo = Et(1);
@@ -63,12 +67,16 @@ void Route(DamState& s, double E1, double I1, double O1, double S1, double t1, d
     } else if (S2e < S1) {
         hi = E1;
         int i = n;
-        while (i > 1 && Vt(i) > S2e) --i;
+        if (rising) i = std::max(1, static_cast<int>(std::upper_bound(v, v + n, S2e) - v));
+        else
+            while (i > 1 && Vt(i) > S2e) --i;
         lo = Et(i);
     } else {
         lo = E1;
         int i = 1;
-        while (i <= n && Vt(i) < S2e) ++i;
+        if (rising) i = 1 + static_cast<int>(std::lower_bound(v, v + n, S2e) - v);
+        else
+            while (i <= n && Vt(i) < S2e) ++i;
         if (i <= n) hi = Et(i);
         else if (n >= 2 && Vt(n) != Vt(n - 1))
             hi = Et(n) + (S2e - Vt(n)) * (Et(n) - Et(n - 1)) / (Vt(n) - Vt(n - 1));
@@ -130,8 +138,16 @@ void WriteHct(DamState& s, double t2, double E2, double station, double base, do
         put("       (hrs)      (feet)      (feet)      (feet)      (code)      (feet)");
     }
     const int td = s.timedp - '0';
-    put(engine::fmtF(t2, 12, td) + engine::fmtF(E2, 12, 2) + engine::fmtF(station, 12, 2) +
-        engine::fmtF(base, 12, 2) + engine::fmtI(s.damcollapse ? 1 : 0, 8) + "    " + engine::fmtF(tw, 12, 2));
+    std::string l;
+    l.reserve(80);
+    engine::appendF(l, t2, 12, td);
+    engine::appendF(l, E2, 12, 2);
+    engine::appendF(l, station, 12, 2);
+    engine::appendF(l, base, 12, 2);
+    l += engine::fmtI(s.damcollapse ? 1 : 0, 8);
+    l += "    ";
+    engine::appendF(l, tw, 12, 2);
+    put(l);
 }
 
 }  // namespace quelda::dam

@@ -156,6 +156,7 @@ void RunSetup(DamState& s) {
     PrepareConduit(s);
     // 12. Internal-erosion section.
     if (s.ierosion) InternalErosionSetup(s);
+    NoteRisingTables(s);
 }
 
 }  // namespace quelda::dam

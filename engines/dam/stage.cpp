@@ -137,8 +137,9 @@ void BuildWorkingTables(DamState& s) {
 }
 
 double StorageAt(const DamState& s, double E) {
-    if (s.lowvolume && s.nvolpts > 0 && E < s.xpn.elev(1)) return Interp(E, s.lowvelev, s.lowvol, s.nvolpts);
-    return Interp(E, s.xpn.elev, s.xpn.vol, s.xpn.n);
+    if (s.lowvolume && s.nvolpts > 0 && E < s.xpn.elev(1))
+        return Interp(E, s.lowvelev, s.lowvol, s.nvolpts, s.rising.lowElev);
+    return Interp(E, s.xpn.elev, s.xpn.vol, s.xpn.n, s.rising.xpnElev);
 }
 
 int ListingCode(const RTable& Y, int count) {

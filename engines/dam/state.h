@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engines/dam/table.h"
 
@@ -184,6 +185,24 @@ struct A_IO_Mod {
          debughyd = false, debughood = false;
 };
 
+// The last profile discharge of an auxiliary spillway and the tailwater
+// range it holds for (see AuxProfileFlow).
+struct KeptProfileFlow {
+    bool valid = false;
+    double E = 0, Q = 0;
+    double freeBelow = 0;      // holds for TW below this
+    double crestPoint = 0;     // ... taking TW > crestPoint as aboveCrest
+    bool aboveCrest = false;
+};
+
+// The last overtopping flow and the tailwater range it holds for (see TotalQ).
+struct KeptOvertopFlow {
+    bool valid = false;
+    double E = 0, Qot = 0, qmax = 0;
+    double cap = 0;                     // holds for hgl <= cap ...
+    bool asked = false, submerged = false;   // ... answering "E <= hgl + 0.0005" so
+};
+
 // ---------------------------------------------------------------------------
 // Run-time values that outlive one routine but are not one of the modules'
 // named variables (report, side files, working series of the run).
@@ -204,6 +223,14 @@ struct A_Run_Extra {
     int npts = 0;               // points of the breach cross-section
     bool capreached = false;    // the time loop filled the series capacity
     int discdp = 2;             // discharge decimal count of the report tables
+    // Which working tables never decrease, noted once they stand: searches in
+    // them may bisect and still find the point a scan finds. All false until
+    // then (the searches scan).
+    struct RisingTables {
+        bool xpnElev = false, xpnVol = false, lowElev = false, lowVol = false, tailwater = false;
+    } rising;
+    std::vector<KeptProfileFlow> auxKept;   // per auxiliary spillway (index 0 unused)
+    KeptOvertopFlow otKept;
     // Drawdown results that table 6 reads.
     bool ddvalid = false, ddnorise = false;
     int ddstep = 1;             // step at which the pool fell below the reference

@@ -16,8 +16,12 @@ namespace quelda::dam {
 
 int DischargeDecimals(const DamState& s) {
     double big = std::max(s.qpeakin, s.qpeakout);
-    for (const RTable* t : {&s.qumx, &s.qps, &s.qbr, &s.qot})
-        for (double v : t->raw()) big = std::max(big, v);
+    // The time loop writes the series up to its last step; the rows beyond
+    // hold zero, which no threshold here reaches.
+    for (const RTable* t : {&s.qumx, &s.qps, &s.qbr, &s.qot}) {
+        const auto rows = t->raw().first(static_cast<std::size_t>(std::clamp(s.kpts + 1, 0, t->size())));
+        for (double v : rows) big = std::max(big, v);
+    }
     if (big >= 10000000.0) return 0;
     if (big >= 1000000.0) return 1;
     return 2;
@@ -90,17 +94,27 @@ void RoutingTable(DamState& s) {
     const bool ps = !s.nopspw;
     const int ns = std::min(s.nspway, 3);
     const std::string blank = B(10);
+    // Every row is built in one string, kept from row to row.
+    std::string l;
+    l.reserve(160);
     if (s.ierosion) {
-        std::string flag = " ";
+        char flag = ' ';
         for (int k = 1; k <= s.hout.n; ++k) {
             if (k > s.npkout && s.hout.flow(k) <= s.qrf) break;
-            if (s.subflag && k == s.subfirst) flag = "@";
-            if (k == s.sublast + 1) flag = " ";
+            if (s.subflag && k == s.subfirst) flag = '@';
+            if (k == s.sublast + 1) flag = ' ';
             double inflow = k <= s.hin.n ? s.hin.flow(k) : s.qrf;
-            std::string l = fmtF(s.hydtime(k), 10, T) + fmtF(inflow, 10, 2) + fmtF(s.qps(k), 10, 2);
-            for (int j = 1; j <= 3; ++j) l += j <= ns ? fmtF(s.qaux(k, j), 10, 2) : blank;
-            l += fmtF(s.qot(k), 10, 2) + fmtF(s.qbr(k), 10, 2) + fmtF(s.hout.flow(k), 10, 2) +
-                 fmtF(s.elevout(k), 10, 2) + fmtF(s.twelev(k), 10, 2) + B(10) + " " + flag;
+            l.clear();
+            appendF(l, s.hydtime(k), 10, T);
+            appendF(l, inflow, 10, 2);
+            appendF(l, s.qps(k), 10, 2);
+            for (int j = 1; j <= 3; ++j)
+                if (j <= ns) appendF(l, s.qaux(k, j), 10, 2);
+                else l += blank;
+            for (double v : {s.qot(k), s.qbr(k), s.hout.flow(k), s.elevout(k), s.twelev(k)}) appendF(l, v, 10, 2);
+            l += blank;
+            l += ' ';
+            l += flag;
             putLine(s, l);
         }
         subdividedNote(s);
@@ -130,18 +144,32 @@ void RoutingTable(DamState& s) {
             else if (near(time, s.breachinit)) marker = "<-BrchInit";
             else if (near(time, s.breachform)) marker = "<-BrchForm";
         }
-        std::string flag = (s.subflag && k == s.subfirst) ? "@" : " ";
-        std::string l = fmtF(time, 10, T) + fmtF(inflow, 10, D);
+        const char flag = (s.subflag && k == s.subfirst) ? '@' : ' ';
+        l.clear();
+        appendF(l, time, 10, T);
+        appendF(l, inflow, 10, D);
         auto auxCols = [&] {
-            std::string a;
-            for (int j = 1; j <= 3; ++j) a += j <= ns ? fmtF(s.qaux(k, j), 10, D) : blank;
-            return a;
+            for (int j = 1; j <= 3; ++j)
+                if (j <= ns) appendF(l, s.qaux(k, j), 10, D);
+                else l += blank;
         };
         const double over = breachRow ? s.qbr(k) : s.qot(k);
-        if (ps) l += fmtF(s.qps(k), 10, D) + auxCols() + fmtF(over, 10, D) + blank + fmtF(s.hout.flow(k), 10, D);
-        else if (ns >= 1) l += blank + auxCols() + fmtF(over, 10, D) + blank + fmtF(s.hout.flow(k), 10, D);
-        else l += blank + blank + blank + blank + blank + blank + fmtF(over, 10, D);
-        l += fmtF(s.elevout(k), 10, 2) + fmtF(s.twelev(k), 10, 2) + marker + " " + flag;
+        if (ps || ns >= 1) {
+            if (ps) appendF(l, s.qps(k), 10, D);
+            else l += blank;
+            auxCols();
+            appendF(l, over, 10, D);
+            l += blank;
+            appendF(l, s.hout.flow(k), 10, D);
+        } else {
+            for (int b = 0; b < 6; ++b) l += blank;
+            appendF(l, over, 10, D);
+        }
+        appendF(l, s.elevout(k), 10, 2);
+        appendF(l, s.twelev(k), 10, 2);
+        l += marker;
+        l += ' ';
+        l += flag;
         putLine(s, l);
         prevTime = time;
     }
@@ -170,13 +198,21 @@ void SectionFile(DamState& s) {
     for (int i = 0; i < 32; ++i) u += B(4) + "(feet)";
     u += B(6) + "Code";
     put(u);
+    std::string l;   // every row built in one string
+    l.reserve(340);
     for (int k = 1; k <= s.hout.n; ++k) {
         if (k > s.npkout && s.hout.flow(k) <= s.qrf) break;
         for (int p : {1, 2, 5, 6, 13})
             if (s.eyc(k, p) < s.dambase) s.eyc(k, p) = s.dambase;
-        std::string l = fmtF(s.hydtime(k), 10, 2);
-        for (int i = 0; i <= 14; ++i) l += fmtF(s.dxc(k, i), 10, 2) + fmtF(s.eyc(k, i), 10, 2);
-        l += fmtF(s.ledgeb1(k), 10, 2) + fmtF(s.hedgeb1(k), 10, 2) + fmtI(s.flcd(k), 10);
+        l.clear();
+        appendF(l, s.hydtime(k), 10, 2);
+        for (int i = 0; i <= 14; ++i) {
+            appendF(l, s.dxc(k, i), 10, 2);
+            appendF(l, s.eyc(k, i), 10, 2);
+        }
+        appendF(l, s.ledgeb1(k), 10, 2);
+        appendF(l, s.hedgeb1(k), 10, 2);
+        l += fmtI(s.flcd(k), 10);
         put(l);
     }
     file.close();

@@ -8,7 +8,8 @@
 namespace quelda::dam {
 
 // Discharge decimal count of the run's tables (2; 1 from 1,000,000 cfs; 0
-// from 10,000,000 cfs of the largest flow of the run).
+// from 10,000,000 cfs of the largest flow of the run), from the steps the
+// time loop wrote (1 .. kpts).
 int DischargeDecimals(const DamState& s);
 
 void RoutingTable(DamState& s);

@@ -15,7 +15,7 @@ namespace quelda::dam {
 double PrincipalSpillwayFlow(DamState& s, double E, double TW) {
     if (s.nopspw) return 0.0;
     if (s.psgiven) {
-        if (s.xpn.n > 0) return Interp(E, s.xpn.elev, s.xpn.psq, s.xpn.n);
+        if (s.xpn.n > 0) return Interp(E, s.xpn.elev, s.xpn.psq, s.xpn.n, s.rising.xpnElev);
         return Interp(E, s.str.elev, s.str.psq, s.str.n);
     }
     double Q = 0.0;
@@ -30,6 +30,10 @@ double AuxSpillwayFlow(DamState& s, int i, double E, double TW, int& fail) {
     if (E <= s.aux.crest(i)) return 0.0;
     if (s.rating(i)) {
         const int n = s.aux.nrate(i);
+        if (n <= 0) return 0.0;
+        // The rating is read where it stands (a column of each table).
+        if (n <= s.aux.relev.size1() && n <= s.aux.rdisch.size1())
+            return Interp(E, s.aux.relev.column(i), s.aux.rdisch.column(i), n);
         std::vector<double> X(n), Y(n);
         for (int k = 1; k <= n; ++k) {
             X[k - 1] = s.aux.relev(k, i);
@@ -87,7 +91,7 @@ void TotalSpwFlow(DamState& s, double E, Outflow& out, const BreachNow& br,
             if (out.Qtotal > s.conddis(s.numhgl))
                 twNew = s.condhgl(s.numhgl);
             else
-                twNew = Interp(out.Qtotal, s.conddis, s.condhgl, s.numhgl);
+                twNew = Interp(out.Qtotal, s.conddis, s.condhgl, s.numhgl, s.rising.tailwater);
         }
         if (std::fabs(twNew - s.hgluse) < sp(0.001f) || (k > 2 && hi - lo < sp(0.001f))) break;
         if (k == 1)

@@ -170,6 +170,36 @@ TEST_F(ScreenChain, HelpTopicsByScreenAndConduitType) {
   EXPECT_EQ(Show(7)->HelpTopic(), "html\\TwoStageInletCircularConduit.htm");
 }
 
+TEST_F(ScreenChain, KeyboardDefaultsOfScreens1_6And8) {
+  // Screen 6: Enter on a type option only moves to Next Screen.
+  inputs().SelectOption("frmPSType.optTwoCir");
+  InputScreen* s6 = Show(6);
+  auto* type = Child<QRadioButton>(s6, "optSingleRec");
+  type->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(type, Qt::Key_Return);
+  EXPECT_TRUE(s6->cmdNext->hasFocus());
+  EXPECT_TRUE(inputs().IsSet("frmPSType.optTwoCir"));
+  EXPECT_TRUE(OnView(6));
+  auto* none = Child<QRadioButton>(s6, "optNone");
+  none->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(none, Qt::Key_Return);
+  EXPECT_TRUE(none->hasFocus());
+  // Escape is Previous Screen on screens 6 and 8.
+  InputScreen* s8 = Show(8);
+  QTest::keyClick(s8, Qt::Key_Escape);
+  EXPECT_FALSE(OnView(8));
+  EXPECT_TRUE(OnView(7));
+  // Screen 1: Enter is Next Screen, Escape Home Screen.
+  InputScreen* s1 = Show(1);
+  QTest::keyClick(Child<QLineEdit>(s1, "txtWatershedID"), Qt::Key_Return);
+  EXPECT_TRUE(OnView(2));
+  EXPECT_FALSE(OnView(1));
+  Show(1);
+  QTest::keyClick(Child<QLineEdit>(s1, "txtWatershedID"), Qt::Key_Escape);
+  EXPECT_FALSE(OnView(1));
+  EXPECT_EQ(shell->homeShown, 1);
+}
+
 // Every edit on every screen marks the project changed; moves, layouts and
 // values the program sets itself do not.
 TEST_F(ScreenChain, EveryEditMarksTheProjectChanged) {
