@@ -1,0 +1,45 @@
+// The headcut graph window inside the frame: opened by its named command,
+// its menus in the menu bar while it is active, shown again by form name,
+// and closed with the other windows when the input screens are unloaded.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+#include "app/frame.h"
+#include "app/tests/app_fixture.h"
+#include "plot/graph_window_parts.h"
+#include "plot/headcut_graph_window.h"
+
+namespace quelda {
+namespace {
+
+using PlotInFrame = test::AppFixture;
+
+TEST_F(PlotInFrame, HeadcutCommandMenusShowFormAndUnload) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  f.show();
+  f.project().headcutModelOption = 1;
+  EXPECT_FALSE(f.ShowForm(kHeadcutGraphForm));
+
+  ASSERT_TRUE(RunCommand("plot.headcut", &f, "Plot"));
+  QPointer<QWidget> w = LoadedForm(kHeadcutGraphForm);
+  ASSERT_FALSE(w.isNull());
+  QTRY_COMPARE(f.mdiArea()->activeSubWindow(), qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+  QStringList titles;
+  for (QMenu* m : f.MenuBarMenus()) titles << m->title();
+  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View"}));
+
+  w->parentWidget()->showMinimized();
+  EXPECT_TRUE(f.ShowForm(kHeadcutGraphForm));
+  EXPECT_FALSE(w->parentWidget()->isMinimized());
+
+  UnloadInputScreens(f.project());
+  QTRY_VERIFY(w.isNull());
+  EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
+}  // namespace quelda
