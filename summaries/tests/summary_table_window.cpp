@@ -189,6 +189,10 @@ TEST_P(SummaryWindow, ViewAllAndBackToTheDams) {
   EXPECT_TRUE(w->cmdViewDam->isVisible());
   EXPECT_TRUE(w->cmdViewDam->isEnabled());
   EXPECT_FALSE(w->cmdDelete->isEnabled());
+  // A click outside the lines leaves View Dam as the way back.
+  w->ClickCell(Grid::OneRun, 0, 0);
+  EXPECT_TRUE(w->cmdViewDam->isEnabled());
+  EXPECT_FALSE(w->cmdText->isEnabled());
   // A one-run line enables the aux buttons by the run grid's rule.
   Choose(w, Grid::OneRun, "ALPHA");
   EXPECT_TRUE(w->cmdView[2]->isEnabled());
@@ -318,6 +322,35 @@ TEST_P(SummaryWindow, DeleteAllAndAFailedIndexWrite) {
   EXPECT_TRUE(fs::exists(folder_ + "/ALPHA.QLC"));
   messages_.clear();
   w->DeleteAll();  // nothing left: no question
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_P(SummaryWindow, DeletingTheInstancesOfASpillway) {
+  auto* w = Open();
+  Choose(w, Grid::Entries, "ALPHA");
+  w->ViewAux(1);
+  SummaryTableWindow* aux = OpenAuxSummaryTable();
+  ASSERT_NE(aux, nullptr);
+  Choose(aux, Grid::Statistics, "ALPHA1_1");
+  answers_ = {QMessageBox::Yes};
+  aux->Delete();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(S(messages_[0].text),
+            "Do you really want to delete the selected entry and all the corresponding files?");
+  // Every instance of the spillway goes, with its files and its own folder's
+  // files (its alternatives' among them); the index no longer lists the
+  // alternatives of the deleted instance.
+  EXPECT_TRUE(aux->StatisticsRunNames().empty());
+  EXPECT_EQ(FilesLeft(), (std::vector<std::string>{"ALPHA.AS1", "ALPHA.DIS", "ALPHA.HCT", "ALPHA.OUT", "ALPHA.QLC",
+                                                   "ALPHA/ALPHA2_0.DIS", "ALPHA/ALPHA2_0.OUT", "ALPHA/ALPHA2_0x.dis",
+                                                   "BETA.DIS", "BETA.OUT", "GAMMA.DIS", "SUMMARY.IDE", "owner"}));
+  EXPECT_EQ(testsupport::readFile(folder_ + "/SUMMARY.IDE"),
+            "3\r\n0\r\n13\r\n2\r\n3\r\n0\r\n1\r\n2\r\n\"ALPHA\"\r\n\"BETA\"\r\n\"GAMMA\"\r\n");
+  EXPECT_EQ(project_.summaryRunCount, 3);
+  EXPECT_FALSE(aux->cmdText->isEnabled());
+  EXPECT_FALSE(aux->cmdDelAll->isEnabled());
+  messages_.clear();
+  aux->DeleteAll();  // nothing left: no question
   EXPECT_TRUE(messages_.empty());
 }
 
