@@ -181,6 +181,27 @@ TEST_F(GraphWindows, MouseZoomBandIsAnOverlayAndPointerReadsOut) {
   EXPECT_FALSE(c->Readout()->isVisible());
 }
 
+TEST_F(GraphWindows, CanvasDoubleClickCallsTheColourWindowHook) {
+  PlotWindow w(project, Config());
+  Fill(w);
+  w.resize(600, 500);
+  w.show();
+  w.mnuFrame_Click();
+  QStringList callers;
+  QWidget* from = nullptr;
+  SetColorWindowHook([&](QWidget* window, const QString& caller) {
+    from = window;
+    callers << caller;
+  });
+  SendMouse(w.canvasWidget(), QEvent::MouseButtonDblClick, {50, 50}, Qt::LeftButton, Qt::LeftButton);
+  SetColorWindowHook(nullptr);
+  EXPECT_EQ(callers, QStringList{"frmHydroGraph"});
+  EXPECT_EQ(from, &w);
+  // Without a hook a double-click only clicks.
+  SendMouse(w.canvasWidget(), QEvent::MouseButtonDblClick, {50, 50}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(callers.size(), 1);
+}
+
 TEST_F(GraphWindows, PrintsToAPdfAndReportsAPrinterThatCannotStart) {
   PlotWindow w(project, Config());
   Fill(w);
