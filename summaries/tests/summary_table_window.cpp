@@ -13,6 +13,7 @@
 #include "common/gui/messages.h"
 #include "common/gui/tests/qt_app.h"
 #include "project/run_index.h"
+#include "runs/housekeeping.h"
 #include "summaries/summary_window.h"
 #include "tests/support/test_files.h"
 
@@ -352,6 +353,45 @@ TEST_P(SummaryWindow, DeletingTheInstancesOfASpillway) {
   messages_.clear();
   aux->DeleteAll();  // nothing left: no question
   EXPECT_TRUE(messages_.empty());
+}
+
+TEST_P(SummaryWindow, DeletingARunBesideARunWithADotInItsName) {
+  testsupport::writeFile(folder_ + "/SUMMARY.IDE", "1\r\n0\r\n0\r\n\"X\"\r\n\"X.1\"\r\n");
+  for (const char* f : {"X.QLC", "X.AS1", "X.OUT", "X.DIS", "X.1.QLC", "X.1.OUT", "X.1.DIS"})
+    testsupport::writeFile(folder_ + "/" + f, "1\r\n");
+  auto* w = Open();
+  Choose(w, Grid::Entries, "X");
+  answers_ = {QMessageBox::Yes};
+  w->Delete();
+  EXPECT_EQ(LineNames(w->damSum), (std::vector<std::string>{"X.1"}));
+  for (const char* kept : {"X.QLC", "X.AS1", "X.1.QLC", "X.1.OUT", "X.1.DIS"})
+    EXPECT_TRUE(fs::exists(folder_ + "/" + kept)) << kept;
+  for (const char* gone : {"X.OUT", "X.DIS"}) EXPECT_FALSE(fs::exists(folder_ + "/" + gone)) << gone;
+  EXPECT_EQ(testsupport::readFile(folder_ + "/SUMMARY.IDE"), "1\r\n0\r\n0\r\n\"X.1\"\r\n");
+}
+
+TEST_P(SummaryWindow, ALongRunNameWidensItsColumn) {
+  testsupport::writeFile(folder_ + "/SUMMARY.IDE", "1\r\n0\r\n0\r\n\"A\"\r\n\"AVERYLONGRUNNAMEINDEEDXXXXXXXXXX\"\r\n");
+  auto* w = Open();
+  if (ByColumn()) {
+    EXPECT_EQ(w->damSum->columnWidth(0), 100);  // 1500 twips
+  } else {
+    EXPECT_EQ(w->damSum->columnWidth(1), 95);   // 1425 twips
+    EXPECT_GT(w->damSum->columnWidth(2), 95);
+    EXPECT_GE(w->damSum->columnWidth(2),
+              w->damSum->fontMetrics().horizontalAdvance("AVERYLONGRUNNAMEINDEEDXXXXXXXXXX") * 0.9);
+  }
+}
+
+TEST_P(SummaryWindow, ARunAddedWhileTheTableIsOpenIsShownAndChosen) {
+  auto* w = Open();
+  testsupport::writeFile(folder_ + "/DELTA.DIS", "DELTA dam\r\n100.00\r\nN/A\r\n");
+  const int row = AddSummaryRow(project_, 0, folder_ + "/DELTA.DIS", "DELTA");
+  w->ModifyTable(row);
+  EXPECT_EQ(LineNames(w->damSum), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA", "DELTA"}));
+  EXPECT_EQ(w->currentFileName(), "DELTA");
+  EXPECT_TRUE(w->cmdText->isEnabled());
+  EXPECT_EQ(project_.summaryRunCount, 6);
 }
 
 TEST_P(SummaryWindow, ExportWritesTheGridShown) {
