@@ -269,6 +269,46 @@ TEST_F(PhaseTest, AStabilitySpillwayWithoutItsStressTableWarns) {
   EXPECT_FALSE(fs::exists(folder / "X" / "X2_0.DIS"));
 }
 
+TEST_F(PhaseTest, TwoStabilitySpillwaysOneRatedGiveThirtyFiveLineSummaries) {
+  FakeEngine();
+  const fs::path data = fs::path(QUELDA_TEST_DATA) / "runs" / "stability";
+  fs::copy_file(data / "DAM.OUT", folder / "X.OUT");
+  std::vector<std::string> dis(49, "N/A");
+  dis[2] = "1050";
+  dis[4] = "1051";
+  dis[13] = "  1462.1";
+  dis[15] = "233.4";
+  writeFile(folder / "X.DIS", joinCrLf(dis));
+  run.split.inDamRun = {true, true, true};
+  run.split.ratingGiven = {false, true, false};
+  run.split.labels = {"RIGHT AUX", "NEW AUX  ", "LEFT AUX "};
+  ScriptedContext c(project, programs);
+  for (int n = 1; n <= 3; ++n)
+    ASSERT_EQ(RunAuxSpillwayAnalysis(c, run, Job(kAlternativesJob, "X" + std::to_string(n) + "_0").string(), n),
+              RunEnd::Done);
+  EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
+  EXPECT_TRUE(Logged().empty());
+
+  const auto one = readLines(folder / "X" / "X1_0.DIS");
+  ASSERT_EQ(one.size(), 35u);
+  // Flows 0, 0, 5, 7, 0 at 0-4 h: 3 hours.
+  EXPECT_EQ(std::vector<std::string>(one.begin(), one.begin() + 4),
+            (std::vector<std::string>{"RIGHT AUX", "  1462.1", "3", "1050"}));
+  EXPECT_EQ(std::vector<std::string>(one.begin() + 5, one.end()), std::vector<std::string>(30, "N/A"));
+  EXPECT_EQ(readLines(folder / "X" / "X1_0.OUT"), readLines(data / "SPILLWAY1.OUT"));
+
+  std::vector<std::string> rated(35, "N/A");
+  rated[0] = "NEW AUX";
+  EXPECT_EQ(readLines(folder / "X" / "X2_0.DIS"), rated);
+  EXPECT_FALSE(fs::exists(folder / "X" / "X2_0.OUT"));
+
+  const auto three = readLines(folder / "X" / "X3_0.DIS");
+  ASSERT_EQ(three.size(), 35u);
+  EXPECT_EQ(std::vector<std::string>(three.begin(), three.begin() + 4),
+            (std::vector<std::string>{"LEFT AUX", "233.4", "3", "1051"}));
+  EXPECT_EQ(readLines(folder / "X" / "X3_0.OUT"), readLines(data / "SPILLWAY3.OUT"));
+}
+
 TEST_F(PhaseTest, AJobOutsideTheProjectIsSkipped) {
   FakeEngine();
   fs::create_directories(dir.path / "elsewhere");
