@@ -163,7 +163,8 @@ TEST(OlderJobOptions, ColumnsSeventyOneAndSeventyTwoOfTheLastHeader) {
       {"VOSK      10/06/20221         RIGHT AUX", false, false},
       {"MARLO " + pad + "L", true, false},
       {"PELT2 " + pad + "F", false, true},
-      {"  VOSK" + pad + " 8", false, true},
+      {"VOSK  " + pad + " 8", false, true},
+      {"  VOSK" + pad + " 8", false, false},
       {"OTHER " + pad + "L", false, false},
   };
   for (const auto& c : cases) {
