@@ -65,6 +65,12 @@ void RewriteSummary(const std::string& path) {
   if (const auto lines = ReadTextLines(path)) WriteTextLines(path, *lines);
 }
 
+// An engine that stopped early may leave an empty summary: no summary.
+bool HasSummary(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
+}
+
 void RemoveIfPresent(const std::string& path) {
   std::error_code ec;
   fs::remove(path, ec);
@@ -120,7 +126,7 @@ class JobRun {
     if (!inDamRun) {
       const RunEnd end = Engine(job_, fs::path(job_).parent_path().string());
       if (end != RunEnd::Done) return end;
-      if (!fs::exists(summary, ec)) {
+      if (!HasSummary(summary)) {
         c_.Message(RunIcon::Exclamation, kErrorTitle, NoSummary(name));
         return RunEnd::Done;
       }
@@ -131,7 +137,7 @@ class JobRun {
     const std::string damBase = run_.names.stem;
     if (!run_.split.ratingGiven[i]) {
       const auto listing = ReadTextLines(damBase + ".OUT");
-      const auto cut = listing ? CutStabilityListing(*listing, n_, run_.split.ratingGiven)
+      const auto cut = listing ? CutStabilityListing(*listing, n_, run_.split.inDamRun)
                                : std::vector<std::string>{};
       if (cut.empty() || !WriteTextLines(WithExtension(job_, ".OUT"), cut)) {
         c_.Message(RunIcon::Exclamation, kErrorTitle, NoSummary(name));
@@ -171,7 +177,7 @@ class JobRun {
       if (options.trimListing) TrimSpillwayListing(input);
       if (options.blankFields) BlankDisFields(input);
       const std::string summary = (d / (letter + ".DIS")).string();
-      if (!fs::exists(summary, ec)) {
+      if (!HasSummary(summary)) {
         c_.Message(RunIcon::Exclamation, kErrorTitle, NoSummary(letter));
         return RunEnd::Done;
       }

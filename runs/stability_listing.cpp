@@ -23,10 +23,10 @@ bool IsStressRow(const std::string& line) {
 }  // namespace
 
 std::vector<std::string> CutStabilityListing(const std::vector<std::string>& lines, int spillway,
-                                             const std::array<bool, 3>& ratingGiven) {
+                                             const std::array<bool, 3>& inDamRun) {
   int k = 0;
   for (int m = 1; m <= spillway && m <= 3; ++m)
-    if (!ratingGiven[static_cast<std::size_t>(m - 1)]) ++k;
+    if (inDamRun[static_cast<std::size_t>(m - 1)]) ++k;
   if (k == 0) return {};
   std::vector<std::string> out;
   std::size_t i = 0;

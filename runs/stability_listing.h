@@ -6,8 +6,9 @@
 //
 // The cut, written with CR LF:
 //   1. the spillway's stress table: the k-th table titled "Erosionally
-//      Effective Stress for Stability Analysis" (k counts the spillways 1..n
-//      not given by a rating table), from its title line through the column
+//      Effective Stress for Stability Analysis", k counting the Stability
+//      spillways 1..n (the dam engine writes a table for each of them, one
+//      given by a rating table included), from its title line through the column
 //      headings, then its rows as the dam engine writes them: each row, a
 //      line "*" when the row is marked, then " max." or five blanks; the
 //      table ends at the first other line. After a "*", the empty line and
@@ -24,7 +25,8 @@ namespace quelda {
 
 // The cut, or empty when the dam listing lacks the stress table or the
 // spillway's lines of the spillways summary table (or cannot be read).
+// `inDamRun`: element m - 1 tells whether spillway m is a Stability spillway.
 std::vector<std::string> CutStabilityListing(const std::vector<std::string>& damListing, int spillway,
-                                             const std::array<bool, 3>& ratingGiven);
+                                             const std::array<bool, 3>& inDamRun);
 
 }  // namespace quelda

@@ -183,16 +183,18 @@ const fs::path kStability = fs::path(QUELDA_TEST_DATA) / "runs" / "stability";
 
 TEST(StabilityListing, TheCutEqualsItsGoldenWithAndWithoutMarks) {
   const auto dam = *ReadTextLines((kStability / "DAM.OUT").string());
-  // Spillway 2 is given by its rating table: spillway 3's stress table is
-  // the dam listing's second.
-  const std::array<bool, 3> rated = {false, true, false};
-  EXPECT_EQ(CutStabilityListing(dam, 1, rated), readLines(kStability / "SPILLWAY1.OUT"));
-  EXPECT_EQ(CutStabilityListing(dam, 3, rated), readLines(kStability / "SPILLWAY3.OUT"));
-  // Without the rated spillway the third would be looked for: there is none.
-  EXPECT_TRUE(CutStabilityListing(dam, 3, {false, false, false}).empty());
-  // No summary lines of the spillway.
-  std::vector<std::string> cut(dam.begin(), dam.begin() + 40);
-  EXPECT_TRUE(CutStabilityListing(cut, 1, rated).empty());
+  // Three Stability spillways, the second given by its rating table: the
+  // dam listing has a stress table for each, spillway 3's is the third.
+  const std::array<bool, 3> all = {true, true, true};
+  EXPECT_EQ(CutStabilityListing(dam, 1, all), readLines(kStability / "SPILLWAY1.OUT"));
+  EXPECT_EQ(CutStabilityListing(dam, 3, all), readLines(kStability / "SPILLWAY3.OUT"));
+  // Spillway 3 the only Stability spillway: the first table.
+  auto first = CutStabilityListing(dam, 3, {false, false, true});
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first[3].substr(15, 14), "ID = RIGHT AUX");
+  // No such table, no summary lines of the spillway.
+  EXPECT_TRUE(CutStabilityListing(std::vector<std::string>(dam.begin(), dam.begin() + 20), 3, all).empty());
+  EXPECT_TRUE(CutStabilityListing(std::vector<std::string>(dam.begin(), dam.begin() + 50), 1, all).empty());
 }
 
 }  // namespace
