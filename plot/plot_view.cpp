@@ -124,7 +124,9 @@ bool PlotView::Scaling(double& xTicInterval, double& yTicInterval) {
     yRange = kMinimumRange;
   }
   double xi = 0, yi = 0;
-  if (!Interval(xRange, xi) || !Interval(yRange, yi) || !Snap(w.xMin, w.xMax, xi, false) ||
+  const bool intervals = Interval(xRange, xi) && Interval(yRange, yi);
+  if (intervals && doubleLargeXTicInterval && xi > 100000) xi *= 2;
+  if (!intervals || !Snap(w.xMin, w.xMax, xi, false) ||
       !Snap(w.yMin, w.yMax, yi, true)) {
     xTicInterval = lastScaling_.xTicInterval;
     yTicInterval = lastScaling_.yTicInterval;
@@ -152,6 +154,7 @@ std::vector<PlotNotice> PlotView::DrawGenericGraph(Canvas& canvas, const GraphSt
   // would find the view half drawn.
   try {
     const DataWindow remembered = window;
+    startingWindow_ = window;
     if (window.xMax == window.xMin || window.yMax == window.yMin) {
       if (!FindMinMax()) return notices;
       if (remembered.xMin != 0 || remembered.xMax != 0) window = remembered;
@@ -162,7 +165,7 @@ std::vector<PlotNotice> PlotView::DrawGenericGraph(Canvas& canvas, const GraphSt
     double xTic = 0, yTic = 0;
     if (!Scaling(xTic, yTic) && warnOnScalingFailure) notices.push_back({"Warning", kScalingErrorText});
     if (xTic == 0 || yTic == 0) return notices;
-    DrawTitle(graphTitle, canvas, style);
+    if (drawTitle) DrawTitle(graphTitle, canvas, style);
     DrawAxis(canvas, style);
     DrawTic(xTic, yTic, canvas, style);
     DrawLabel(canvas, style);
@@ -231,7 +234,7 @@ void PlotView::DrawLabel(Canvas& canvas, const GraphStyle& style) const {
   const double width = canvas.TextWidth(xAxisTitle);
   canvas.SetFontSize(6);
   canvas.SetCurrentX((100 - width) / 2 + 1);
-  canvas.SetCurrentY(87.5);
+  canvas.SetCurrentY(xCaptionTop);
   canvas.Print(xAxisTitle);
 
   // The y caption: its name reads downward, one character a line, and the
