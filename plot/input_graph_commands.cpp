@@ -5,6 +5,7 @@
 #include "common/gui/shell.h"
 #include "plot/graph_window_parts.h"
 #include "plot/input_graph_windows.h"
+#include "plot/material_graph_window.h"
 #include "plot/plot_commands.h"
 #include "plot/style_windows.h"
 #include "project/project.h"
@@ -40,6 +41,10 @@ void RegisterInputGraphCommands() {
   Register("plot.auxRating",
            [](Project& p, const QStringList& args) { PlotAuxRating(p, SpillwayOf(p, args)); });
   Register("plot.structureTable", [](Project& p, const QStringList&) { PlotStructureTable(p); });
+  Register("plot.materialGraph", [](Project& p, const QStringList& args) {
+    p.activeSpillwayIndex = static_cast<std::int16_t>(SpillwayOf(p, args));
+    PlotMaterialGraph(p);
+  });
 
   RegisterCommand("home.mnuColors", [](QWidget* parent, const QStringList&) {
     if (Shell* shell = CurrentShell()) OpenColorWindow(shell->project(), parent, kHomeForm);
@@ -55,6 +60,17 @@ void RegisterInputGraphCommands() {
   });
   for (const QString& form : {kHydroGraphForm, kProfileGraphForm, kStructureGraphForm})
     RegisterStyleWindowReturn(form, [form] { ShowFormOrHome(form); });
+  // The materials graph reads the spillway again, with the new colours.
+  RegisterStyleWindowReturn(kMaterialGraphForm, [] {
+    Shell* shell = CurrentShell();
+    if (!shell) return;
+    if (auto* w = qobject_cast<MaterialGraphWindow*>(LoadedForm(kMaterialGraphForm))) {
+      w->LoadMaterialGraphData();
+      shell->ShowForm(kMaterialGraphForm);
+    } else {
+      shell->ShowHome();
+    }
+  });
 }
 
 }  // namespace quelda

@@ -110,7 +110,7 @@ bool PlotView::Scaling(double& xTicInterval, double& yTicInterval) {
   DataWindow w = window;
   double xRange = w.xMax - w.xMin, yRange = w.yMax - w.yMin;
   if (xRange == lastScaling_.xRange && yRange == lastScaling_.yRange && xRange >= kMinimumRange &&
-      yRange >= kMinimumRange) {
+      yRange >= minimumYRange) {
     xTicInterval = lastScaling_.xTicInterval;
     yTicInterval = lastScaling_.yTicInterval;
     return true;
@@ -119,9 +119,9 @@ bool PlotView::Scaling(double& xTicInterval, double& yTicInterval) {
     w.xMax = w.xMin + kMinimumRange;
     xRange = kMinimumRange;
   }
-  if (yRange < kMinimumRange) {
-    w.yMax = w.yMin + kMinimumRange;
-    yRange = kMinimumRange;
+  if (yRange < minimumYRange) {
+    w.yMax = w.yMin + minimumYRange;
+    yRange = minimumYRange;
   }
   double xi = 0, yi = 0;
   const bool intervals = Interval(xRange, xi) && Interval(yRange, yi);
@@ -166,9 +166,12 @@ std::vector<PlotNotice> PlotView::DrawGenericGraph(Canvas& canvas, const GraphSt
     if (!Scaling(xTic, yTic) && warnOnScalingFailure) notices.push_back({"Warning", kScalingErrorText});
     if (xTic == 0 || yTic == 0) return notices;
     if (drawTitle) DrawTitle(graphTitle, canvas, style);
-    DrawAxis(canvas, style);
-    DrawTic(xTic, yTic, canvas, style);
-    DrawLabel(canvas, style);
+    const auto frame = [&] {
+      DrawAxis(canvas, style);
+      DrawTic(xTic, yTic, canvas, style);
+      DrawLabel(canvas, style);
+    };
+    if (!drawSeriesFirst) frame();
     SetCanvasMapping(canvas);
     try {
       DrawGraph(canvas, style);
@@ -176,6 +179,7 @@ std::vector<PlotNotice> PlotView::DrawGenericGraph(Canvas& canvas, const GraphSt
       notices.push_back({"Error Message", kDrawGraphErrorPrefix + QString::fromUtf8(e.what())});
     }
     DrawExtras(canvas, style);
+    if (drawSeriesFirst) frame();
     SetCanvasMapping(canvas);
   } catch (const std::exception& e) {
     notices.push_back({"Error Message", kDrawGraphErrorPrefix + QString::fromUtf8(e.what())});
@@ -232,7 +236,7 @@ void PlotView::DrawLabel(Canvas& canvas, const GraphStyle& style) const {
   canvas.SetForeColor(style.colors[1]);
   canvas.SetScale(0, 0, 100, 100);
   const double width = canvas.TextWidth(xAxisTitle);
-  canvas.SetFontSize(6);
+  if (captionFontSize > 0) canvas.SetFontSize(captionFontSize);
   canvas.SetCurrentX((100 - width) / 2 + 1);
   canvas.SetCurrentY(xCaptionTop);
   canvas.Print(xAxisTitle);

@@ -106,6 +106,13 @@ class PlotView {
   bool doubleLargeXTicInterval = false;
   // Whether the title is drawn (the structure graphs have none).
   bool drawTitle = true;
+  // The smallest y range Scaling widens a window to.
+  double minimumYRange = 0.001;
+  // The series (and extras) first, then frame, tics and captions over them
+  // (a filled graph would otherwise cover its own frame).
+  bool drawSeriesFirst = false;
+  // The size the captions switch to (0: the canvas's current font).
+  double captionFontSize = 6;
 
   const ScalingResult& lastScaling() const { return lastScaling_; }
   // The window as the current (or last) draw found it, before fitting and

@@ -70,10 +70,10 @@ class PlotWindow : public QWidget, public MenuOwner {
   // Frame: fits the view to the data and redraws (public: the loader calls
   // it after filling the view).
   void mnuFrame_Click();
-  void RunTool(PlotTool tool);
+  virtual void RunTool(PlotTool tool);
   // A tool bar button's key; unknown keys do nothing.
   void RunToolKey(const QString& key);
-  void Redraw();
+  virtual void Redraw();
   void mnuPrint_Click();
   void mnuCopyToClipboard_Click();
   void mnuHelp_Click();
