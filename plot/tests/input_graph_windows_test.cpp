@@ -17,6 +17,7 @@
 #include "common/gui/tests/qt_app.h"
 #include "plot/graph_window_parts.h"
 #include "plot/input_graph_windows.h"
+#include "plot/material_graph_window.h"
 #include "plot/plot_commands.h"
 #include "plot/style_windows.h"
 #include "plot/tests/fake_shell.h"
@@ -331,6 +332,56 @@ TEST_F(InputGraphWindows, LineColourPickSavesItsEntry) {
   w->DoubleClickAt(15, 50);  // label of line 5
   EXPECT_EQ(graphColors[5], RgbValue(1, 2, 3));
   EXPECT_EQ(GetSetting("ColorList", "5", ""), QString::number(RgbValue(1, 2, 3)));
+}
+
+TEST_F(InputGraphWindows, MaterialGraphOpensReloadsFromColoursAndSwitchesPages) {
+  Project& p = project();
+  p.inputs.SelectOption("frmAuxSpillways.optVosk(2)");
+  p.materialCount[2] = 1;
+  p.materialOrder(2, 1) = 1;
+  MaterialRecord& r = p.materialRecords(2, 1);
+  r.description = "Sand";
+  r.points(1, 1) = "0";
+  r.points(2, 1) = "90";
+  r.points(1, 2) = "50";
+  r.points(2, 2) = "92";
+  for (int c = 1; c <= 2; ++c) {
+    p.inputs.SetCell("frmAuxSpillwayProfile.grdProfile", 1, c, c == 1 ? "0" : "50");
+    p.inputs.SetCell("frmAuxSpillwayProfile.grdProfile", 2, c, "100");
+  }
+  ASSERT_TRUE(RunCommand("plot.materialGraph", nullptr, "Plot", {"2"}));
+  EXPECT_EQ(p.activeSpillwayIndex, 2);
+  auto* w = qobject_cast<MaterialGraphWindow*>(LoadedForm(kMaterialGraphForm));
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->windowTitle(), "Material Graph");
+  EXPECT_TRUE(w->graphLoaded());
+  EXPECT_TRUE(messages.empty());
+
+  // The legend page: the tools do nothing there.
+  w->mnuViewLegend_Click();
+  EXPECT_TRUE(w->legendPage()->isVisible());
+  EXPECT_FALSE(w->canvasWidget()->isVisible());
+  w->view().window = {1, 2, 3, 4};
+  w->mnuFrame_Click();
+  EXPECT_EQ(w->view().window, (DataWindow{1, 2, 3, 4}));
+  w->mnuViewGraph_Click();
+  EXPECT_TRUE(w->canvasWidget()->isVisible());
+
+  // Specify Colors hides it; the colour window's Exit reads the spillway
+  // again (a material without points now) and shows it.
+  w->mnuSpecifyColors->trigger();
+  auto* colours = qobject_cast<ColorWindow*>(LoadedForm(kColorWindowForm));
+  ASSERT_TRUE(colours);
+  EXPECT_EQ(colours->callerName, kMaterialGraphForm);
+  EXPECT_FALSE(Visible(kMaterialGraphForm));
+  r.points(1, 1) = "";
+  r.points(1, 2) = "";
+  colours->mnuExit_Click();
+  EXPECT_TRUE(Visible(kMaterialGraphForm));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "Data Check");
+  EXPECT_EQ(messages[0].text, "Material Sand contains no coordinate information.");
+  EXPECT_FALSE(w->graphLoaded());
 }
 
 }  // namespace
