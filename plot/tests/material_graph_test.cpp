@@ -14,6 +14,12 @@ namespace {
 
 using Outline = std::vector<std::pair<double, double>>;
 
+std::string NameOf(int k) {
+  std::string name = "M";
+  name += std::to_string(k);
+  return name;
+}
+
 LayerTable TableOf(const std::vector<Outline>& outlines) {
   LayerTable t;
   for (std::size_t k = 0; k < outlines.size(); ++k)
@@ -200,7 +206,7 @@ TEST_F(MaterialGraphFixture, LayersArePaintedTopDownAfterTheProfile) {
   const std::vector<Case> cases = {{"listed top down", {95, 90, 85}, {109, 14, 15, 16}},
                                    {"listed bottom up", {85, 90, 95}, {109, 16, 15, 14}}};
   for (const Case& k : cases) {
-    for (int m = 1; m <= 3; ++m) Material(m, "M" + std::to_string(m), k.elevations[m - 1]);
+    for (int m = 1; m <= 3; ++m) Material(m, NameOf(m), k.elevations[m - 1]);
     const MaterialGraphLoad load = Load();
     ASSERT_TRUE(load.data) << k.name;
     MaterialGraphView v;
@@ -239,7 +245,14 @@ TEST_F(MaterialGraphFixture, ValleyFloorMarkAboveTheBottomEdgeOnly) {
 }
 
 TEST_F(MaterialGraphFixture, MoreMaterialsThanColoursReportADrawError) {
-  for (int k = 1; k <= 97; ++k) Material(k, "M" + std::to_string(k), 99 - 0.1 * k);
+  Material(1, "M1", 95);
+  for (int k = 2; k <= 97; ++k) {
+    MaterialRecord r = p.materialRecords(1, 1);
+    r.description = NameOf(k);
+    p.materialRecords(1, k) = r;
+    p.materialOrder(1, k) = static_cast<std::int16_t>(k);
+  }
+  p.materialCount[1] = 97;
   const MaterialGraphLoad load = Load();
   ASSERT_TRUE(load.data);
   MaterialGraphView v;
