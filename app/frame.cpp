@@ -31,6 +31,7 @@
 #include "common/gui/window_helpers.h"
 #include "project/deck.h"
 #include "project/run_index.h"
+#include "screens/aux_screens.h"
 #include "screens/screen_set.h"
 #include "summaries/summary_window.h"
 #include "viewer/viewer_commands.h"
@@ -112,6 +113,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   };
   BuildMenus();
   RegisterScreenCommands();
+  RegisterAuxScreenCommands();
   resize(Px(11760), Px(7650));
   RegisterViewerCommands();
 }
