@@ -2,7 +2,18 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test clean
+# What `make run` needs: the interactive program, the programs it starts
+# (they live beside it in the installation directory $(BUILD_DIR)/bin, with
+# the installation files copied there when the build is configured) and the
+# run and job preparation tools of the headless example run. The tests are
+# built by `make test` only.
+PROGRAMS = QueldaC QueldaSim MarloSim QueldaIntCheck IntCheck SorrelLHS quelda_prepare_jobs quelda_run
+
+# The build's own progress only: no "Entering directory" line from the
+# nested makes of the generated build.
+QUIET = -- --no-print-directory
+
+.PHONY: all deps configure programs build run test clean
 
 all: build
 
@@ -12,10 +23,13 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release > /dev/null
 
-build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+programs: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAMS) $(QUIET)
 
-run: build
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) $(QUIET)
+
+run: programs
 	@bash scripts/run-example.sh $(BUILD_DIR)
 
 test: build

@@ -13,9 +13,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QUrl>
+#include <cmath>
 #include <filesystem>
 
 #include "app/about_text.h"
@@ -29,8 +31,10 @@
 #include "common/gui/graph_styles.h"
 #include "common/gui/installation.h"
 #include "common/gui/window_helpers.h"
+#include "plot/plot_commands.h"
 #include "project/deck.h"
 #include "project/run_index.h"
+#include "runs/gui/run_commands.h"
 #include "screens/aux_screens.h"
 #include "screens/screen_set.h"
 #include "summaries/summary_window.h"
@@ -76,6 +80,7 @@ Frame* TopScreen() { return TheFrame(); }
 Frame::Frame() : project_(std::make_unique<Project>()) {
   TheFrame() = this;
   SetShell(this);
+  RegisterPlotCommands();
   setObjectName("frmTopScreen");
   // The frame's own boxes, for the child windows' Help menus.
   RegisterCommand("frame.mnuAbout", [this](QWidget*, const QStringList&) { mnuAbout_Click(); });
@@ -116,6 +121,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   RegisterAuxScreenCommands();
   resize(Px(11760), Px(7650));
   RegisterViewerCommands();
+  RegisterRunCommands();
 }
 
 Frame::~Frame() {
@@ -189,6 +195,18 @@ void Frame::ShowMenusOf(QWidget* child) {
   menuBar()->addMenu(mnuFile);
   menuBar()->addMenu(mnuHelp);
   menuBar()->addMenu(mnuSpacer);
+}
+
+bool Frame::ShowForm(const QString& form) {
+  for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+    if (!sub->widget() || sub->widget()->objectName() != form) continue;
+    sub->setWindowState(Qt::WindowNoState);
+    sub->show();
+    sub->widget()->show();
+    mdi_->setActiveSubWindow(sub);
+    return true;
+  }
+  return false;
 }
 
 void Frame::OnSubWindowActivated(QMdiSubWindow* sub) {
@@ -297,6 +315,11 @@ void Frame::mnuExit_Click() {
 
 void Frame::closeEvent(QCloseEvent* event) {
   Project& p = *project_;
+  // A run is on the call stack: it ends (or is cancelled) first.
+  if (running_) {
+    event->ignore();
+    return;
+  }
   if (p.dataChanged != -1 && clickedFileExit != 0) {
     p.programClosing = -1;
   } else {
@@ -772,6 +795,48 @@ void Frame::UnloadProgressWindow() {
 }
 
 ProgressWindow* Frame::progressWindow() const { return progress_; }
+
+void Frame::ShowProgress(int maximum) {
+  progressCancelled_ = false;
+  ProgressWindow* w = LoadProgressWindow();
+  w->Gauge->setRange(0, std::max(maximum, 0));
+  w->Gauge->setValue(0);
+  // The button stands right of a gauge shortened to make room for it.
+  const int gap = Px(120);
+  const int right = w->Picture1->width() - gap;
+  w->cmdCancel->move(right - w->cmdCancel->width(), w->Gauge->y());
+  w->Gauge->resize(std::max(Px(600), w->cmdCancel->x() - gap - w->Gauge->x()), w->Gauge->height());
+  w->cmdCancel->show();
+  w->cmdCancel->setEnabled(true);
+  if (!w->findChild<QShortcut*>("escCancel")) {
+    // Wired once per window (a new window is made for every run).
+    connect(w->cmdCancel, &QPushButton::clicked, this, [this] { progressCancelled_ = true; });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), w);
+    esc->setObjectName("escCancel");
+    esc->setContext(Qt::ApplicationShortcut);
+    connect(esc, &QShortcut::activated, w->cmdCancel, &QPushButton::click);
+  }
+  if (progressSub_) {
+    progressSub_->setEnabled(true);
+    progressSub_->raise();
+  }
+  w->Gauge->repaint();
+}
+
+void Frame::SetProgress(double value) {
+  if (!progress_) return;
+  progress_->Gauge->setValue(static_cast<int>(std::lround(value)));
+  progress_->Gauge->repaint();
+}
+
+void Frame::HideProgress() { UnloadProgressWindow(); }
+
+void Frame::SetRunning(bool running) {
+  running_ = running;
+  menuBar()->setEnabled(!running);
+  for (QMdiSubWindow* sub : mdi_->subWindowList())
+    if (sub != progressSub_) sub->setEnabled(!running);
+}
 
 // ---------------------------------------------------------------- help
 

@@ -104,6 +104,13 @@ class Frame : public QMainWindow, public Shell {
   ProgressWindow* LoadProgressWindow();
   void UnloadProgressWindow();
   ProgressWindow* progressWindow() const;
+  // The run's progress (Shell): the window with its Cancel button.
+  void ShowProgress(int maximum) override;
+  void SetProgress(double value) override;
+  void HideProgress() override;
+  bool ProgressCancelled() const override { return progressCancelled_; }
+  void SetRunning(bool running) override;
+  bool Running() const { return running_; }
 
   // ---- help
   void mnuAbout_Click();
@@ -123,6 +130,7 @@ class Frame : public QMainWindow, public Shell {
   // The menus shown in the menu bar now (the frame's or a child's).
   QList<QMenu*> MenuBarMenus() const;
   void ShowMenusOf(QWidget* child) override;
+  bool ShowForm(const QString& form) override;
 
   // The frame's own Exit.
   void mnuExit_Click();
@@ -152,6 +160,8 @@ class Frame : public QMainWindow, public Shell {
   QPointer<ProgressWindow> progress_;
   std::map<int, QPointer<QWidget>> childWindows_;
   bool shutDown_ = false;
+  bool progressCancelled_ = false;
+  bool running_ = false;
 };
 
 // The frame of the running program.

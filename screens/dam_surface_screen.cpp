@@ -93,7 +93,8 @@ void DamSurfaceScreen::Layout() {
 void DamSurfaceScreen::OnActivated() { Layout(); }
 
 void DamSurfaceScreen::StoreChanged(const std::string& name) {
-  if (name != Full("txtDownSlope")) return;
+  // The slope typed, or set with everything else (a deck read).
+  if (name != Full("txtDownSlope") && name != "*" && name != Form() + ".*") return;
   if (auto extras = RiprapExtrasForSlope(inputs())) {
     riprapExtrasShown_ = *extras;
     ScreenLayout l;

@@ -182,8 +182,8 @@ QPlainTextEdit* InputScreen::AddComments(QWidget* parent, const std::string& nam
 }
 
 ScreenGrid* InputScreen::AddGrid(QWidget* parent, const std::string& name, ScreenGrid::EnterRule enter,
-                                 int left, int top, int width, int height) {
-  auto* g = new ScreenGrid(inputs(), Full(name), enter, true, parent);
+                                 int left, int top, int width, int height, bool minusAllowed) {
+  auto* g = new ScreenGrid(inputs(), Full(name), enter, minusAllowed, parent);
   Place(g, left, top, width, height);
   g->SetFocusNext([this] { cmdNext->setFocus(Qt::OtherFocusReason); });
   refreshers_[Full(name)] = [g] { g->Refresh(); };
@@ -246,7 +246,7 @@ QMenu* InputScreen::AddMenu(const QString& title, const QString& objectName) {
   return m;
 }
 
-void InputScreen::AddGridMenus(ScreenGrid* grid, GridTable table, const QString& exitCaption,
+void InputScreen::AddGridMenus(GridOfCommand grid, GridTable table, const QString& exitCaption,
                                const QStringList& captions) {
   QMenu* file = AddMenu("&File", "mnuFile");
   QAction* exit = file->addAction(exitCaption);
@@ -261,19 +261,19 @@ void InputScreen::AddGridMenus(ScreenGrid* grid, GridTable table, const QString&
     std::function<void()> run;
   };
   const std::vector<Item> items = {
-      {"mnuCopy", QKeySequence("Ctrl+C"), [grid] { grid->Copy(); }},
-      {"mnuCut", QKeySequence("Ctrl+X"), [grid] { grid->Cut(); }},
-      {"mnuDelete", QKeySequence("Shift+Del"), [grid] { grid->Delete(); }},
-      {"mnuPaste", QKeySequence("Ctrl+V"), [grid] { grid->Paste(); }},
-      {"mnuSelectAll", QKeySequence("Ctrl+A"), [grid] { grid->SelectAll(); }},
+      {"mnuCopy", QKeySequence("Ctrl+C"), [grid] { grid()->Copy(); }},
+      {"mnuCut", QKeySequence("Ctrl+X"), [grid] { grid()->Cut(); }},
+      {"mnuDelete", QKeySequence("Shift+Del"), [grid] { grid()->Delete(); }},
+      {"mnuPaste", QKeySequence("Ctrl+V"), [grid] { grid()->Paste(); }},
+      {"mnuSelectAll", QKeySequence("Ctrl+A"), [grid] { grid()->SelectAll(); }},
       {"mnuInsert" + line, QKeySequence("Ctrl+I"),
-       [grid, table] { grid->Shift(table, GridCommand::InsertLine); }},
+       [grid, table] { grid()->Shift(table, GridCommand::InsertLine); }},
       {"mnuInsertCell", QKeySequence("Ctrl+N"),
-       [grid, table] { grid->Shift(table, GridCommand::InsertCell); }},
+       [grid, table] { grid()->Shift(table, GridCommand::InsertCell); }},
       {"mnuDelete" + line, QKeySequence("Ctrl+D"),
-       [grid, table] { grid->Shift(table, GridCommand::DeleteLine); }},
+       [grid, table] { grid()->Shift(table, GridCommand::DeleteLine); }},
       {"mnuDeleteCell", QKeySequence("Ctrl+E"),
-       [grid, table] { grid->Shift(table, GridCommand::DeleteCell); }},
+       [grid, table] { grid()->Shift(table, GridCommand::DeleteCell); }},
   };
   for (size_t i = 0; i < items.size(); ++i) {
     if (i == 5) edit->addSeparator();

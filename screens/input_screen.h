@@ -109,8 +109,9 @@ class InputScreen : public QWidget, public MenuOwner {
                           int left, int top, int width, int height = 255);
   QPlainTextEdit* AddComments(QWidget* parent, const std::string& name, int left, int top,
                               int width, int height);
+  // `minusAllowed`: the grid takes the minus sign (not the hydrograph's).
   ScreenGrid* AddGrid(QWidget* parent, const std::string& name, ScreenGrid::EnterRule enter,
-                      int left, int top, int width, int height);
+                      int left, int top, int width, int height, bool minusAllowed = true);
   QLabel* AddLabel(QWidget* parent, const QString& objectName, const QString& caption, int left,
                    int top, int width, int height = 255);
   // The store's full name of a control of this screen.
@@ -121,11 +122,18 @@ class InputScreen : public QWidget, public MenuOwner {
   void ApplyLayout(const ScreenLayout& layout);
 
   // Menus: File > Exit (= Previous Screen) and the grid's Edit menu.
-  // `lineCommands`: "Row" or "Column". `captions`: the item captions as the
-  // screen shows them, in the order Copy, Cut, Delete, Paste, Select All,
-  // Insert line, Insert Cell, Delete line, Delete Cell.
-  void AddGridMenus(ScreenGrid* grid, GridTable table, const QString& exitCaption,
+  // `captions`: the item captions as the screen shows them, in the order
+  // Copy, Cut, Delete, Paste, Select All, Insert Row (Column on the Dam
+  // Surface), Insert Cell, Delete Row (Column), Delete Cell. A screen with
+  // two grids passes a function that answers the grid the commands act on
+  // at the time (read when each command runs).
+  using GridOfCommand = std::function<ScreenGrid*()>;
+  void AddGridMenus(GridOfCommand grid, GridTable table, const QString& exitCaption,
                     const QStringList& captions);
+  void AddGridMenus(ScreenGrid* grid, GridTable table, const QString& exitCaption,
+                    const QStringList& captions) {
+    AddGridMenus([grid] { return grid; }, table, exitCaption, captions);
+  }
   QMenu* AddMenu(const QString& title, const QString& objectName);
 
   // Sets the caption of the window (and of its sub-window).

@@ -237,21 +237,26 @@ void SummaryTableWindow::ArrangeControls() {
   for (DataGrid* g : {damSum, metaSum, sumTable})
     if (g) g->setGeometry(0, Px(360), w, std::max(1, h - Px(360) - Px(1150) + Px(360)));
   const int top = h - Px(495) - Px(200);
-  auto place = [top](QPushButton* b, int left, int width) {
-    if (b) b->setGeometry(Px(left), top, Px(width), Px(495));
-  };
-  place(cmdGraph, 120, 985);
-  place(cmdText, 1270, 985);
-  place(cmdSumGraph, 2420, 985);
-  place(cmdDelete, 3570, 985);
-  place(cmdDelAll, 4720, 985);
+  // The buttons keep their designed order and gaps; each is at least as
+  // wide as designed and as its caption needs in the font of this system.
+  std::vector<QPushButton*> row = {cmdGraph, cmdText, cmdSumGraph, cmdDelete, cmdDelAll};
   if (kind_ == TableKind::Dam) {
-    place(cmdViewDam, 5870, 985);
-    place(cmdViewAll, 5870, 985);
-    for (int n = 1; n <= 3; ++n) place(cmdView[static_cast<std::size_t>(n)], 7020 + (n - 1) * 1150, 1150);
+    // View All and View Dam share one place.
+    row.push_back(cmdViewDam->isVisibleTo(this) ? cmdViewDam : cmdViewAll);
+    for (int n = 1; n <= 3; ++n) row.push_back(cmdView[static_cast<std::size_t>(n)]);
   } else {
-    place(cmdViewDam, 5870, 985);
-    place(cmdViewAll, 7020, 985);
+    row.push_back(cmdViewDam);
+    row.push_back(cmdViewAll);
+  }
+  int x = Px(120);
+  for (QPushButton* b : row) {
+    const int width = std::max(Px(985), b->sizeHint().width());
+    b->setGeometry(x, top, width, Px(495));
+    x += width + Px(165);
+  }
+  if (kind_ == TableKind::Dam) {
+    QPushButton* front = row[5];
+    (front == cmdViewDam ? cmdViewAll : cmdViewDam)->setGeometry(front->geometry());
   }
 }
 
@@ -306,6 +311,7 @@ void SummaryTableWindow::Load() {
     cmdViewAll->show();
     cmdViewAll->setEnabled(!layouts_[0].noRuns);
     cmdViewDam->hide();
+    ArrangeControls();
     lbl_Header->setText("Summary Table - Dams");
     SetRunCommands(false, false);
     SetDelete(false, true);
@@ -441,7 +447,8 @@ void SummaryTableWindow::DisableRunCommands() {
   mnuSummaryGraphs->setEnabled(false);
   cmdViewAll->setEnabled(false);
   if (kind_ == TableKind::Dam) {
-    cmdViewDam->setEnabled(false);
+    // While the one-run grid is shown View Dam stays the way back.
+    cmdViewDam->setEnabled(shown_ == Grid::OneRun);
     for (int n = 1; n <= 3; ++n) cmdView[static_cast<std::size_t>(n)]->setEnabled(false);
   } else {
     SetDelete(false, false);
@@ -628,6 +635,7 @@ void SummaryTableWindow::ViewAll() {
     cmdViewAll->hide();
     cmdViewDam->show();
     cmdViewDam->setEnabled(true);
+    ArrangeControls();
     lbl_Header->setText("Summary Table - One Run - All Instances");
   } else {
     SetDelete(false, false);

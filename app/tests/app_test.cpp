@@ -680,7 +680,7 @@ TEST_F(AppRegistry, MenuCommandsOfLaterPartsSayTheyAreNotAvailable) {
   ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
   ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   HomeScreen* h = f.Home();
-  for (QAction* a : {h->mnuCheckFile, h->mnuBuildFile, h->mnuRebuildAll, h->mnuConvertAll, h->mnuErrorTable,
+  for (QAction* a : {h->mnuCheckFile, h->mnuConvertAll, h->mnuErrorTable,
                      h->mnuSpecifySum, h->mnuColors, h->mnuSpecifyLines}) {
     messages.clear();
     a->trigger();

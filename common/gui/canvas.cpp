@@ -16,6 +16,16 @@ void Canvas::SetScale(double left, double top, double width, double height) {
   ScaleChanged();
 }
 
+void Canvas::SetFontSize(double points) {
+  fontSize_ = points;
+  FontChanged();
+}
+
+void Canvas::SetFontBold(bool bold) {
+  fontBold_ = bold;
+  FontChanged();
+}
+
 void Canvas::Line(double x1, double y1, double x2, double y2) {
   DoLine(x1, y1, x2, y2);
   currentX_ = x2;
@@ -38,15 +48,41 @@ void Canvas::Clear() {
 
 // ---- PainterCanvas
 
+namespace {
+
+// Points become pixels as on the screen the graphs were laid out for.
+constexpr int kDotsPerMeter96 = 3780;  // 96 dots an inch
+
+QImage NewImage(int widthPixels, int heightPixels) {
+  QImage image(std::max(1, widthPixels), std::max(1, heightPixels), QImage::Format_RGB32);
+  image.setDotsPerMeterX(kDotsPerMeter96);
+  image.setDotsPerMeterY(kDotsPerMeter96);
+  return image;
+}
+
+}  // namespace
+
 PainterCanvas::PainterCanvas(int widthPixels, int heightPixels)
-    : image_(std::max(1, widthPixels), std::max(1, heightPixels), QImage::Format_RGB32) {
+    : image_(NewImage(widthPixels, heightPixels)) {
   image_.fill(Qt::white);
   SetScale(0, 0, image_.width(), image_.height());
+  FontChanged();
 }
 
 void PainterCanvas::Resize(int widthPixels, int heightPixels) {
-  image_ = QImage(std::max(1, widthPixels), std::max(1, heightPixels), QImage::Format_RGB32);
+  image_ = NewImage(widthPixels, heightPixels);
   image_.fill(ColorOf(BackColor()));
+}
+
+void PainterCanvas::SetFont(const QFont& font) {
+  font_ = font;
+  SetFontSize(font.pointSizeF() > 0 ? font.pointSizeF() : FontSize());
+  SetFontBold(font.bold());
+}
+
+void PainterCanvas::FontChanged() {
+  font_.setPointSizeF(FontSize() > 0 ? FontSize() : 1);
+  font_.setBold(FontBold());
 }
 
 double PainterCanvas::PixelX(double x) const {
@@ -85,38 +121,38 @@ void PainterCanvas::DoText(double x, double y, const QString& text) {
   QPainter p(&image_);
   p.setFont(font_);
   p.setPen(ColorOf(ForeColor()));
-  const QFontMetricsF fm(font_);
+  const QFontMetricsF fm(font_, &image_);
   p.drawText(QPointF(PixelX(x), PixelY(y) + fm.ascent()), text);
 }
 
 void PainterCanvas::DoClear() { image_.fill(ColorOf(BackColor())); }
 
 double PainterCanvas::TextWidth(const QString& text) const {
-  const QFontMetricsF fm(font_);
+  const QFontMetricsF fm(font_, &image_);
   return fm.horizontalAdvance(text) * ScaleWidth() / image_.width();
 }
 
 double PainterCanvas::TextHeight(const QString&) const {
-  const QFontMetricsF fm(font_);
+  const QFontMetricsF fm(font_, &image_);
   return fm.height() * ScaleHeight() / image_.height();
 }
 
 // ---- RecordingCanvas
 
 void RecordingCanvas::DoLine(double x1, double y1, double x2, double y2) {
-  calls.push_back({Kind::Line, x1, y1, x2, y2, {}, ForeColor(), DrawStyle(), DrawWidth()});
+  calls.push_back({Kind::Line, x1, y1, x2, y2, {}, ForeColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold()});
 }
 
 void RecordingCanvas::DoFilledBox(double x1, double y1, double x2, double y2) {
-  calls.push_back({Kind::Box, x1, y1, x2, y2, {}, ForeColor(), DrawStyle(), DrawWidth()});
+  calls.push_back({Kind::Box, x1, y1, x2, y2, {}, ForeColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold()});
 }
 
 void RecordingCanvas::DoText(double x, double y, const QString& text) {
-  calls.push_back({Kind::Text, x, y, x, y, text, ForeColor(), DrawStyle(), DrawWidth()});
+  calls.push_back({Kind::Text, x, y, x, y, text, ForeColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold()});
 }
 
 void RecordingCanvas::DoClear() {
-  calls.push_back({Kind::Clear, 0, 0, 0, 0, {}, BackColor(), DrawStyle(), DrawWidth()});
+  calls.push_back({Kind::Clear, 0, 0, 0, 0, {}, BackColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold()});
 }
 
 std::vector<RecordingCanvas::Call> RecordingCanvas::Lines() const {
@@ -130,6 +166,13 @@ std::vector<RecordingCanvas::Call> RecordingCanvas::Boxes() const {
   std::vector<Call> out;
   for (const auto& c : calls)
     if (c.kind == Kind::Box) out.push_back(c);
+  return out;
+}
+
+std::vector<RecordingCanvas::Call> RecordingCanvas::Texts() const {
+  std::vector<Call> out;
+  for (const auto& c : calls)
+    if (c.kind == Kind::Text) out.push_back(c);
   return out;
 }
 

@@ -2,7 +2,13 @@
 // SetScale: x grows to the right from `left`, y grows downward from `top`.
 // Lines use the current pen (colour, dash style 0-4, width in pixels);
 // filled boxes are filled with the line colour; text is printed with its
-// top-left corner at the text position.
+// top-left corner at the text position, in the canvas's font size (points)
+// and bold switch, which stay in force until changed. A new canvas prints at
+// 8.25 points, not bold. Text measurement uses the same font.
+//
+// The image of a PainterCanvas holds only what was drawn: passing overlays
+// such as a zoom band are painted by the widget that shows it
+// (common/gui/canvas_widget.h), so print and copy never hold them.
 #pragma once
 
 #include <QFont>
@@ -32,6 +38,12 @@ class Canvas {
   int DrawStyle() const { return drawStyle_; }
   void SetDrawWidth(int width) { drawWidth_ = width < 1 ? 1 : width; }
   int DrawWidth() const { return drawWidth_; }
+  // Font size in points and bold switch for the text printed next (and for
+  // TextWidth / TextHeight).
+  void SetFontSize(double points);
+  double FontSize() const { return fontSize_; }
+  void SetFontBold(bool bold);
+  bool FontBold() const { return fontBold_; }
   void SetCurrentX(double x) { currentX_ = x; }
   void SetCurrentY(double y) { currentY_ = y; }
   double CurrentX() const { return currentX_; }
@@ -55,6 +67,7 @@ class Canvas {
   virtual void DoText(double x, double y, const QString& text) = 0;
   virtual void DoClear() = 0;
   virtual void ScaleChanged() {}
+  virtual void FontChanged() {}
 
  private:
   double left_ = 0, top_ = 0, width_ = 1, height_ = 1;
@@ -63,6 +76,8 @@ class Canvas {
   int drawStyle_ = 0;
   int drawWidth_ = 1;
   double currentX_ = 0, currentY_ = 0;
+  double fontSize_ = 8.25;
+  bool fontBold_ = false;
 };
 
 // Draws on an image kept by its owner (the graph window repaints, prints,
@@ -72,8 +87,12 @@ class PainterCanvas : public Canvas {
   PainterCanvas(int widthPixels, int heightPixels);
   QImage& Image() { return image_; }
   const QImage& Image() const { return image_; }
+  // A new image of that size (at 96 pixels an inch, as on the screen),
+  // filled with the back colour.
   void Resize(int widthPixels, int heightPixels);
-  void SetFont(const QFont& font) { font_ = font; }
+  // The face of the text; its size and bold become the canvas's.
+  void SetFont(const QFont& font);
+  // The font text is printed in: the face with the canvas's size and bold.
   const QFont& Font() const { return font_; }
 
   double TextWidth(const QString& text) const override;
@@ -88,6 +107,7 @@ class PainterCanvas : public Canvas {
   void DoFilledBox(double x1, double y1, double x2, double y2) override;
   void DoText(double x, double y, const QString& text) override;
   void DoClear() override;
+  void FontChanged() override;
 
  private:
   QImage image_;
@@ -105,6 +125,8 @@ class RecordingCanvas : public Canvas {
     std::int32_t color;
     int style;
     int width;
+    double fontSize;  // text: the size and bold it was printed in
+    bool bold;
   };
   std::vector<Call> calls;
   double charWidth = 1.0;   // user units per character
@@ -114,6 +136,7 @@ class RecordingCanvas : public Canvas {
   double TextHeight(const QString&) const override { return lineHeight; }
   std::vector<Call> Lines() const;
   std::vector<Call> Boxes() const;
+  std::vector<Call> Texts() const;
 
  protected:
   void DoLine(double x1, double y1, double x2, double y2) override;

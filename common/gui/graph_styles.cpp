@@ -14,6 +14,8 @@ std::array<int, kLineTypeCount + 1> lineWidths{};
 
 std::int32_t RgbValue(int red, int green, int blue) { return red + 256 * green + 65536 * blue; }
 
+GraphStyle CurrentGraphStyle() { return GraphStyle{graphColors, lineStyles, lineWidths}; }
+
 QColor ColorOf(std::int32_t rgb) {
   return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }

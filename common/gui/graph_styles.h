@@ -29,6 +29,16 @@ QColor ColorOf(std::int32_t rgb);
 std::int32_t RgbOf(const QColor& color);
 Qt::PenStyle PenStyleOf(int dashStyle);
 
+// A copy of the colour and line-type tables, handed to drawing code so that
+// one draw uses one consistent set (and tests can give their own).
+struct GraphStyle {
+  std::array<std::int32_t, kGraphColorCount> colors{};
+  std::array<int, kLineTypeCount + 1> lineStyles{};
+  std::array<int, kLineTypeCount + 1> lineWidths{};
+};
+// The tables as they stand now.
+GraphStyle CurrentGraphStyle();
+
 // The built-in colour of entry `index` (before the user's choices).
 std::int32_t DefaultGraphColor(int index);
 

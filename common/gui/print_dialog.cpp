@@ -27,6 +27,33 @@ bool PrintPicture(const QImage& picture) {
   return painter.end();
 }
 
+bool PrintPictureAtOwnSize(const QImage& picture) {
+  if (picture.isNull()) return false;
+  QPrinter& printer = CurrentPrinter();
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  // The painter's origin is the printable area's top-left corner.
+  constexpr double kScreenDpi = 96.0;  // 1440 twips an inch, 15 a pixel
+  const double scale = printer.resolution() / kScreenDpi;
+  painter.drawImage(QRectF(0, 0, picture.width() * scale, picture.height() * scale), picture);
+  return painter.end();
+}
+
+namespace {
+
+PrinterChooser& TheChooser() {
+  static PrinterChooser chooser;
+  return chooser;
+}
+
+}  // namespace
+
+PrinterChooser SetPrinterChooser(PrinterChooser chooser) {
+  PrinterChooser old = std::move(TheChooser());
+  TheChooser() = std::move(chooser);
+  return old;
+}
+
 namespace {
 int Stored(int v) { return v < 1 ? 0 : v; }
 }  // namespace
@@ -65,6 +92,7 @@ void PageRange::SetMax(int v) {
 
 bool PrintDialog::ShowPrinter() {
   QPrinter& printer = CurrentPrinter();
+  if (TheChooser()) return TheChooser()(printer);
   // What a cancelled dialog must leave as it was.
   const int oldFrom = printer.fromPage(), oldTo = printer.toPage();
   const QPrinter::PrintRange oldRange = printer.printRange();

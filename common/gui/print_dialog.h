@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class QImage;
 class QPrinter;
@@ -15,6 +16,18 @@ QPrinter& CurrentPrinter();
 // Prints a picture on one page of the current printer, as large as the page
 // allows with its proportions kept. False when the printer cannot start.
 bool PrintPicture(const QImage& picture);
+
+// Prints a picture on one page of the current printer at its own size: a
+// pixel is 15 twips (96 pixels an inch), its top-left corner at the top-left
+// of the printable area; a picture larger than the page is cut at the page's
+// edges. False when the printer cannot start or finish the document.
+bool PrintPictureAtOwnSize(const QImage& picture);
+
+// Stands in for the platform print dialog (tests): called with the current
+// printer, it returns whether the user confirmed. An empty chooser restores
+// the dialog; the previous one is returned.
+using PrinterChooser = std::function<bool(QPrinter& printer)>;
+PrinterChooser SetPrinterChooser(PrinterChooser chooser);
 
 // Page numbers of the dialog; every setter keeps the four in order.
 class PageRange {

@@ -79,11 +79,31 @@ class Shell {
   virtual void ShowHome() = 0;
   // Puts the menus of `child` (a MenuOwner, or none) in the menu bar.
   virtual void ShowMenusOf(QWidget* child) = 0;
+  // Shows the loaded child window whose form name (object name) is `form`
+  // in its normal state and activates it. False when no such window is
+  // loaded (the caller decides what to show instead).
+  virtual bool ShowForm(const QString& form) {
+    (void)form;
+    return false;
+  }
 
   // The home screen's Save As, exactly as its menu item runs it (the run
   // and check commands save first through it). Without a frame that offers
   // it: says that Save As is not available and gives Failed.
   virtual SaveAsResult mnuSaveAs_Click(QWidget* parent);
+
+  // ---- the progress window of a run (without a frame: nothing is shown)
+  // Shows the progress window with the range 0..maximum at 0 and its Cancel
+  // button; Cancel (or Esc) sets ProgressCancelled() until the next
+  // ShowProgress.
+  virtual void ShowProgress(int maximum);
+  virtual void SetProgress(double value);
+  virtual void HideProgress();
+  virtual bool ProgressCancelled() const;
+  // While a run goes on (true): the menus and every child window but the
+  // progress window are disabled and the frame cannot be closed; false
+  // enables them again.
+  virtual void SetRunning(bool running);
 };
 
 // The running program's shell, or null (headless tests).

@@ -34,8 +34,12 @@ std::string Save(Project& p, const std::string& deckPath) {
 
 // The dam part's lines (the deck text as the writer builds it).
 std::vector<std::string> DamLines(Project& p) {
+  // The build marks the dam report beside the deck: the deck lies in a
+  // folder of the test's own.
+  TempDir dir{"quelda-deck-"};
+  const std::string deck = dir.file("x.QLC");
   std::string message;
-  EXPECT_TRUE(WriteInputRecords(p, "x.QLC", "x.QLC", {}, &message)) << message;
+  EXPECT_TRUE(WriteInputRecords(p, deck, deck, {}, &message)) << message;
   std::vector<std::string> out;
   for (auto& l : SplitLines(p.damJobText))
     if (!l.empty()) out.push_back(l);

@@ -170,6 +170,11 @@ TEST_F(ScreenGrids, DamSurfaceFollowsProjectInformationAndTheRiprapSlope) {
   EXPECT_FALSE(porosity->isHidden());
   QTest::keyClick(slope, Qt::Key_Backspace);
   EXPECT_FALSE(porosity->isHidden());
+  // A whole store set at once (a deck read) counts as a change of the slope.
+  Project other(project());
+  other.inputs.SetText("frmDamSurface.txtDownSlope", "3");
+  project().inputs = other.inputs;
+  EXPECT_TRUE(porosity->isHidden());
   // A change on Project Information shows on the next visit.
   d->cmdPrev->click();
   inputs().SelectOption("frmProjectInformation.optBare");

@@ -1,0 +1,55 @@
+// The headcut graph window inside the frame: opened by its named command,
+// its menus in the menu bar while it is active, shown again by form name,
+// and closed with the other windows when the input screens are unloaded.
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+
+#include "app/frame.h"
+#include "app/tests/app_fixture.h"
+#include "plot/graph_window_parts.h"
+#include "plot/headcut_graph_window.h"
+
+namespace quelda {
+namespace {
+
+using PlotInFrame = test::AppFixture;
+
+TEST_F(PlotInFrame, HeadcutCommandMenusShowFormAndUnload) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  f.show();
+  f.project().headcutModelOption = 1;
+  EXPECT_FALSE(f.ShowForm(kHeadcutGraphForm));
+
+  ASSERT_TRUE(RunCommand("plot.headcut", &f, "Plot"));
+  QPointer<QWidget> w = LoadedForm(kHeadcutGraphForm);
+  ASSERT_FALSE(w.isNull());
+  QTRY_COMPARE(f.mdiArea()->activeSubWindow(), qobject_cast<QMdiSubWindow*>(w->parentWidget()));
+  QStringList titles;
+  for (QMenu* m : f.MenuBarMenus()) titles << m->title();
+  EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View"}));
+
+  // The View menu lists the frame's open windows after the two views.
+  auto* graph = qobject_cast<HeadcutGraphWindow*>(w.data());
+  emit graph->mnuView->aboutToShow();
+  QStringList items;
+  for (QAction* a : graph->mnuView->actions())
+    if (!a->isSeparator()) items << a->text() + (a->isChecked() ? "*" : "");
+  EXPECT_EQ(items.first(), "&Threshold Equations*");
+  EXPECT_TRUE(items.contains("Headcut Model Graphs*"));
+
+  w->parentWidget()->showMinimized();
+  EXPECT_TRUE(f.ShowForm(kHeadcutGraphForm));
+  EXPECT_FALSE(w->parentWidget()->isMinimized());
+
+  UnloadInputScreens(f.project());
+  QTRY_VERIFY(w.isNull());
+  EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
+}  // namespace quelda
