@@ -37,6 +37,7 @@
 #include "runs/gui/run_commands.h"
 #include "screens/aux_screens.h"
 #include "screens/screen_set.h"
+#include "results/result_commands.h"
 #include "summaries/summary_window.h"
 #include "viewer/viewer_commands.h"
 
@@ -86,6 +87,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   RegisterCommand("frame.mnuAbout", [this](QWidget*, const QStringList&) { mnuAbout_Click(); });
   RegisterCommand("frame.mnuDisclaimer", [this](QWidget*, const QStringList&) { mnuDisclaimer_Click(); });
   RegisterSummaryCommands();
+  RegisterResultCommands();
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
   // every spillway run).
