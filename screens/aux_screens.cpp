@@ -693,6 +693,12 @@ void AuxPropertiesScreen::UpdateFillTabs() {
 
 void AuxPropertiesScreen::StoreChanged(const std::string& name) {
   const std::string prefix = Form() + ".";
+  // The store reset or replaced (a deck opened, the screens unloaded): the
+  // controls hold no spillway any more, and nothing may be stored from them.
+  if (name == "*" || name == Form() + ".*") {
+    shown_ = -1;
+    material_ = -1;
+  }
   if (name == prefix + "grdCond" || name == "*" || name == Form() + ".*") grdCond->Refresh();
   if (name.rfind(prefix + "opt", 0) == 0 || name == "*" || name == Form() + ".*") UpdateFillTabs();
   for (size_t k = 0; k < 2; ++k) {
