@@ -142,6 +142,12 @@ void DrawSeries(const ResultGraphModel& model, Canvas& canvas) {
   SetDataScale(model, canvas);
   canvas.SetDrawWidth(1);
   const int count = model.frames.SeriesCount();
+  // The segments of long series are drawn as one run of lines.
+  struct LineRun {
+    Canvas& c;
+    explicit LineRun(Canvas& canvas) : c(canvas) { c.BeginLines(); }
+    ~LineRun() { c.EndLines(); }
+  } run(canvas);
   for (int k = 0; k < count; ++k) {
     const Series& s = model.frames.series[k];
     const int lineType = k + 2;

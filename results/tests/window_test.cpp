@@ -399,6 +399,15 @@ TEST_F(ResultWindowTest, ClosingDuringAPlay) {
   EXPECT_LT(n, 5000u);
 }
 
+TEST_F(ResultWindowTest, ARefreshWithoutAWindowLoadsOneHidden) {
+  RunCommand("graph.GetGraphToOpen", nullptr, "Graphics");
+  ResultGraphWindow* w = LoadedResultGraphs(shell);
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(shell.project().childWindowOpen[3], -1);
+  EXPECT_EQ(w->windowTitle(), "Graphics [  ]");
+}
+
 TEST_F(ResultWindowTest, RaiseScreenLoadsTheWindowAndGraphsWithoutRoutinesSaySo) {
   for (int g = 0; g < kGraphCount; ++g)
     for (RunKind k : {RunKind::Overtopping, RunKind::InternalErosion}) RegisterGraphRoutine(g, k, {});
