@@ -1,6 +1,7 @@
 #include "results/graph_primitives.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 #include "common/gui/canvas.h"
@@ -48,7 +49,9 @@ void DrawTitle(Canvas& canvas, const QString& text, const GraphStyle& style) {
   canvas.SetFontSize(16);
   canvas.SetFontBold(false);
   canvas.SetCurrentX((100 - canvas.TextWidth(text)) / 2);
-  canvas.SetCurrentY(7 - canvas.TextHeight(text));
+  // On a canvas too low for the title above 7 % of its height the title
+  // starts at the top edge instead of being cut off.
+  canvas.SetCurrentY(std::max(7 - canvas.TextHeight(text), 0.0));
   canvas.SetForeColor(StyleColor(style, 1));
   canvas.Print(text);
   // The size comes back as a whole number of points (8.25 gives 8).
