@@ -23,12 +23,14 @@ class AuxScreens : public ScreenFixture {
     ScreenFixture::SetUp();
     InitializeDataModel(project(), {});  // the material order, as at start-up
     RegisterAuxScreenCommands();
-    RegisterCommand("home.mnuBuildFile", [this](QWidget*, const QStringList&) { ++runs; });
+    RegisterCommand("home.mnuBuildFileFromOtherScreen",
+                    [this](QWidget*, const QStringList&) { ++runs; });
     RegisterCommand("plot.headcut", [this](QWidget*, const QStringList&) { ++headcutPlots; });
     RegisterCommand("sampling.range", [this](QWidget*, const QStringList& args) { rangeArgs = args; });
   }
   void TearDown() override {
-    for (const char* c : {"home.mnuBuildFile", "plot.headcut", "sampling.range", "screens.auxSpillways"})
+    for (const char* c : {"home.mnuBuildFileFromOtherScreen", "plot.headcut", "sampling.range",
+                          "screens.auxSpillways"})
       RegisterCommand(c, {});
     for (int n : {9, kAuxPropertiesScreen, kAuxRatingScreen, kHeadcutScreen}) RegisterInputScreen(n, nullptr);
     ScreenFixture::TearDown();
@@ -213,6 +215,23 @@ TEST_F(AuxScreens, TwoSpillwaysKeepTheirValuesThroughEveryMove) {
   EXPECT_EQ(read.auxSpillwayRecords[0], project().auxSpillwayRecords[0]);
   EXPECT_EQ(read.auxSpillwayRecords[1], project().auxSpillwayRecords[1]);
   EXPECT_EQ(read.materialRecords(1, read.materialOrder(1, 1)).description, "Clay");
+}
+
+TEST_F(AuxScreens, AReplacedStoreIsNeverStoredOverTheRecords) {
+  Nine(1);
+  Kind(0, "optProfile", "optVosk");
+  screens().Screen(9)->cmdNext->click();
+  ASSERT_EQ(Properties()->Shown(), 0);
+  // What opening another deck does: the values replaced, then the records.
+  Project opened(project());
+  opened.inputs.ResetAll();
+  project().inputs = opened.inputs;
+  project().auxSpillwayRecords[0].sideSlope = "9";
+  EXPECT_EQ(Properties()->Shown(), -1);
+  QTemporaryDir dir;
+  std::string message;
+  ASSERT_TRUE(SaveDeck(project(), (dir.path() + "/D.QLC").toStdString(), &message)) << message;
+  EXPECT_EQ(project().auxSpillwayRecords[0].sideSlope, "9");
 }
 
 TEST_F(AuxScreens, MaterialsListThroughItsButtons) {
