@@ -1,4 +1,4 @@
-// Pieces every graph window of this folder shares: the tool bar with its
+// What every graph window of this folder shares: the tool bar with its
 // keyed buttons, our own cursor pictures, print and copy of the canvas
 // image, the canvas double-click hook for the colour window, and placing a
 // window in the frame (or alone when there is no frame, as in tests).

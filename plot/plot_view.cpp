@@ -140,8 +140,9 @@ bool PlotView::Scaling(double& xTicInterval, double& yTicInterval) {
 
 void PlotView::SetCanvasMapping(Canvas& canvas) const {
   const double xRange = window.xMax - window.xMin, yRange = window.yMax - window.yMin;
-  const double left = window.xMin - 1.2 * xRange / 5, top = window.yMin - yRange / 9.5;
-  const double right = window.xMax + xRange / 10, bottom = window.yMax + 1.2 * yRange / 5;
+  const double left = window.xMin - margins.left * xRange, top = window.yMin - margins.top * yRange;
+  const double right = window.xMax + margins.right * xRange;
+  const double bottom = window.yMax + margins.bottom * yRange;
   canvas.SetScale(left, top, right - left, bottom - top);
 }
 
@@ -159,7 +160,7 @@ std::vector<PlotNotice> PlotView::DrawGenericGraph(Canvas& canvas, const GraphSt
     canvas.SetBackColor(style.colors[0]);
     canvas.Clear();
     double xTic = 0, yTic = 0;
-    if (!Scaling(xTic, yTic)) notices.push_back({"Warning", kScalingErrorText});
+    if (!Scaling(xTic, yTic) && warnOnScalingFailure) notices.push_back({"Warning", kScalingErrorText});
     if (xTic == 0 || yTic == 0) return notices;
     DrawTitle(graphTitle, canvas, style);
     DrawAxis(canvas, style);
@@ -171,6 +172,7 @@ std::vector<PlotNotice> PlotView::DrawGenericGraph(Canvas& canvas, const GraphSt
     } catch (const std::exception& e) {
       notices.push_back({"Error Message", kDrawGraphErrorPrefix + QString::fromUtf8(e.what())});
     }
+    DrawExtras(canvas, style);
     SetCanvasMapping(canvas);
   } catch (const std::exception& e) {
     notices.push_back({"Error Message", kDrawGraphErrorPrefix + QString::fromUtf8(e.what())});

@@ -20,6 +20,11 @@
 //   then on everything, at 6 point. So the first draw prints its tic numbers
 //   in the canvas's initial size, every later draw at 6 point.
 //
+// Graph windows that depart from the reference set `margins`, and override
+// DrawLabel, DrawGraph or DrawExtras (drawn after the series, before the
+// mapping is set for the mouse tools), and may set `warnOnScalingFailure`
+// off to fall back to the last scaling silently.
+//
 // Numbers are written in the C locale (PlainDecimal) whatever the user's
 // locale. A tic's value is lower + i x interval (never a running sum) and its
 // number is that value rounded half away from zero to two decimals.
@@ -77,12 +82,22 @@ QString TicText(double value);
 // The pointer read-out's number: truncated toward zero to two decimals.
 QString TruncatedText(double value);
 
+// The canvas margins around the plot rectangle, as fractions of the
+// window's ranges (reference: 0.24 left, 0.1 right, 1/9.5 top, 0.24 bottom).
+struct PlotMargins {
+  double left = 1.2 / 5, right = 1.0 / 10, top = 1 / 9.5, bottom = 1.2 / 5;
+};
+
 class PlotView {
  public:
+  virtual ~PlotView() = default;
+
   DataWindow window;
   // The series, joined in index order (x need not increase).
   std::vector<PlotPoint> points;
   QString graphTitle, xAxisTitle, yAxisTitle;
+  PlotMargins margins;
+  bool warnOnScalingFailure = true;
 
   const ScalingResult& lastScaling() const { return lastScaling_; }
 
@@ -110,13 +125,24 @@ class PlotView {
   // Sets the canvas's user coordinates to the data mapping of the window.
   void SetCanvasMapping(Canvas& canvas) const;
 
- private:
+ protected:
+  // The drawing steps, in the order DrawGenericGraph calls them.
   void DrawTitle(const QString& text, Canvas& canvas, const GraphStyle& style) const;
   void DrawAxis(Canvas& canvas, const GraphStyle& style) const;
   void DrawTic(double xTicInterval, double yTicInterval, Canvas& canvas, const GraphStyle& style) const;
-  void DrawLabel(Canvas& canvas, const GraphStyle& style) const;
-  void DrawGraph(Canvas& canvas, const GraphStyle& style) const;
+  // The x caption centred below, the y caption's name downward at the left
+  // and its unit below it; ends in the data mapping.
+  virtual void DrawLabel(Canvas& canvas, const GraphStyle& style) const;
+  // The series in graph colour 1, solid, clipped to the window. Throws on a
+  // failure, which is reported as "Draw Graph Error: " and the draw goes on.
+  virtual void DrawGraph(Canvas& canvas, const GraphStyle& style) const;
+  // What a window draws over the series (in the data mapping); nothing here.
+  virtual void DrawExtras(Canvas& canvas, const GraphStyle& style) const {
+    (void)canvas;
+    (void)style;
+  }
 
+ private:
   ScalingResult lastScaling_;
 };
 

@@ -32,8 +32,12 @@ QAction* AddItem(QMenu* menu, const QString& text, const char* name) {
 
 }  // namespace
 
-PlotWindow::PlotWindow(Project& project, PlotWindowConfig config, QWidget* parent)
-    : QWidget(parent), project_(project), config_(std::move(config)) {
+PlotWindow::PlotWindow(Project& project, PlotWindowConfig config, std::unique_ptr<PlotView> view,
+                       QWidget* parent)
+    : QWidget(parent),
+      project_(project),
+      config_(std::move(config)),
+      view_(view ? std::move(view) : std::make_unique<PlotView>()) {
   setObjectName(config_.formName);
   setWindowTitle(config_.caption);
   setMinimumSize(kMinimumTwips / kGraphTwipsPerPixel, kMinimumTwips / kGraphTwipsPerPixel);
@@ -95,7 +99,7 @@ void PlotWindow::RunTool(PlotTool tool) {
   canvas_->setCursor(CursorFor(ChooseTool(tools_, tool)));
   canvas_->ClearBand();
   if (tool == PlotTool::Frame) {
-    view_.window = {};
+    view_->window = {};
     Redraw();
   }
 }
@@ -103,13 +107,13 @@ void PlotWindow::RunTool(PlotTool tool) {
 void PlotWindow::mnuFrame_Click() { RunTool(PlotTool::Frame); }
 
 void PlotWindow::Redraw() {
-  const auto notices = view_.DrawGenericGraph(canvas_->canvas(), CurrentGraphStyle());
+  const auto notices = view_->DrawGenericGraph(canvas_->canvas(), CurrentGraphStyle());
   canvas_->update();
   ShowPlotNotices(this, notices);
 }
 
 void PlotWindow::OnPress(int button, double x, double y) {
-  if (const auto readout = ToolPress(tools_, view_.window, button, x, y)) {
+  if (const auto readout = ToolPress(tools_, view_->window, button, x, y)) {
     const int down = canvas_->Readout()->sizeHint().height();
     canvas_->ShowReadout(readout->text, {readout->x, readout->y}, down, QColor(0, 0, 255),
                          ColorOf(graphColors[0]));
@@ -123,7 +127,7 @@ void PlotWindow::OnMove(int, double x, double y) {
 void PlotWindow::OnRelease(int, double x, double y) {
   if (tools_.pointerMode == 1) canvas_->HideReadout();
   canvas_->ClearBand();
-  view_.window = ToolRelease(tools_, view_.window, x, y);
+  view_->window = ToolRelease(tools_, view_->window, x, y);
   Redraw();
 }
 

@@ -20,6 +20,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "common/gui/canvas_widget.h"
 #include "common/gui/shell.h"
@@ -44,9 +45,12 @@ struct PlotWindowConfig {
 class PlotWindow : public QWidget, public MenuOwner {
   Q_OBJECT
  public:
-  PlotWindow(Project& project, PlotWindowConfig config, QWidget* parent = nullptr);
+  // `view`: a view of the window's own kind (margins, extra drawing); the
+  // reference PlotView when none is given.
+  PlotWindow(Project& project, PlotWindowConfig config, std::unique_ptr<PlotView> view = nullptr,
+             QWidget* parent = nullptr);
 
-  PlotView& view() { return view_; }
+  PlotView& view() { return *view_; }
   const ToolState& tools() const { return tools_; }
   CanvasWidget* canvasWidget() const { return canvas_; }
   QToolBar* toolBar() const { return toolBar_; }
@@ -90,7 +94,7 @@ class PlotWindow : public QWidget, public MenuOwner {
 
   Project& project_;
   PlotWindowConfig config_;
-  PlotView view_;
+  std::unique_ptr<PlotView> view_;
   ToolState tools_;
   CanvasWidget* canvas_ = nullptr;
   QToolBar* toolBar_ = nullptr;

@@ -447,7 +447,8 @@ void SummaryTableWindow::DisableRunCommands() {
   mnuSummaryGraphs->setEnabled(false);
   cmdViewAll->setEnabled(false);
   if (kind_ == TableKind::Dam) {
-    cmdViewDam->setEnabled(false);
+    // While the one-run grid is shown View Dam stays the way back.
+    cmdViewDam->setEnabled(shown_ == Grid::OneRun);
     for (int n = 1; n <= 3; ++n) cmdView[static_cast<std::size_t>(n)]->setEnabled(false);
   } else {
     SetDelete(false, false);

@@ -1,6 +1,7 @@
 // The headcut graph window inside the frame: opened by its named command,
 // its menus in the menu bar while it is active, shown again by form name,
 // and closed with the other windows when the input screens are unloaded.
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -31,6 +32,15 @@ TEST_F(PlotInFrame, HeadcutCommandMenusShowFormAndUnload) {
   QStringList titles;
   for (QMenu* m : f.MenuBarMenus()) titles << m->title();
   EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&View"}));
+
+  // The View menu lists the frame's open windows after the two views.
+  auto* graph = qobject_cast<HeadcutGraphWindow*>(w.data());
+  emit graph->mnuView->aboutToShow();
+  QStringList items;
+  for (QAction* a : graph->mnuView->actions())
+    if (!a->isSeparator()) items << a->text() + (a->isChecked() ? "*" : "");
+  EXPECT_EQ(items.first(), "&Threshold Equations*");
+  EXPECT_TRUE(items.contains("Headcut Model Graphs*"));
 
   w->parentWidget()->showMinimized();
   EXPECT_TRUE(f.ShowForm(kHeadcutGraphForm));

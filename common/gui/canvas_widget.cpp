@@ -105,9 +105,9 @@ void CanvasWidget::mouseReleaseEvent(QMouseEvent* event) {
   emit MouseReleased(ButtonNumber(event->button()), u.x(), u.y());
 }
 
-void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The press of the second click still does its usual work.
-  mousePressEvent(event);
+void CanvasWidget::mouseDoubleClickEvent(QMouseEvent*) {
+  // The first click's press and release and the second click's release
+  // arrive as usual; the second press is the double-click itself.
   emit DoubleClicked();
 }
 

@@ -9,9 +9,10 @@
 // - the pointer read-out: a borderless text placed with its top-left corner
 //   at a user position (ShowReadout / HideReadout).
 //
-// Mouse buttons are numbered 1 left, 2 right, 4 middle. A resize gives the
-// canvas a new, empty image of the new size and then emits Resized, after
-// which the owner redraws.
+// Mouse buttons are numbered 1 left, 2 right, 4 middle. A double-click
+// gives press, release, DoubleClicked, release (no second press). A resize
+// gives the canvas a new, empty image of the new size and then emits
+// Resized, after which the owner redraws.
 #pragma once
 
 #include <QLabel>

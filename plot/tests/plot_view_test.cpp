@@ -267,6 +267,36 @@ TEST(PlotDraw, FailedFirstScalingWarnsAndDrawsNothingMore) {
   EXPECT_EQ(c.calls[0].kind, RecordingCanvas::Kind::Clear);
 }
 
+// A window of its own: wider right and bottom margins, a mark drawn over
+// the series, silent scaling failures.
+class MarkedView : public PlotView {
+ protected:
+  void DrawExtras(Canvas& canvas, const GraphStyle&) const override {
+    canvas.SetForeColor(0xFF);
+    canvas.Line(window.xMin, window.yMin, window.xMax, window.yMax);
+  }
+};
+
+TEST(PlotDraw, WindowsSetMarginsDrawExtrasAndSilenceScalingFailures) {
+  MarkedView v;
+  v.points = {{0, 0}, {48, 1234}};
+  v.margins.right = 0.2;
+  v.margins.bottom = 1.0 / 3;
+  RecordingCanvas c;
+  EXPECT_TRUE(v.DrawGenericGraph(c, TestStyle()).empty());
+  EXPECT_DOUBLE_EQ(c.ScaleLeft() + c.ScaleWidth(), 50 + 0.2 * 50);
+  EXPECT_DOUBLE_EQ(c.ScaleTop() + c.ScaleHeight(), 1400 + 1400.0 / 3);
+  ASSERT_FALSE(c.calls.empty());
+  const auto& last = c.calls.back();
+  EXPECT_EQ(last.color, 0xFF);  // after the series
+  EXPECT_EQ(last.x2, 50);
+
+  MarkedView silent;
+  silent.warnOnScalingFailure = false;
+  silent.points = {{0, 0}, {1, std::numeric_limits<double>::infinity()}};
+  EXPECT_TRUE(silent.DrawGenericGraph(c, TestStyle()).empty());
+}
+
 TEST(PlotDraw, NumbersIgnoreADecimalCommaLocale) {
   PlotView a = ViewOf({{10, 0.5}, {11, 2.5}});
   RecordingCanvas plain;

@@ -13,6 +13,7 @@
 #include "common/gui/messages.h"
 #include "common/gui/tests/qt_app.h"
 #include "project/run_index.h"
+#include "runs/housekeeping.h"
 #include "summaries/summary_window.h"
 #include "tests/support/test_files.h"
 
@@ -189,6 +190,10 @@ TEST_P(SummaryWindow, ViewAllAndBackToTheDams) {
   EXPECT_TRUE(w->cmdViewDam->isVisible());
   EXPECT_TRUE(w->cmdViewDam->isEnabled());
   EXPECT_FALSE(w->cmdDelete->isEnabled());
+  // A click outside the lines leaves View Dam as the way back.
+  w->ClickCell(Grid::OneRun, 0, 0);
+  EXPECT_TRUE(w->cmdViewDam->isEnabled());
+  EXPECT_FALSE(w->cmdText->isEnabled());
   // A one-run line enables the aux buttons by the run grid's rule.
   Choose(w, Grid::OneRun, "ALPHA");
   EXPECT_TRUE(w->cmdView[2]->isEnabled());
@@ -319,6 +324,74 @@ TEST_P(SummaryWindow, DeleteAllAndAFailedIndexWrite) {
   messages_.clear();
   w->DeleteAll();  // nothing left: no question
   EXPECT_TRUE(messages_.empty());
+}
+
+TEST_P(SummaryWindow, DeletingTheInstancesOfASpillway) {
+  auto* w = Open();
+  Choose(w, Grid::Entries, "ALPHA");
+  w->ViewAux(1);
+  SummaryTableWindow* aux = OpenAuxSummaryTable();
+  ASSERT_NE(aux, nullptr);
+  Choose(aux, Grid::Statistics, "ALPHA1_1");
+  answers_ = {QMessageBox::Yes};
+  aux->Delete();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(S(messages_[0].text),
+            "Do you really want to delete the selected entry and all the corresponding files?");
+  // Every instance of the spillway goes, with its files and its own folder's
+  // files (its alternatives' among them); the index no longer lists the
+  // alternatives of the deleted instance.
+  EXPECT_TRUE(aux->StatisticsRunNames().empty());
+  EXPECT_EQ(FilesLeft(), (std::vector<std::string>{"ALPHA.AS1", "ALPHA.DIS", "ALPHA.HCT", "ALPHA.OUT", "ALPHA.QLC",
+                                                   "ALPHA/ALPHA2_0.DIS", "ALPHA/ALPHA2_0.OUT", "ALPHA/ALPHA2_0x.dis",
+                                                   "BETA.DIS", "BETA.OUT", "GAMMA.DIS", "SUMMARY.IDE", "owner"}));
+  EXPECT_EQ(testsupport::readFile(folder_ + "/SUMMARY.IDE"),
+            "3\r\n0\r\n13\r\n2\r\n3\r\n0\r\n1\r\n2\r\n\"ALPHA\"\r\n\"BETA\"\r\n\"GAMMA\"\r\n");
+  EXPECT_EQ(project_.summaryRunCount, 3);
+  EXPECT_FALSE(aux->cmdText->isEnabled());
+  EXPECT_FALSE(aux->cmdDelAll->isEnabled());
+  messages_.clear();
+  aux->DeleteAll();  // nothing left: no question
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_P(SummaryWindow, DeletingARunBesideARunWithADotInItsName) {
+  testsupport::writeFile(folder_ + "/SUMMARY.IDE", "1\r\n0\r\n0\r\n\"X\"\r\n\"X.1\"\r\n");
+  for (const char* f : {"X.QLC", "X.AS1", "X.OUT", "X.DIS", "X.1.QLC", "X.1.OUT", "X.1.DIS"})
+    testsupport::writeFile(folder_ + "/" + f, "1\r\n");
+  auto* w = Open();
+  Choose(w, Grid::Entries, "X");
+  answers_ = {QMessageBox::Yes};
+  w->Delete();
+  EXPECT_EQ(LineNames(w->damSum), (std::vector<std::string>{"X.1"}));
+  for (const char* kept : {"X.QLC", "X.AS1", "X.1.QLC", "X.1.OUT", "X.1.DIS"})
+    EXPECT_TRUE(fs::exists(folder_ + "/" + kept)) << kept;
+  for (const char* gone : {"X.OUT", "X.DIS"}) EXPECT_FALSE(fs::exists(folder_ + "/" + gone)) << gone;
+  EXPECT_EQ(testsupport::readFile(folder_ + "/SUMMARY.IDE"), "1\r\n0\r\n0\r\n\"X.1\"\r\n");
+}
+
+TEST_P(SummaryWindow, ALongRunNameWidensItsColumn) {
+  testsupport::writeFile(folder_ + "/SUMMARY.IDE", "1\r\n0\r\n0\r\n\"A\"\r\n\"AVERYLONGRUNNAMEINDEEDXXXXXXXXXX\"\r\n");
+  auto* w = Open();
+  if (ByColumn()) {
+    EXPECT_EQ(w->damSum->columnWidth(0), 100);  // 1500 twips
+  } else {
+    EXPECT_EQ(w->damSum->columnWidth(1), 95);   // 1425 twips
+    EXPECT_GT(w->damSum->columnWidth(2), 95);
+    EXPECT_GE(w->damSum->columnWidth(2),
+              w->damSum->fontMetrics().horizontalAdvance("AVERYLONGRUNNAMEINDEEDXXXXXXXXXX") * 0.9);
+  }
+}
+
+TEST_P(SummaryWindow, ARunAddedWhileTheTableIsOpenIsShownAndChosen) {
+  auto* w = Open();
+  testsupport::writeFile(folder_ + "/DELTA.DIS", "DELTA dam\r\n100.00\r\nN/A\r\n");
+  const int row = AddSummaryRow(project_, 0, folder_ + "/DELTA.DIS", "DELTA");
+  w->ModifyTable(row);
+  EXPECT_EQ(LineNames(w->damSum), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA", "DELTA"}));
+  EXPECT_EQ(w->currentFileName(), "DELTA");
+  EXPECT_TRUE(w->cmdText->isEnabled());
+  EXPECT_EQ(project_.summaryRunCount, 6);
 }
 
 TEST_P(SummaryWindow, ExportWritesTheGridShown) {
