@@ -36,6 +36,7 @@
 #include "project/run_index.h"
 #include "runs/gui/run_commands.h"
 #include "screens/screen_set.h"
+#include "results/dam_graphs.h"
 #include "results/result_commands.h"
 #include "summaries/summary_window.h"
 #include "viewer/viewer_commands.h"
@@ -87,6 +88,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   RegisterCommand("frame.mnuDisclaimer", [this](QWidget*, const QStringList&) { mnuDisclaimer_Click(); });
   RegisterSummaryCommands();
   RegisterResultCommands();
+  RegisterDamGraphs();
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
   // every spillway run).
