@@ -29,7 +29,11 @@ std::string Row(std::initializer_list<std::string> values) {
   return out;
 }
 // A deck record as the report echoes it.
-std::string Echo(std::initializer_list<std::string> fields) { return " " + fields10(fields); }
+std::string Echo(std::initializer_list<std::string> fields) {
+  std::string out = " ";
+  out += fields10(fields);
+  return out;
+}
 
 std::string Join(const std::vector<std::string>& lines) {
   std::string out;
