@@ -35,6 +35,7 @@
 #include "project/deck.h"
 #include "project/run_index.h"
 #include "runs/gui/run_commands.h"
+#include "screens/aux_screens.h"
 #include "screens/screen_set.h"
 #include "results/dam_graphs.h"
 #include "results/result_commands.h"
@@ -121,6 +122,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   };
   BuildMenus();
   RegisterScreenCommands();
+  RegisterAuxScreenCommands();
   resize(Px(11760), Px(7650));
   RegisterViewerCommands();
   RegisterRunCommands();

@@ -10,35 +10,93 @@ namespace quelda {
 namespace {
 
 const DistributionKindInfo kKinds[kDistributionKindCount] = {
-    {"CONSTANT", {"Constant Value", "", "", ""}},
-    {"Normal", {"Mean", "Standard Deviation", "", ""}},
-    {"Truncated Normal", {"Mean", "Standard Deviation", "Lower Quantile", "Upper Quantile"}},
-    {"Bounded Normal", {"Mean", "Standard Deviation", "Lower Point Value", "Upper Point Value"}},
-    {"Lognormal", {"Mean", "Error Factor", "", ""}},
-    {"Lognormal-N", {"Mean", "Standard Deviation", "", ""}},
-    {"Bounded Lognormal", {"Mean", "Error Factor", "Lower Bounds", "Upper Bounds"}},
-    {"Bounded Lognormal-N", {"Mean", "Standard Deviation", "Lower Bounds", "Upper Bounds"}},
-    {"Truncated Lognormal", {"Mean", "Error Factor", "Lower Quantile", "Upper Quantile"}},
-    {"Truncated Lognormal-N", {"Mean", "Standard Deviation", "Lower Quantile", "Upper Quantile"}},
-    {"Uniform", {"Lower Endpoint", "Upper Endpoint", "", ""}},
-    {"Loguniform", {"Lower Endpoint", "Upper Endpoint", "", ""}},
-    {"Triangular", {"Lower Bound (a)", "Apex (b)", "Upper Bound (c)", ""}},
-    {"Beta", {"Lower Bound (A)", "Upper Bound (B)", "Shape Factor p", "Shape Factor q"}},
-    {"Poisson", {"Mean Frequency", "", "", ""}},
-    {"Geometric", {"Probaility of Success", "", "", ""}},
-    {"Binomial", {"Failure Probability", "Number of Tests", "", ""}},
-    {"Negative Binomial", {"Failure Probability", "Number of Tests", "", ""}},
-    {"Hypergeometric", {"Total Population", "Defective Items", "Sample Size", ""}},
-    {"Exponential", {"Time Constant", "", "", ""}},
-    {"Weibull", {"Shape Parameter", "Scaling Factor Beta", "", ""}},
-    {"Pareto", {"Shape Parameter", "Scaling Factor Beta", "", ""}},
-    {"Gamma", {"Alpha", "Beta (Scaling Factor)", "", ""}},
-    {"Maximum Entropy", {"Lower Bound", "Mean", "Upper Bound", ""}},
-    {"Lognormal-B", {"Value at 0.001", "Value at 0.999", "", ""}},
-    {"Normal-B", {"Value at 0.001", "Value at 0.999", "", ""}},
+    {"CONSTANT", {"Constant Value", "", "", ""},
+     "",
+     "CONSTANT is not a distribution; it allows you to input a point estimate for an event probability."},
+    {"Normal", {"Mean", "Standard Deviation", "", ""},
+     "NORMAL",
+     "A Normal Distribution is used when traditional bell-shaped curve is needed. It models the characteristics of large populations; it is based on the central limit theorem. You must supply a Mean and Standard Deviation."},
+    {"Truncated Normal", {"Mean", "Standard Deviation", "Lower Quantile", "Upper Quantile"},
+     "Truncated Normal",
+     "A Truncated Normal Distribution is used when traditional bell-shaped curve is needed, but only between certain quantiles. You must supply a Mean, a Standard Deviation, a lower quantile and an upper quantile."},
+    {"Bounded Normal", {"Mean", "Standard Deviation", "Lower Point Value", "Upper Point Value"},
+     "Bounded Normal",
+     "A Bounded Normal Distribution is used when traditional bell-shaped curve is needed, but only between certain bounds. You must supply a Mean, a Standard Deviation, a lower cut-off point and an upper cut-off point."},
+    {"Lognormal", {"Mean", "Error Factor", "", ""},
+     "Lognormal",
+     "A Lognormal Distribution represents quantities that are the product of a large number of other quantities, for example, measurement errors. A lognormal distribution is the natural logarithm of a normal distribution. You must specify the mean and error factor. The square of the error factor represents the width of a 90% confidence band."},
+    {"Lognormal-N", {"Mean", "Standard Deviation", "", ""},
+     "Lognormal-N",
+     "A Lognormal-N Distribution represents quantities that are the product of a large number of other quantities, for example, measurement errors. A Lognormal-N distribution is the natural logarithm of a normal distribution. You must supply a Mean and Standard Deviation of the underlying normal distribution."},
+    {"Bounded Lognormal", {"Mean", "Error Factor", "Lower Bounds", "Upper Bounds"},
+     "Bounded Lognormal",
+     "A Bounded Lognormal Distribution is used when a lognormal distribution is needed, but only between certain bounds. You must specify the mean, error-factor, lower cut-off point and higher cut-off point."},
+    {"Bounded Lognormal-N", {"Mean", "Standard Deviation", "Lower Bounds", "Upper Bounds"},
+     "Bounded Lognormal-N",
+     "A Bounded Lognormal-N Distribution is used when a lognormal distribution is needed, but only between certain bounds. You must specify the mean, standard deviation, lower cut-off point and higher cut-off point."},
+    {"Truncated Lognormal", {"Mean", "Error Factor", "Lower Quantile", "Upper Quantile"},
+     "Truncated Lognormal",
+     "A Truncated Lognormal Distribution is used when a lognormal distribution is needed, but only between certain quantiles. You must specify the mean, error factor, lower quantile and higher quantile."},
+    {"Truncated Lognormal-N", {"Mean", "Standard Deviation", "Lower Quantile", "Upper Quantile"},
+     "Truncated Lognormal-N",
+     "A Truncated Lognormal-N Distribution is used when a lognormal distribution is needed, but only between certain quantiles. You must specify the mean, standard deviation of the underlying normal distribution, lower quantile and higher quantile."},
+    {"Uniform", {"Lower Endpoint", "Upper Endpoint", "", ""},
+     "Uniform",
+     "A Uniform Distribution is used when little data is known about the model, just a range. The samples are pulled randomly between the lower and upper bounds."},
+    {"Loguniform", {"Lower Endpoint", "Upper Endpoint", "", ""},
+     "Loguniform",
+     "A Loguniform Distribution is used when little data is known about the model, just a range."},
+    {"Triangular", {"Lower Bound (a)", "Apex (b)", "Upper Bound (c)", ""},
+     "Triangular",
+     "A Triangular Distribution is used for rough modeling when actual data is absent. You must provide lower bound, apex(most likely value), and upper bound."},
+    {"Beta", {"Lower Bound (A)", "Upper Bound (B)", "Shape Factor p", "Shape Factor q"},
+     "Beta",
+     "A Beta Distribution is commonly used to study the percent variation across samples, such as the activity time in a PERT network."},
+    {"Poisson", {"Mean Frequency", "", "", ""},
+     "Poisson",
+     "A Poisson Distribution is used in predicting the number of events occuring over a specified time period, such as number of failures during the lifetime of a component."},
+    {"Geometric", {"Probaility of Success", "", "", ""},
+     "Geometric",
+     "The Geometric distribution determines the number of trials necessary until success is acheived, e.g. the number of items sampled until a defective one is located."},
+    {"Binomial", {"Failure Probability", "Number of Tests", "", ""},
+     "Binomial",
+     "A Binomial Distribution is used to determine the number of failures in a given number of tests with a given failure probability."},
+    {"Negative Binomial", {"Failure Probability", "Number of Tests", "", ""},
+     "Negative Binomial",
+     "A Negative Binomial Distribution returns the necessary number of selections to obtain a certain number of successes. For example, this distribution will return the probability that you will find a certain number of defective parts before finding a specified number of working parts."},
+    {"Hypergeometric", {"Total Population", "Defective Items", "Sample Size", ""},
+     "Hypergeometric",
+     "A Hypergeometric Distribution returns the probability of a given number of defective items sampled from a batch with a known number of defective items."},
+    {"Exponential", {"Time Constant", "", "", ""},
+     "Exponential",
+     "An Exponential Distribution is used to model the times between evens, such as the lifetime of a device with a constant failure probability."},
+    {"Weibull", {"Shape Parameter", "Scaling Factor Beta", "", ""},
+     "Weibull",
+     "A Weibull Distribution is used in reliability analyses for such applications as calculating a component's mean time to failure."},
+    {"Pareto", {"Shape Parameter", "Scaling Factor Beta", "", ""},
+     "Pareto",
+     "The Pareto Distribution is used to estimate the size of insurance claims or the distribution of middle and high incomes."},
+    {"Gamma", {"Alpha", "Beta (Scaling Factor)", "", ""},
+     "Gamma",
+     "A Gamma distribution (also known as the Erlang distribution when alpha is a positive integer) is used to determine the time to complete some task, such as repairing a component. It is commonly used in queing analysis."},
+    {"Maximum Entropy", {"Lower Bound", "Mean", "Upper Bound", ""},
+     "Maximum Entropy",
+     "The Maximum Entropy distribution is a truncated exponential deistribution. You must specify the mean of the distribution as well as the upper and lower bounds."},
+    {"Lognormal-B", {"Value at 0.001", "Value at 0.999", "", ""},
+     "Lognormal-B",
+     "A Lognormal-B distribution represents quantities that are the product of a large number of other quantities, for example, measurement errors. A lognormal distribution is the natural log of a normal distribution between the 0.001 and 0.999 quantiles."},
+    {"Normal-B", {"Value at 0.001", "Value at 0.999", "", ""},
+     "Normal-B",
+     "The Normal-B distribution is a normal distribution sampled between the 0.001 and 0.999 quantiles."},
 };
 
 }  // namespace
+
+int DistributionKindInfo::ParameterCount() const {
+  int n = 0;
+  for (const char* caption : parameters) n += *caption != '\0';
+  return n;
+}
 
 const DistributionKindInfo& DistributionKind(int kind) {
   if (kind < 0 || kind >= kDistributionKindCount) ThrowIndexError(kind, 0, kDistributionKindCount - 1);
@@ -261,6 +319,10 @@ void HideInputScreens(Project& p) {
 
 void HideFormRestore(Project& p, const std::string& form) {
   if (p.windows.hideRestore) p.windows.hideRestore(form);
+}
+
+void StoreShownInput(Project& p) {
+  if (p.windows.storeShown) p.windows.storeShown(p);
 }
 
 // ---------------------------------------------------------------- materials

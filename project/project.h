@@ -42,11 +42,18 @@ enum MaterialProperty : int {
   kHeadcutIndex = 6,
 };
 
+// One row of the catalogue of distribution kinds: the text of the editor's
+// kind list, the sampler's keyword (empty for the constant), the captions of
+// the parameters (empty = not taken) and the editor's explanation.
 struct DistributionKindInfo {
   const char* name;
-  const char* parameters[4];  // captions; empty = not taken
+  const char* parameters[4];
+  const char* keyword;
+  const char* explanation;
+  // The number of parameters (captions that are not empty).
+  int ParameterCount() const;
 };
-// Kinds 0-25 (name and parameter captions as the distribution editor shows).
+// Kinds 0-25: the one table every user of the kinds reads.
 const DistributionKindInfo& DistributionKind(int kind);  // throws IndexError
 constexpr int kDistributionKindCount = 26;
 
@@ -113,6 +120,8 @@ struct GraphSeries {
 // Icon of a message box shown through WindowHooks::message.
 enum class MessageIcon { Information, Exclamation, Critical };
 
+class Project;
+
 // Hooks through which the model asks the application to act on windows.
 // All optional; without them (tests, console use) the model only resets the
 // store. `form` is the screen's or window's name ("frmDamSurface").
@@ -123,6 +132,11 @@ struct WindowHooks {
   // Shows a message box with an OK button only (the job text parser's notes
   // on a sampling block, shown as it goes); without it nothing is shown.
   std::function<void(const std::string& text, const std::string& title, MessageIcon icon)> message;
+  // Stores into `project` what an open screen shows but keeps outside the
+  // input store (the auxiliary spillway properties screen: the spillway
+  // and the material on view), so that a deck written or compared now has
+  // the edits just typed. See StoreShownInput.
+  std::function<void(Project& project)> storeShown;
 };
 
 // Every member of the project, by the names the rest of the system uses.
@@ -251,6 +265,9 @@ void ResetProjectData(Project& project);
 void UnloadInputScreens(Project& project);
 void HideInputScreens(Project& project);
 void HideFormRestore(Project& project, const std::string& form);
+// Runs the storeShown hook when one is set. Every deck write and comparison
+// (WriteInputRecords) runs it first.
+void StoreShownInput(Project& project);
 void ClearSpillwayData(Project& project);
 
 // The windows unloaded by UnloadInputScreens, in order.
