@@ -34,6 +34,7 @@ namespace quelda {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+constexpr int kScrollBarTwips = 300;
 std::string El(const char* name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
 
 void Place(QWidget* w, int left, int top, int width, int height) {
@@ -312,6 +313,9 @@ void AuxPropertiesScreen::BuildTabs() {
   SSTab1 = new QTabWidget(this);
   SSTab1->setObjectName("SSTab1");
   Place(SSTab1, 120, 120, 8175, 5205);
+  // Every caption on view at once, shortened where the row is too narrow.
+  SSTab1->setUsesScrollButtons(false);
+  SSTab1->setElideMode(Qt::ElideRight);
   const char* captions[] = {"Profile Properties", "Profile Parameters", "Material Properties",
                             "Fill Options", "Topsoil Material Properties", "Fill Material Properties"};
   std::array<QWidget*, 6> page{};
@@ -407,7 +411,7 @@ void AuxPropertiesScreen::BuildMaterialTab(QWidget* page) {
   AddLabel(page, "lblDescript", "Description:", 3100, 240, 1200);
   AddText(page, "txtDescript", 4300, 210, 1800, 315, 10);
 
-  Frame5 = Frame(page, "Frame5", "", 240, 720, 3240, 1500);
+  Frame5 = Frame(page, "Frame5", "", 120, 720, 3420, 1500);
   Frame4 = Frame(page, "Frame4", "", 3600, 720, 4300, 1100);
   Frame6 = Frame(page, "Frame6", "", 3600, 1900, 4300, 560);
   struct Property {
@@ -426,10 +430,11 @@ void AuxPropertiesScreen::BuildMaterialTab(QWidget* page) {
       {Frame6, "Representative Dia (in):", "txtRepresent", "cmdRep", kRepresentativeDiameter, 150},
   };
   for (const Property& p : props) {
-    const int labelWidth = p.frame == Frame5 ? 1500 : 2500;
+    const int labelWidth = p.frame == Frame5 ? 1800 : 2500;
     if (p.label) AddLabel(p.frame, "", p.label, 100, p.top + 30, labelWidth);
-    AddText(p.frame, p.box, 100 + labelWidth, p.top, 900, 315);
-    QPushButton* range = Button(p.frame, p.range, "Range", 100 + labelWidth + 960, p.top - 10, 650);
+    const int boxWidth = p.frame == Frame5 ? 800 : 900;
+    AddText(p.frame, p.box, 100 + labelWidth, p.top, boxWidth, 315);
+    QPushButton* range = Button(p.frame, p.range, "Range", 160 + labelWidth + boxWidth, p.top - 10, 650);
     const int code = p.code;
     connect(range, &QPushButton::clicked, this, [this, code] { Range(code); });
   }
@@ -562,8 +567,9 @@ void AuxPropertiesScreen::SetTableValues() {
     for (int r = 0; r < grdCond->Rows(); ++r) grdCond->setRowHeight(r, Px(300));
     grdCond->Refresh();
   }
-  grdCond->setFixedHeight(Px(l.condHeight));
-  condFrame_->setFixedHeight(Px(l.condFrameHeight));
+  // The heights leave room for the horizontal scroll bar of the reaches.
+  grdCond->setFixedHeight(Px(l.condHeight + kScrollBarTwips));
+  condFrame_->setFixedHeight(Px(l.condFrameHeight + kScrollBarTwips));
   for (int t = 0; t < 6; ++t) {
     SSTab1->setTabEnabled(t, l.tabEnabled[static_cast<size_t>(t)]);
     SSTab1->setTabVisible(t, l.tabVisible[static_cast<size_t>(t)]);
@@ -650,7 +656,7 @@ void AuxPropertiesScreen::EnterTab(int tab) {
     Frame4->setParent(page);
     Frame6->setParent(page);
     lblNo->setParent(page);
-    Place(Frame5, 240, 720, 3240, 1500);
+    Place(Frame5, 120, 720, 3420, 1500);
     Place(Frame4, 3600, 720, 4300, 1100);
     Place(Frame6, 3600, 1900, 4300, 560);
     Place(lblNo, 2160, 210, 600, 300);
@@ -668,7 +674,7 @@ void AuxPropertiesScreen::EnterTab(int tab) {
     for (QWidget* w : {static_cast<QWidget*>(Frame5), static_cast<QWidget*>(Frame4),
                        static_cast<QWidget*>(Frame6), static_cast<QWidget*>(lblNo)})
       w->setParent(page);
-    Place(Frame5, 240, 1200, 3240, 1500);
+    Place(Frame5, 120, 1200, 3420, 1500);
     Place(Frame4, 3600, 1200, 4300, 1100);
     Place(Frame6, 3600, 2340, 4300, 560);
     Place(lblNo, 2160, 840, 600, 300);
@@ -687,6 +693,12 @@ void AuxPropertiesScreen::UpdateFillTabs() {
 
 void AuxPropertiesScreen::StoreChanged(const std::string& name) {
   const std::string prefix = Form() + ".";
+  // The store reset or replaced (a deck opened, the screens unloaded): the
+  // controls hold no spillway any more, and nothing may be stored from them.
+  if (name == "*" || name == Form() + ".*") {
+    shown_ = -1;
+    material_ = -1;
+  }
   if (name == prefix + "grdCond" || name == "*" || name == Form() + ".*") grdCond->Refresh();
   if (name.rfind(prefix + "opt", 0) == 0 || name == "*" || name == Form() + ".*") UpdateFillTabs();
   for (size_t k = 0; k < 2; ++k) {

@@ -215,6 +215,23 @@ TEST_F(AuxScreens, TwoSpillwaysKeepTheirValuesThroughEveryMove) {
   EXPECT_EQ(read.materialRecords(1, read.materialOrder(1, 1)).description, "Clay");
 }
 
+TEST_F(AuxScreens, AReplacedStoreIsNeverStoredOverTheRecords) {
+  Nine(1);
+  Kind(0, "optProfile", "optVosk");
+  screens().Screen(9)->cmdNext->click();
+  ASSERT_EQ(Properties()->Shown(), 0);
+  // What opening another deck does: the values replaced, then the records.
+  Project opened(project());
+  opened.inputs.ResetAll();
+  project().inputs = opened.inputs;
+  project().auxSpillwayRecords[0].sideSlope = "9";
+  EXPECT_EQ(Properties()->Shown(), -1);
+  QTemporaryDir dir;
+  std::string message;
+  ASSERT_TRUE(SaveDeck(project(), (dir.path() + "/D.QLC").toStdString(), &message)) << message;
+  EXPECT_EQ(project().auxSpillwayRecords[0].sideSlope, "9");
+}
+
 TEST_F(AuxScreens, MaterialsListThroughItsButtons) {
   Nine(1);
   Kind(0, "optProfile", "optVosk");
