@@ -40,6 +40,7 @@
 #include "results/dam_graphs.h"
 #include "results/result_commands.h"
 #include "summaries/summary_window.h"
+#include "sampling/gui/sampling_commands.h"
 #include "viewer/viewer_commands.h"
 
 namespace quelda {
@@ -126,6 +127,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   resize(Px(11760), Px(7650));
   RegisterViewerCommands();
   RegisterRunCommands();
+  RegisterSamplingCommands();
 }
 
 Frame::~Frame() {
