@@ -79,7 +79,7 @@ void ApplyAuxStep(InputScreen& from, const AuxStep& step) {
     case AuxTarget::Run:
       from.SubWindow()->hide();
       from.shell().ShowHome();
-      RunCommand("home.mnuBuildFile", from.shell().MainWindow(), "Run Simulation");
+      RunCommand("home.mnuBuildFileFromOtherScreen", from.shell().MainWindow(), "Run Simulation");
       return;
     case AuxTarget::PSRating:
       set.Move(&from, 8);

@@ -23,12 +23,14 @@ class AuxScreens : public ScreenFixture {
     ScreenFixture::SetUp();
     InitializeDataModel(project(), {});  // the material order, as at start-up
     RegisterAuxScreenCommands();
-    RegisterCommand("home.mnuBuildFile", [this](QWidget*, const QStringList&) { ++runs; });
+    RegisterCommand("home.mnuBuildFileFromOtherScreen",
+                    [this](QWidget*, const QStringList&) { ++runs; });
     RegisterCommand("plot.headcut", [this](QWidget*, const QStringList&) { ++headcutPlots; });
     RegisterCommand("sampling.range", [this](QWidget*, const QStringList& args) { rangeArgs = args; });
   }
   void TearDown() override {
-    for (const char* c : {"home.mnuBuildFile", "plot.headcut", "sampling.range", "screens.auxSpillways"})
+    for (const char* c : {"home.mnuBuildFileFromOtherScreen", "plot.headcut", "sampling.range",
+                          "screens.auxSpillways"})
       RegisterCommand(c, {});
     for (int n : {9, kAuxPropertiesScreen, kAuxRatingScreen, kHeadcutScreen}) RegisterInputScreen(n, nullptr);
     ScreenFixture::TearDown();
