@@ -279,6 +279,30 @@ TEST_F(AuxScreens, MaterialsListThroughItsButtons) {
   EXPECT_EQ(project().materialRecords(0, project().materialOrder(0, 1)).plasticityIndex, "12");
 }
 
+TEST_F(AuxScreens, DistributionStoredByTheEditorDisablesThePropertyBox) {
+  Nine(1);
+  Kind(0, "optProfile", "optVosk");
+  screens().Screen(9)->cmdNext->click();
+  AuxPropertiesScreen* p = Properties();
+  p->SSTab1->setCurrentIndex(2);
+  Type(Box("txtPercent"), "30");
+  // What the editor's OK does for a distribution, then for a constant.
+  RegisterCommand("sampling.range", [this](QWidget*, const QStringList&) {
+    inputs().SetText("frmAuxSpillwayProfile.txtPercent", "PDF");
+    inputs().SetEnabled("frmAuxSpillwayProfile.txtPercent", false);
+  });
+  Child<QPushButton>(p, "cmdPercent")->click();
+  EXPECT_EQ(Box("txtPercent")->text(), "PDF");
+  EXPECT_FALSE(Box("txtPercent")->isEnabled());
+  RegisterCommand("sampling.range", [this](QWidget*, const QStringList&) {
+    inputs().SetEnabled("frmAuxSpillwayProfile.txtPercent", true);
+    inputs().SetText("frmAuxSpillwayProfile.txtPercent", "35");
+  });
+  Child<QPushButton>(p, "cmdPercent")->click();
+  EXPECT_EQ(Box("txtPercent")->text(), "35");
+  EXPECT_TRUE(Box("txtPercent")->isEnabled());
+}
+
 TEST_F(AuxScreens, GridEditorsThroughKeys) {
   Nine(1);
   Kind(0, "optProfile", "optVosk");
