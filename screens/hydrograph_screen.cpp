@@ -192,11 +192,11 @@ HydrographDataScreen::HydrographDataScreen(ScreenSet& screens) : InputScreen(scr
   txtTitle = AddText(this, "txtTitle", 900, 240, 1800, 285, 10);
   AddLabel(this, "Label1", "Start Time (hrs):", 240, 690, 1500);
   txtStartTime = AddText(this, "txtStartTime", 1800, 660, 900, 285, 40);
-  optConst = AddOption(this, "optConst", "Constant Time Increment (hrs):", 240, 1080, 2600);
-  txtConst = AddText(this, "txtConst", 2900, 1065, 800);
+  optConst = AddOption(this, "optConst", "Constant Time Increment (hrs):", 240, 1080, 2760);
+  txtConst = AddText(this, "txtConst", 3060, 1065, 780);
   optVariable = AddOption(this, "optVariable", "Variable Time Increment:", 240, 1440, 2600);
   AddLabel(this, "Label3", "Final Time Increment (hrs):", 480, 1830, 2300);
-  txtDesired = AddText(this, "txtDesired", 2900, 1800, 800);
+  txtDesired = AddText(this, "txtDesired", 3060, 1800, 780);
 
   grdTable = new HydroGrid(*this, inputs(), Full("grdTable"), false, this);
   varTable = new HydroGrid(*this, inputs(), Full("varTable"), true, this);
@@ -351,7 +351,10 @@ void HydrographDataScreen::OnActivated() {
     // The program's own numbering is no edit.
     const ChangeTracker::Suspend numbering(changes());
     SetRowNum(inputs(), SafeCDbl(inc));
+    // The numbering leaves the last row current (the grid's focus rule brings
+    // it back to row 1); the view stays at the top of the table.
     grdTable->SetCurrentCell(grdTable->Rows() - 1, 0);
+    grdTable->scrollToTop();
     lastConstIncrement_ = Q(inc);
   }
   txtTitle->setFocus(Qt::OtherFocusReason);
