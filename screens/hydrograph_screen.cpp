@@ -240,6 +240,7 @@ HydrographDataScreen::HydrographDataScreen(ScreenSet& screens) : InputScreen(scr
   AddOption(Frame3, "optFeet", "ft", 3660, 1080, 450);
 
   for (QLineEdit* e : {txtTitle, txtConst, txtDesired, txtStartTime}) e->installEventFilter(this);
+  optConst->installEventFilter(this);
 
   QMenu* file = AddMenu("&File", "mnuFile");
   struct Item {
@@ -393,6 +394,13 @@ void HydrographDataScreen::Plot() {
 // ---------------------------------------------------------------- fields
 
 bool HydrographDataScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == optConst && event->type() == QEvent::KeyPress) {
+    const int k = static_cast<QKeyEvent*>(event)->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && txtConst->isVisible()) {
+      txtConst->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
   auto* field = qobject_cast<QLineEdit*>(watched);
   if (!field) return InputScreen::eventFilter(watched, event);
   if (event->type() == QEvent::FocusIn) {
