@@ -35,9 +35,12 @@
 #include "project/deck.h"
 #include "project/run_index.h"
 #include "runs/gui/run_commands.h"
+#include "screens/aux_screens.h"
 #include "screens/screen_set.h"
+#include "results/dam_graphs.h"
 #include "results/result_commands.h"
 #include "summaries/summary_window.h"
+#include "sampling/gui/sampling_commands.h"
 #include "viewer/viewer_commands.h"
 
 namespace quelda {
@@ -87,6 +90,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   RegisterCommand("frame.mnuDisclaimer", [this](QWidget*, const QStringList&) { mnuDisclaimer_Click(); });
   RegisterSummaryCommands();
   RegisterResultCommands();
+  RegisterDamGraphs();
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
   // every spillway run).
@@ -119,9 +123,11 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   };
   BuildMenus();
   RegisterScreenCommands();
+  RegisterAuxScreenCommands();
   resize(Px(11760), Px(7650));
   RegisterViewerCommands();
   RegisterRunCommands();
+  RegisterSamplingCommands();
 }
 
 Frame::~Frame() {

@@ -83,6 +83,14 @@ InputScreen::InputScreen(ScreenSet& screens, int screen, bool withPlot)
   listener_ = inputs().AddListener([this](const std::string& name) { Refresh(name); });
 }
 
+InputScreen::InputScreen(ScreenSet& screens, int screen, bool withPlot, const std::string& form,
+                         const QString& caption)
+    : InputScreen(screens, screen, withPlot) {
+  form_ = form;
+  setObjectName(Q(form_));
+  setWindowTitle(caption);
+}
+
 InputScreen::~InputScreen() {
   // While the frame is torn down the project may be gone already; the
   // shell is uninstalled first, and then there is no store to leave.
@@ -238,15 +246,16 @@ QMenu* InputScreen::AddMenu(const QString& title, const QString& objectName) {
   return m;
 }
 
-void InputScreen::AddGridMenus(GridOfCommand grid, GridTable table, const QString& exitCaption,
-                               const QStringList& captions) {
-  QMenu* file = AddMenu("&File", "mnuFile");
+void InputScreen::AddGridMenus(GridOfCommand grid, TableOfCommand table, const QString& exitCaption,
+                               const QStringList& captions, QMenu* file) {
+  // A screen with items of its own before Exit passes its File menu.
+  if (!file) file = AddMenu("&File", "mnuFile");
   QAction* exit = file->addAction(exitCaption);
   exit->setObjectName("mnuExit");
   connect(exit, &QAction::triggered, this, [this] { PreviousScreen(); });
 
   QMenu* edit = AddMenu("&Edit", "mnuEdit");
-  const QString line = table == GridTable::DamSurface ? "Column" : "Row";
+  const QString line = table() == GridTable::DamSurface ? "Column" : "Row";
   struct Item {
     QString name;
     QKeySequence keys;
@@ -259,13 +268,13 @@ void InputScreen::AddGridMenus(GridOfCommand grid, GridTable table, const QStrin
       {"mnuPaste", QKeySequence("Ctrl+V"), [grid] { grid()->Paste(); }},
       {"mnuSelectAll", QKeySequence("Ctrl+A"), [grid] { grid()->SelectAll(); }},
       {"mnuInsert" + line, QKeySequence("Ctrl+I"),
-       [grid, table] { grid()->Shift(table, GridCommand::InsertLine); }},
+       [grid, table] { grid()->Shift(table(), GridCommand::InsertLine); }},
       {"mnuInsertCell", QKeySequence("Ctrl+N"),
-       [grid, table] { grid()->Shift(table, GridCommand::InsertCell); }},
+       [grid, table] { grid()->Shift(table(), GridCommand::InsertCell); }},
       {"mnuDelete" + line, QKeySequence("Ctrl+D"),
-       [grid, table] { grid()->Shift(table, GridCommand::DeleteLine); }},
+       [grid, table] { grid()->Shift(table(), GridCommand::DeleteLine); }},
       {"mnuDeleteCell", QKeySequence("Ctrl+E"),
-       [grid, table] { grid()->Shift(table, GridCommand::DeleteCell); }},
+       [grid, table] { grid()->Shift(table(), GridCommand::DeleteCell); }},
   };
   for (size_t i = 0; i < items.size(); ++i) {
     if (i == 5) edit->addSeparator();
