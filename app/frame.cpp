@@ -13,9 +13,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QUrl>
+#include <cmath>
 #include <filesystem>
 
 #include "app/about_text.h"
@@ -32,7 +34,9 @@
 #include "plot/plot_commands.h"
 #include "project/deck.h"
 #include "project/run_index.h"
+#include "runs/gui/run_commands.h"
 #include "screens/screen_set.h"
+#include "results/result_commands.h"
 #include "summaries/summary_window.h"
 #include "viewer/viewer_commands.h"
 
@@ -82,6 +86,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   RegisterCommand("frame.mnuAbout", [this](QWidget*, const QStringList&) { mnuAbout_Click(); });
   RegisterCommand("frame.mnuDisclaimer", [this](QWidget*, const QStringList&) { mnuDisclaimer_Click(); });
   RegisterSummaryCommands();
+  RegisterResultCommands();
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
   // every spillway run).
@@ -116,6 +121,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   RegisterScreenCommands();
   resize(Px(11760), Px(7650));
   RegisterViewerCommands();
+  RegisterRunCommands();
 }
 
 Frame::~Frame() {
@@ -309,6 +315,11 @@ void Frame::mnuExit_Click() {
 
 void Frame::closeEvent(QCloseEvent* event) {
   Project& p = *project_;
+  // A run is on the call stack: it ends (or is cancelled) first.
+  if (running_) {
+    event->ignore();
+    return;
+  }
   if (p.dataChanged != -1 && clickedFileExit != 0) {
     p.programClosing = -1;
   } else {
@@ -784,6 +795,48 @@ void Frame::UnloadProgressWindow() {
 }
 
 ProgressWindow* Frame::progressWindow() const { return progress_; }
+
+void Frame::ShowProgress(int maximum) {
+  progressCancelled_ = false;
+  ProgressWindow* w = LoadProgressWindow();
+  w->Gauge->setRange(0, std::max(maximum, 0));
+  w->Gauge->setValue(0);
+  // The button stands right of a gauge shortened to make room for it.
+  const int gap = Px(120);
+  const int right = w->Picture1->width() - gap;
+  w->cmdCancel->move(right - w->cmdCancel->width(), w->Gauge->y());
+  w->Gauge->resize(std::max(Px(600), w->cmdCancel->x() - gap - w->Gauge->x()), w->Gauge->height());
+  w->cmdCancel->show();
+  w->cmdCancel->setEnabled(true);
+  if (!w->findChild<QShortcut*>("escCancel")) {
+    // Wired once per window (a new window is made for every run).
+    connect(w->cmdCancel, &QPushButton::clicked, this, [this] { progressCancelled_ = true; });
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), w);
+    esc->setObjectName("escCancel");
+    esc->setContext(Qt::ApplicationShortcut);
+    connect(esc, &QShortcut::activated, w->cmdCancel, &QPushButton::click);
+  }
+  if (progressSub_) {
+    progressSub_->setEnabled(true);
+    progressSub_->raise();
+  }
+  w->Gauge->repaint();
+}
+
+void Frame::SetProgress(double value) {
+  if (!progress_) return;
+  progress_->Gauge->setValue(static_cast<int>(std::lround(value)));
+  progress_->Gauge->repaint();
+}
+
+void Frame::HideProgress() { UnloadProgressWindow(); }
+
+void Frame::SetRunning(bool running) {
+  running_ = running;
+  menuBar()->setEnabled(!running);
+  for (QMdiSubWindow* sub : mdi_->subWindowList())
+    if (sub != progressSub_) sub->setEnabled(!running);
+}
 
 // ---------------------------------------------------------------- help
 

@@ -104,6 +104,13 @@ class Frame : public QMainWindow, public Shell {
   ProgressWindow* LoadProgressWindow();
   void UnloadProgressWindow();
   ProgressWindow* progressWindow() const;
+  // The run's progress (Shell): the window with its Cancel button.
+  void ShowProgress(int maximum) override;
+  void SetProgress(double value) override;
+  void HideProgress() override;
+  bool ProgressCancelled() const override { return progressCancelled_; }
+  void SetRunning(bool running) override;
+  bool Running() const { return running_; }
 
   // ---- help
   void mnuAbout_Click();
@@ -153,6 +160,8 @@ class Frame : public QMainWindow, public Shell {
   QPointer<ProgressWindow> progress_;
   std::map<int, QPointer<QWidget>> childWindows_;
   bool shutDown_ = false;
+  bool progressCancelled_ = false;
+  bool running_ = false;
 };
 
 // The frame of the running program.

@@ -17,6 +17,10 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent) {
   Gauge->setObjectName("Gauge");
   Gauge->setGeometry(Px(120), Px(120), Px(9855), Px(495));
   Gauge->setTextVisible(false);
+  cmdCancel = new QPushButton("Cancel", Picture1);
+  cmdCancel->setObjectName("cmdCancel");
+  cmdCancel->setGeometry(Px(120), Px(120), Px(1335), Px(495));
+  cmdCancel->hide();
 }
 
 }  // namespace quelda

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 
@@ -189,6 +191,41 @@ std::string PlainDecimal(double value) {
     out = mant.substr(0, pointPos) + "." + mant.substr(pointPos);
   }
   return neg ? "-" + out : out;
+}
+
+std::string GeneralNumber(double value, int digits) {
+  if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Inf" : "-Inf");
+  if (value == 0) return "0";
+  const double a = std::fabs(value);
+  if (a >= 1e15 || a < 1e-15) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+    std::string s(buf, res.ptr);
+    const auto e = s.find('e');
+    std::string mant = s.substr(0, e);
+    if (mant.find('.') != std::string::npos) {
+      while (mant.back() == '0') mant.pop_back();
+      if (mant.back() == '.') mant.pop_back();
+    }
+    const int exp = std::stoi(s.substr(e + 1));
+    char ebuf[16];
+    std::snprintf(ebuf, sizeof ebuf, "E%c%02d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
+    return mant + ebuf;
+  }
+  // Round to `digits` significant digits, then write without exponent.
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+  const double rounded = std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
+  std::string t = PlainDecimal(rounded);
+  return t;
+}
+
+std::string SignedGeneralNumber(double value, int digits) {
+  std::string t = GeneralNumber(value, digits);
+  const bool negative = !t.empty() && t[0] == '-';
+  if (negative) t.erase(0, 1);
+  if (t.size() > 1 && t[0] == '0' && t[1] == '.') t.erase(0, 1);
+  return (negative ? "-" : " ") + t;
 }
 
 std::string FormatRounded(double value, int decimals) {

@@ -46,6 +46,15 @@ std::string RemoveChar(std::string_view text, std::string_view ch);
 // Plain decimal text of a value: up to 15 significant digits, no exponent,
 // C locale. 
 std::string PlainDecimal(double value);
+// Short number text: at most `digits` significant digits, no trailing
+// zeros, C locale; values of 1e15 and more (or below 1e-15) in exponent form
+// ("1.5E+16"). GeneralNumber writes as a number joined to a text does:
+// "12.5", "0.5", "-0.5". SignedGeneralNumber writes as a graph's tic number
+// does: a blank in place of the sign of a value that is not negative and no
+// zero before the point: " 12.5", " .5", "-.5", " 0".
+std::string GeneralNumber(double value, int digits);
+std::string SignedGeneralNumber(double value, int digits);
+
 // Strict C-locale number parse of a trimmed text; nullopt when the text is
 // not a number as a whole.
 std::optional<double> ParseDouble(std::string_view text);

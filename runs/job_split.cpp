@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "project/fields.h"
+#include "project/save_file.h"
 
 namespace quelda {
 
@@ -87,6 +88,37 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
     if (!job) return fail();
   }
   return split;
+}
+
+namespace {
+
+// Rewrites the QUELDA records of one file from the first one after an
+// ENDRUN (or from its start, for a job file); a missing file is left alone.
+bool RelinkFile(const fs::path& file, const std::string& report, bool jobFile) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return !fs::exists(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  in.close();
+  std::string out;
+  bool inJobs = jobFile;
+  for (const std::string& line : SplitLines(text.str())) {
+    const std::string word = KeywordOf(line);
+    if (inJobs && word == "QUELDA" && line.size() >= 20)
+      out += line.substr(0, 20) + report + "\r\n";
+    else
+      out += line + "\r\n";
+    if (word == "ENDRUN") inJobs = true;
+  }
+  return SaveWholeFile(file.string(), QByteArray::fromStdString(out));
+}
+
+}  // namespace
+
+bool SetJobLinks(const fs::path& deck, const std::string& report) {
+  bool ok = RelinkFile(deck, report, false);
+  for (int n = 1; n <= 3; ++n) ok = RelinkFile(SpillwayJobPath(deck, n), report, true) && ok;
+  return ok;
 }
 
 }  // namespace quelda

@@ -31,7 +31,27 @@ findings() {
   head -1 "$1" | tr -d '\r' | awk '{ printf "%d error(s), %d warning(s)", substr($0, 1, 5), substr($0, 6, 5) }'
 }
 
-# Check File: the deck checker on the deck, the spillway job checker on each
+# The dam run as Run Simulation makes it (the deck split into its spillway
+# jobs, the dam engine, the dam run summary, the run folder, the run index),
+# the copy's job links first pointed at its own report.
+echo
+echo "== Dam run"
+if [ -x "$TOOLS/quelda_run" ]; then
+  "$TOOLS/quelda_run" --relink "$DECK" > /dev/null || true
+  if [ -f "$NAME.OUT" ]; then
+    echo "Dam run report: $PROJECT/$NAME.OUT"
+    if [ -f "$NAME.DIS" ]; then echo "Dam run summary: $PROJECT/$NAME.DIS"; fi
+    # The numbered summary tables of the report.
+    tr -d '\r' < "$NAME.OUT" | awk '
+      /^\*\*\*\*\*\*\*\*\*\* Elevation Summary 1/ { show = 1 }
+      show { print }
+      show && /^\*\*\*\*\*\*\*\*\*\* Drawdown Summary Table 6/ { last = 1; next }
+      last && /^\*+$/ { exit }'
+  fi
+fi
+
+# Check File (after the run, which clears the outputs of earlier checks
+# and runs): the deck checker on the deck, the spillway job checker on each
 # spillway job file (its findings gathered as <name>.ERR<n>).
 echo
 echo "== Integrity check"
@@ -52,22 +72,6 @@ if [ -x "$BIN/IntCheck" ]; then
       echo "Spillway job $n: $(findings "$NAME.ERR$n") -- $PROJECT/$NAME.ERR$n"
     fi
   done
-fi
-
-# The dam run on the deck (its hydrograph has a constant step).
-echo
-echo "== Dam run"
-if [ -x "$BIN/QueldaSim" ]; then
-  "$BIN/QueldaSim" "$DECK" > /dev/null || true
-  if [ -f "$NAME.OUT" ]; then
-    echo "Dam run report: $PROJECT/$NAME.OUT"
-    # The numbered summary tables of the report.
-    tr -d '\r' < "$NAME.OUT" | awk '
-      /^\*\*\*\*\*\*\*\*\*\* Elevation Summary 1/ { show = 1 }
-      show { print }
-      show && /^\*\*\*\*\*\*\*\*\*\* Drawdown Summary Table 6/ { last = 1; next }
-      last && /^\*+$/ { exit }'
-  fi
 fi
 
 # The spillway phase: each spillway job cut from the deck again, given the

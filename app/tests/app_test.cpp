@@ -665,11 +665,13 @@ TEST_F(AppRegistry, AddAndRemoveAndTheWindowsMenu) {
   f.FindFormToBuildItems();
   EXPECT_FALSE(h->mnuWindowsArray[4]->isVisible());
   EXPECT_EQ(f.project().childWindowOpen[4], 0);
-  // Windows of later parts of the program say so.
+  // A window that is not loaded is loaded by its library: the graphics.
   messages.clear();
   f.RaiseScreen(3);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].text.contains("not available yet"));
+  EXPECT_TRUE(messages.empty());
+  ASSERT_TRUE(f.ChildWindow(3));
+  EXPECT_EQ(f.ChildWindow(3)->objectName(), "frmOutputGraph");
+  EXPECT_EQ(f.project().childWindowOpen[3], -1);
   messages.clear();
   f.RaiseScreen(7);
   EXPECT_TRUE(messages.empty());
@@ -680,7 +682,7 @@ TEST_F(AppRegistry, MenuCommandsOfLaterPartsSayTheyAreNotAvailable) {
   ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
   ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   HomeScreen* h = f.Home();
-  for (QAction* a : {h->mnuCheckFile, h->mnuBuildFile, h->mnuRebuildAll, h->mnuConvertAll, h->mnuErrorTable,
+  for (QAction* a : {h->mnuCheckFile, h->mnuConvertAll, h->mnuErrorTable,
                      h->mnuSpecifySum, h->mnuColors, h->mnuSpecifyLines}) {
     messages.clear();
     a->trigger();

@@ -33,6 +33,12 @@ SaveAsResult Shell::mnuSaveAs_Click(QWidget* parent) {
   return SaveAsResult::Failed;
 }
 
+void Shell::ShowProgress(int) {}
+void Shell::SetProgress(double) {}
+void Shell::HideProgress() {}
+bool Shell::ProgressCancelled() const { return false; }
+void Shell::SetRunning(bool) {}
+
 void RegisterCommand(const QString& name, Command command) {
   if (command) {
     Commands()[name] = std::move(command);

@@ -91,6 +91,19 @@ class Shell {
   // and check commands save first through it). Without a frame that offers
   // it: says that Save As is not available and gives Failed.
   virtual SaveAsResult mnuSaveAs_Click(QWidget* parent);
+
+  // ---- the progress window of a run (without a frame: nothing is shown)
+  // Shows the progress window with the range 0..maximum at 0 and its Cancel
+  // button; Cancel (or Esc) sets ProgressCancelled() until the next
+  // ShowProgress.
+  virtual void ShowProgress(int maximum);
+  virtual void SetProgress(double value);
+  virtual void HideProgress();
+  virtual bool ProgressCancelled() const;
+  // While a run goes on (true): the menus and every child window but the
+  // progress window are disabled and the frame cannot be closed; false
+  // enables them again.
+  virtual void SetRunning(bool running);
 };
 
 // The running program's shell, or null (headless tests).

@@ -187,3 +187,29 @@ TEST(CommonText, FindFileNoCase) {
   EXPECT_FALSE(FindFileNoCase(dir / "missing" / "x").has_value());
   fs::remove_all(dir);
 }
+
+TEST(CommonText, GeneralNumberTexts) {
+  struct Case {
+    double value;
+    int digits;
+    const char* general;
+    const char* signedText;
+  };
+  const Case cases[] = {
+      {12.5, 7, "12.5", " 12.5"},
+      {0.5, 7, "0.5", " .5"},
+      {-0.5, 7, "-0.5", "-.5"},
+      {0, 7, "0", " 0"},
+      {50, 7, "50", " 50"},
+      {-1.25, 7, "-1.25", "-1.25"},
+      {10.19999980926514, 7, "10.2", " 10.2"},   // a single-precision 10.2
+      {1234567.8, 7, "1234568", " 1234568"},
+      {12.34000015258789, 7, "12.34", " 12.34"},
+      {0.1 + 0.2, 15, "0.3", " .3"},
+      {2.5e16, 7, "2.5E+16", " 2.5E+16"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GeneralNumber(c.value, c.digits), c.general) << c.value;
+    EXPECT_EQ(SignedGeneralNumber(c.value, c.digits), c.signedText) << c.value;
+  }
+}

@@ -100,3 +100,27 @@ TEST(SplitSpillwayJobs, JobFileNamesDropExactlyTheLastThreeCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SetJobLinks, PointsTheJobLinksAtTheReportAndLeavesTheRestAlone) {
+  TempDir dir;
+  const std::string link = Rec("QUELDA", "1         ") + "/elsewhere/X.OUT";
+  auto job = Job("1", "body");
+  job.insert(job.end() - 2, link);
+  const auto deckLines = Deck({Rec("HYD", "100-YR")}, {job});
+  const auto deck = dir.write("X.QLC", joinCrLf(deckLines));
+  dir.write("X.AS1", joinCrLf(job));
+  ASSERT_TRUE(SetJobLinks(deck, "/here/X.OUT"));
+  auto expectedJob = job;
+  *(expectedJob.end() - 3) = Rec("QUELDA", "1         ") + "/here/X.OUT";
+  EXPECT_EQ(readLines(dir.path / "X.AS1"), expectedJob);
+  const auto relinked = readLines(deck);
+  // The deck's own first record (also QUELDA) stays.
+  EXPECT_EQ(relinked[0], deckLines[0]);
+  EXPECT_EQ(relinked[relinked.size() - 3], Rec("QUELDA", "1         ") + "/here/X.OUT");
+  EXPECT_EQ(relinked.size(), deckLines.size());
+  EXPECT_FALSE(fs::exists(dir.path / "X.AS2"));
+}
+
+}  // namespace

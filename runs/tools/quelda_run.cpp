@@ -13,16 +13,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "common/text.h"
-#include "project/fields.h"
 #include "project/project.h"
 #include "project/run_index.h"
-#include "project/save_file.h"
 #include "runs/job_split.h"
 #include "runs/run_context.h"
 #include "runs/run_driver.h"
@@ -48,28 +44,6 @@ fs::path ProgramsFolder() {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::path("bin") : self.parent_path().parent_path() / "bin";
-}
-
-// Link records: QUELDA records after the first ENDRUN of a deck, every
-// QUELDA record of a job file. Returns false when the file could not be
-// rewritten.
-bool Relink(const fs::path& file, const std::string& report, bool jobFile) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return true;  // no such job file
-  std::stringstream text;
-  text << in.rdbuf();
-  in.close();
-  std::string out;
-  bool inJobs = jobFile;
-  for (const std::string& line : SplitLines(text.str())) {
-    const std::string word = KeywordOf(line);
-    if (inJobs && word == "QUELDA" && line.size() >= 20)
-      out += line.substr(0, 20) + report + "\r\n";
-    else
-      out += line + "\r\n";
-    if (word == "ENDRUN") inJobs = true;
-  }
-  return SaveWholeFile(file.string(), QByteArray::fromStdString(out));
 }
 
 }  // namespace
@@ -105,10 +79,7 @@ int main(int argc, char** argv) {
     }
   }
   if (relink) {
-    const std::string report = StripExtension(deck.string()) + ".OUT";
-    bool ok = Relink(deck, report, false);
-    for (int n = 1; n <= 3; ++n) ok = Relink(SpillwayJobPath(deck, n), report, true) && ok;
-    if (!ok) {
+    if (!SetJobLinks(deck, StripExtension(deck.string()) + ".OUT")) {
       std::cerr << "quelda_run: unable to rewrite the link records of " << deck.string() << "\n";
       return 1;
     }

@@ -1,12 +1,14 @@
 // Writes the example project's deck and spillway job file with the
 // program's own deck writer: make_example <project directory>.
 // The directory must exist (it holds the project's owner marker and run
-// index); EXAMPLE.QLC and EXAMPLE.AS1 are written into it.
+// index); EXAMPLE.QLC and EXAMPLE.AS1 are written into it, their job links
+// naming the dam report "EXAMPLE.OUT" without a folder.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "runs/job_split.h"
 #include "tests/integration/example_project.h"
 
 namespace fs = std::filesystem;
@@ -36,6 +38,13 @@ int main(int argc, char** argv) {
     s << in.rdbuf();
     in.close();
     if (s.str() == "Error\r\n") fs::remove(report);
+  }
+  // The links of the spillway jobs name the dam report by its file name
+  // alone: the example names no machine's folder (a run of a copy points
+  // them at the copy, as `quelda_run --relink` does).
+  if (!quelda::SetJobLinks(deck, report.filename().string())) {
+    std::cerr << "make_example: cannot write the job links of " << deck.string() << "\n";
+    return 1;
   }
   std::cout << deck.string() << "\n";
   return 0;

@@ -1,0 +1,134 @@
+// The run commands in the frame, offscreen: Run Simulation through the home
+// screen's menu with the real dam engine, its progress window, and Cancel
+// of a program that does not end by itself.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "app/frame.h"
+#include "app/home_screen.h"
+#include "app/progress_window.h"
+#include "app/tests/app_fixture.h"
+#include "project/run_index.h"
+#include "tests/support/test_files.h"
+
+namespace quelda {
+namespace {
+
+// Watches the MDI area for the progress window and records every value of
+// its gauge.
+class ProgressWatch : public QObject {
+ public:
+  explicit ProgressWatch(QMdiArea* mdi) { mdi->viewport()->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::ChildAdded) {
+      auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(e)->child());
+      auto* w = sub ? qobject_cast<ProgressWindow*>(sub->widget()) : nullptr;
+      if (w && w != window) {
+        window = w;
+        QObject::connect(w->Gauge, &QProgressBar::valueChanged, this, [this](int v) { values.push_back(v); });
+      }
+    }
+    return false;
+  }
+  QPointer<ProgressWindow> window;
+  std::vector<int> values;
+};
+
+class RunCommands : public test::AppFixture {
+ protected:
+  // A frame with the example deck open in a project of its own.
+  void Open(Frame& f) {
+    dir = MakeProject("Example");
+    deck = dir + "/EXAMPLE.QLC";
+    ASSERT_TRUE(QFile::copy(QUELDA_SOURCE_DIR "/examples/Example/EXAMPLE.QLC", deck));
+    QFile::setPermissions(deck, QFile::ReadOwner | QFile::WriteOwner);
+    f.show();
+    ASSERT_EQ(f.Load({"QueldaC", deck}), Frame::StartResult::Running);
+    ASSERT_EQ(f.project().currentInputFile, deck.toStdString());
+    messages.clear();
+  }
+  std::vector<std::string> IndexedRuns() {
+    Project p;
+    p.projectFolder = dir.toStdString();
+    EXPECT_TRUE(LoadSummaryIndex(p).ok);
+    return p.summaryRunNames;
+  }
+  QString dir, deck;
+};
+
+TEST_F(RunCommands, RunSimulationRunsTheDeckWithItsProgressWindow) {
+  Frame f;
+  Open(f);
+  ProgressWatch watch(f.mdiArea());
+  f.Home()->mnuBuildFile->trigger();
+
+  // The deck written from the screens differs from the example as saved,
+  // so the run offers to save first; the scripted answer is not Yes.
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(LastText(), "Do you want to save changes before building?");
+  EXPECT_EQ(watch.values, (std::vector<int>{0, 1, 2, 3, 4, 8}));
+  QTRY_VERIFY(watch.window.isNull());  // unloaded at the end
+  EXPECT_TRUE(QFile::exists(dir + "/EXAMPLE.OUT"));
+  EXPECT_TRUE(QFile::exists(dir + "/EXAMPLE.DIS"));
+  EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"EXAMPLE"}));
+  EXPECT_EQ(f.project().summaryRunNames, (std::vector<std::string>{"EXAMPLE"}));
+  // The run ends on the summary table.
+  EXPECT_NE(f.ChildWindow(2), nullptr);
+  EXPECT_TRUE(f.menuBar()->isEnabled());
+  EXPECT_TRUE(f.HomeSubWindow()->isEnabled());
+}
+
+TEST_F(RunCommands, CancelEndsTheRunningProgramAndTheRun) {
+  Frame f;
+  Open(f);
+  // An engine that would run for a minute.
+  const QString programs = tmp.path() + "/bin";
+  std::filesystem::create_directories(programs.toStdString());
+  {
+    std::ofstream(programs.toStdString() + "/QueldaSim") << "#!/bin/sh\nexec sleep 60\n";
+  }
+  std::filesystem::permissions(programs.toStdString() + "/QueldaSim", std::filesystem::perms::owner_all);
+  SetInstallationDirectory(programs);
+
+  ProgressWatch watch(f.mdiArea());
+  bool menusDisabled = false, homeDisabled = false, clicked = false;
+  QTimer canceller;
+  QObject::connect(&canceller, &QTimer::timeout, [&] {
+    if (!watch.window || clicked || watch.values.size() < 3) return;  // the engine has started
+    menusDisabled = !f.menuBar()->isEnabled();
+    homeDisabled = !f.HomeSubWindow()->isEnabled();
+    EXPECT_TRUE(watch.window->cmdCancel->isVisible());
+    EXPECT_TRUE(watch.window->isEnabled());
+    QTest::keyClick(watch.window, Qt::Key_Escape);
+    clicked = true;
+  });
+  canceller.start(20);
+  const auto start = std::chrono::steady_clock::now();
+  f.Home()->mnuBuildFile->trigger();
+  canceller.stop();
+
+  EXPECT_TRUE(clicked);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_TRUE(menusDisabled);
+  EXPECT_TRUE(homeDisabled);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(LastText(), "The run was cancelled.");
+  EXPECT_EQ(LastTitle(), "Build");
+  EXPECT_TRUE(IndexedRuns().empty());
+  QTRY_VERIFY(watch.window.isNull());
+  EXPECT_TRUE(f.menuBar()->isEnabled());
+  EXPECT_TRUE(f.HomeSubWindow()->isEnabled());
+}
+
+}  // namespace
+}  // namespace quelda

@@ -1,0 +1,193 @@
+// The dam listing scan and the dam run summary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "runs/dam_summary.h"
+#include "tests/support/test_files.h"
+
+using namespace quelda;
+using namespace quelda::testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An echoed input record: one blank, then the record.
+std::string Echo(std::initializer_list<std::string> fields) { return " " + fields10(fields); }
+
+// A line with `text` starting at column `column` (1-based).
+std::string At(std::size_t column, const std::string& text) { return std::string(column - 1, ' ') + text; }
+// A line of texts, each starting at its column.
+std::string Line(std::initializer_list<std::pair<std::size_t, std::string>> parts) {
+  std::string line;
+  for (const auto& [column, text] : parts) {
+    line.resize(column - 1, ' ');
+    line += text;
+  }
+  return line;
+}
+
+std::vector<std::string> SummaryLines(const fs::path& dis) { return readLines(dis); }
+
+// Every golden listing of the engine tests against its hand-checked summary.
+class GoldenSummary : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenSummary, MatchesTheHandCheckedFile) {
+  TempDir dir;
+  const std::string name = GetParam();
+  fs::copy_file(QUELDA_TEST_DATA "/dam/golden/" + name + ".OUT", dir.path / (name + ".OUT"));
+  const DamSummary s = BuildDamSummary(dir.file(name + ".QLC"));
+  EXPECT_TRUE(s.written);
+  EXPECT_EQ(readFile(dir.path / (name + ".DIS")),
+            readFile(QUELDA_TEST_DATA "/runs/golden/" + name + ".DIS"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, GoldenSummary,
+                         ::testing::Values("BREACH_ENERGY", "BREACH_STRESS", "INTERNAL", "RIPRAP", "PRISM",
+                                           "DRAWDOWN"));
+
+TEST(DamSummary, EnergyBreachSlopeItemsComeFromTheSummaryAndTheStressTable) {
+  TempDir dir;
+  fs::copy_file(QUELDA_TEST_DATA "/dam/golden/BREACH_ENERGY.OUT", dir.path / "B.OUT");
+  const DamSummary s = BuildDamSummary(dir.file("B.QLC"));
+  // Item 28 keeps the summary's unit discharge; 33-35 are the stress
+  // table's maxima (the effective-stress percentage of the end-of-stress row).
+  EXPECT_EQ(s.items[28], "62.63");
+  EXPECT_EQ(s.items[33], "7.96");
+  EXPECT_EQ(s.items[34], "59");
+  EXPECT_EQ(s.items[35], "146.5");
+}
+
+struct ListingCase {
+  std::string name;
+  std::vector<std::string> listing;
+  std::vector<std::pair<int, std::string>> lines;  // summary line k and its text
+};
+
+TEST(DamSummary, ItemsOfSmallListings) {
+  const std::vector<std::string> crestHead = {" QUELDA    10/06/2022A title longer than ten"};
+  auto crest = [](std::vector<std::pair<std::string, std::string>> rows) {
+    std::vector<std::string> l = {Echo({"CRESTPRFL"})};
+    for (const auto& [station, elevation] : rows) l.push_back(Echo({"", station, elevation}));
+    l.push_back(" ENDTABLE");
+    return l;
+  };
+  auto join = [](std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const std::vector<std::string> flowSummary = {
+      "********** Flow Summary 2 *****",
+      Line({{1, "Peak Inflow:"}, {46, "100.00 cfs"}}),
+      Line({{1, "Peak Outflow:"}, {46, "80.00"}}),
+      Line({{1, "Max Flow Principal Spwy:"}, {46, "40.00"}}),
+      Line({{1, "Max Flow Aux Spwy # 1:"}, {51, "none"}}),
+      Line({{1, "Max Flow Aux Spwy # 2:"}, {51, "none"}}),
+      Line({{1, "Max Flow Aux Spwy # 3:"}, {51, "none"}})};
+  const std::vector<ListingCase> cases = {
+      {"crest profile 975", join({crestHead, crest({{"0", "980"}, {"100", "975"}})}),
+       {{1, "A title lo"}, {6, "975.0"}, {7, "100"}}},
+      {"crest profile 975.125 rounds half to even", join({crest({{"10", "975.125"}, {"30", "990"}})}),
+       {{6, "975.12"}, {7, "20"}}},
+      {"crest profile 975.5", join({crest({{"0", "975.5"}})}), {{6, "975.5"}, {7, "0"}}},
+      {"crest profile without rows", join({crest({}), {Echo({"STROUTE", "123.456789", "", "D"})}}),
+       {{6, "N/A"}, {7, "0"}, {10, "123.456789"}}},
+      {"rating rows 0, 0, 15",
+       {Echo({"ASRATING", "2RATED"}), Echo({"", "100.5", "0"}), Echo({"", "101.5", "0"}), Echo({"", "102.5", "15"}),
+        " ENDTABLE"},
+       {{4, "101.5"}, {3, "N/A"}}},
+      {"surface of spillway 2, Flow Summary 2 none",
+       join({crest({{"0", "1000"}}),
+             {Echo({"ASSURFACE", "2", "", ""}), Echo({"", "0", "1010.25"}), Echo({"", "10", "1012"}), " ENDTABLE",
+              Line({{1, "Maximum Pool Elevation:"}, {40, "1005.50 feet"}})},
+             flowSummary}),
+       {{4, "1012"}, {11, "1005.50"}, {26, "5.5"}, {13, "40.00"}, {14, "N/A"}, {15, "0"}, {16, "N/A"}}},
+      {"pool below the crest", join({crest({{"0", "1000"}}), {Line({{1, "Maximum Pool Elevation:"}, {30, "998.25 feet"}})}}),
+       {{26, "-1.75"}}},
+      {"error and warning lines",
+       {"***** Error one", " ERROR two", "an Error and a Warning", "error in lower case", " * Warning in a comment",
+        "WARNING"},
+       {{48, "3"}, {49, "3"}}},
+      {"the single line Error", {"Error"}, {{48, "1"}, {49, "0"}, {1, "N/A"}}},
+      {"an error line inside an echoed table is not counted",
+       {Echo({"STRUCTURE", "SITE"}), "***** Error inside", " ENDTABLE", "***** Error after"}, {{48, "1"}}},
+      {"listing cut inside Flow Summary 2",
+       {flowSummary[0], flowSummary[1], flowSummary[2], flowSummary[3], "Error"},
+       {{12, "80.00"}, {13, "40.00"}, {14, "N/A"}, {48, "0"}}},
+      {"routing table with internal-erosion flow",
+       {At(54, "Hydrograph Routing"), At(7, "(hrs)     (cfs)"), Line({{7, "0.00"}, {71, "      0.00"}}),
+        Line({{7, "1.25"}, {71, "      3.50"}}), ""},
+       {{24, "1.25"}}},
+      {"routing table without internal-erosion flow",
+       {At(54, "Hydrograph Routing"), At(7, "(hrs)"), Line({{7, "0.00"}, {71, "      0.00"}}), ""}, {{24, "N/A"}}},
+      {"hydrograph without values", {Echo({"HYD", "100-YR", "0.25"}), " ENDTABLE"}, {{8, "100-YR"}, {9, "0"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("R.OUT", joinCrLf(c.listing));
+    const DamSummary s = BuildDamSummary(dir.file("R.QLC"));
+    const auto lines = SummaryLines(dir.path / "R.DIS");
+    ASSERT_EQ(lines.size(), 49u);
+    for (const auto& [k, text] : c.lines) EXPECT_EQ(lines[static_cast<std::size_t>(k - 1)], text) << "line " << k;
+  }
+}
+
+TEST(DamSummary, TitleIsCutOnlyInTheFile) {
+  TempDir dir;
+  dir.write("R.OUT", joinCrLf({" QUELDA    10/06/2022A title longer than ten"}));
+  const DamSummary s = BuildDamSummary(dir.file("R.QLC"));
+  EXPECT_EQ(s.items[1], "A title longer than ten");
+  EXPECT_EQ(SummaryLines(dir.path / "R.DIS")[0], "A title lo");
+}
+
+TEST(DamSummary, UnopenableListingStillGivesTheFile) {
+  TempDir dir;
+  const DamSummary s = BuildDamSummary(dir.file("R.QLC"));
+  ASSERT_TRUE(s.written);
+  const auto lines = SummaryLines(dir.path / "R.DIS");
+  ASSERT_EQ(lines.size(), 49u);
+  for (std::size_t k = 0; k < 47; ++k) EXPECT_EQ(lines[k], "N/A") << "line " << k + 1;
+  EXPECT_EQ(lines[47], "0");
+  EXPECT_EQ(lines[48], "0");
+  EXPECT_EQ(readFile(dir.path / "R.DIS").substr(0, 5), "N/A\r\n");
+}
+
+TEST(DamSummary, EmptyPathWritesNothing) {
+  const DamSummary s = BuildDamSummary("");
+  EXPECT_FALSE(s.written);
+  for (const auto& item : s.items) EXPECT_TRUE(item.empty());
+}
+
+std::string BriRow(const std::string& time, const std::string& x6, const std::string& x8) {
+  std::string row = fields10({time, "", "", "", "", "", x6, "", x8, "", "y"});
+  return row;
+}
+
+TEST(DamSummary, BreachTimeFromTheSectionFileAndItsOverride) {
+  TempDir dir;
+  dir.write("R.BRI", joinCrLf({"h1", "h2", "h3", "h4", "h5", "", BriRow("1.00", "5.0", "6.0"),
+                               BriRow("2.50", "7.0", "7.0"), BriRow("3.00", "8.0", "8.0")}));
+  EXPECT_EQ(ReadBreachTime(dir.file("R.OUT")), "2.50");
+  EXPECT_EQ(ReadBreachTime(dir.file("R.QLC")), "2.50");
+  EXPECT_EQ(ReadBreachTime("  "), "");
+  EXPECT_EQ(ReadBreachTime(dir.file("none.OUT")), "N/A");
+  // Rows of 80 characters or fewer are never taken.
+  dir.write("S.BRI", joinCrLf({"h1", "h2", "h3", "h4", "h5", BriRow("2.50", "7.0", "7.0").substr(0, 80)}));
+  EXPECT_EQ(ReadBreachTime(dir.file("S.OUT")), "N/A");
+
+  dir.write("R.OUT", "");
+  EXPECT_EQ(BuildDamSummary(dir.file("R.QLC")).items[47], "2.50");
+  // An override without "4" in columns 11-20 leaves the time missing.
+  dir.write("R.sof.tmp", joinCrLf({"header", fields10({"9.75", "3"})}));
+  EXPECT_EQ(SummaryLines(dir.path / "R.DIS").size(), 49u);
+  BuildDamSummary(dir.file("R.QLC"));
+  EXPECT_EQ(SummaryLines(dir.path / "R.DIS")[46], "N/A");
+  dir.write("R.sof.tmp", joinCrLf({fields10({"1.00", "4"}), fields10({"9.75", "3"}), fields10({"12.5", " 4"}),
+                                   fields10({"13.5", "4"})}));
+  BuildDamSummary(dir.file("R.QLC"));
+  EXPECT_EQ(SummaryLines(dir.path / "R.DIS")[46], "12.5");
+}
+
+}  // namespace

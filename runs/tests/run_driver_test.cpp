@@ -1,0 +1,205 @@
+// The run driver and the run commands, with the real QueldaSim and with
+// fake programs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "project/project.h"
+#include "project/run_index.h"
+#include "runs/run_driver.h"
+#include "runs/tests/scripted_context.h"
+#include "tests/support/test_files.h"
+
+using namespace quelda;
+using namespace quelda::testsupport;
+using namespace quelda::run_messages;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kExampleFolder = QUELDA_SOURCE_DIR "/examples/Example";
+
+struct RunDriverTest : ::testing::Test {
+  TempDir dir;
+  Project project;
+  fs::path folder;
+  void SetUp() override {
+    folder = dir.path / "Example";
+    fs::create_directories(folder);
+    fs::copy_file(kExampleFolder / "EXAMPLE.QLC", folder / "EXAMPLE.QLC");
+    writeFile(folder / "SUMMARY.IDE", joinCrLf({"0", "0"}));
+    project.projectFolder = folder.string();
+    ASSERT_TRUE(LoadSummaryIndex(project).ok);
+  }
+  std::vector<std::string> IndexedRuns() const {
+    Project reloaded;
+    reloaded.projectFolder = folder.string();
+    EXPECT_TRUE(LoadSummaryIndex(reloaded).ok);
+    return reloaded.summaryRunNames;
+  }
+};
+
+TEST_F(RunDriverTest, ARunGoesThroughEveryStep) {
+  // Outputs of an earlier run, a stale file and a subfolder in the run folder.
+  writeFile(folder / "EXAMPLE.HCT", "old");
+  writeFile(folder / "EXAMPLE.AS2", "old job");
+  fs::create_directories(folder / "EXAMPLE" / "keep");
+  writeFile(folder / "EXAMPLE" / "EXAMPLE1_0.P2D", "old");
+  writeFile(folder / "OTHER.OUT", "another deck's");
+  project.currentInputFile = (folder / "EXAMPLE.QLC").string();
+
+  ScriptedContext c(project);
+  EXPECT_EQ(BuildMyFiles(c, true), RunEnd::Done);
+  EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
+  EXPECT_EQ(c.progress, (std::vector<double>{-8, 1, 2, 3, 4, 8}));
+  EXPECT_EQ(c.hidden, 1);
+  EXPECT_FALSE(fs::exists(folder / "EXAMPLE.HCT"));
+  EXPECT_FALSE(fs::exists(folder / "EXAMPLE.AS2"));
+  EXPECT_TRUE(fs::exists(folder / "EXAMPLE.AS1"));
+  EXPECT_TRUE(fs::exists(folder / "OTHER.OUT"));
+  EXPECT_TRUE(fs::exists(folder / "EXAMPLE.OUT"));
+  EXPECT_EQ(readLines(folder / "EXAMPLE.DIS").size(), 49u);
+  EXPECT_EQ(readLines(folder / "EXAMPLE.DIS")[10], "1051.66");
+  EXPECT_TRUE(fs::is_directory(folder / "EXAMPLE" / "keep"));
+  EXPECT_FALSE(fs::exists(folder / "EXAMPLE" / "EXAMPLE1_0.P2D"));
+  EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"EXAMPLE"}));
+  EXPECT_EQ(c.entered, (std::vector<int>{0}));
+  EXPECT_EQ(project.summaryRows[0].dam[10], "1051.66");
+
+  // Again: the same row.
+  EXPECT_EQ(BuildMyFiles(c, false), RunEnd::Done);
+  EXPECT_EQ(c.entered, (std::vector<int>{0, 0}));
+  EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"EXAMPLE"}));
+}
+
+TEST_F(RunDriverTest, ABadDeckPathIsRefusedBeforeAnythingIsDeleted) {
+  // Outputs a misread name could reach: "run" from a dot in a folder name.
+  fs::create_directories(folder / "run.d");
+  fs::copy_file(folder / "EXAMPLE.QLC", folder / "run.d" / "DECK");
+  fs::copy_file(folder / "EXAMPLE.QLC", folder / "run.d" / "DECK.QLC");
+  fs::copy_file(folder / "EXAMPLE.QLC", folder / "DECK.TXT");
+  writeFile(folder / "run.OUT", "x");
+  fs::create_directories(folder / "run");
+  writeFile(folder / "run" / "file.txt", "x");
+  writeFile(folder / "run.d" / "DECK.OUT", "x");
+  struct Case {
+    fs::path deck;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {folder / "run.d" / "DECK", kIllegalFileName},
+      {folder / "DECK.TXT", kIllegalFileName},
+      {folder / "run.d" / "DECK.QLC",
+       "The deck " + (folder / "run.d" / "DECK.QLC").string() + " is not in the project folder " + folder.string() + "."},
+      {folder / "MISSING.QLC", "The deck " + (folder / "MISSING.QLC").string() + " does not exist."},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.deck.string());
+    project.currentInputFile = k.deck.string();
+    ScriptedContext c(project);
+    EXPECT_EQ(BuildMyFiles(c, true), RunEnd::Failed);
+    EXPECT_EQ(c.Texts(), (std::vector<std::string>{k.message}));
+    EXPECT_EQ(c.hidden, 1);
+    EXPECT_TRUE(c.started.empty());
+  }
+  for (const auto& f : {"run.OUT", "run/file.txt", "run.d/DECK.OUT"}) EXPECT_TRUE(fs::exists(folder / f)) << f;
+}
+
+TEST_F(RunDriverTest, ADeckNamedWithAWildcardTouchesOnlyItsOwnOutputs) {
+  fs::copy_file(folder / "EXAMPLE.QLC", folder / "*.QLC");
+  for (const auto& f : {"EXAMPLE.OUT", "EXAMPLE.DIS", "A.OUT"}) writeFile(folder / f, "kept");
+  project.currentInputFile = (folder / "*.QLC").string();
+  ScriptedContext c(project);
+  EXPECT_EQ(BuildMyFiles(c, false), RunEnd::Done);
+  for (const auto& f : {"EXAMPLE.OUT", "EXAMPLE.DIS", "A.OUT"}) EXPECT_EQ(readFile(folder / f), "kept") << f;
+  EXPECT_TRUE(fs::exists(folder / "*.OUT"));
+  EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"*"}));
+}
+
+TEST_F(RunDriverTest, WithoutADeckTheRunAsksForOne) {
+  ScriptedContext no(project);
+  EXPECT_EQ(BuildMyFiles(no, true), RunEnd::Failed);
+  EXPECT_EQ(no.asked, (std::vector<std::string>{kChooseFile}));
+  EXPECT_TRUE(no.progress.empty());
+
+  ScriptedContext cancelled(project);
+  cancelled.answers = {RunAnswer::Yes};
+  EXPECT_EQ(BuildMyFiles(cancelled, true), RunEnd::Failed);
+  EXPECT_TRUE(project.currentInputFile.empty());
+
+  ScriptedContext yes(project);
+  yes.answers = {RunAnswer::Yes};
+  yes.deckToChoose = (folder / "EXAMPLE.QLC").string();
+  EXPECT_EQ(BuildMyFiles(yes, false), RunEnd::Done);
+  EXPECT_EQ(project.currentInputFile, yes.deckToChoose);
+}
+
+TEST_F(RunDriverTest, RunSimulationOffersToSaveAndEndsOnTheSummaryTable) {
+  ScriptedContext none(project);
+  RunSimulation(none);
+  EXPECT_EQ(none.homeShown, 1);
+  EXPECT_TRUE(none.asked.empty());
+  EXPECT_TRUE(none.started.empty());
+
+  project.currentInputFile = (folder / "EXAMPLE.QLC").string();
+  ScriptedContext c(project);
+  c.unsaved = true;
+  c.answers = {RunAnswer::Yes};
+  RunSimulation(c);
+  EXPECT_EQ(c.asked, (std::vector<std::string>{kSaveFirst}));
+  EXPECT_EQ(c.saves, 1);
+  EXPECT_EQ(c.summaryTableShown, 1);
+  EXPECT_EQ(c.homeShown, 0);
+
+  // Saved: no question. A failed run ends on the home screen.
+  ScriptedContext saved(project, dir.path / "no programs");
+  RunSimulation(saved);
+  EXPECT_TRUE(saved.asked.empty());
+  EXPECT_EQ(saved.summaryTableShown, 0);
+  EXPECT_EQ(saved.homeShown, 1);
+
+  // From the last spillway screen the question is always asked.
+  ScriptedContext other(project);
+  RunSimulationFromOtherScreen(other);
+  EXPECT_EQ(other.asked, (std::vector<std::string>{kSaveFirst}));
+  EXPECT_EQ(other.saves, 0);
+  EXPECT_EQ(other.homeShown, 1);
+  EXPECT_EQ(other.started.size(), 1u);
+}
+
+TEST_F(RunDriverTest, SimulateAllRunsEveryDeckAndPassesAFailingOne) {
+  fs::rename(folder / "EXAMPLE.QLC", folder / "C.qlc");
+  fs::copy_file(folder / "C.qlc", folder / "A.QLC");
+  writeFile(folder / "B.QLC", "not a deck\r\n");
+  writeFile(folder / "D.txt", "not a deck either\r\n");
+  project.currentInputFile = (folder / "A.QLC").string();
+  ScriptedContext c(project);
+  EXPECT_EQ(SimulateAll(c), 2);
+  EXPECT_EQ(c.started, (std::vector<std::string>{(folder / "A.QLC").string(), (folder / "B.QLC").string(),
+                                                  (folder / "C.qlc").string()}));
+  EXPECT_EQ(c.Texts(), (std::vector<std::string>{"Fatal Error. Check for errors and warnings in the .OUT file."}));
+  EXPECT_EQ(c.progress, (std::vector<double>{-3, 1, 2, 3}));
+  EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"A", "C"}));
+  EXPECT_TRUE(project.currentInputFile.empty());
+  EXPECT_GE(c.homeShown, 1);
+}
+
+TEST_F(RunDriverTest, CancelStopsTheRunAndSimulateAll) {
+  const fs::path programs = dir.path / "bin";
+  WriteProgram(programs, "QueldaSim", "exec sleep 60");
+  fs::copy_file(folder / "EXAMPLE.QLC", folder / "SECOND.QLC");
+  ScriptedContext c(project, programs);
+  c.cancelAtPoll = 3;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(SimulateAll(c), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(c.started.size(), 1u);
+  EXPECT_EQ(c.Texts(), (std::vector<std::string>{kCancelled}));
+  EXPECT_EQ(c.messages[0].title, kBuildTitle);
+  EXPECT_TRUE(IndexedRuns().empty());
+  // The deck's split stays; nothing more was written.
+  EXPECT_TRUE(fs::exists(folder / "EXAMPLE.AS1"));
+  EXPECT_FALSE(fs::exists(folder / "EXAMPLE.DIS"));
+}
+
+}  // namespace
