@@ -238,8 +238,10 @@ void OpenFile(Frame& frame, QWidget* parent) {
     UnloadInputScreens(read);
     ResetProjectData(read);
     ReadInputFile(read, Std(path));
-  } catch (const std::exception&) {
-    ShowMessage(parent, MsgIcon::Exclamation, "Error Message", "File Open Error");
+  } catch (const std::exception& e) {
+    // The message names the deck and why it could not be read.
+    ShowMessage(parent, MsgIcon::Exclamation, "Error Message",
+                QString::fromStdString(FileOpenErrorText(Std(path), e.what())));
     return;
   }
   {

@@ -42,11 +42,18 @@ enum MaterialProperty : int {
   kHeadcutIndex = 6,
 };
 
+// One row of the catalogue of distribution kinds: the text of the editor's
+// kind list, the sampler's keyword (empty for the constant), the captions of
+// the parameters (empty = not taken) and the editor's explanation.
 struct DistributionKindInfo {
   const char* name;
-  const char* parameters[4];  // captions; empty = not taken
+  const char* parameters[4];
+  const char* keyword;
+  const char* explanation;
+  // The number of parameters (captions that are not empty).
+  int ParameterCount() const;
 };
-// Kinds 0-25 (name and parameter captions as the distribution editor shows).
+// Kinds 0-25: the one table every user of the kinds reads.
 const DistributionKindInfo& DistributionKind(int kind);  // throws IndexError
 constexpr int kDistributionKindCount = 26;
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/text.h"
+#include "project/fields.h"
 #include "project/save_file.h"
 
 namespace quelda {
@@ -13,8 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Col(const std::string& line, std::size_t a, std::size_t b) {
-  if (a == 0 || a > line.size()) return {};
-  return line.substr(a - 1, std::min(b, line.size()) - (a - 1));
+  return Columns(line, a, b).value_or("");
 }
 
 std::optional<double> NumberOf(const std::string& text) {

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/text.h"
 #include "project/fields.h"
 #include "project/save_file.h"
 
@@ -63,8 +64,8 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
     } else if (job.is_open()) {
       job << line << "\r\n";
       if (!job) return fail();
-    } else if (counter > 3) {
-      // Nothing may follow the third spillway job.
+    } else if (counter > 3 && !TrimBlanks(line).empty()) {
+      // Nothing but blank lines may follow the third spillway job.
       return fail();
     }
     if (word != "ENDRUN") continue;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/text.h"
+#include "project/fields.h"
 
 namespace quelda {
 
@@ -17,8 +18,7 @@ struct StopScan {};
 
 // Columns a..b (1-based) of a line: shorter, or empty, when the line is.
 std::string Col(const std::string& line, std::size_t a, std::size_t b) {
-  if (a == 0 || a > line.size()) return {};
-  return line.substr(a - 1, std::min(b, line.size()) - (a - 1));
+  return Columns(line, a, b).value_or("");
 }
 std::string TCol(const std::string& line, std::size_t a, std::size_t b) {
   return TrimBlanks(Col(line, a, b));

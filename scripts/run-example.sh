@@ -17,6 +17,8 @@ DECK="$PROJECT/EXAMPLE.QLC"
 NAME=EXAMPLE
 
 if [ -n "$DISPLAY" ] || [ -n "$WAYLAND_DISPLAY" ]; then
+  # The copy's job links name its own dam report, as a save would write them.
+  "$TOOLS/quelda_run" --relink-only "$DECK" || true
   exec "$BIN/QueldaC" "$DECK"
 fi
 

@@ -322,7 +322,7 @@ TEST_F(FileCommands, OpenFileThatDoesNotOpenChangesNothing) {
     OpenFile(f, f.Home());
     EXPECT_EQ(messages.front().text, QString("Do you want to save changes before opening another file?"));
     if (std::string(what) == "unreadable") {
-      EXPECT_EQ(LastText(), QString("File Open Error"));
+      EXPECT_TRUE(LastText().startsWith("File Open Error\n\n" + dir + "/BAD.QLC\n")) << LastText().toStdString();
       EXPECT_EQ(LastTitle(), QString("Error Message"));
     }
     EXPECT_TRUE(p.inputs.Text(kProjectId) == "Edited") << what;

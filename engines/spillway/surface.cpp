@@ -314,15 +314,27 @@ ESurfResult ESurf(SpillState& st, int nr, int count, float xp, int p, PassStatus
         std::vector<Pt> merged;
         for (const Pt& q : run)
             if (q.first < c1) merged.push_back(q);
-        std::vector<float> stations;
+        // At each point of either line the lower of that point's own
+        // elevation and the other line there. A point is never read back
+        // from its own line: the face C1-C2 is meant to be 0.001 ft long, but
+        // in single precision it is slightly shorter at large stations, and
+        // the stretched interpolation of a short cut segment would lift the
+        // foot C2 above the headcut's base.
+        struct Station {
+            float x;
+            float y;
+            bool onCut;
+        };
+        std::vector<Station> stations;
         for (const Pt& q : run)
-            if (q.first >= c1 && q.first <= cn) stations.push_back(q.first);
-        for (const Pt& q : cut) stations.push_back(q.first);
-        std::stable_sort(stations.begin(), stations.end());
-        for (float s : stations) {
-            const float yr = LineAt(run, s, false);
-            const float yc = LineAt(cut, s, true);
-            merged.emplace_back(s, std::min(yr, yc));
+            if (q.first >= c1 && q.first <= cn) stations.push_back({q.first, q.second, false});
+        for (const Pt& q : cut) stations.push_back({q.first, q.second, true});
+        std::stable_sort(stations.begin(), stations.end(),
+                         [](const Station& a, const Station& b) { return a.x < b.x; });
+        for (const Station& s : stations) {
+            const float yr = s.onCut ? LineAt(run, s.x, false) : s.y;
+            const float yc = s.onCut ? s.y : LineAt(cut, s.x, true);
+            merged.emplace_back(s.x, std::min(yr, yc));
         }
         for (const Pt& q : run)
             if (q.first > cn) merged.push_back(q);

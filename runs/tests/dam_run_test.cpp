@@ -209,6 +209,29 @@ TEST_F(FakeEngineTest, ListingsWithoutARoutingTableStopTheRun) {
   EXPECT_EQ(c.Texts(), (std::vector<std::string>{kFatalError}));
 }
 
+TEST_F(FakeEngineTest, DischargeChangeIsAPercentageOfThePeakOutflow) {
+  // Every pass reports the same peak outflow, equal to the principal
+  // spillway crest elevation (1040), and the same maximum elevation. The
+  // change is measured against the outflow alone: pass 1 (against zeros)
+  // changes by 100 %, pass 2 by 0 % and converges. Measured against the
+  // outflow less the crest it would divide by zero.
+  const std::string row = std::string(4, ' ') + "0.00" + std::string(72, ' ') + "   1040.00   1050.00";
+  Engine("out=\"${1%.*}.OUT\"\n"
+         "printf 'Principal Spillway Crest Elev:                 1040.00 feet\\r\\n' > \"$out\"\n"
+         "printf '   Hydrograph Routing\\r\\n     (hrs)\\r\\n" + row + "\\r\\n\\r\\nEnd\\r\\n' >> \"$out\"");
+  const std::string path = Write("EXAMPLE.QLC", ExampleWith("HYD       100-YR    0.25      0.0       1C        10        0.02"));
+  auto deck = readLines(path);
+  for (auto& l : deck)
+    if (l.rfind("OPTION", 0) == 0) l = l.substr(0, 40) + "BREACH";
+  Write("EXAMPLE.QLC", deck);
+  ScriptedContext c(project, programs);
+  EXPECT_EQ(RunDamSimulation(c, path, false), DamRunEnd::Ran);
+  EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
+  EXPECT_EQ(c.started.size(), 2u);
+  EXPECT_EQ(readFile(dir.path / "EXAMPLE.OUT"), readFile(dir.path / "EXAMPLE199.OUT"));
+  EXPECT_EQ(readLines(dir.path / "EXAMPLE199.DIS")[1], "1040.00");
+}
+
 TEST_F(FakeEngineTest, EngineThatDoesNotStartCrashesOrWritesNothing) {
   const std::string path = Write("EXAMPLE.QLC", readLines(kExample));
   struct Case {

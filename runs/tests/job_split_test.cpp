@@ -84,6 +84,9 @@ TEST(SplitSpillwayJobs, FlagsAndLabelsOfTheDamPart) {
 TEST(SplitSpillwayJobs, StopsAtLinesAfterTheThirdJobAndAtAnUnreadableDeck) {
   TempDir dir;
   auto lines = Deck({}, {Job("1", "a"), Job("2", "b"), Job("3", "c")});
+  lines.push_back("");
+  const auto blankAfter = dir.write("B.QLC", joinCrLf(lines));
+  EXPECT_TRUE(SplitSpillwayJobs(blankAfter).complete);
   lines.push_back("stray");
   const auto deck = dir.write("X.QLC", joinCrLf(lines));
   const SpillwaySplit s = SplitSpillwayJobs(deck);

@@ -1,4 +1,4 @@
-// quelda_run [--relink] <deck>: "&Run Simulation" without the interactive
+// quelda_run [--relink | --relink-only] <deck>: "&Run Simulation" without the interactive
 // program, for scripts (the headless example run) and for trying a deck.
 // The project is the deck's folder; the programs are those of the build's
 // bin/ folder beside this tool's tools/ folder. Messages go to the standard
@@ -10,6 +10,9 @@
 // the deck and its <name>.AS<n> files) to name this deck's own dam report,
 // as a save in the interactive program would; for a copied project whose
 // links still name the report at the place it was copied from.
+// --relink-only: rewrites the links and runs nothing (a copy about to be
+// opened in the interactive program, which would otherwise see the links
+// differ from what it writes and offer to save before every run).
 #include <unistd.h>
 
 #include <filesystem>
@@ -50,18 +53,21 @@ fs::path ProgramsFolder() {
 
 int main(int argc, char** argv) {
   bool relink = false;
+  bool runToo = true;
   std::string deckArg;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--relink")
       relink = true;
+    else if (a == "--relink-only")
+      relink = true, runToo = false;
     else if (deckArg.empty())
       deckArg = a;
     else
       deckArg.clear(), i = argc;
   }
   if (deckArg.empty()) {
-    std::cerr << "usage: quelda_run [--relink] <deck.QLC>\n";
+    std::cerr << "usage: quelda_run [--relink | --relink-only] <deck.QLC>\n";
     return 2;
   }
   const fs::path deck = fs::absolute(deckArg).lexically_normal();
@@ -83,6 +89,7 @@ int main(int argc, char** argv) {
       std::cerr << "quelda_run: unable to rewrite the link records of " << deck.string() << "\n";
       return 1;
     }
+    if (!runToo) return 0;
   }
 
   ConsoleContext context(project);

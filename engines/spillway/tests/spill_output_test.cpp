@@ -39,14 +39,16 @@ protected:
     fs::path dir;
     std::string base;
 
-    void Run(const std::string& job)
+    void Run(const char* job) { RunCopyOf(fs::path(QUELDA_TEST_DATA) / "spillway" / job); }
+    void RunCopyOf(const fs::path& source)
     {
+        const std::string job = source.filename().string();
         dir = fs::temp_directory_path() /
               ("spill_out_" + std::to_string(::getpid()) + "_" +
                testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        fs::copy_file(fs::path(QUELDA_TEST_DATA) / "spillway" / job, dir / job);
+        fs::copy_file(source, dir / job);
         base = fs::path(job).stem().string();
         const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(QUELDA_BIN_DIR) + "/MarloSim' '" +
                                 (dir / job).string() + "' >/dev/null 2>&1";
@@ -337,6 +339,56 @@ TEST_F(SpillOutput, LayeredGeologyErodedSurfaceInvariants)
         EXPECT_LE(eroded, area);
         EXPECT_NEAR(pct, 100.0f * eroded / area, 0.01f);
     }
+}
+
+// The example job: its most downstream headcut cuts down to the valley
+// floor at a station near 670 ft. The graph-6 final surface puts that
+// face's foot on the valley floor the result values name, runs on the floor
+// to the end, and the result values' areas are those of the graph's
+// surfaces (within what the two decimals of the graph file allow).
+TEST_F(SpillOutput, HeadcutOnTheValleyFloorAgreesWithTheResultValues)
+{
+    RunCopyOf(fs::path(QUELDA_TEST_DATA).parent_path().parent_path() / "examples" / "Example-spillway" /
+              "EXAMPLE1_0.P2D");
+    const auto dis = File("DIS");
+    ASSERT_EQ(dis.size(), 34u);
+    const auto g6 = File("DG6");
+    std::vector<Surface> profiles, finals;
+    ReadGraph6(g6, profiles, finals);
+    ASSERT_EQ(finals.size(), 1u);
+    const Surface& f = finals[0];
+    const float evvf = std::stof(dis[18]);
+    // The block's third line starts with the station the areas are counted from.
+    ASSERT_GE(g6.size(), 3u);
+    const float xp = std::stof(g6[2].substr(1, 14));
+    EXPECT_EQ(dis[18], "   1020.00");
+    std::size_t foot = 0;
+    for (std::size_t i = 1; i < f.x.size(); ++i)
+        if (f.x[i] == f.x[i - 1] && f.y[i] < f.y[i - 1]) foot = i;
+    ASSERT_GT(foot, 0u);
+    EXPECT_GT(f.x[foot], 600.0f);
+    for (std::size_t i = foot; i < f.x.size(); ++i) EXPECT_EQ(f.y[i], evvf) << f.x[i];
+
+    // Areas above the valley floor from that station on.
+    const double from = xp, floor = evvf;
+    auto area = [&](const Surface& s) {
+        double a = 0.0;
+        for (std::size_t i = 1; i < s.x.size(); ++i) {
+            double x0 = s.x[i - 1], y0 = s.y[i - 1];
+            const double x1 = s.x[i], y1 = s.y[i];
+            if (x1 <= from) continue;
+            if (x0 < from) {
+                y0 += (from - x0) / (x1 - x0) * (y1 - y0);
+                x0 = from;
+            }
+            a += 0.5 * (y0 - floor + y1 - floor) * (x1 - x0);
+        }
+        return a;
+    };
+    const double profileArea = std::stod(dis[29]), eroded = std::stod(dis[30]), pct = std::stod(dis[31]);
+    EXPECT_NEAR(profileArea, area(profiles[0]), 0.05);
+    EXPECT_NEAR(eroded, profileArea - area(f), 1.5);
+    EXPECT_NEAR(pct, 100.0 * eroded / profileArea, 0.01);
 }
 
 TEST_F(SpillOutput, ArrivalRecordsStartAfreshInEveryPass)

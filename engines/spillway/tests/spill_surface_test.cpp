@@ -285,6 +285,60 @@ TEST(SpillSurface, AnalyticHeadcutAdvanceAndBreach)
     EXPECT_LE(e.percentEroded, 100.0f);
 }
 
+// A 10-ft headcut down to the valley floor, alone on a level crest that
+// ends in a drop to the floor, at small and large stations: the final
+// surface's foot is the headcut's base exactly as the engine stores it (in
+// single precision the face is slightly shorter than 0.001 ft at large
+// stations, which must not lift the foot), the face keeps its two points,
+// and the areas are the trapezoid sums of the surfaces.
+TEST(SpillSurface, FinalSurfaceFootOfAHeadcutOnTheValleyFloor)
+{
+    const float starts[] = {60.0f, 660.0f, 4960.0f, 0.0f};
+    for (const float x0 : starts) {
+        SCOPED_TRACE(x0);
+        const float xh = x0 + 40.0f, x1 = x0 + 70.0f, x2 = x0 + 71.0f;
+        SpillState st;
+        MakeState(st, {{x0, 100}, {x1, 100}, {x2, 90}}, {{{x0, 100}, {x1, 100}, {x2, 90}}}, {5.0f}, 90.0f);
+        auto& R = st.reach;
+        R.ihdc[1] = st.var.nlayra + 1;  // resting on the valley floor
+        R.xnd[1] = xh;
+        R.ynd[1] = 100.0f;
+        R.ybh[1] = 90.0f;
+        R.ndr[1] = 1;
+        PassStatus status{};
+        const ESurfResult e = ESurf(st, 2, 1, x0, 1, status);
+        ASSERT_EQ(status[1], 0);
+        EXPECT_EQ(e.upstream, 1);
+        EXPECT_EQ(e.highest, 1);
+
+        // The face: its top and its foot, the foot at the base itself.
+        const float xFoot = xh + 0.001f;
+        std::vector<std::pair<float, float>> surface;
+        for (int i = 1; i <= st.var.nfs; ++i) surface.emplace_back(R.xfs[i], R.yfs[i]);
+        ASSERT_GE(surface.size(), 4u);
+        EXPECT_EQ(surface[0], std::make_pair(x0, 100.0f));
+        EXPECT_EQ(surface[1], std::make_pair(xh, 100.0f));
+        EXPECT_EQ(surface[2], std::make_pair(xFoot, R.ybh[1]));
+        for (std::size_t i = 3; i < surface.size(); ++i) {
+            EXPECT_EQ(surface[i].second, 90.0f) << i;
+            EXPECT_GE(surface[i].first, xFoot) << i;
+            EXPECT_LE(surface[i].first, x2) << i;
+        }
+        EXPECT_EQ(surface.back().first, x2);
+
+        // By hand, in double from the stations as stored: the profile's crest
+        // and drop, the surface's crest up to the face and the face's
+        // triangle (the floor itself adds nothing).
+        auto d = [](float v) { return static_cast<double>(v); };
+        const double profile = 10.0 * (d(x1) - d(x0)) + 5.0 * (d(x2) - d(x1));
+        const double final = 10.0 * (d(xh) - d(x0)) + 5.0 * (d(xFoot) - d(xh));
+        EXPECT_NEAR(e.profileArea, profile, 2e-3);
+        EXPECT_NEAR(e.finalArea, final, 2e-3);
+        EXPECT_NEAR(e.erodedArea, profile - final, 4e-3);
+        EXPECT_NEAR(e.percentEroded, 100.0 * (profile - final) / profile, 1e-3);
+    }
+}
+
 // A pass starts with no barrier arrivals: records left by the previous
 // bottom width (a narrower channel whose headcut got there) must not show up
 // in a pass whose headcut never reaches a barrier.
