@@ -35,9 +35,11 @@
 #include "project/deck.h"
 #include "project/run_index.h"
 #include "runs/gui/run_commands.h"
+#include "screens/aux_screens.h"
 #include "screens/screen_set.h"
 #include "results/result_commands.h"
 #include "summaries/summary_window.h"
+#include "sampling/gui/sampling_commands.h"
 #include "viewer/viewer_commands.h"
 
 namespace quelda {
@@ -119,9 +121,11 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   };
   BuildMenus();
   RegisterScreenCommands();
+  RegisterAuxScreenCommands();
   resize(Px(11760), Px(7650));
   RegisterViewerCommands();
   RegisterRunCommands();
+  RegisterSamplingCommands();
 }
 
 Frame::~Frame() {

@@ -309,6 +309,8 @@ std::vector<std::string> CommentRecords(std::string_view comments) {
 
 bool WriteInputRecords(Project& p, const std::string& targetPath, const std::string& deckPath,
                        const DeckWriteOptions& options, std::string* message) {
+  // What a screen shows but has not stored yet belongs to this deck.
+  StoreShownInput(p);
   if (!options.forComparison) {
     // A real build marks the dam report "Error" as each spillway's job is
     // built; a trial build that touches nothing on disk comes first, so that

@@ -618,7 +618,8 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
         text += MaterialLine(j, p.materialRecords(i, p.materialOrder(i, j)), true) + kCrLf;
       for (int f = 0; f <= 1; ++f)
         if (rec.fillExternal[f] != 0)
-          text += MaterialLine(m + 1 + f, p.materialRecords(i, m + 1 + f), false) + kCrLf;
+          text += MaterialLine(m + 1 + f, p.materialRecords(i, p.materialOrder(i, m + 1 + f)), false) +
+                  kCrLf;
       text += std::string("ENDTABLE") + kCrLf;
 
       for (int j = 1; j <= m; ++j) {

@@ -321,6 +321,10 @@ void HideFormRestore(Project& p, const std::string& form) {
   if (p.windows.hideRestore) p.windows.hideRestore(form);
 }
 
+void StoreShownInput(Project& p) {
+  if (p.windows.storeShown) p.windows.storeShown(p);
+}
+
 // ---------------------------------------------------------------- materials
 
 namespace {

@@ -120,6 +120,8 @@ struct GraphSeries {
 // Icon of a message box shown through WindowHooks::message.
 enum class MessageIcon { Information, Exclamation, Critical };
 
+class Project;
+
 // Hooks through which the model asks the application to act on windows.
 // All optional; without them (tests, console use) the model only resets the
 // store. `form` is the screen's or window's name ("frmDamSurface").
@@ -130,6 +132,11 @@ struct WindowHooks {
   // Shows a message box with an OK button only (the job text parser's notes
   // on a sampling block, shown as it goes); without it nothing is shown.
   std::function<void(const std::string& text, const std::string& title, MessageIcon icon)> message;
+  // Stores into `project` what an open screen shows but keeps outside the
+  // input store (the auxiliary spillway properties screen: the spillway
+  // and the material on view), so that a deck written or compared now has
+  // the edits just typed. See StoreShownInput.
+  std::function<void(Project& project)> storeShown;
 };
 
 // Every member of the project, by the names the rest of the system uses.
@@ -258,6 +265,9 @@ void ResetProjectData(Project& project);
 void UnloadInputScreens(Project& project);
 void HideInputScreens(Project& project);
 void HideFormRestore(Project& project, const std::string& form);
+// Runs the storeShown hook when one is set. Every deck write and comparison
+// (WriteInputRecords) runs it first.
+void StoreShownInput(Project& project);
 void ClearSpillwayData(Project& project);
 
 // The windows unloaded by UnloadInputScreens, in order.

@@ -1,6 +1,7 @@
 #include "results/graph_primitives.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 #include "common/gui/canvas.h"
@@ -48,7 +49,9 @@ void DrawTitle(Canvas& canvas, const QString& text, const GraphStyle& style) {
   canvas.SetFontSize(16);
   canvas.SetFontBold(false);
   canvas.SetCurrentX((100 - canvas.TextWidth(text)) / 2);
-  canvas.SetCurrentY(7 - canvas.TextHeight(text));
+  // On a canvas too low for the title above 7 % of its height the title
+  // starts at the top edge instead of being cut off.
+  canvas.SetCurrentY(std::max(7 - canvas.TextHeight(text), 0.0));
   canvas.SetForeColor(StyleColor(style, 1));
   canvas.Print(text);
   // The size comes back as a whole number of points (8.25 gives 8).
@@ -142,6 +145,12 @@ void DrawSeries(const ResultGraphModel& model, Canvas& canvas) {
   SetDataScale(model, canvas);
   canvas.SetDrawWidth(1);
   const int count = model.frames.SeriesCount();
+  // The segments of long series are drawn as one run of lines.
+  struct LineRun {
+    Canvas& c;
+    explicit LineRun(Canvas& canvas) : c(canvas) { c.BeginLines(); }
+    ~LineRun() { c.EndLines(); }
+  } run(canvas);
   for (int k = 0; k < count; ++k) {
     const Series& s = model.frames.series[k];
     const int lineType = k + 2;

@@ -31,7 +31,9 @@ namespace quelda {
 
 class Canvas;
 
-// Writes `text` centred near the top in 16-point regular type, colour 1.
+// Writes `text` centred near the top in 16-point regular type, colour 1,
+// its bottom at 7 % of the canvas height (its top at the top edge on a
+// canvas too low for that).
 // Leaves the canvas scaled 0-100 across and 0-100 down (0-50 down for the
 // two headcut messages) and the font size (as a whole number of points) and
 // bold as they were.

@@ -63,14 +63,17 @@ void RegisterResultCommands() {
         LoadResultGraphs(*shell, Arg(args, 0), Arg(args, 1), Flag(args, 2), Flag(args, 3));
     ShowResultGraphs(*shell, *w);
   });
-  RegisterCommand("results.refresh", [](QWidget*, const QStringList&) {
+  const Command refresh = [](QWidget*, const QStringList&) {
     Shell* shell = CurrentShell();
     if (!shell) return;
     if (ResultGraphWindow* w = LoadedResultGraphs(*shell))
       w->GetGraphToOpen();
     else
       LoadResultGraphs(*shell, {}, {}, false, false);
-  });
+  };
+  RegisterCommand("results.refresh", refresh);
+  // The name the run commands call after each run.
+  RegisterCommand("graph.GetGraphToOpen", refresh);
   RegisterCommand("results.close", [](QWidget*, const QStringList&) {
     if (Shell* shell = CurrentShell())
       if (ResultGraphWindow* w = LoadedResultGraphs(*shell)) w->mnuExit_Click();

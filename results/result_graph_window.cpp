@@ -104,9 +104,12 @@ void ResultGraphWindow::BuildToolbar() {
   toolbar_ = new QToolBar(this);
   toolbar_->setObjectName("GraphToolBar");
   toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // Buttons are found by their key; the captions read as words.
+  const char* captions[13] = {"Frame", "Zoom In", "Zoom Out", "Drag", "Pan", "Pointer", "Rewind",
+                              "Play", "Jump Back", "Step Back", "Jump Forward", "Step Forward", "Pause"};
   for (int i = 0; i < 13; ++i) {
     const QString key = ToolbarKeyText(static_cast<ToolbarKey>(i));
-    QAction* a = toolbar_->addAction(key);
+    QAction* a = toolbar_->addAction(captions[i]);
     a->setObjectName(key);
     toolActions_[i] = a;
     connect(a, &QAction::triggered, this, [this, key] { ToolbarButton(key); });
@@ -150,6 +153,7 @@ void ResultGraphWindow::BuildPages() {
               [this](int, double x, double y) { MouseMove(x, y, 17, Panel::Second); });
       connect(picA_, &CanvasWidget::MouseReleased, this,
               [this](int, double x, double y) { MouseUp(x, y, 17, Panel::Second); });
+      connect(picA_, &CanvasWidget::Resized, this, [this] { CanvasResized(17); });
       picA_->setFocusPolicy(Qt::StrongFocus);
       picA_->setProperty("graphNumber", 17);
       picA_->installEventFilter(this);

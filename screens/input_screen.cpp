@@ -83,6 +83,14 @@ InputScreen::InputScreen(ScreenSet& screens, int screen, bool withPlot)
   listener_ = inputs().AddListener([this](const std::string& name) { Refresh(name); });
 }
 
+InputScreen::InputScreen(ScreenSet& screens, int screen, bool withPlot, const std::string& form,
+                         const QString& caption)
+    : InputScreen(screens, screen, withPlot) {
+  form_ = form;
+  setObjectName(Q(form_));
+  setWindowTitle(caption);
+}
+
 InputScreen::~InputScreen() {
   // While the frame is torn down the project may be gone already; the
   // shell is uninstalled first, and then there is no store to leave.

@@ -59,6 +59,10 @@ class InputScreen : public QWidget, public MenuOwner {
   // `screen`: the screen's number (1-8 here; later screens take theirs);
   // `withPlot`: the screen has a Plot button.
   InputScreen(ScreenSet& screens, int screen, bool withPlot);
+  // A screen past the wizard's first eight, with its window name (the
+  // store's form) and caption.
+  InputScreen(ScreenSet& screens, int screen, bool withPlot, const std::string& form,
+              const QString& caption);
   ~InputScreen() override;
 
   int Number() const { return number_; }

@@ -72,6 +72,7 @@ PainterCanvas::PainterCanvas(int widthPixels, int heightPixels)
 }
 
 void PainterCanvas::Resize(int widthPixels, int heightPixels) {
+  PauseLines();
   image_ = NewImage(widthPixels, heightPixels);
   image_.fill(ColorOf(BackColor()));
 }
@@ -95,21 +96,44 @@ double PainterCanvas::PixelY(double y) const {
   return (y - ScaleTop()) * image_.height() / ScaleHeight();
 }
 
+PainterCanvas::~PainterCanvas() { EndLines(); }
+
+void PainterCanvas::BeginLines() { inLines_ = true; }
+
+void PainterCanvas::EndLines() {
+  inLines_ = false;
+  linePainter_.reset();
+}
+
+void PainterCanvas::PauseLines() { linePainter_.reset(); }
+
 void PainterCanvas::DoLine(double x1, double y1, double x2, double y2) {
-  QPainter p(&image_);
-  p.setRenderHint(QPainter::Antialiasing, false);
+  // One painter for a run of lines: opening one per segment is what a long
+  // series would otherwise spend its time on.
+  if (inLines_ && !linePainter_) {
+    linePainter_ = std::make_unique<QPainter>(&image_);
+    linePainter_->setRenderHint(QPainter::Antialiasing, false);
+  }
+  std::unique_ptr<QPainter> own;
+  QPainter* p = linePainter_.get();
+  if (!p) {
+    own = std::make_unique<QPainter>(&image_);
+    own->setRenderHint(QPainter::Antialiasing, false);
+    p = own.get();
+  }
   QPen pen(ColorOf(ForeColor()));
   pen.setStyle(PenStyleOf(DrawStyle()));
   pen.setWidth(DrawWidth());
-  p.setPen(pen);
+  if (p->pen() != pen) p->setPen(pen);
   const QPointF a(PixelX(x1), PixelY(y1)), b(PixelX(x2), PixelY(y2));
   if (a == b)
-    p.drawPoint(a);
+    p->drawPoint(a);
   else
-    p.drawLine(a, b);
+    p->drawLine(a, b);
 }
 
 void PainterCanvas::DoFilledBox(double x1, double y1, double x2, double y2) {
+  PauseLines();
   QPainter p(&image_);
   const QColor c = ColorOf(ForeColor());
   QPen pen(c);
@@ -132,6 +156,7 @@ void PainterCanvas::DoCircle(double x, double y, double radius, bool filled) {
 }
 
 void PainterCanvas::DoText(double x, double y, const QString& text) {
+  PauseLines();
   QPainter p(&image_);
   p.setFont(font_);
   p.setPen(ColorOf(ForeColor()));
@@ -139,7 +164,10 @@ void PainterCanvas::DoText(double x, double y, const QString& text) {
   p.drawText(QPointF(PixelX(x), PixelY(y) + fm.ascent()), text);
 }
 
-void PainterCanvas::DoClear() { image_.fill(ColorOf(BackColor())); }
+void PainterCanvas::DoClear() {
+  PauseLines();
+  image_.fill(ColorOf(BackColor()));
+}
 
 double PainterCanvas::TextWidth(const QString& text) const {
   const QFontMetricsF fm(font_, &image_);

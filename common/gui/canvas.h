@@ -15,8 +15,11 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QPainter;
 
 namespace quelda {
 
@@ -64,6 +67,12 @@ class Canvas {
 
   virtual double TextWidth(const QString& text) const = 0;
   virtual double TextHeight(const QString& text) const = 0;
+
+  // Many lines in a row (the segments of long series): between BeginLines
+  // and EndLines a canvas may keep its drawing resources open (other
+  // drawing calls may come between); EndLines leaves the picture complete.
+  virtual void BeginLines() {}
+  virtual void EndLines() {}
 
  protected:
   virtual void DoLine(double x1, double y1, double x2, double y2) = 0;
@@ -115,9 +124,19 @@ class PainterCanvas : public Canvas {
   void DoClear() override;
   void FontChanged() override;
 
+ public:
+  void BeginLines() override;
+  void EndLines() override;
+  ~PainterCanvas() override;
+
  private:
   QImage image_;
   QFont font_;
+  // Between BeginLines and EndLines the lines share one painter, closed
+  // while anything else is drawn.
+  void PauseLines();
+  bool inLines_ = false;
+  std::unique_ptr<QPainter> linePainter_;
 };
 
 // Records every drawing call in user units, for tests.

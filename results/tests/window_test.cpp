@@ -399,12 +399,36 @@ TEST_F(ResultWindowTest, ClosingDuringAPlay) {
   EXPECT_LT(n, 5000u);
 }
 
+TEST_F(ResultWindowTest, ARefreshWithoutAWindowLoadsOneHidden) {
+  RunCommand("graph.GetGraphToOpen", nullptr, "Graphics");
+  ResultGraphWindow* w = LoadedResultGraphs(shell);
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(shell.project().childWindowOpen[3], -1);
+  EXPECT_EQ(w->windowTitle(), "Graphics [  ]");
+}
+
 TEST_F(ResultWindowTest, RaiseScreenLoadsTheWindowAndGraphsWithoutRoutinesSaySo) {
   for (int g = 0; g < kGraphCount; ++g)
     for (RunKind k : {RunKind::Overtopping, RunKind::InternalErosion}) RegisterGraphRoutine(g, k, {});
+  RegisterAnimation(RunKind::Overtopping, {});
   shell.RaiseScreen(3);
   ResultGraphWindow* w = LoadedResultGraphs(shell);
   ASSERT_TRUE(w);
   EXPECT_EQ(w->windowTitle(), "Graphics [  ]");
   EXPECT_TRUE(messages.empty());
+  // Without its animation, Headcut Advance says so on its second panel,
+  // also once the page has its size.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 10000));
+  w->mnuGraph_Click(4);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->SecondPanel()->isVisible() && w->SecondPanel()->height() > 50; }, 10000));
+  QTest::qWait(0);
+  const QImage panel = w->SecondPanel()->canvas().Image();
+  EXPECT_EQ(panel.size(), w->SecondPanel()->size());
+  const QRgb back = panel.pixel(0, 0);
+  bool drawn = false;
+  for (int y = 0; y < panel.height() && !drawn; ++y)
+    for (int x = 0; x < panel.width() && !drawn; ++x) drawn = panel.pixel(x, y) != back;
+  EXPECT_TRUE(drawn);
+  EXPECT_FALSE(w->Slider()->isVisible());
 }

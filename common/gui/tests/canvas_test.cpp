@@ -49,3 +49,40 @@ TEST(CanvasFont, PainterMeasuresInTheCanvasFontAndUserUnits) {
 
 }  // namespace
 }  // namespace quelda
+
+namespace quelda {
+
+TEST(CanvasLines, ARunOfLinesDrawsWhatSingleLinesDraw) {
+  test::App();
+  auto draw = [](PainterCanvas& c, bool run) {
+    c.SetScale(0, 0, 100, 100);
+    c.SetBackColor(0xFFFFFF);
+    c.Clear();
+    if (run) c.BeginLines();
+    for (int i = 0; i < 50; ++i) {
+      c.SetForeColor(i * 4000);
+      c.SetDrawStyle(i % 5);
+      c.SetDrawWidth(1 + i % 3);
+      c.Line(i, 0, 100 - i, 100);
+      if (i == 20) {
+        // A text and a box in between close and reopen the run.
+        c.SetCurrentX(10);
+        c.SetCurrentY(10);
+        c.Print("x");
+        c.FilledBox(60, 60, 70, 70);
+      }
+    }
+    c.Line(5, 5, 5, 5);  // a dot
+    if (run) c.EndLines();
+  };
+  PainterCanvas single(200, 150), batched(200, 150);
+  draw(single, false);
+  draw(batched, true);
+  EXPECT_EQ(single.Image(), batched.Image());
+  // After the run the picture is complete and the canvas draws on as before.
+  batched.Line(0, 50, 100, 50);
+  single.Line(0, 50, 100, 50);
+  EXPECT_EQ(single.Image(), batched.Image());
+}
+
+}  // namespace quelda

@@ -1,0 +1,372 @@
+// The auxiliary-spillway screens through their widgets: the walk from the
+// tailwater screen to the headcut screen and back, screen 9's checks, the
+// properties screen's layout and its exchange with the spillway records, the
+// materials list, the grid editors and the headcut Plot.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "project/deck.h"
+#include "screens/aux_screens.h"
+#include "screens/tests/screen_fixture.h"
+
+namespace quelda::test {
+namespace {
+
+class AuxScreens : public ScreenFixture {
+ protected:
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    InitializeDataModel(project(), {});  // the material order, as at start-up
+    RegisterAuxScreenCommands();
+    RegisterCommand("home.mnuBuildFile", [this](QWidget*, const QStringList&) { ++runs; });
+    RegisterCommand("plot.headcut", [this](QWidget*, const QStringList&) { ++headcutPlots; });
+    RegisterCommand("sampling.range", [this](QWidget*, const QStringList& args) { rangeArgs = args; });
+  }
+  void TearDown() override {
+    for (const char* c : {"home.mnuBuildFile", "plot.headcut", "sampling.range", "screens.auxSpillways"})
+      RegisterCommand(c, {});
+    for (int n : {9, kAuxPropertiesScreen, kAuxRatingScreen, kHeadcutScreen}) RegisterInputScreen(n, nullptr);
+    ScreenFixture::TearDown();
+  }
+
+  // Screen 9 with `count` spillways labelled A, B, C, typed as a user would.
+  AuxSpillwaysScreen* Nine(int count) {
+    auto* s = Show<AuxSpillwaysScreen>(9);
+    s->cmbAuxSpillways->setCurrentIndex(count);
+    emit s->cmbAuxSpillways->activated(count);
+    const char* labels[] = {"A", "B", "C"};
+    for (int i = 0; i < count; ++i) Type(s->txtsway[static_cast<size_t>(i)], labels[i]);
+    return s;
+  }
+  void Kind(int i, const char* input, const char* analysis) {
+    Child<QRadioButton>(screens().Screen(9), (std::string(input) + "(" + std::to_string(i) + ")").c_str())
+        ->click();
+    Child<QRadioButton>(screens().Screen(9), (std::string(analysis) + "(" + std::to_string(i) + ")").c_str())
+        ->click();
+  }
+  AuxPropertiesScreen* Properties() {
+    return dynamic_cast<AuxPropertiesScreen*>(screens().Screen(kAuxPropertiesScreen, false));
+  }
+  QLineEdit* Box(const char* name) { return Child<QLineEdit>(Properties(), name); }
+  // Replaces a text box's text by typing.
+  void Type(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+  }
+
+  int runs = 0;
+  int headcutPlots = 0;
+  QStringList rangeArgs;
+};
+
+TEST_F(AuxScreens, WalkFromTheTailwaterScreenToTheRunAndBack) {
+  Show(8)->cmdNext->click();
+  ASSERT_TRUE(OnView(9));
+  EXPECT_FALSE(OnView(8));
+  Nine(2);
+  Kind(0, "optRating", "optNone");
+  Kind(1, "optProfile", "optVosk");
+  // Spillway A's rating grid.
+  screens().Screen(9)->cmdNext->click();
+  ASSERT_TRUE(OnView(kAuxRatingScreen));
+  auto* rating = dynamic_cast<AuxRatingScreen*>(screens().Screen(kAuxRatingScreen));
+  EXPECT_TRUE(rating->grdTable[0]->isVisible());
+  EXPECT_FALSE(rating->grdTable[1]->isVisible());
+  EXPECT_EQ(rating->windowTitle(), "Auxiliary Spillway Rating Table: A");
+  // B's properties on tab 0, then (integrity) the headcut screen.
+  rating->cmdNext->click();
+  ASSERT_TRUE(OnView(kAuxPropertiesScreen));
+  EXPECT_FALSE(OnView(kAuxRatingScreen));
+  EXPECT_EQ(Properties()->windowTitle(), "Auxiliary Spillway Properties: B");
+  EXPECT_EQ(Properties()->SSTab1->currentIndex(), 0);
+  EXPECT_EQ(project().activeSpillwayIndex, 1);
+  Properties()->cmdNext->click();
+  ASSERT_TRUE(OnView(kHeadcutScreen));
+  InputScreen* headcut = screens().Screen(kHeadcutScreen);
+  EXPECT_EQ(headcut->cmdNext->text(), "&Run Simulation");
+  headcut->cmdNext->click();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(OnView(kHeadcutScreen));
+  EXPECT_FALSE(shell->homeSub()->isHidden());
+  // Back: headcut -> B's properties -> A's grid -> screen 9 -> screen 8.
+  Show(kHeadcutScreen)->cmdPrev->click();
+  ASSERT_TRUE(OnView(kAuxPropertiesScreen));
+  EXPECT_EQ(Properties()->Shown(), 1);
+  Properties()->cmdPrev->click();
+  ASSERT_TRUE(OnView(kAuxRatingScreen));
+  EXPECT_EQ(project().activeSpillwayIndex, 0);
+  EXPECT_TRUE(rating->grdTable[0]->isVisible());
+  rating->cmdPrev->click();
+  ASSERT_TRUE(OnView(9));
+  screens().Screen(9)->cmdPrev->click();
+  EXPECT_TRUE(OnView(8));
+  EXPECT_FALSE(OnView(9));
+}
+
+TEST_F(AuxScreens, ScreenNineChecksTheCountAndTheLabels) {
+  auto* s = Show<AuxSpillwaysScreen>(9);
+  EXPECT_EQ(s->cmbAuxSpillways->currentText(), "Select");
+  s->cmdNext->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Select the number of auxiliary spillways ");
+  EXPECT_EQ(messages[0].title, "Input Data");
+  EXPECT_TRUE(OnView(9));
+
+  Nine(3);
+  EXPECT_EQ(s->cmdNext->text(), "&NextScreen");
+  EXPECT_TRUE(s->txtsway[2]->isEnabled());
+  Type(s->txtsway[2], "A");
+  s->cmdNext->click();
+  EXPECT_EQ(LastText(), "Enter distinct labels for the spillways ");
+  EXPECT_EQ(messages.back().title, "Input Error");
+  // Two spillways: the caption comes back, row 3 is disabled but kept.
+  s->cmbAuxSpillways->setCurrentIndex(2);
+  emit s->cmbAuxSpillways->activated(2);
+  EXPECT_EQ(s->cmdNext->text(), "&Next Screen");
+  EXPECT_FALSE(s->txtsway[2]->isEnabled());
+  EXPECT_EQ(s->txtsway[2]->text(), "A");
+  // None: Run Simulation hides the screen, shows home and runs.
+  s->cmbAuxSpillways->setCurrentIndex(0);
+  emit s->cmbAuxSpillways->activated(0);
+  EXPECT_EQ(s->cmdNext->text(), "&Run Simulation");
+  EXPECT_FALSE(s->txtsway[0]->isEnabled());
+  s->cmdNext->click();
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(OnView(9));
+}
+
+TEST_F(AuxScreens, PropertiesLayoutFollowsTheAnalysisAndTheFills) {
+  Nine(2);
+  Kind(0, "optProfile", "optStability");
+  Kind(1, "optProfile", "optVosk");
+  screens().Screen(9)->cmdNext->click();
+  AuxPropertiesScreen* p = Properties();
+  ASSERT_TRUE(OnView(kAuxPropertiesScreen));
+  EXPECT_TRUE(p->SSTab1->isTabVisible(1));
+  EXPECT_FALSE(p->SSTab1->isTabVisible(2));
+  EXPECT_FALSE(p->SSTab1->isTabEnabled(2));
+  EXPECT_EQ(p->grdCond->Rows(), 5);
+  EXPECT_EQ(Child<QLabel>(p, "Label9")->text(), "Diameter of Surface Material, In.:");
+  EXPECT_FALSE(Child<QWidget>(p, "fraCrest")->isVisibleTo(p->SSTab1->widget(1)));
+  p->cmdNext->click();  // spillway 2, integrity, same window
+  ASSERT_EQ(p->Shown(), 1);
+  EXPECT_EQ(p->grdCond->Rows(), 6);
+  EXPECT_TRUE(p->SSTab1->isTabEnabled(2));
+  EXPECT_EQ(Child<QLabel>(p, "Label9")->text(), "Topsoil Fill Depth, Feet:");
+  EXPECT_FALSE(p->SSTab1->isTabVisible(5));
+  p->SSTab1->setCurrentIndex(3);
+  Child<QRadioButton>(p, "optExternal(1)")->click();
+  EXPECT_TRUE(p->SSTab1->isTabVisible(5));
+  Child<QRadioButton>(p, "optNone(1)")->click();
+  EXPECT_FALSE(p->SSTab1->isTabVisible(5));
+  EXPECT_NE(project().dataChanged, 0);
+}
+
+TEST_F(AuxScreens, TwoSpillwaysKeepTheirValuesThroughEveryMove) {
+  Nine(2);
+  Kind(0, "optProfile", "optVosk");
+  Kind(1, "optProfile", "optVosk");
+  screens().Screen(9)->cmdNext->click();
+  AuxPropertiesScreen* p = Properties();
+  p->SSTab1->setCurrentIndex(1);
+  Type(Box("txtSide"), "3");
+  p->cmdNext->click();
+  ASSERT_EQ(p->Shown(), 1);
+  EXPECT_EQ(Box("txtSide")->text(), "");
+  p->SSTab1->setCurrentIndex(1);
+  Type(Box("txtSide"), "4");
+  // Another window and back: the edit stays.
+  shell->ShowHome();
+  screens().Show(kAuxPropertiesScreen);
+  EXPECT_EQ(Box("txtSide")->text(), "4");
+  // A material typed, then a tab change: kept in the record.
+  p->SSTab1->setCurrentIndex(2);
+  Type(Box("txtDescript"), "Clay");
+  p->SSTab1->setCurrentIndex(1);
+  const MaterialRecord& m = project().materialRecords(1, project().materialOrder(1, 1));
+  EXPECT_EQ(m.description, "Clay");
+  p->SSTab1->setCurrentIndex(2);
+  EXPECT_EQ(Box("txtDescript")->text(), "Clay");
+  // Previous shows spillway 1 with its own value.
+  p->cmdPrev->click();
+  ASSERT_EQ(p->Shown(), 0);
+  p->SSTab1->setCurrentIndex(1);
+  EXPECT_EQ(Box("txtSide")->text(), "3");
+  EXPECT_EQ(project().auxSpillwayRecords[1].sideSlope, "4");
+  // Typed and saved without any move: the deck has it.
+  Type(Box("txtSide"), "5");
+  QTemporaryDir dir;
+  const std::string deck = (dir.path() + "/D.QLC").toStdString();
+  std::string message;
+  ASSERT_TRUE(SaveDeck(project(), deck, &message)) << message;
+  Project read;
+  ReadInputFile(read, deck);
+  EXPECT_EQ(read.auxSpillwayRecords[0].sideSlope, "5");
+  EXPECT_EQ(read.auxSpillwayRecords[1].sideSlope, "4");
+  EXPECT_EQ(read.auxSpillwayRecords[0], project().auxSpillwayRecords[0]);
+  EXPECT_EQ(read.auxSpillwayRecords[1], project().auxSpillwayRecords[1]);
+  EXPECT_EQ(read.materialRecords(1, read.materialOrder(1, 1)).description, "Clay");
+}
+
+TEST_F(AuxScreens, AReplacedStoreIsNeverStoredOverTheRecords) {
+  Nine(1);
+  Kind(0, "optProfile", "optVosk");
+  screens().Screen(9)->cmdNext->click();
+  ASSERT_EQ(Properties()->Shown(), 0);
+  // What opening another deck does: the values replaced, then the records.
+  Project opened(project());
+  opened.inputs.ResetAll();
+  project().inputs = opened.inputs;
+  project().auxSpillwayRecords[0].sideSlope = "9";
+  EXPECT_EQ(Properties()->Shown(), -1);
+  QTemporaryDir dir;
+  std::string message;
+  ASSERT_TRUE(SaveDeck(project(), (dir.path() + "/D.QLC").toStdString(), &message)) << message;
+  EXPECT_EQ(project().auxSpillwayRecords[0].sideSlope, "9");
+}
+
+TEST_F(AuxScreens, MaterialsListThroughItsButtons) {
+  Nine(1);
+  Kind(0, "optProfile", "optVosk");
+  screens().Screen(9)->cmdNext->click();
+  AuxPropertiesScreen* p = Properties();
+  p->SSTab1->setCurrentIndex(2);
+  EXPECT_EQ(p->MaterialShown(), 1);  // a new project has one empty material
+  Type(Box("txtDescript"), "A");
+  for (const char* name : {"B", "C"}) {
+    p->cmdAddMaterial->click();
+    Type(Box("txtDescript"), name);
+  }
+  // The topsoil fill, described on tab 4.
+  p->SSTab1->setCurrentIndex(3);
+  Child<QRadioButton>(p, "optExternal(0)")->click();
+  p->SSTab1->setCurrentIndex(4);
+  EXPECT_EQ(p->MaterialShown(), 4);
+  Type(Box("txtPlastic"), "12");
+  p->SSTab1->setCurrentIndex(2);
+  EXPECT_EQ(Box("txtDescript")->text(), "A");
+  p->cmdNextMaterial->click();
+  EXPECT_EQ(p->lblNo->text(), "2");
+  p->cmdDeleteMaterial->click();
+  EXPECT_EQ(Box("txtDescript")->text(), "C");
+  EXPECT_EQ(p->lblNo->text(), "2");
+  EXPECT_FALSE(p->cmdNextMaterial->isEnabled());
+  p->SSTab1->setCurrentIndex(4);
+  EXPECT_EQ(p->MaterialShown(), 3);
+  EXPECT_EQ(Box("txtPlastic")->text(), "12");
+  // Range opens the editor on the material shown and the property.
+  Child<QPushButton>(p, "cmdPlastic")->click();
+  EXPECT_EQ(rangeArgs, (QStringList{"3", "1"}));
+  EXPECT_EQ(project().distPropertyCode, 1);
+  // Deleting down to nothing: the fill stays the topsoil fill.
+  p->SSTab1->setCurrentIndex(2);
+  p->cmdDeleteMaterial->click();
+  p->cmdDeleteMaterial->setEnabled(true);  // as after a new load
+  p->cmdDeleteMaterial->click();
+  EXPECT_EQ(project().materialCount[0], 0);
+  EXPECT_EQ(p->MaterialShown(), 0);
+  EXPECT_EQ(p->lblNo->text(), "1");
+  EXPECT_EQ(project().materialRecords(0, project().materialOrder(0, 1)).plasticityIndex, "12");
+}
+
+TEST_F(AuxScreens, GridEditorsThroughKeys) {
+  Nine(1);
+  Kind(0, "optProfile", "optVosk");
+  screens().Screen(9)->cmdNext->click();
+  AuxPropertiesScreen* p = Properties();
+  ScreenGrid* cond = p->grdCond;
+  cond->setFocus();
+  cond->SetCurrentCell(2, 1);
+  QTest::keyClicks(cond, "b");
+  EXPECT_EQ(cond->CellText(2, 1), "7.6");
+  EXPECT_EQ(inputs().Cell("frmAuxSpillwayProfile.grdCond", 2, 1), "7.6");
+  QTest::keyClick(cond, Qt::Key_B);  // refused
+  EXPECT_EQ(cond->CellText(2, 1), "7.6");
+  QTest::keyClick(cond, Qt::Key_Return);
+  EXPECT_EQ(cond->Row(), 3);
+  cond->SetCurrentCell(2, 2);
+  QTest::keyClicks(cond, "1c");
+  EXPECT_EQ(cond->CellText(2, 2), "1c");
+  cond->SetCurrentCell(5, 20);
+  QTest::keyClick(cond, Qt::Key_Return);
+  EXPECT_EQ(std::make_pair(cond->Row(), cond->Col()), std::make_pair(2, 1));
+
+  ScreenGrid* profile = p->grdProfile;
+  profile->setFocus();
+  for (auto [col, text] : {std::pair{1, "0"}, std::pair{2, "50"}, std::pair{3, "40"}}) {
+    profile->SetCurrentCell(1, col);
+    QTest::keyClicks(profile, text);
+    QTest::keyClick(profile, Qt::Key_Return);
+  }
+  EXPECT_EQ(LastText(), "Values must be increasing.");
+  EXPECT_EQ(profile->CellText(1, 3), "");
+  EXPECT_EQ(profile->CellText(1, 2), "50");
+  // Leaving the profile numbers the reaches.
+  p->cmdNext->setFocus();
+  EXPECT_EQ(inputs().Cell("frmAuxSpillwayProfile.grdCond", 0, 1), "0");
+  EXPECT_EQ(inputs().Cell("frmAuxSpillwayProfile.grdCond", 1, 1), "50");
+}
+
+TEST_F(AuxScreens, RatingTablesPerSpillway) {
+  Nine(2);
+  Kind(0, "optRating", "optNone");
+  Kind(1, "optRating", "optNone");
+  screens().Screen(9)->cmdNext->click();
+  auto* r = dynamic_cast<AuxRatingScreen*>(screens().Screen(kAuxRatingScreen));
+  ScreenGrid* g = r->grdTable[0];
+  g->setFocus();
+  g->SetCurrentCell(1, 1);
+  for (const char* keys : {"100", "1", "100", "2", "99"}) {
+    QTest::keyClicks(g, keys);
+    QTest::keyClick(g, Qt::Key_Return);
+  }
+  EXPECT_EQ(LastText(), "Values must be increasing.");
+  EXPECT_EQ(g->CellText(3, 1), "");
+  EXPECT_EQ(inputs().Cell("frmAuxRatingTable.grdTable(0)", 2, 2), "2");
+  QTest::keyClicks(g, "x");
+  EXPECT_EQ(g->CellText(3, 1), "");
+  r->cmdNext->click();  // grid 2 in the same window
+  ASSERT_TRUE(OnView(kAuxRatingScreen));
+  EXPECT_FALSE(g->isVisible());
+  EXPECT_TRUE(r->grdTable[1]->isVisible());
+  EXPECT_EQ(r->windowTitle(), "Auxiliary Spillway Rating Table: B");
+  r->cmdNext->click();  // no integrity: the walk ends at screen 1
+  EXPECT_TRUE(OnView(1));
+  EXPECT_FALSE(OnView(kAuxRatingScreen));
+  EXPECT_EQ(runs, 0);
+}
+
+TEST_F(AuxScreens, HeadcutPlot) {
+  auto* h = Show(kHeadcutScreen);
+  EXPECT_FALSE(Child<QWidget>(h, "Frame2")->isVisible());
+  h->cmdPlot->click();  // Brix
+  EXPECT_EQ(headcutPlots, 1);
+  EXPECT_EQ(project().headcutModelOption, 1);
+  Child<QRadioButton>(h, "optOrlec")->click();
+  EXPECT_TRUE(Child<QWidget>(h, "Frame2")->isVisible());
+  QTest::keyClicks(Child<QLineEdit>(h, "txta2"), "3");
+  QTest::keyClicks(Child<QLineEdit>(h, "txtb2"), "4");
+  h->cmdPlot->click();
+  EXPECT_EQ(LastText(), "Enter the Required Values");
+  EXPECT_EQ(messages.back().title, "Insufficient Input");
+  EXPECT_EQ(headcutPlots, 1);
+  QTest::keyClicks(Child<QLineEdit>(h, "txtc2"), " 0.5 ");
+  h->cmdPlot->click();
+  EXPECT_EQ(headcutPlots, 2);
+  EXPECT_EQ(project().headcutCurveSet, 2);
+  EXPECT_EQ(Child<QLineEdit>(h, "txtc2")->text(), "0.5");
+  Child<QRadioButton>(h, "optLogLog")->click();
+  EXPECT_EQ(Child<QLabel>(h, "lblExp2")->text(), "Exponent");
+  Child<QRadioButton>(h, "optSemiLog")->click();
+  EXPECT_EQ(Child<QLabel>(h, "lblExp2")->text(), "Rate Constant    (ft/h) / (ft^3 / s)^1/3");
+}
+
+}  // namespace
+}  // namespace quelda::test
