@@ -37,6 +37,7 @@
 #include "runs/gui/run_commands.h"
 #include "screens/aux_screens.h"
 #include "screens/screen_set.h"
+#include "results/dam_graphs.h"
 #include "results/result_commands.h"
 #include "summaries/summary_window.h"
 #include "sampling/gui/sampling_commands.h"
@@ -89,6 +90,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   RegisterCommand("frame.mnuDisclaimer", [this](QWidget*, const QStringList&) { mnuDisclaimer_Click(); });
   RegisterSummaryCommands();
   RegisterResultCommands();
+  RegisterDamGraphs();
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
   // every spillway run).

@@ -18,7 +18,8 @@
 // storeShown hook, which every deck write and comparison runs.
 //
 // Windows of other subsystems are reached by named commands:
-//   "home.mnuBuildFile"    the run (Next with no spillway, headcut's Next)
+//   "home.mnuBuildFileFromOtherScreen"  the run (Next with no spillway,
+//                          the headcut screen's Next): asks to save, runs
 //   "plot.auxProfile"      args {spillway 0-2}: profile graph (tab 0 Plot)
 //   "plot.materialGraph"   args {spillway 0-2}: material graph (tab 2 Plot)
 //   "plot.auxRating"       args {spillway 0-2}: the rating table graph

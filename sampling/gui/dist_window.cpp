@@ -249,6 +249,7 @@ bool DistWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void DistWindow::closeEvent(QCloseEvent* event) {
   if (project_.programClosing) {
+    if (screen_) screen_->setEnabled(true);
     event->accept();
     return;
   }
