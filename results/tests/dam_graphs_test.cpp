@@ -329,6 +329,16 @@ TEST(DamGraphs, StressCurvesEndAtFullAllowableOnlyWithABreach) {
   EXPECT_EQ(rip.series[0].name, "Allowable (%)");
   EXPECT_EQ(rip.series[0].PointCount(), 14);
   EXPECT_FLOAT_EQ(rip.series[0].y[13], 100.0f);
+  // Without the OPTION echo, or without either slope table: not available.
+  auto noOption = report("BREACH", false).Lines();
+  noOption.erase(noOption.begin());
+  EXPECT_EQ(StressPlot(DamReport(noOption)).state, DamPlot::NotAvailable);
+  auto noTable = report("BREACH", false).Lines();
+  for (auto& l : noTable)
+    if (l.find("Stress on") != std::string::npos) l = "No stress occurred on embankment face.";
+  const DamPlot none = StressPlot(DamReport(noTable));
+  EXPECT_EQ(none.state, DamPlot::NotAvailable);
+  EXPECT_EQ(none.title, "Overtopping Stress");
 }
 
 TEST(DamGraphs, UnitDischargeOvertoppingThenBreachRows) {
