@@ -706,6 +706,10 @@ void AuxPropertiesScreen::StoreChanged(const std::string& name) {
     if (name == full || name == "*" || name == Form() + ".*") checks_[k]->setChecked(inputs().Check(full) == 1);
   }
   if (name == prefix + "lblNo" || name == "*" || name == Form() + ".*") lblNo->setText(Q(inputs().Text(Full("lblNo"))));
+  // The distribution editor's OK shows "PDF" in a disabled box, or the
+  // constant in an enabled one, through the store.
+  for (const char* box : {"txtPlastic", "txtRepresent", "txtPercent", "txtDetach", "txtDry", "txtHead"})
+    if (name == prefix + box) RefreshMaterialBoxes();
 }
 
 void AuxPropertiesScreen::ColNum() {

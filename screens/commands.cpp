@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 
 #include "common/gui/shell.h"
+#include "screens/hydrograph_screen.h"
 #include "screens/input_screens.h"
 #include "screens/screen_set.h"
 
@@ -22,6 +23,7 @@ void RegisterScreenCommands() {
   Screen<ModelPropertiesScreen>(2);
   Screen<DamSurfaceScreen>(3);
   Screen<StructureTableScreen>(4);
+  Screen<HydrographDataScreen>(5);
   Screen<PrincipalSpillwayTypeScreen>(6);
   Screen<PrincipalSpillwayConduitScreen>(7);
   Screen<TailwaterRatingScreen>(8);

@@ -6,9 +6,23 @@ ShiftPlan PlanShift(GridTable table, GridCommand command, int row, int col) {
   ShiftPlan plan;
   plan.row = row;
   plan.col = col;
-  if (row < 1 || col < 1) return plan;
   const bool insert = command == GridCommand::InsertLine || command == GridCommand::InsertCell;
   const bool line = command == GridCommand::InsertLine || command == GridCommand::DeleteLine;
+  if (table == GridTable::HydrographConstant || table == GridTable::HydrographVariable) {
+    constexpr int kLastRow = 4999, kLastCol = 1;
+    const bool constant = table == GridTable::HydrographConstant;
+    if (row < 1 || row > kLastRow || col < 0 || col > kLastCol) return plan;
+    const ShiftOp op = insert ? ShiftOp::InsertCellInColumn : ShiftOp::DeleteCellInColumn;
+    if (line) {
+      if (!constant) plan.calls.push_back({op, row, 0, kLastRow, kLastCol});
+      plan.calls.push_back({op, row, 1, kLastRow, kLastCol});
+      plan.col = 1;
+    } else if (!constant || col == 1) {
+      plan.calls.push_back({op, row, col, kLastRow, kLastCol});
+    }
+    return plan;
+  }
+  if (row < 1 || col < 1) return plan;
   if (table == GridTable::DamSurface) {
     constexpr int kLastRow = 2, kLastCol = 101;
     const ShiftOp op = insert ? ShiftOp::InsertCellInRow : ShiftOp::DeleteCellInRow;

@@ -14,6 +14,13 @@
 //   elevation column only, whichever column is current, and make it current.
 // - Tailwater Rating Table (51 x 5): rows as the Structure Table; Insert/
 //   Delete Cell shift the current column only.
+// - Hydrograph Data (5001 x 2, one point per row): the shifts end at row
+//   4999, one above the last row, which is never moved or emptied; a command
+//   with the last row current does nothing. The constant table shifts its
+//   discharges (column 1) only, and Insert/Delete Cell only with the
+//   discharge current; the variable table shifts both columns on Insert/
+//   Delete Row (the current column becomes 1) and the current column on
+//   Insert/Delete Cell.
 // A current cell in the header row or label column plans nothing, so the
 // headings never move into the data.
 #pragma once
@@ -30,7 +37,7 @@ struct ShiftCall {
   bool operator==(const ShiftCall&) const = default;
 };
 
-enum class GridTable { DamSurface, StructureTable, Tailwater };
+enum class GridTable { DamSurface, StructureTable, Tailwater, HydrographConstant, HydrographVariable };
 
 // InsertLine / DeleteLine: Insert Row and Delete Row, or Insert Column and
 // Delete Column on the Dam Surface (its points run along the columns).

@@ -246,15 +246,16 @@ QMenu* InputScreen::AddMenu(const QString& title, const QString& objectName) {
   return m;
 }
 
-void InputScreen::AddGridMenus(GridOfCommand grid, GridTable table, const QString& exitCaption,
-                               const QStringList& captions) {
-  QMenu* file = AddMenu("&File", "mnuFile");
+void InputScreen::AddGridMenus(GridOfCommand grid, TableOfCommand table, const QString& exitCaption,
+                               const QStringList& captions, QMenu* file) {
+  // A screen with items of its own before Exit passes its File menu.
+  if (!file) file = AddMenu("&File", "mnuFile");
   QAction* exit = file->addAction(exitCaption);
   exit->setObjectName("mnuExit");
   connect(exit, &QAction::triggered, this, [this] { PreviousScreen(); });
 
   QMenu* edit = AddMenu("&Edit", "mnuEdit");
-  const QString line = table == GridTable::DamSurface ? "Column" : "Row";
+  const QString line = table() == GridTable::DamSurface ? "Column" : "Row";
   struct Item {
     QString name;
     QKeySequence keys;
@@ -267,13 +268,13 @@ void InputScreen::AddGridMenus(GridOfCommand grid, GridTable table, const QStrin
       {"mnuPaste", QKeySequence("Ctrl+V"), [grid] { grid()->Paste(); }},
       {"mnuSelectAll", QKeySequence("Ctrl+A"), [grid] { grid()->SelectAll(); }},
       {"mnuInsert" + line, QKeySequence("Ctrl+I"),
-       [grid, table] { grid()->Shift(table, GridCommand::InsertLine); }},
+       [grid, table] { grid()->Shift(table(), GridCommand::InsertLine); }},
       {"mnuInsertCell", QKeySequence("Ctrl+N"),
-       [grid, table] { grid()->Shift(table, GridCommand::InsertCell); }},
+       [grid, table] { grid()->Shift(table(), GridCommand::InsertCell); }},
       {"mnuDelete" + line, QKeySequence("Ctrl+D"),
-       [grid, table] { grid()->Shift(table, GridCommand::DeleteLine); }},
+       [grid, table] { grid()->Shift(table(), GridCommand::DeleteLine); }},
       {"mnuDeleteCell", QKeySequence("Ctrl+E"),
-       [grid, table] { grid()->Shift(table, GridCommand::DeleteCell); }},
+       [grid, table] { grid()->Shift(table(), GridCommand::DeleteCell); }},
   };
   for (size_t i = 0; i < items.size(); ++i) {
     if (i == 5) edit->addSeparator();

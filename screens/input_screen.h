@@ -128,8 +128,14 @@ class InputScreen : public QWidget, public MenuOwner {
   // two grids passes a function that answers the grid the commands act on
   // at the time (read when each command runs).
   using GridOfCommand = std::function<ScreenGrid*()>;
+  // The table's bounds likewise, where they follow the grid shown.
+  using TableOfCommand = std::function<GridTable()>;
+  void AddGridMenus(GridOfCommand grid, TableOfCommand table, const QString& exitCaption,
+                    const QStringList& captions, QMenu* file = nullptr);
   void AddGridMenus(GridOfCommand grid, GridTable table, const QString& exitCaption,
-                    const QStringList& captions);
+                    const QStringList& captions) {
+    AddGridMenus(std::move(grid), [table] { return table; }, exitCaption, captions);
+  }
   void AddGridMenus(ScreenGrid* grid, GridTable table, const QString& exitCaption,
                     const QStringList& captions) {
     AddGridMenus([grid] { return grid; }, table, exitCaption, captions);

@@ -59,6 +59,8 @@ class ScreenGrid : public DataGrid {
   void Shift(GridTable table, GridCommand command);
 
   const CellTypingBuffer& Typing() const { return typing_; }
+  // Empties the typing buffer (an Enter rule that keeps the current cell).
+  void ClearTyping() { typing_.Clear(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -21,18 +21,13 @@ TEST_F(ScreenChain, HomeNextShowsProjectInformationAndNextWalksTheChain) {
   EXPECT_TRUE(OnView(1));
   EXPECT_TRUE(shell->homeSub()->isHidden());
   inputs().SelectOption("frmPSType.optSingleCir");
-  // 1 -> 2 -> 3 -> 4; screen 5 is not built yet: the move says so and stays.
-  for (int n = 1; n <= 3; ++n) {
+  // 1 -> 2 -> 3 -> 4 -> 5 -> 6 -> 7 -> 8 -> auxiliary spillways (not built
+  // yet).
+  for (int n = 1; n <= 6; ++n) {
     screens().Screen(n)->cmdNext->click();
     EXPECT_TRUE(OnView(n + 1)) << n;
     EXPECT_FALSE(OnView(n)) << n;
   }
-  screens().Screen(4)->cmdNext->click();
-  EXPECT_TRUE(OnView(4));
-  EXPECT_EQ(LastText(), "The Reservoir Inflow Hydrograph Data Table screen is not available yet in "
-                        "this version of Quelda C.");
-  // 6 -> 7 -> 8 -> auxiliary spillways (not built yet).
-  Show(6)->cmdNext->click();
   EXPECT_TRUE(OnView(7));
   EXPECT_FALSE(OnView(6));
   screens().Screen(7)->cmdNext->click();
@@ -41,12 +36,16 @@ TEST_F(ScreenChain, HomeNextShowsProjectInformationAndNextWalksTheChain) {
   screens().Screen(8)->cmdNext->click();
   EXPECT_TRUE(OnView(8));
   EXPECT_EQ(LastText(), "The Auxiliary Spillways screen is not available yet in this version of Quelda C.");
-  // And back: 8 -> 7 -> 6; 6's Previous goes to 5, not available.
+  // And back: 8 -> 7 -> 6 -> 5 -> 4.
   screens().Screen(8)->cmdPrev->click();
   EXPECT_TRUE(OnView(7));
   screens().Screen(7)->cmdPrev->click();
   EXPECT_TRUE(OnView(6));
   EXPECT_EQ(screens().Screen(6)->cmdPrev->objectName(), "cmdPrevious");
+  screens().Screen(6)->cmdPrev->click();
+  EXPECT_TRUE(OnView(5));
+  screens().Screen(5)->cmdPrev->click();
+  EXPECT_TRUE(OnView(4));
 }
 
 TEST_F(ScreenChain, ChoicesSkipScreens) {
@@ -66,10 +65,8 @@ TEST_F(ScreenChain, ChoicesSkipScreens) {
   // Discharges in the structure table: 8 goes back to 5 whatever 6 holds.
   inputs().SelectOption("frmPSType.optHood");
   inputs().SetCell("frmStructureTable.grdTable", 3, 2, "40");
-  messages.clear();
   Show(8)->cmdPrev->click();
-  EXPECT_EQ(LastText(), "The Reservoir Inflow Hydrograph Data Table screen is not available yet in "
-                        "this version of Quelda C.");
+  EXPECT_TRUE(OnView(5));
 }
 
 TEST_F(ScreenChain, CloseBoxMovesBackUnlessEverythingIsUnloaded) {

@@ -264,4 +264,22 @@ TEST(GridCommands, ShiftPlansUseEachGridsBounds) {
   // Headings never move.
   EXPECT_TRUE(PlanShift(GridTable::StructureTable, GridCommand::InsertLine, 0, 1).calls.empty());
   EXPECT_TRUE(PlanShift(GridTable::DamSurface, GridCommand::InsertCell, 1, 0).calls.empty());
+
+  // Hydrograph tables: rows end at 4999; the constant table shifts its
+  // discharges only, the variable table both columns.
+  p = PlanShift(GridTable::HydrographVariable, GridCommand::InsertLine, 12, 0);
+  EXPECT_EQ(p.calls, (std::vector<ShiftCall>{{InsertCellInColumn, 12, 0, 4999, 1},
+                                             {InsertCellInColumn, 12, 1, 4999, 1}}));
+  EXPECT_EQ(p.row, 12);
+  EXPECT_EQ(p.col, 1);
+  p = PlanShift(GridTable::HydrographConstant, GridCommand::DeleteLine, 12, 1);
+  EXPECT_EQ(p.calls, (std::vector<ShiftCall>{{DeleteCellInColumn, 12, 1, 4999, 1}}));
+  p = PlanShift(GridTable::HydrographVariable, GridCommand::DeleteCell, 12, 0);
+  EXPECT_EQ(p.calls, (std::vector<ShiftCall>{{DeleteCellInColumn, 12, 0, 4999, 1}}));
+  EXPECT_EQ(p.col, 0);
+  EXPECT_TRUE(PlanShift(GridTable::HydrographConstant, GridCommand::InsertCell, 12, 0).calls.empty());
+  for (GridTable t : {GridTable::HydrographConstant, GridTable::HydrographVariable}) {
+    EXPECT_TRUE(PlanShift(t, GridCommand::InsertLine, 5000, 1).calls.empty());
+    EXPECT_EQ(PlanShift(t, GridCommand::InsertLine, 4999, 1).calls.back().row, 4999);
+  }
 }

@@ -1,0 +1,182 @@
+#include "screens/hydro_convert.h"
+
+#include <cmath>
+
+#include "common/text.h"
+#include "project/fields.h"
+#include "project/hydrograph.h"
+#include "project/input_store.h"
+#include "project/project.h"
+#include "screens/enter_rules.h"
+
+namespace quelda {
+
+namespace hydro {
+
+std::string Name(const char* control) { return std::string(kForm) + "." + control; }
+
+std::string DecimalText(double value) { return PlainDecimal(value); }
+
+std::string Cut10(const std::string& text) { return text.substr(0, 10); }
+
+}  // namespace hydro
+
+using namespace hydro;
+
+std::string TruncatedMessage(int count) {
+  return "Too many points. Hydrograph truncated from " + std::to_string(count) + " to 5000 points.";
+}
+
+std::string NotANumberMessage(int row) {
+  return "The hydrograph table holds a value that is not a number (row " + std::to_string(row) + ").";
+}
+
+namespace {
+
+// The number of a box's text: 0 when empty; nullopt when it is no number.
+std::optional<double> BoxNumber(const std::string& text) {
+  const std::string t = TrimBlanks(text);
+  if (t.empty()) return 0.0;
+  return ParseDouble(t);
+}
+
+void RowNumCells(std::vector<InputStore::CellValue>& cells, double increment) {
+  for (int r = 1; r <= kDataRows; ++r)
+    cells.push_back({r, 0, TrimBlanks(Cut10(DecimalText((r - 1) * increment)))});
+}
+
+// The constant table re-sampled into rows of discharges: column 1 of every
+// data row (the resampled points, the rest emptied) and the time column.
+void WriteResampled(Project& p, double step, int count) {
+  std::vector<InputStore::CellValue> cells;
+  cells.reserve(2 * kDataRows);
+  RowNumCells(cells, step);
+  for (int r = 1; r <= kDataRows; ++r)
+    cells.push_back({r, 1, r <= count ? Cut10(DecimalText(p.resampledFlows[static_cast<size_t>(r)])) : ""});
+  p.inputs.SetCells(kConstGrid, cells);
+}
+
+HydroMessage Refusal(const std::string& text) { return {kDataCheckTitle, text, true}; }
+
+}  // namespace
+
+void SetRowNum(InputStore& inputs, double increment) {
+  std::vector<InputStore::CellValue> cells;
+  cells.reserve(kDataRows);
+  RowNumCells(cells, increment);
+  inputs.SetCells(kConstGrid, cells);
+}
+
+int LoadTiQiArrays(Project& p, const char* grid) {
+  const InputStore& in = p.inputs;
+  int n = 0;
+  for (int r = 1; r <= kDataRows; ++r) {
+    const std::string t = in.CellTrimmed(grid, r, 0);
+    if (t.empty()) break;
+    auto time = ParseDouble(t);
+    if (!time) return -r;
+    p.hydTimes[n + 1] = *time;
+    const std::string q = in.CellTrimmed(grid, r, 1);
+    if (q.empty()) break;
+    auto flow = ParseDouble(q);
+    if (!flow) return -r;
+    p.hydFlows[n + 1] = *flow;
+    ++n;
+  }
+  return n;
+}
+
+HydroMessage ConvertToVariable(Project& p) {
+  InputStore& in = p.inputs;
+  const auto increment = BoxNumber(in.Text(Name("txtConst")));
+  // An empty or zero increment would give every row the start time.
+  if (!increment || !(*increment > 0)) return Refusal(kConstIncrementMessage);
+  // The start time box takes any text; its leading number counts.
+  const double start = LeadingNumber(in.Text(Name("txtStartTime")));
+  const std::string desired = Cut10(DecimalText(*increment));
+  const double step = ParseDouble(desired).value_or(*increment);
+  std::vector<InputStore::CellValue> cells;
+  cells.reserve(2 * kDataRows);
+  for (int r = 1; r <= kDataRows; ++r) {
+    cells.push_back({r, 0, DecimalText(start + (r - 1) * step)});
+    cells.push_back({r, 1, in.Cell(kConstGrid, r, 1)});
+  }
+  in.SetCells(kVarGrid, cells);
+  in.SetText(Name("txtDesired"), desired);
+  in.SelectOption(Name("optVariable"));
+  return {};
+}
+
+HydroMessage ConvertToConstant(Project& p) {
+  InputStore& in = p.inputs;
+  const auto desired = BoxNumber(in.Text(Name("txtDesired")));
+  if (!desired || !(*desired > 0)) return Refusal(kFinalIncrementMessage);
+  p.hydTimes[1] = 0;
+  const int k = LoadTiQiArrays(p, kVarGrid);
+  if (k < 0) return Refusal(NotANumberMessage(-k));
+  const double start = p.hydTimes[1];
+  double step = *desired, used = 0;
+  int m = 0;
+  ResampleHydrograph(p, step, p.hydTimes, p.hydFlows, k, used, m);
+  HydroMessage warning;
+  if (m > kDataRows) {
+    warning = {kHydrographErrorTitle, TruncatedMessage(m), false};
+    m = kDataRows;
+  }
+  const std::string constText = Cut10(DecimalText(used));
+  WriteResampled(p, used, m);
+  in.SetText(Name("txtConst"), constText);
+  in.SetText(Name("txtStartTime"), DecimalText(start));
+  in.SelectOption(Name("optConst"));
+  return warning;
+}
+
+HydroMessage ResampleConstant(Project& p, double newIncrement) {
+  InputStore& in = p.inputs;
+  const int k = LoadTiQiArrays(p, kConstGrid);
+  if (k < 0) return Refusal(NotANumberMessage(-k));
+  double step = newIncrement, used = 0;
+  int m = 0;
+  ResampleHydrograph(p, step, p.hydTimes, p.hydFlows, k, used, m);
+  HydroMessage warning;
+  if (m > kDataRows) {
+    warning = {kHydrographErrorTitle, TruncatedMessage(m), false};
+    m = kDataRows;
+  }
+  if (used != newIncrement) in.SetText(Name("txtConst"), Cut10(DecimalText(used)));
+  WriteResampled(p, used, m);
+  return warning;
+}
+
+TrailingZeros FindTrailingZeros(const std::vector<std::string>& discharges) {
+  TrailingZeros t;
+  for (int r = static_cast<int>(discharges.size()); r >= 1; --r) {
+    const std::string& q = discharges[static_cast<size_t>(r - 1)];
+    if (TrimBlanks(q).empty()) continue;
+    if (LeadingNumber(q) == 0) {
+      if (t.lastZero == 0) t.lastZero = r;
+    } else {
+      t.keep = r + 1;
+      break;
+    }
+  }
+  return t;
+}
+
+void TrimTrailingRows(InputStore& in) {
+  std::vector<std::string> q;
+  q.reserve(kDataRows);
+  for (int r = 1; r <= kDataRows; ++r) q.push_back(in.Cell(kVarGrid, r, 1));
+  const TrailingZeros t = FindTrailingZeros(q);
+  if (t.keep >= t.lastZero) return;
+  for (const char* grid : {kVarGrid, kConstGrid}) {
+    std::vector<InputStore::CellValue> cells;
+    for (int r = t.keep + 1; r <= t.lastZero; ++r) {
+      cells.push_back({r, 0, ""});
+      cells.push_back({r, 1, ""});
+    }
+    in.SetCells(grid, cells);
+  }
+}
+
+}  // namespace quelda

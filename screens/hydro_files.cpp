@@ -1,0 +1,443 @@
+#include "screens/hydro_files.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "common/text.h"
+#include "project/fields.h"
+#include "project/input_store.h"
+#include "screens/hydro_convert.h"
+
+namespace quelda {
+
+using namespace hydro;
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+bool Blank(std::string_view s) { return TrimBlanks(s).empty(); }
+
+// Columns first..last trimmed, empty when the line does not reach them.
+std::string Field(std::string_view line, size_t first, size_t last) {
+  return TrimmedColumns(line, first, last).value_or("");
+}
+
+bool BlankColumns(std::string_view line, size_t first, size_t last) { return Blank(Field(line, first, last)); }
+
+// A whole number read from a clock's characters; nullopt when they are none.
+std::optional<double> WholeNumber(std::string_view text) {
+  auto v = ParseDouble(TrimBlanks(text));
+  if (!v) return std::nullopt;
+  return std::round(*v);
+}
+
+// Hours since the first reading; a reading not later than the one before it
+// starts a new day (equal readings too).
+class ElapsedHours {
+ public:
+  double Next(double clock) {
+    if (!started_) {
+      started_ = true;
+      first_ = previous_ = clock;
+      return 0;
+    }
+    if (clock <= previous_) ++days_;
+    previous_ = clock;
+    return clock + 24.0 * days_ - first_;
+  }
+
+ private:
+  bool started_ = false;
+  double first_ = 0, previous_ = 0;
+  int days_ = 0;
+};
+
+struct ClockLine {
+  double clock = 0;
+  std::string discharge;
+};
+
+std::optional<ClockLine> ZephyraLine(std::string line) {
+  const std::string stamp = PopTabField(line);
+  ClockLine c;
+  c.discharge = PopTabField(line);
+  if (stamp.size() < 13) return std::nullopt;
+  auto hour = WholeNumber(std::string_view(stamp).substr(11, 2));
+  auto minutes = WholeNumber(std::string_view(stamp).substr(stamp.size() - 2));
+  if (!hour || !minutes) return std::nullopt;
+  c.clock = *hour + *minutes / 60.0;
+  return c;
+}
+
+std::optional<ClockLine> UlmoranLine(std::string line) {
+  PopTabField(line);
+  const std::string stamp = PopTabField(line);
+  PopTabField(line);
+  ClockLine c;
+  c.discharge = PopTabField(line);
+  auto hhmm = WholeNumber(std::string_view(stamp).substr(stamp.size() < 4 ? 0 : stamp.size() - 4));
+  if (!hhmm) return std::nullopt;
+  const int value = static_cast<int>(*hhmm);
+  c.clock = value / 100 + (value % 100) / 60.0;
+  return c;
+}
+
+// The rows of a time series from its first data line on.
+HydroImportResult TimeSeries(const std::vector<std::string>& lines, size_t next, const std::string& first,
+                             std::optional<ClockLine> (*parse)(std::string), const char* title,
+                             const std::string& failure) {
+  const auto fail = HydroImportResult::Fail(kOpenFileTitle, failure);
+  HydroImport data;
+  data.mode = HydroMode::Variable;
+  data.clearVar = true;
+  ElapsedHours hours;
+  auto take = [&](const std::string& line) {
+    auto c = parse(line);
+    if (!c) return false;
+    data.varRows.push_back({DecimalText(hours.Next(c->clock)), c->discharge});
+    return true;
+  };
+  if (!take(first)) return fail;
+  // A second data line is needed: the file ending (or a blank line) right
+  // after the first is a failure.
+  if (next >= lines.size() || Blank(lines[next])) return fail;
+  for (; next < lines.size() && static_cast<int>(data.varRows.size()) < kDataRows; ++next) {
+    if (Blank(lines[next])) break;  // a blank line ends the data
+    if (!take(lines[next])) return fail;
+  }
+  data.title = title;
+  data.startTime = "0.0";
+  data.desired = "";
+  return {data, "", ""};
+}
+
+bool StartsWithDigit(std::string_view s) { return !s.empty() && std::isdigit(static_cast<unsigned char>(s[0])); }
+
+}  // namespace
+
+HydroImportResult ParseZephyra(std::string_view bytes) {
+  const std::vector<std::string> lines = SplitLines(bytes);
+  const auto invalid = HydroImportResult::Fail(kFileImportErrorTitle, "Invalid tab-delimited Zephyra File");
+  if (lines.empty()) return invalid;
+  // Line 1 without its first field is tested as a data line itself.
+  std::string rest = lines[0];
+  PopTabField(rest);
+  rest = TrimBlanks(rest);
+  size_t next = 1;
+  std::string first;
+  if (StartsWithDigit(rest)) {
+    first = rest;
+  } else {
+    for (; next < lines.size(); ++next) {
+      const std::string s = TrimBlanks(lines[next]);
+      if (StartsWithDigit(s)) {
+        first = s;
+        break;
+      }
+    }
+    if (next >= lines.size()) return invalid;
+    ++next;
+  }
+  auto r = TimeSeries(lines, next, first, ZephyraLine, "Zephyra", "Import Zephyra File Error");
+  if (r.data) r.data->focus = HydroFocus::Desired;
+  return r;
+}
+
+HydroImportResult ParseUlmoran(std::string_view bytes) {
+  const std::vector<std::string> lines = SplitLines(bytes);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (l.size() >= 2 && l[0] == '1' && l[1] == '\t')
+      return TimeSeries(lines, i + 1, l, UlmoranLine, "Ulmoran", "Import Ulmoran File Error");
+  }
+  return HydroImportResult::Fail(kFileImportErrorTitle, "Invalid tab-delimited Ulmoran File");
+}
+
+HydroImportResult ParseTabText(std::string_view bytes) {
+  HydroImport data;
+  data.mode = HydroMode::Variable;
+  data.clearVar = true;
+  for (std::string line : SplitLines(bytes)) {
+    if (static_cast<int>(data.varRows.size()) >= kDataRows) break;
+    HydroRow row;
+    row.time = PopTabField(line);
+    row.discharge = PopTabField(line);
+    data.varRows.push_back(std::move(row));
+  }
+  data.title = "";
+  data.focus = HydroFocus::VarFirstTime;
+  return {data, "", ""};
+}
+
+// ---------------------------------------------------------------- Marlo
+
+const std::vector<HydrographKind>& HydrographKinds() {
+  static const std::vector<HydrographKind> kinds = {{"1", "PSH Inflow Hydrograph"},
+                                                    {"3", "SDH Inflow Hydrograph"},
+                                                    {"5", "FBH Inflow Hydrograph"},
+                                                    {"7", "Special Event Hydrograph"},
+                                                    {"9", "Single Event Hydrograph"}};
+  return kinds;
+}
+
+bool LoadHydrographForms(const std::vector<std::string>& lines, HydroImport& out) {
+  out.clearConst = true;
+  out.constFlows.clear();
+  out.constIncrement = "";
+  if (lines.empty()) return true;
+  if (!BlankColumns(lines[0], 31, 40)) out.title = Cut10(Field(lines[0], 31, 70));
+  size_t i = 1;
+  if (i < lines.size()) {
+    if (lines[i].size() >= 21) out.constIncrement = Field(lines[i], 21, 30);
+    ++i;
+  }
+  int valueLine = 0;
+  for (; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (Field(l, 1, 10) == "ENDTABLE") break;
+    if (++valueLine > kDataRows / 5) return false;
+    for (size_t k = 0; k < 5; ++k) {
+      const size_t first = 21 + 10 * k;
+      if (k > 0 && l.size() < first) continue;  // a field not written keeps its (empty) cell
+      const size_t row = static_cast<size_t>(5 * (valueLine - 1)) + k;
+      if (out.constFlows.size() <= row) out.constFlows.resize(row + 1);
+      out.constFlows[row] = Field(l, first, first + 9);
+    }
+  }
+  return true;
+}
+
+namespace {
+
+bool IsCard3(const std::string& l) { return !l.empty() && l[0] == '3' && !BlankColumns(l, 2, 12); }
+
+HydroImportResult MarloCards(const std::vector<std::string>& lines, const std::string& response) {
+  const auto fail = HydroImportResult::Fail(kErrorMessageTitle, "Open Marlo Hydrograph File Error");
+  size_t i = 0;
+  while (i < lines.size() && !(IsCard3(lines[i]) && Field(lines[i], 2, 5) == response)) ++i;
+  if (i >= lines.size()) return {};  // the chosen hydrograph is not in the file
+  if (++i >= lines.size()) return fail;
+  HydroImport data;
+  data.startTime = Field(lines[i], 12, 22);
+  auto start = ParseDouble(*data.startTime);
+  if (!start) return fail;
+  if (++i >= lines.size()) return fail;
+  auto time = ParseDouble(Field(lines[i], 2, 12));
+  if (!time) return fail;
+  double previous = -1;
+  std::vector<HydroRow> rows;
+  // The file's last line is taken like any other.
+  while (static_cast<int>(rows.size()) < kDataRows && *time > previous) {
+    rows.push_back({DecimalText(*time - *start), Field(lines[i], 13, 23)});
+    previous = *time;
+    if (++i >= lines.size()) break;
+    if (!lines[i].empty() && lines[i][0] == '5') {
+      time = ParseDouble(Field(lines[i], 2, 12));
+      if (!time) return fail;
+    } else {
+      time = -1.0;
+    }
+  }
+  std::vector<std::string> flows;
+  for (const auto& r : rows) flows.push_back(r.discharge);
+  const TrailingZeros trim = FindTrailingZeros(flows);
+  for (int r = trim.keep + 1; r <= trim.lastZero; ++r) rows[static_cast<size_t>(r - 1)] = {};
+  if (rows.size() < 2) return fail;  // no second time for the step
+  auto t1 = ParseDouble(rows[0].time), t2 = ParseDouble(rows[1].time);
+  if (!t1 || !t2) return fail;
+  const std::string step = DecimalText(*t2 - *t1);
+  data.mode = HydroMode::Constant;
+  data.clearVar = data.clearConst = true;
+  for (const auto& r : rows) {
+    data.varRows.push_back(r);
+    data.constTimes.push_back(r.time);
+    data.constFlows.push_back(r.discharge);
+  }
+  data.constIncrement = data.desired = step;
+  data.title = "";
+  return {data, "", ""};
+}
+
+}  // namespace
+
+HydroImportResult ParseMarlo(std::string_view bytes, const HydroChooser& choose) {
+  const std::vector<std::string> lines = SplitLines(bytes);
+  const auto fail = HydroImportResult::Fail(kErrorMessageTitle, "Open Marlo Hydrograph File Error");
+  std::string codes;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    if (KeywordOf(l) == "HYD") {
+      std::vector<std::string> block;
+      for (; i < lines.size(); ++i) {
+        block.push_back(lines[i]);
+        if (KeywordOf(lines[i]) == "ENDTABLE") break;
+      }
+      if (i >= lines.size()) return fail;  // no ENDTABLE record
+      HydroImport data;
+      if (!LoadHydrographForms(block, data)) return fail;
+      data.mode = HydroMode::Constant;
+      data.renumber = LeadingNumber(*data.constIncrement);
+      return {data, "", ""};
+    }
+    if (IsCard3(l)) {
+      codes += ' ';
+      codes += Field(l, 2, 5);
+    }
+  }
+  if (codes.empty()) return {};
+  std::vector<std::string> listed;
+  std::string response;
+  std::vector<std::string> listedCodes;
+  for (const HydrographKind& k : HydrographKinds())
+    if (codes.find(k.code) != std::string::npos) {
+      listed.push_back(k.line);
+      listedCodes.push_back(k.code);
+      response = k.code;
+    }
+  if (listed.empty()) return fail;  // no kind to select
+  if (TrimBlanks(codes).size() > 1) {
+    if (auto chosen = choose(listed, 0)) {
+      if (*chosen < 0 || *chosen >= static_cast<int>(listed.size())) return {};
+      response = listedCodes[static_cast<size_t>(*chosen)];
+    }
+  }
+  return MarloCards(lines, response);
+}
+
+// ---------------------------------------------------------------- HX75
+
+HydroImportResult ParseHx75(std::string_view bytes, const HydroChooser& choose) {
+  const std::vector<std::string> lines = SplitLines(bytes);
+  const auto fail = HydroImportResult::Fail(kErrorMessageTitle, "Open HX75 Hydrograph File Error");
+  auto isMarker = [](const std::string& l) { return Field(l, 1, 20) == "INPUT HYDROGRAPH:"; };
+  std::vector<std::string> listed;
+  bool marked = false;
+  for (const std::string& l : lines) {
+    if (marked && !BlankColumns(l, 1, 20)) listed.push_back(Field(l, 1, 40));
+    if (isMarker(l)) marked = true;
+  }
+  int choice = 0;
+  if (auto chosen = choose(listed, -1)) choice = *chosen;
+  HydroImport data;
+  bool loaded = false;
+  size_t i = 0;
+  while (i < lines.size()) {
+    if (!isMarker(lines[i])) {
+      ++i;
+      continue;
+    }
+    size_t h = i + 1;
+    if (h >= lines.size()) return fail;
+    for (int j = 1; j <= choice; ++j) {
+      if (++h >= lines.size()) return fail;
+      while (BlankColumns(lines[h], 1, 20) && h + 1 < lines.size()) ++h;
+    }
+    const std::string& heading = lines[h];
+    data.title = Field(heading, 11, 20);
+    data.startTime = Field(heading, 41, 50);
+    data.constIncrement = Field(heading, 51, 60);
+    double base = 0;
+    if (heading.size() > 70 && !BlankColumns(heading, 71, 80)) {
+      auto b = ParseDouble(Field(heading, 71, 80));
+      if (!b) return fail;
+      base = *b;
+    }
+    size_t cur = h + 1 < lines.size() ? h + 1 : h;
+    data.constFlows.clear();
+    for (; cur < lines.size() && BlankColumns(lines[cur], 1, 20); ++cur)
+      for (size_t first = 21; first <= 61; first += 10) {
+        const std::string f = Field(lines[cur], first, first + 9);
+        if (f.empty() || static_cast<int>(data.constFlows.size()) >= kDataRows) continue;
+        auto v = ParseDouble(f);
+        if (!v) return fail;
+        data.constFlows.push_back(DecimalText(base + *v));
+      }
+    if (!data.constIncrement->empty()) {
+      auto inc = ParseDouble(*data.constIncrement);
+      if (!inc) return fail;
+      data.renumber = *inc;
+    }
+    loaded = true;
+    i = cur > i ? cur : i + 1;
+  }
+  if (!loaded) return {};
+  data.mode = HydroMode::Constant;
+  data.clearConst = true;
+  data.focus = HydroFocus::ConstFirstFlow;
+  return {data, "", ""};
+}
+
+// ---------------------------------------------------------------- apply
+
+void ApplyHydroImport(InputStore& in, const HydroImport& d) {
+  if (d.clearVar || !d.varRows.empty()) {
+    std::vector<InputStore::CellValue> cells;
+    const int rows = d.clearVar ? kDataRows : static_cast<int>(d.varRows.size());
+    for (int r = 1; r <= rows; ++r) {
+      const size_t k = static_cast<size_t>(r - 1);
+      const HydroRow row = k < d.varRows.size() ? d.varRows[k] : HydroRow{};
+      cells.push_back({r, 0, row.time});
+      cells.push_back({r, 1, row.discharge});
+    }
+    in.SetCells(kVarGrid, cells);
+  }
+  {
+    std::vector<InputStore::CellValue> cells;
+    const int flows = d.clearConst ? kDataRows : static_cast<int>(d.constFlows.size());
+    for (int r = 1; r <= flows; ++r) {
+      const size_t k = static_cast<size_t>(r - 1);
+      cells.push_back({r, 1, k < d.constFlows.size() ? d.constFlows[k] : ""});
+    }
+    if (d.renumber) {
+      for (int r = 1; r <= kDataRows; ++r)
+        cells.push_back({r, 0, TrimBlanks(Cut10(DecimalText((r - 1) * *d.renumber)))});
+    } else {
+      for (size_t k = 0; k < d.constTimes.size(); ++k) cells.push_back({static_cast<int>(k + 1), 0, d.constTimes[k]});
+    }
+    if (!cells.empty()) in.SetCells(kConstGrid, cells);
+  }
+  if (d.title) in.SetText(Name("txtTitle"), Cut10(*d.title));
+  if (d.startTime) in.SetText(Name("txtStartTime"), *d.startTime);
+  if (d.constIncrement) in.SetText(Name("txtConst"), *d.constIncrement);
+  if (d.desired) in.SetText(Name("txtDesired"), *d.desired);
+  if (d.mode == HydroMode::Constant) in.SelectOption(Name("optConst"));
+  if (d.mode == HydroMode::Variable) in.SelectOption(Name("optVariable"));
+}
+
+// ---------------------------------------------------------------- exports
+
+HydroExport ExportXhy(const InputStore& in) {
+  auto tooLong = [](const std::string& text, int row) {
+    return text + " in row " + std::to_string(row) + " does not fit the 10-column field.";
+  };
+  const std::string& increment = in.Text(Name("txtConst"));
+  if (increment.size() > 10) return {"", increment + " does not fit the 10-column field."};
+  std::string out = "HYD" + std::string(27, ' ') + in.Text(Name("txtTitle")) + kCrLf;
+  out += std::string(20, ' ') + increment + kCrLf;
+  for (int r = 1; r <= kDataRows - 4; r += 5) {
+    if (in.Cell(kConstGrid, r, 1).empty()) break;
+    std::string line(20, ' ');
+    for (int k = 0; k < 5; ++k) {
+      const std::string& q = in.Cell(kConstGrid, r + k, 1);
+      if (q.size() > 10) return {"", tooLong(q, r + k)};
+      line += k < 4 ? PadField(q) : q;
+    }
+    out += line + kCrLf;
+  }
+  out += std::string("ENDTABLE") + kCrLf;
+  return {out, ""};
+}
+
+std::string ExportTabText(const InputStore& in) {
+  const char* grid = in.IsSet(Name("optConst")) ? kConstGrid : kVarGrid;
+  std::string out;
+  for (int r = 1; r <= kDataRows; ++r) {
+    const std::string t = in.CellTrimmed(grid, r, 0), q = in.CellTrimmed(grid, r, 1);
+    if (t.empty() || q.empty()) break;
+    out += t + "\t" + q + kCrLf;
+  }
+  return out;
+}
+
+}  // namespace quelda

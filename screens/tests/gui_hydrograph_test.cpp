@@ -1,0 +1,527 @@
+// The Hydrograph Data screen through its widgets: keys, increments and
+// their re-sampling, the layout rules, Enter in both grids, the Edit
+// commands' bounds, every import and export through the File menu with
+// scripted file names, and the changed-data flag after each.
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "project/deck.h"
+#include "screens/hydrograph_screen.h"
+#include "screens/tests/screen_fixture.h"
+#include "tests/support/test_files.h"
+
+namespace quelda::test {
+namespace {
+
+class HydrographScreen : public ScreenFixture {
+ protected:
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    SetFileChooser([this](QWidget*, const FileRequest& r) {
+      requests.push_back(r);
+      if (nextPath.isEmpty()) return QStringList();
+      return QStringList{nextPath};
+    });
+    HydrographDataScreen::SetChooser([this](const std::vector<std::string>& lines, int) -> std::optional<int> {
+      chooserLines = lines;
+      return chooserAnswer;
+    });
+  }
+  void TearDown() override {
+    SetFileChooser(nullptr);
+    HydrographDataScreen::SetChooser(nullptr);
+    ScreenFixture::TearDown();
+  }
+  HydrographDataScreen* Screen() { return Show<HydrographDataScreen>(5); }
+  std::string Cell(const char* grid, int r, int c) {
+    return inputs().Cell(std::string("frmHydrographData.") + grid, r, c);
+  }
+  void SetCell(const char* grid, int r, int c, const std::string& v) {
+    inputs().SetCell(std::string("frmHydrographData.") + grid, r, c, v);
+  }
+  std::string Text(const char* control) { return inputs().Text(std::string("frmHydrographData.") + control); }
+  void SetText(const char* control, const std::string& v) {
+    inputs().SetText(std::string("frmHydrographData.") + control, v);
+  }
+  // Runs a File menu item by object name.
+  void Menu(HydrographDataScreen* s, const char* name) {
+    QAction* a = s->findChild<QAction*>(name);
+    ASSERT_NE(a, nullptr) << name;
+    a->trigger();
+  }
+  QString Write(const char* name, const std::string& text) {
+    const QString path = dir.filePath(name);
+    testsupport::writeFile(path.toStdString(), text);
+    return path;
+  }
+  QString Fixture(const char* name) { return QString(QUELDA_TEST_DATA) + "/hydrograph/" + name; }
+  void Clean() {
+    project().dataChanged = 0;
+    messages.clear();
+  }
+
+  QTemporaryDir dir;
+  QString nextPath;
+  std::vector<FileRequest> requests;
+  std::vector<std::string> chooserLines;
+  std::optional<int> chooserAnswer = 0;
+};
+
+TEST_F(HydrographScreen, KeysOfTheGridsAndBoxes) {
+  HydrographDataScreen* s = Screen();
+  EXPECT_EQ(s->windowTitle(), "Hydrograph Data Table");
+  ScreenGrid* g = s->grdTable;
+  SetCell("grdTable", 3, 1, "12");
+  g->SetCurrentCell(3, 1);
+  QTest::keyClicks(g, "5");
+  EXPECT_EQ(Cell("grdTable", 3, 1), "5");
+  QTest::keyClicks(g, "0");
+  EXPECT_EQ(Cell("grdTable", 3, 1), "50");
+  QTest::keyClick(g, Qt::Key_Backspace);
+  EXPECT_EQ(Cell("grdTable", 3, 1), "5");
+  QTest::keyClicks(g, "-a ");
+  EXPECT_EQ(Cell("grdTable", 3, 1), "5");
+  // The increment boxes take digits and the point only.
+  QTest::keyClicks(s->txtConst, "-a 1.5");
+  EXPECT_EQ(Text("txtConst"), "1.5");
+  // The variable table's first time stays.
+  s->optVariable->click();
+  EXPECT_TRUE(s->varTable->isVisible());
+  EXPECT_FALSE(s->grdTable->isVisible());
+  s->varTable->SetCurrentCell(1, 0);
+  QTest::keyClick(s->varTable, Qt::Key_Backspace);
+  EXPECT_EQ(Cell("varTable", 1, 0), "0");
+  s->varTable->SetCurrentCell(2, 0);
+  QTest::keyClicks(s->varTable, "2.5");
+  EXPECT_EQ(Cell("varTable", 2, 0), "2.5");
+  // The title takes no eleventh character; a longer text set by the program
+  // shows its first ten.
+  s->txtTitle->clear();
+  QTest::keyClicks(s->txtTitle, "Mill Creek Flood");
+  EXPECT_EQ(Text("txtTitle"), "Mill Creek");
+  SetText("txtTitle", std::string(40, 'x'));
+  EXPECT_EQ(s->txtTitle->text(), QString(10, 'x'));
+}
+
+TEST_F(HydrographScreen, IncrementChecksAndResampling) {
+  SetText("txtConst", "0.5");
+  project().dataChanged = 0;
+  HydrographDataScreen* s = Screen();
+  // Activation numbers the time column and remembers the increment; it is
+  // no edit.
+  EXPECT_EQ(Cell("grdTable", 3, 0), "1");
+  EXPECT_EQ(s->grdTable->CellText(5000, 0), "2499.5");
+  EXPECT_EQ(s->LastConstIncrement(), "0.5");
+  EXPECT_EQ(project().dataChanged, 0);
+
+  // 0 and a lone point are refused; the box is emptied and keeps the focus.
+  for (const char* typed : {"0", "."}) {
+    s->txtConst->setFocus();
+    s->txtConst->selectAll();
+    QTest::keyClicks(s->txtConst, typed);
+    messages.clear();
+    QTest::keyClick(s->txtConst, Qt::Key_Return);
+    EXPECT_EQ(LastText(), "Constant time increment must greater than 0.");
+    EXPECT_EQ(messages.back().title, "Data Check");
+    EXPECT_EQ(Text("txtConst"), "");
+    QTRY_VERIFY(s->txtConst->hasFocus());
+  }
+
+  // 1 with 0, 10, 20, 0: 0.5 re-samples, 1 gives the table back.
+  s->txtConst->setFocus();
+  QTest::keyClicks(s->txtConst, "1");
+  QTest::keyClick(s->txtConst, Qt::Key_Return);
+  EXPECT_EQ(s->LastConstIncrement(), "1");
+  EXPECT_EQ(Cell("grdTable", 2, 0), "1");
+  QTRY_VERIFY(s->grdTable->hasFocus());
+  const char* flows[] = {"0", "10", "20", "0"};
+  for (int r = 0; r < 4; ++r) SetCell("grdTable", r + 1, 1, flows[r]);
+  s->txtConst->setFocus();
+  s->txtConst->selectAll();
+  QTest::keyClicks(s->txtConst, "0.5");
+  QTest::keyClick(s->txtConst, Qt::Key_Return);
+  std::vector<std::string> half;
+  for (int r = 1; r <= 8; ++r) half.push_back(Cell("grdTable", r, 1));
+  EXPECT_EQ(half, (std::vector<std::string>{"0", "5", "10", "15", "20", "10", "0", ""}));
+  s->txtConst->setFocus();
+  s->txtConst->selectAll();
+  QTest::keyClicks(s->txtConst, "1");
+  s->txtTitle->setFocus(Qt::TabFocusReason);  // leaving the box re-samples too
+  std::vector<std::string> whole;
+  for (int r = 1; r <= 5; ++r) whole.push_back(Cell("grdTable", r, 1));
+  EXPECT_EQ(whole, (std::vector<std::string>{"0", "10", "20", "0", ""}));
+  EXPECT_EQ(project().dataChanged, -1);
+
+  // The final increment's check.
+  s->optVariable->click();
+  QTRY_VERIFY(s->txtDesired->hasFocus());
+  QTest::keyClicks(s->txtDesired, "0");
+  messages.clear();
+  QTest::keyClick(s->txtDesired, Qt::Key_Return);
+  EXPECT_EQ(LastText(), "Time increment must greater than 0.");
+  EXPECT_EQ(Text("txtDesired"), "");
+}
+
+TEST_F(HydrographScreen, DrawdownAndToleranceRows) {
+  inputs().SelectOption("frmProjectInformation.optOvertoppingBreachAnalysis");
+  inputs().SetCheck("frmHydrographData.chk10daydrawdown", 1);
+  HydrographDataScreen* s = Screen();
+  EXPECT_FALSE(s->Frame3->isVisible());
+  EXPECT_EQ(inputs().Check("frmHydrographData.chk10daydrawdown"), 0);
+  s->HomeScreen();
+
+  inputs().SelectOption("frmProjectInformation.optNoBreachAnalysis");
+  s = Screen();
+  EXPECT_TRUE(s->Frame3->isVisible());
+  EXPECT_FALSE(Child<QLineEdit>(s, "txtDrawdownTime")->isEnabled());
+  s->chk10daydrawdown->click();
+  EXPECT_TRUE(Child<QLineEdit>(s, "txtDrawdownTime")->isEnabled());
+  EXPECT_FALSE(s->adjustText[0]->isVisible());
+  s->chkAdjustTimeIncrement->click();
+  EXPECT_TRUE(s->adjustText[0]->isVisible());
+  EXPECT_TRUE(s->adjustText[1]->isVisible());
+  EXPECT_TRUE(s->adjustText[2]->isVisible());
+  // An empty reference time hides the third tolerance on activation; typing
+  // one shows it.
+  SetText("txtDrawdownTime", "");
+  EXPECT_FALSE(s->adjustText[2]->isVisible());
+  s->HomeScreen();
+  s = Screen();
+  EXPECT_FALSE(s->adjustText[2]->isVisible());
+  QTest::keyClicks(Child<QLineEdit>(s, "txtDrawdownTime"), "240");
+  EXPECT_TRUE(s->adjustText[2]->isVisible());
+  s->chkAdjustTimeIncrement->click();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(s->adjustText[static_cast<size_t>(i)]->isVisible()) << i;
+}
+
+TEST_F(HydrographScreen, EnterMovesDownBothGrids) {
+  HydrographDataScreen* s = Screen();
+  HydroGrid* g = s->grdTable;
+  g->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(g->hasFocus());
+  QApplication::processEvents();
+  g->SetCurrentCell(1, 1);
+  QTest::keyClick(g, Qt::Key_Return);
+  EXPECT_TRUE(s->EnterPressed());
+  QTRY_COMPARE(g->Row(), 2);
+  // The last but one row sends "{DOWN}"; the last row stays.
+  g->SetCurrentCell(4999, 1);
+  QTest::keyClick(g, Qt::Key_Return);
+  QTRY_COMPARE(g->Row(), 5000);
+  QTest::keyClick(g, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(g->Row(), 5000);
+  QTest::keyClicks(g, "7");
+  EXPECT_FALSE(s->EnterPressed());  // any key clears it
+  QTest::keyClick(g, Qt::Key_Return);
+  QTest::keyClicks(g, "8");  // Enter emptied the typing buffer
+  EXPECT_EQ(Cell("grdTable", 5000, 1), "8");
+
+  s->optVariable->click();
+  HydroGrid* v = s->varTable;
+  v->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(v->hasFocus());
+  QApplication::processEvents();
+  v->SetCurrentCell(3, 0);
+  QTest::keyClick(v, Qt::Key_Return);
+  EXPECT_EQ(v->Row(), 3);
+  EXPECT_EQ(v->Col(), 1);
+  QTest::keyClick(v, Qt::Key_Return);
+  QTRY_COMPARE(v->Row(), 4);
+  EXPECT_EQ(v->Col(), 0);
+  v->SetCurrentCell(5000, 1);
+  QTest::keyClick(v, Qt::Key_Return);
+  EXPECT_EQ(v->Row(), 1);
+  EXPECT_EQ(v->Col(), 0);
+}
+
+TEST_F(HydrographScreen, EditCommandsFollowTheModeAndKeepTheLastRow) {
+  HydrographDataScreen* s = Screen();
+  s->optVariable->click();
+  std::vector<InputStore::CellValue> points;
+  for (int r = 1; r <= 5000; ++r) {
+    points.push_back({r, 0, std::to_string(r)});
+    points.push_back({r, 1, std::to_string(10 * r)});
+  }
+  inputs().SetCells("frmHydrographData.varTable", points);
+  SetCell("grdTable", 2, 1, "g2");
+  SetCell("grdTable", 3, 1, "g3");
+  project().dataChanged = 0;
+  int notes = 0;
+  const int id = inputs().AddListener([&](const std::string& n) { notes += n == "frmHydrographData.varTable"; });
+  s->varTable->SetCurrentCell(2, 1);
+  Menu(s, "mnuInsertRow");
+  inputs().RemoveListener(id);
+  EXPECT_EQ(notes, 1);
+  EXPECT_EQ(Cell("varTable", 2, 0), "");
+  EXPECT_EQ(Cell("varTable", 2, 1), "");
+  EXPECT_EQ(Cell("varTable", 3, 0), "2");
+  EXPECT_EQ(Cell("varTable", 4999, 1), "49980");  // row 4999's point is lost
+  EXPECT_EQ(Cell("varTable", 5000, 1), "50000");  // row 5000 keeps its own
+  EXPECT_EQ(s->varTable->Row(), 2);
+  EXPECT_EQ(s->varTable->Col(), 1);
+  EXPECT_EQ(project().dataChanged, -1);
+  // Insert Cell shifts the current column only.
+  s->varTable->SetCurrentCell(3, 0);
+  Menu(s, "mnuDeleteCell");
+  EXPECT_EQ(Cell("varTable", 3, 0), "3");
+  EXPECT_EQ(Cell("varTable", 3, 1), "20");
+  EXPECT_EQ(Cell("varTable", 4999, 0), "");
+  // Nothing moves with the last row current.
+  s->varTable->SetCurrentCell(5000, 1);
+  Menu(s, "mnuDeleteRow");
+  EXPECT_EQ(Cell("varTable", 5000, 1), "50000");
+  EXPECT_EQ(Cell("grdTable", 2, 1), "g2");
+
+  // The same command on the constant table: its discharges only.
+  s->optConst->click();
+  s->grdTable->SetCurrentCell(2, 1);
+  Menu(s, "mnuDeleteRow");
+  EXPECT_EQ(Cell("grdTable", 2, 1), "g3");
+  EXPECT_EQ(Cell("varTable", 4, 0), "4");  // the hidden table stays
+  // Copy and paste through the clipboard, on the constant table.
+  s->grdTable->SetCurrentCell(2, 1);
+  Menu(s, "mnuCopy");
+  s->grdTable->SetCurrentCell(7, 1);
+  Menu(s, "mnuPaste");
+  EXPECT_EQ(Cell("grdTable", 7, 1), "g3");
+  // File > Exit is Previous Screen.
+  Menu(s, "mnuExit");
+  EXPECT_TRUE(OnView(4));
+  EXPECT_FALSE(OnView(5));
+}
+
+TEST_F(HydrographScreen, ConversionButtonAndPlot) {
+  HydrographDataScreen* s = Screen();
+  EXPECT_EQ(s->cmdConvert->text(), "Convert from Constant Time to Variable Time");
+  SetText("txtConst", "1");
+  const char* flows[] = {"0", "10", "20", "0"};
+  for (int r = 0; r < 4; ++r) SetCell("grdTable", r + 1, 1, flows[r]);
+  Clean();
+  s->cmdConvert->click();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(s->optVariable->isChecked());
+  EXPECT_TRUE(s->varTable->isVisible());
+  EXPECT_EQ(s->cmdConvert->text(), "Convert from Variable Time to Constant Time");
+  EXPECT_EQ(s->txtDesired->text(), "1");
+  EXPECT_EQ(s->varTable->CellText(3, 0), "2");
+  EXPECT_EQ(project().dataChanged, -1);
+  // An empty final increment refuses.
+  SetText("txtDesired", "");
+  Clean();
+  s->cmdConvert->click();
+  EXPECT_EQ(LastText(), "Time increment must greater than 0.");
+  EXPECT_TRUE(s->optVariable->isChecked());
+  EXPECT_EQ(project().dataChanged, 0);
+  SetText("txtDesired", "0.5");
+  Clean();
+  s->cmdConvert->click();
+  EXPECT_TRUE(s->optConst->isChecked());
+  EXPECT_EQ(s->grdTable->CellText(4, 1), "15");
+  EXPECT_EQ(s->grdTable->CellText(4, 0), "1.5");
+  EXPECT_EQ(s->txtConst->text(), "0.5");
+  EXPECT_EQ(project().dataChanged, -1);
+  // Plot waits for the graph window.
+  Clean();
+  s->cmdPlot->click();
+  EXPECT_EQ(LastText(), "The hydrograph graph is not available yet in this version of Quelda C.");
+  EXPECT_TRUE(OnView(5));
+}
+
+TEST_F(HydrographScreen, ImportsThroughTheFileMenu) {
+  HydrographDataScreen* s = Screen();
+  QMenu* file = s->Menus().value(0);
+  ASSERT_NE(file, nullptr);
+  QStringList items;
+  for (QAction* a : file->actions()) items << (a->isSeparator() ? "-" : a->text());
+  EXPECT_EQ(items, (QStringList{"Import Zephyra", "Import Ulmoran", "Import Marlo", "Import HX-75",
+                                "ImportTab-delimited Text", "-", "Export Marlo", "Export Tab-delimited Text",
+                                "-", "Exit"}));
+  SetCell("grdTable", 1, 1, "keep");
+
+  // A cancel says so and changes nothing.
+  Clean();
+  Menu(s, "mnuImportZephyra");
+  EXPECT_EQ(LastText(), "No filename provided.");
+  EXPECT_EQ(messages.back().title, "Open File");
+  EXPECT_EQ(requests.back().title, "Open File");
+  EXPECT_EQ(project().dataChanged, 0);
+
+  // Zephyra with LF line ends.
+  std::string lf = testsupport::readFile(Fixture("zephyra_rollover.txt").toStdString());
+  lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
+  nextPath = Write("flow.txt", lf);
+  Clean();
+  Menu(s, "mnuImportZephyra");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(s->optVariable->isChecked());
+  EXPECT_EQ(s->varTable->CellText(2, 0), "1");
+  EXPECT_EQ(s->varTable->CellText(3, 1), "160");
+  EXPECT_EQ(s->txtTitle->text(), "Zephyra");
+  EXPECT_EQ(s->txtStartTime->text(), "0.0");
+  EXPECT_TRUE(s->txtDesired->hasFocus());
+  EXPECT_EQ(Cell("grdTable", 1, 1), "keep");
+  EXPECT_EQ(project().dataChanged, -1);
+
+  // A file with one data line: its message, nothing changed.
+  nextPath = Write("one.txt", "Date\tFlow\r\n01Jan2020, 23:00\t150\r\n");
+  Clean();
+  Menu(s, "mnuImportZephyra");
+  EXPECT_EQ(LastText(), "Import Zephyra File Error");
+  EXPECT_EQ(s->varTable->CellText(2, 0), "1");
+  EXPECT_EQ(project().dataChanged, 0);
+
+  // Ulmoran, CR line ends.
+  std::string cr = testsupport::readFile(Fixture("ulmoran.txt").toStdString());
+  cr.erase(std::remove(cr.begin(), cr.end(), '\n'), cr.end());
+  nextPath = Write("u.txt", cr);
+  Clean();
+  Menu(s, "mnuImportUlmoran");
+  EXPECT_EQ(s->varTable->CellText(2, 0), "0.25");
+  EXPECT_EQ(s->txtTitle->text(), "Ulmoran");
+  EXPECT_EQ(project().dataChanged, -1);
+
+  // TAB text.
+  nextPath = Fixture("flows.txt");
+  Clean();
+  Menu(s, "mnuImportTab");
+  EXPECT_EQ(s->varTable->CellText(3, 1), "250.5");
+  EXPECT_EQ(s->varTable->CellText(5, 0), "");
+  EXPECT_EQ(s->varTable->Row(), 1);
+  EXPECT_EQ(s->varTable->Col(), 0);
+  EXPECT_EQ(s->txtTitle->text(), "");
+  EXPECT_EQ(project().dataChanged, -1);
+
+  // Marlo card file: the dialog's choice.
+  nextPath = Fixture("marlo_cards.txt");
+  chooserAnswer = 0;
+  Clean();
+  Menu(s, "mnuImportMarlo");
+  EXPECT_EQ(chooserLines, (std::vector<std::string>{"PSH Inflow Hydrograph", "Single Event Hydrograph"}));
+  EXPECT_TRUE(s->optConst->isChecked());
+  EXPECT_TRUE(s->grdTable->isVisible());
+  EXPECT_EQ(s->grdTable->CellText(2, 0), "0.5");
+  EXPECT_EQ(s->grdTable->CellText(3, 1), "0");
+  EXPECT_EQ(s->grdTable->CellText(4, 1), "");
+  EXPECT_EQ(s->txtConst->text(), "0.5");
+  EXPECT_EQ(s->txtStartTime->text(), "10.00");
+  EXPECT_EQ(project().dataChanged, -1);
+
+  // HX75: the second block.
+  nextPath = Fixture("hx75.out");
+  chooserAnswer = 1;
+  Clean();
+  Menu(s, "mnuImportHX75");
+  EXPECT_EQ(s->grdTable->CellText(6, 1), "6");
+  EXPECT_EQ(s->grdTable->CellText(2, 0), "0.25");
+  EXPECT_EQ(s->txtTitle->text(), "SECOND");
+  EXPECT_EQ(project().dataChanged, -1);
+
+  // A failing Marlo file changes nothing.
+  nextPath = Write("bad.XHY", "HYD       x\r\n                    1\r\n                    5\r\n");
+  Clean();
+  Menu(s, "mnuImportMarlo");
+  EXPECT_EQ(LastText(), "Open Marlo Hydrograph File Error");
+  EXPECT_EQ(messages.back().title, "Error Message");
+  EXPECT_EQ(s->grdTable->CellText(6, 1), "6");
+  EXPECT_EQ(project().dataChanged, 0);
+}
+
+TEST_F(HydrographScreen, ExportsWriteCrLfFiles) {
+  HydrographDataScreen* s = Screen();
+  SetText("txtTitle", "Spring");
+  SetText("txtConst", "0.5");
+  SetText("txtStartTime", "2");
+  const char* flows[] = {"10", "20", "30", "40"};
+  for (int r = 0; r < 4; ++r) SetCell("grdTable", r + 1, 1, flows[r]);
+  s->HomeScreen();
+  s = Screen();  // activation numbers the times
+  Clean();
+  Menu(s, "mnuExport");  // cancelled: silent
+  EXPECT_TRUE(messages.empty());
+  Menu(s, "mnuExportTab");
+  EXPECT_EQ(LastText(), "No filename is provided");
+  EXPECT_EQ(messages.back().title, "Select a File");
+
+  nextPath = dir.filePath("out.txt");
+  Menu(s, "mnuExportTab");
+  EXPECT_EQ(requests.back().title, "Select a file");
+  EXPECT_FALSE(requests.back().confirmOverwrite);
+  EXPECT_EQ(testsupport::readFile(nextPath.toStdString()), "0\t10\r\n0.5\t20\r\n1\t30\r\n1.5\t40\r\n");
+  nextPath = dir.filePath("out.XHY");
+  Menu(s, "mnuExport");
+  EXPECT_EQ(testsupport::readFile(nextPath.toStdString()),
+            "HYD" + std::string(27, ' ') + "Spring\r\n" + std::string(20, ' ') + "0.5\r\n" + std::string(20, ' ') +
+                "10        20        30        40        \r\nENDTABLE\r\n");
+  // A value too long for its field: nothing written.
+  SetCell("grdTable", 2, 1, "20.000000001");
+  nextPath = dir.filePath("long.XHY");
+  Clean();
+  Menu(s, "mnuExport");
+  EXPECT_EQ(LastText(), "20.000000001 in row 2 does not fit the 10-column field.");
+  EXPECT_EQ(messages.back().title, "Save File");
+  EXPECT_FALSE(QFile::exists(nextPath));
+  EXPECT_EQ(project().dataChanged, 0);
+  // Written back through the import: title, increment and flows.
+  SetCell("grdTable", 2, 1, "20");
+  nextPath = dir.filePath("out.XHY");
+  SetText("txtTitle", "");
+  SetText("txtConst", "");
+  for (int r = 1; r <= 4; ++r) SetCell("grdTable", r, 1, "");
+  Menu(s, "mnuImportMarlo");
+  EXPECT_EQ(Text("txtTitle"), "Spring");
+  EXPECT_EQ(Text("txtConst"), "0.5");
+  EXPECT_EQ(Cell("grdTable", 4, 1), "40");
+  EXPECT_EQ(Cell("grdTable", 4, 0), "1.5");
+}
+
+TEST_F(HydrographScreen, ZephyraImportSavedAsAHydBlock) {
+  HydrographDataScreen* s = Screen();
+  nextPath = Fixture("zephyra_rollover.txt");
+  Menu(s, "mnuImportZephyra");
+  QTest::keyClicks(s->txtDesired, "0.5");
+  const std::string path = dir.filePath("ZEPHYRA.QLC").toStdString();
+  std::string message;
+  ASSERT_TRUE(SaveDeck(project(), path, &message)) << message;
+  auto block = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> b;
+    bool in = false;
+    for (const auto& l : lines) {
+      if (l.rfind("HYD ", 0) == 0) in = true;
+      if (in) b.push_back(l);
+      if (in && l == "ENDTABLE") break;
+    }
+    return b;
+  };
+  const auto written = testsupport::readLines(path);
+  EXPECT_EQ(block(written), (std::vector<std::string>{
+                                "HYD       Zephyra   0.5                 0V        ",
+                                "          0         150       ",
+                                "          1         175.5     ",
+                                "          2         160       ",
+                                "ENDTABLE"}));
+  // Read back into unloaded screens and saved again: the same block.
+  UnloadInputScreens(project());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  {
+    ChangeTracker::Suspend quiet(shell->changes());
+    ReadInputFile(project(), path);
+  }
+  s = Screen();
+  EXPECT_TRUE(s->optVariable->isChecked());
+  EXPECT_EQ(s->varTable->CellText(2, 1), "175.5");
+  EXPECT_EQ(s->txtDesired->text(), "0.5");
+  const std::string again = dir.filePath("AGAIN.QLC").toStdString();
+  ASSERT_TRUE(SaveDeck(project(), again, &message)) << message;
+  EXPECT_EQ(block(testsupport::readLines(again)), block(written));
+}
+
+}  // namespace
+}  // namespace quelda::test

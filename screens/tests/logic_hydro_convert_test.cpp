@@ -1,0 +1,201 @@
+// The hydrograph table conversions and re-sampling on the input store,
+// against values worked out by hand.
+#include <gtest/gtest.h>
+
+#include "project/input_store.h"
+#include "project/project.h"
+#include "screens/hydro_convert.h"
+
+namespace quelda {
+namespace {
+
+using hydro::kConstGrid;
+using hydro::kVarGrid;
+
+class HydroConvert : public ::testing::Test {
+ protected:
+  InputStore& in() { return p.inputs; }
+  void Text(const char* control, const std::string& v) { in().SetText(hydro::Name(control), v); }
+  std::string Text(const char* control) { return in().Text(hydro::Name(control)); }
+  void Column(const char* grid, int col, const std::vector<std::string>& v) {
+    for (size_t k = 0; k < v.size(); ++k) in().SetCell(grid, static_cast<int>(k + 1), col, v[k]);
+  }
+  // The table's complete rows.
+  std::vector<std::pair<std::string, std::string>> Table(const char* grid) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int r = 1; r <= hydro::kDataRows; ++r) {
+      const std::string t = in().CellTrimmed(grid, r, 0), q = in().CellTrimmed(grid, r, 1);
+      if (t.empty() || q.empty()) break;
+      rows.push_back({t, q});
+    }
+    return rows;
+  }
+  // A constant table at increment 1 holding 0, 10, 20, 0.
+  void Constant0_10_20_0() {
+    Text("txtConst", "1");
+    SetRowNum(in(), 1);
+    Column(kConstGrid, 1, {"0", "10", "20", "0"});
+  }
+  Project p;
+};
+
+TEST_F(HydroConvert, RowNumbersAreComputedAfreshAndCut) {
+  SetRowNum(in(), 0.1);
+  EXPECT_EQ(in().Cell(kConstGrid, 1, 0), "0");
+  EXPECT_EQ(in().Cell(kConstGrid, 4, 0), "0.3");
+  EXPECT_EQ(in().Cell(kConstGrid, 5000, 0), "499.9");
+  SetRowNum(in(), 1.0 / 6);
+  EXPECT_EQ(in().Cell(kConstGrid, 3, 0), "0.33333333");
+  EXPECT_EQ(in().Cell(kConstGrid, 7, 0), "1");
+}
+
+TEST_F(HydroConvert, ConstantToVariableAndBackAtHalfAnHour) {
+  Constant0_10_20_0();
+  EXPECT_TRUE(ConvertToVariable(p).Empty());
+  EXPECT_TRUE(in().IsSet(hydro::Name("optVariable")));
+  EXPECT_EQ(Text("txtDesired"), "1");
+  EXPECT_EQ(Table(kVarGrid), (std::vector<std::pair<std::string, std::string>>{
+                                 {"0", "0"}, {"1", "10"}, {"2", "20"}, {"3", "0"}}));
+  // Every row has a time.
+  EXPECT_EQ(in().Cell(kVarGrid, 5000, 0), "4999");
+  EXPECT_EQ(in().Cell(kVarGrid, 5, 1), "");
+  // The constant table stays.
+  EXPECT_EQ(in().Cell(kConstGrid, 2, 1), "10");
+
+  Text("txtDesired", "0.5");
+  EXPECT_TRUE(ConvertToConstant(p).Empty());
+  EXPECT_TRUE(in().IsSet(hydro::Name("optConst")));
+  EXPECT_EQ(Text("txtConst"), "0.5");
+  EXPECT_EQ(Text("txtStartTime"), "0");
+  EXPECT_EQ(Table(kConstGrid), (std::vector<std::pair<std::string, std::string>>{
+                                   {"0", "0"}, {"0.5", "5"}, {"1", "10"}, {"1.5", "15"}, {"2", "20"},
+                                   {"2.5", "10"}, {"3", "0"}}));
+  EXPECT_EQ(in().Cell(kConstGrid, 8, 1), "");
+}
+
+TEST_F(HydroConvert, VariableStartBecomesTheStartTime) {
+  in().SelectOption(hydro::Name("optVariable"));
+  Column(kVarGrid, 0, {"2", "3", "4.5"});
+  Column(kVarGrid, 1, {"100", "200", "50"});
+  Text("txtDesired", "0.5");
+  EXPECT_TRUE(ConvertToConstant(p).Empty());
+  EXPECT_EQ(Text("txtStartTime"), "2");
+  EXPECT_EQ(Table(kConstGrid).front(), (std::pair<std::string, std::string>{"0", "100"}));
+  EXPECT_EQ(Table(kConstGrid).size(), 6u);
+  EXPECT_EQ(in().Cell(kConstGrid, 4, 1), "150");
+  // Back to variable: the start time is added.
+  EXPECT_TRUE(ConvertToVariable(p).Empty());
+  EXPECT_EQ(in().Cell(kVarGrid, 1, 0), "2");
+  EXPECT_EQ(in().Cell(kVarGrid, 2, 0), "2.5");
+}
+
+TEST_F(HydroConvert, LongHydrographIsTruncatedTo5000Points) {
+  Column(kVarGrid, 0, {"0", "100"});
+  Column(kVarGrid, 1, {"0", "100"});
+  Text("txtDesired", "0.01");
+  const HydroMessage m = ConvertToConstant(p);
+  EXPECT_FALSE(m.refused);
+  EXPECT_EQ(m.title, "Hydrograph Error");
+  EXPECT_EQ(m.text, "Too many points. Hydrograph truncated from 10001 to 5000 points.");
+  EXPECT_EQ(in().Cell(kConstGrid, 5000, 1), "49.99");
+  EXPECT_EQ(in().Cell(kConstGrid, 5000, 0), "49.99");
+  EXPECT_TRUE(in().IsSet(hydro::Name("optConst")));
+}
+
+TEST_F(HydroConvert, ResamplingOnAnIncrementChangeGivesTheTableBack) {
+  Constant0_10_20_0();
+  EXPECT_TRUE(ResampleConstant(p, 0.5).Empty());
+  EXPECT_EQ(Table(kConstGrid).size(), 7u);
+  EXPECT_EQ(in().Cell(kConstGrid, 4, 1), "15");
+  EXPECT_EQ(in().Cell(kConstGrid, 4, 0), "1.5");
+  EXPECT_EQ(Text("txtConst"), "1");  // the box holds what the user typed
+  EXPECT_TRUE(ResampleConstant(p, 1).Empty());
+  EXPECT_EQ(Table(kConstGrid), (std::vector<std::pair<std::string, std::string>>{
+                                   {"0", "0"}, {"1", "10"}, {"2", "20"}, {"3", "0"}}));
+  EXPECT_EQ(in().Cell(kConstGrid, 5, 1), "");
+  // A step below the smallest is raised, and the box says so.
+  EXPECT_TRUE(ResampleConstant(p, 0.0001).refused == false);
+  EXPECT_EQ(Text("txtConst"), "0.0009");
+}
+
+TEST_F(HydroConvert, RefusalsLeaveBothTablesAsTheyWere) {
+  Constant0_10_20_0();
+  in().SelectOption(hydro::Name("optVariable"));
+  Column(kVarGrid, 0, {"0", "1", "2"});
+  Column(kVarGrid, 1, {"5", "6", "7"});
+  const InputStore before = in();
+  auto same = [&] {
+    for (const char* g : {kConstGrid, kVarGrid})
+      for (int r = 1; r <= 6; ++r)
+        for (int c = 0; c < 2; ++c) EXPECT_EQ(in().Cell(g, r, c), before.Cell(g, r, c)) << g << r << c;
+    EXPECT_EQ(Text("txtConst"), before.Text(hydro::Name("txtConst")));
+  };
+  for (const char* desired : {"", "0", ".", "abc"}) {
+    Text("txtDesired", desired);
+    const HydroMessage m = ConvertToConstant(p);
+    EXPECT_TRUE(m.refused);
+    EXPECT_EQ(m.title, "Data Check");
+    EXPECT_EQ(m.text, "Time increment must greater than 0.") << desired;
+    same();
+  }
+  Text("txtDesired", "0.5");
+  in().SetCell(kVarGrid, 2, 1, "6..5");
+  const HydroMessage bad = ConvertToConstant(p);
+  EXPECT_TRUE(bad.refused);
+  EXPECT_EQ(bad.text, "The hydrograph table holds a value that is not a number (row 2).");
+  in().SetCell(kVarGrid, 2, 1, "6");
+  in().SetCell(kConstGrid, 3, 1, "2O");
+  EXPECT_EQ(ResampleConstant(p, 0.5).text, "The hydrograph table holds a value that is not a number (row 3).");
+  in().SetCell(kConstGrid, 3, 1, "20");
+  same();
+  in().SelectOption(hydro::Name("optConst"));
+  for (const char* inc : {"", "0", "."}) {
+    Text("txtConst", inc);
+    const HydroMessage m = ConvertToVariable(p);
+    EXPECT_TRUE(m.refused);
+    EXPECT_EQ(m.text, "Constant time increment must greater than 0.");
+    EXPECT_TRUE(in().IsSet(hydro::Name("optConst")));
+  }
+}
+
+TEST_F(HydroConvert, NoCompleteRowGivesAnEmptyConstantTable) {
+  Constant0_10_20_0();
+  in().SelectOption(hydro::Name("optVariable"));
+  in().SetCell(kVarGrid, 1, 1, "");  // row 1: time "0", no discharge
+  Text("txtDesired", "0.25");
+  EXPECT_TRUE(ConvertToConstant(p).Empty());
+  EXPECT_TRUE(Table(kConstGrid).empty());
+  EXPECT_EQ(in().Cell(kConstGrid, 2, 0), "0.25");
+  EXPECT_EQ(Text("txtConst"), "0.25");
+  EXPECT_EQ(Text("txtStartTime"), "0");
+}
+
+TEST_F(HydroConvert, TrailingZeroRowsAfterTheLastFlow) {
+  struct Case {
+    std::vector<std::string> flows;
+    size_t kept;
+  };
+  for (const Case& c : std::vector<Case>{{{"5", "10", "0", "0", "0"}, 3},
+                                         {{"0", "0", "0"}, 0},
+                                         {{"0", "5", "0"}, 3},
+                                         {{"1", "2"}, 2}}) {
+    InputStore s;
+    std::vector<std::string> times;
+    for (size_t k = 0; k < c.flows.size(); ++k) times.push_back(std::to_string(k));
+    for (const char* g : {kConstGrid, kVarGrid})
+      for (size_t k = 0; k < c.flows.size(); ++k) {
+        s.SetCell(g, static_cast<int>(k + 1), 0, times[k]);
+        s.SetCell(g, static_cast<int>(k + 1), 1, c.flows[k]);
+      }
+    TrimTrailingRows(s);
+    for (const char* g : {kConstGrid, kVarGrid}) {
+      size_t n = 0;
+      while (n < c.flows.size() && !s.Cell(g, static_cast<int>(n + 1), 1).empty()) ++n;
+      EXPECT_EQ(n, c.kept) << g;
+      EXPECT_EQ(s.Cell(g, static_cast<int>(c.flows.size()), 0), c.kept == c.flows.size() ? times.back() : "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quelda
