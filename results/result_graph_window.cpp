@@ -542,8 +542,9 @@ void ResultGraphWindow::mnuCascade_Click() {
 void ResultGraphWindow::mnuHelp_Click() { ShowHelpTopic(this, "html\\Introduction.htm"); }
 
 void ResultGraphWindow::mnuGraphExt_Click(int which, bool hydrograph) {
-  QAction* a = (hydrograph ? mnuGraphExt2_ : mnuGraphExt_)[which];
-  a->setChecked(a->isChecked());
+  // The action has flipped its own check mark; the graph it belongs to is
+  // redrawn when it is the one shown.
+  (void)which;
   const int g = hydrograph ? 14 : 13;
   if (shownGraph_ == g) ReDrawGraph(g);
 }

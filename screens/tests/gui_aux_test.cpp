@@ -2,6 +2,7 @@
 // tailwater screen to the headcut screen and back, screen 9's checks, the
 // properties screen's layout and its exchange with the spillway records, the
 // materials list, the grid editors and the headcut Plot.
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -338,6 +339,49 @@ TEST_F(AuxScreens, GridEditorsThroughKeys) {
   p->cmdNext->setFocus();
   EXPECT_EQ(inputs().Cell("frmAuxSpillwayProfile.grdCond", 0, 1), "0");
   EXPECT_EQ(inputs().Cell("frmAuxSpillwayProfile.grdCond", 1, 1), "50");
+}
+
+TEST_F(AuxScreens, EditMenuColumnsAndCrossSectionBoxes) {
+  Nine(1);
+  Kind(0, "optProfile", "optNone");
+  screens().Screen(9)->cmdNext->click();
+  AuxPropertiesScreen* p = Properties();
+  const std::string prof = "frmAuxSpillwayProfile.grdProfile";
+  for (int c = 1; c <= 21; ++c) inputs().SetCell(prof, 1, c, std::to_string(c * 10));
+  auto action = [p](const char* name) { return p->findChild<QAction*>(name); };
+  // On the conditions grid the column commands do nothing.
+  QTest::mouseClick(p->grdCond->viewport(), Qt::LeftButton, {},
+                    p->grdCond->visualItemRect(p->grdCond->item(2, 2)).center());
+  action("mnuInsertColumn")->trigger();
+  EXPECT_EQ(inputs().Cell(prof, 1, 2), "20");
+  // On the profile: points 2-20 move to 3-21, point 21 is lost, the reaches follow.
+  QTest::mouseClick(p->grdProfile->viewport(), Qt::LeftButton, {},
+                    p->grdProfile->visualItemRect(p->grdProfile->item(1, 2)).center());
+  ASSERT_EQ(p->grdProfile->Col(), 2);
+  action("mnuInsertColumn")->trigger();
+  EXPECT_EQ(inputs().Cell(prof, 1, 2), "");
+  EXPECT_EQ(inputs().Cell(prof, 1, 3), "20");
+  EXPECT_EQ(inputs().Cell(prof, 1, 21), "200");
+  // Reach 1 ends at the emptied point: none; reach 2 begins there.
+  const std::string cond = "frmAuxSpillwayProfile.grdCond";
+  EXPECT_EQ(inputs().Cell(cond, 0, 1), "");
+  EXPECT_EQ(inputs().Cell(cond, 1, 1), "");
+  EXPECT_EQ(inputs().Cell(cond, 0, 2), "");
+  EXPECT_EQ(inputs().Cell(cond, 1, 2), "20");
+  EXPECT_EQ(inputs().Cell(cond, 0, 3), "20");
+
+  // Enter in the side slope moves on to the bottom width, then to Next; a
+  // pasted negative value is refused when the box is left.
+  p->SSTab1->setCurrentIndex(1);
+  QLineEdit* side = Box("txtSide");
+  Type(side, "-2");  // the minus sign cannot be typed
+  EXPECT_EQ(side->text(), "2");
+  QTest::keyClick(side, Qt::Key_Return);
+  QTRY_VERIFY_WITH_TIMEOUT(Box("txtBottom")->hasFocus(), 5000);
+  inputs().SetText("frmAuxSpillwayProfile.txtBottom", "-1");
+  QTest::keyClick(Box("txtBottom"), Qt::Key_Return);
+  EXPECT_EQ(LastText(), "Bottom Width must be greater than or equal to 0.");
+  EXPECT_EQ(Box("txtBottom")->text(), "");
 }
 
 TEST_F(AuxScreens, RatingTablesPerSpillway) {

@@ -159,6 +159,10 @@ TEST_F(HydrographScreen, IncrementChecksAndResampling) {
   EXPECT_EQ(whole, (std::vector<std::string>{"0", "10", "20", "0", ""}));
   EXPECT_EQ(project().dataChanged, -1);
 
+  // Enter on the constant option goes to its increment.
+  s->optConst->setFocus();
+  QTest::keyClick(s->optConst, Qt::Key_Return);
+  EXPECT_TRUE(s->txtConst->hasFocus());
   // The final increment's check.
   s->optVariable->click();
   QTRY_VERIFY(s->txtDesired->hasFocus());
