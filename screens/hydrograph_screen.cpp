@@ -566,6 +566,9 @@ void HydrographDataScreen::Apply(const HydroImport& data) {
 
 namespace {
 
+// The imports' dialog: all files, and the kind named second (preselected
+// for the text imports). Filter names carry no leading blank: the dialog
+// would not preselect such a name.
 FileRequest OpenRequest(const QString& second) {
   FileRequest r;
   r.kind = FileRequest::Kind::Open;
@@ -578,26 +581,26 @@ FileRequest OpenRequest(const QString& second) {
 }  // namespace
 
 void HydrographDataScreen::ImportZephyra() {
-  Import(OpenRequest(" Text Files (*.txt)"), ParseZephyra, kOpenFileTitle, "Import Zephyra File Error");
+  Import(OpenRequest("Text Files (*.txt)"), ParseZephyra, kOpenFileTitle, "Import Zephyra File Error");
 }
 
 void HydrographDataScreen::ImportUlmoran() {
-  Import(OpenRequest(" Text Files (*.txt)"), ParseUlmoran, kOpenFileTitle, "Import Ulmoran File Error");
+  Import(OpenRequest("Text Files (*.txt)"), ParseUlmoran, kOpenFileTitle, "Import Ulmoran File Error");
 }
 
 void HydrographDataScreen::ImportTab() {
-  Import(OpenRequest(" Text Files (*.txt)"), ParseTabText, kOpenFileTitle, "Import Tab-delimited Text File Error");
+  Import(OpenRequest("Text Files (*.txt)"), ParseTabText, kOpenFileTitle, "Import Tab-delimited Text File Error");
 }
 
 void HydrographDataScreen::ImportMarlo() {
-  FileRequest r = OpenRequest(" Hydrograph Files (*.DHY)");
+  FileRequest r = OpenRequest("Hydrograph Files (*.DHY)");
   r.selectedFilter = r.filters.front();
   Import(r, [this](std::string_view b) { return ParseMarlo(b, [this](const auto& l, int s) { return Choose(this, l, s); }); },
          kErrorMessageTitle, "Open Marlo Hydrograph File Error");
 }
 
 void HydrographDataScreen::ImportHx75() {
-  FileRequest r = OpenRequest(" Hydrograph Files (*.hyd)");
+  FileRequest r = OpenRequest("Hydrograph Files (*.hyd)");
   r.selectedFilter = r.filters.front();
   Import(r, [this](std::string_view b) { return ParseHx75(b, [this](const auto& l, int s) { return Choose(this, l, s); }); },
          kErrorMessageTitle, "Open HX75 Hydrograph File Error");
