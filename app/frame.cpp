@@ -508,7 +508,7 @@ bool Frame::CloseProject(bool ask) {
   p.sampleRecords.clear();
   setWindowTitle("Quelda C (Version 1.1)");
   p.programClosing = -1;
-  for (int n : {2, 6, 4, 3})
+  for (int n : {2, 6, 4, 3, 5})
     if (QWidget* w = ChildWindow(n)) w->close();
   childWindows_.erase(1);
   QMdiSubWindow* sub = homeSub_;
