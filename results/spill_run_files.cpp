@@ -270,7 +270,6 @@ std::optional<HydrographPoints> ReadHydrographFile(const QString& path, double s
     h.q.push_back(Value(l, 1, 10));
     t = singlePrecision ? static_cast<double>(static_cast<float>(t) + static_cast<float>(step))
                         : t + step;
-    if (i == 5 && TrimBlanks(l).empty()) break;
   }
   return h;
 }

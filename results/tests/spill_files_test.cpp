@@ -259,10 +259,10 @@ TEST(SpillFiles, HydrographFile) {
     ASSERT_TRUE(s);
     EXPECT_EQ(s->t, (std::vector<double>{0, 0})) << line;
   }
-  // A blank line 6 is one point.
-  auto blank = ReadHydrographFile(write("c.dg4", head + Lines({" 0.25000      4", "", "5"})));
+  // A blank line 6 is a point and the reading goes on.
+  auto blank = ReadHydrographFile(write("c.dg4", head + Lines({" 0.25000      4", "", "5", "", "7"})));
   ASSERT_TRUE(blank);
-  EXPECT_EQ(blank->q, (std::vector<double>{0}));
+  EXPECT_EQ(blank->q, (std::vector<double>{0, 5}));
   // 6000 discharges: 5001 points.
   std::string many = head + Lines({" 1.00000   6000"});
   for (int i = 0; i < 6000; ++i) many += "5\r\n";
