@@ -206,7 +206,10 @@ void Frame::ShowMenusOf(QWidget* child) {
 bool Frame::ShowForm(const QString& form) {
   for (QMdiSubWindow* sub : mdi_->subWindowList()) {
     if (!sub->widget() || sub->widget()->objectName() != form) continue;
-    sub->setWindowState(Qt::WindowNoState);
+    // Only a minimised or maximised child changes state: asking a normal one
+    // for the normal state again gives it a stale restore size (a title bar).
+    if (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+      sub->setWindowState(sub->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     sub->show();
     sub->widget()->show();
     mdi_->setActiveSubWindow(sub);
@@ -836,6 +839,10 @@ void Frame::SetProgress(double value) {
 }
 
 void Frame::HideProgress() { UnloadProgressWindow(); }
+
+void Frame::SetHomeCaption(const QString& caption) {
+  if (HomeScreen* home = Home(false)) home->SetCaption(caption);
+}
 
 void Frame::SetRunning(bool running) {
   running_ = running;
