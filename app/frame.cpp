@@ -39,6 +39,7 @@
 #include "screens/screen_set.h"
 #include "results/dam_graphs.h"
 #include "results/result_commands.h"
+#include "results/spillway_graph_commands.h"
 #include "summaries/summary_window.h"
 #include "sampling/gui/sampling_commands.h"
 #include "viewer/viewer_commands.h"
@@ -90,6 +91,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   RegisterCommand("frame.mnuDisclaimer", [this](QWidget*, const QStringList&) { mnuDisclaimer_Click(); });
   RegisterSummaryCommands();
   RegisterResultCommands();
+  RegisterSpillwayGraphCommands();
   RegisterDamGraphs();
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
