@@ -528,6 +528,8 @@ DamPlot StressPlot(const DamReport& report) {
   const std::string analysis = report.AnalysisWord();
   if (face == "RIPRAP") out.title = QStringLiteral("Overtopping Unit Discharge");
   const bool breach = !(analysis == "NOBREACH" || analysis == "NOBA" || analysis == "DRAWDOWN");
+  // The routing table is sought from the OPTION echo on: without it, none.
+  if (!report.FindRecord("OPTION")) return out;
   auto rows = Routing(report);
   if (!rows || rows->empty()) return out;
   Series s0, s1;

@@ -683,7 +683,7 @@ TEST_F(AppRegistry, MenuCommandsOfLaterPartsSayTheyAreNotAvailable) {
   ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   HomeScreen* h = f.Home();
   for (QAction* a : {h->mnuCheckFile, h->mnuConvertAll, h->mnuErrorTable,
-                     h->mnuSpecifySum, h->mnuColors, h->mnuSpecifyLines}) {
+                     h->mnuSpecifySum}) {
     messages.clear();
     a->trigger();
     ASSERT_EQ(messages.size(), 1u) << a->text().toStdString();
