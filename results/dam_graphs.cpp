@@ -172,8 +172,8 @@ void DrawWaterSurfaceGraph(ResultGraphModel& model, const GraphEntry& e, Canvas&
   LineOptions opts;
   opts.afterExtent = [&](ResultGraphModel& m) {
     PlotFrame& f = m.frames.frame;
-    if (surface && !data.breach.x.empty())
-      f.xMax = std::max<double>(f.xMax, data.breach.x.back());
+    if (surface)
+      for (float t : data.breach.x) f.xMax = std::max<double>(f.xMax, t);
     if (!surface) return;
     Series& s = m.frames.series[0];
     for (const auto& p : data.drawdown) {

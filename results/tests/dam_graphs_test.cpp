@@ -599,3 +599,19 @@ TEST_F(DamRuns, FrameRequestIsDrawnAndTheExtentLeft) {
   EXPECT_DOUBLE_EQ(extent.xMin, 0);
   EXPECT_NEAR(extent.xMax, 38.5, 1e-5);
 }
+
+TEST_F(DamRuns, WaterSurfaceFrameReachesTheBreachLineNotItsExtent) {
+  ResultGraphModel m = Model(Deck("BREACH_ENERGY"));
+  RecordingCanvas c;
+  DrawCatalogueGraph(m, 2, {c, nullptr});
+  // The breach table runs to 42.75 h, the routing table to 38.5 h.
+  EXPECT_GE(m.frames.graphZoom[2].xMax, 42.75);
+  EXPECT_NEAR(m.frames.graphExtent[2].xMax, 38.5, 1e-5);
+  // The breach line (the hydraulic control elevation) in black.
+  const StoredFrame f = m.frames.graphZoom[2];
+  bool reaches = false;
+  for (const auto& l : LinesIn(c, 0x000000))
+    if (std::fabs(l.x2 - 42.75) < 1e-4) reaches = true;
+  EXPECT_TRUE(reaches);
+  EXPECT_GT(f.yMax, f.yMin);
+}
