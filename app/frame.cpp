@@ -208,7 +208,10 @@ void Frame::ShowMenusOf(QWidget* child) {
 bool Frame::ShowForm(const QString& form) {
   for (QMdiSubWindow* sub : mdi_->subWindowList()) {
     if (!sub->widget() || sub->widget()->objectName() != form) continue;
-    sub->setWindowState(Qt::WindowNoState);
+    // Only a minimised or maximised child changes state: asking a normal one
+    // for the normal state again gives it a stale restore size (a title bar).
+    if (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+      sub->setWindowState(sub->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     sub->show();
     sub->widget()->show();
     mdi_->setActiveSubWindow(sub);
@@ -510,7 +513,7 @@ bool Frame::CloseProject(bool ask) {
   p.sampleRecords.clear();
   setWindowTitle("Quelda C (Version 1.1)");
   p.programClosing = -1;
-  for (int n : {2, 6, 4, 3})
+  for (int n : {2, 6, 4, 3, 5})
     if (QWidget* w = ChildWindow(n)) w->close();
   childWindows_.erase(1);
   QMdiSubWindow* sub = homeSub_;

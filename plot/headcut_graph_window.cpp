@@ -194,6 +194,7 @@ void RegisterPlotCommands() {
   RegisterCommand("plot.headcut", [](QWidget*, const QStringList&) {
     if (Shell* shell = CurrentShell()) OpenHeadcutGraph(shell->project());
   });
+  RegisterInputGraphCommands();
 }
 
 }  // namespace quelda

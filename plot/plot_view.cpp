@@ -110,7 +110,7 @@ bool PlotView::Scaling(double& xTicInterval, double& yTicInterval) {
   DataWindow w = window;
   double xRange = w.xMax - w.xMin, yRange = w.yMax - w.yMin;
   if (xRange == lastScaling_.xRange && yRange == lastScaling_.yRange && xRange >= kMinimumRange &&
-      yRange >= kMinimumRange) {
+      yRange >= minimumYRange) {
     xTicInterval = lastScaling_.xTicInterval;
     yTicInterval = lastScaling_.yTicInterval;
     return true;
@@ -119,12 +119,14 @@ bool PlotView::Scaling(double& xTicInterval, double& yTicInterval) {
     w.xMax = w.xMin + kMinimumRange;
     xRange = kMinimumRange;
   }
-  if (yRange < kMinimumRange) {
-    w.yMax = w.yMin + kMinimumRange;
-    yRange = kMinimumRange;
+  if (yRange < minimumYRange) {
+    w.yMax = w.yMin + minimumYRange;
+    yRange = minimumYRange;
   }
   double xi = 0, yi = 0;
-  if (!Interval(xRange, xi) || !Interval(yRange, yi) || !Snap(w.xMin, w.xMax, xi, false) ||
+  const bool intervals = Interval(xRange, xi) && Interval(yRange, yi);
+  if (intervals && doubleLargeXTicInterval && xi > 100000) xi *= 2;
+  if (!intervals || !Snap(w.xMin, w.xMax, xi, false) ||
       !Snap(w.yMin, w.yMax, yi, true)) {
     xTicInterval = lastScaling_.xTicInterval;
     yTicInterval = lastScaling_.yTicInterval;
@@ -152,6 +154,7 @@ std::vector<PlotNotice> PlotView::DrawGenericGraph(Canvas& canvas, const GraphSt
   // would find the view half drawn.
   try {
     const DataWindow remembered = window;
+    startingWindow_ = window;
     if (window.xMax == window.xMin || window.yMax == window.yMin) {
       if (!FindMinMax()) return notices;
       if (remembered.xMin != 0 || remembered.xMax != 0) window = remembered;
@@ -162,10 +165,13 @@ std::vector<PlotNotice> PlotView::DrawGenericGraph(Canvas& canvas, const GraphSt
     double xTic = 0, yTic = 0;
     if (!Scaling(xTic, yTic) && warnOnScalingFailure) notices.push_back({"Warning", kScalingErrorText});
     if (xTic == 0 || yTic == 0) return notices;
-    DrawTitle(graphTitle, canvas, style);
-    DrawAxis(canvas, style);
-    DrawTic(xTic, yTic, canvas, style);
-    DrawLabel(canvas, style);
+    if (drawTitle) DrawTitle(graphTitle, canvas, style);
+    const auto frame = [&] {
+      DrawAxis(canvas, style);
+      DrawTic(xTic, yTic, canvas, style);
+      DrawLabel(canvas, style);
+    };
+    if (!drawSeriesFirst) frame();
     SetCanvasMapping(canvas);
     try {
       DrawGraph(canvas, style);
@@ -173,6 +179,7 @@ std::vector<PlotNotice> PlotView::DrawGenericGraph(Canvas& canvas, const GraphSt
       notices.push_back({"Error Message", kDrawGraphErrorPrefix + QString::fromUtf8(e.what())});
     }
     DrawExtras(canvas, style);
+    if (drawSeriesFirst) frame();
     SetCanvasMapping(canvas);
   } catch (const std::exception& e) {
     notices.push_back({"Error Message", kDrawGraphErrorPrefix + QString::fromUtf8(e.what())});
@@ -229,9 +236,9 @@ void PlotView::DrawLabel(Canvas& canvas, const GraphStyle& style) const {
   canvas.SetForeColor(style.colors[1]);
   canvas.SetScale(0, 0, 100, 100);
   const double width = canvas.TextWidth(xAxisTitle);
-  canvas.SetFontSize(6);
+  if (captionFontSize > 0) canvas.SetFontSize(captionFontSize);
   canvas.SetCurrentX((100 - width) / 2 + 1);
-  canvas.SetCurrentY(87.5);
+  canvas.SetCurrentY(xCaptionTop);
   canvas.Print(xAxisTitle);
 
   // The y caption: its name reads downward, one character a line, and the

@@ -98,12 +98,30 @@ class PlotView {
   QString graphTitle, xAxisTitle, yAxisTitle;
   PlotMargins margins;
   bool warnOnScalingFailure = true;
+  // Top of the x caption on the percent grid (the profile and rating graphs
+  // write it at 87).
+  double xCaptionTop = 87.5;
+  // An x tic interval above 100000 is doubled once (the profile and rating
+  // graphs: their wide station ranges would crowd the numbers).
+  bool doubleLargeXTicInterval = false;
+  // Whether the title is drawn (the structure graphs have none).
+  bool drawTitle = true;
+  // The smallest y range Scaling widens a window to.
+  double minimumYRange = 0.001;
+  // The series (and extras) first, then frame, tics and captions over them
+  // (a filled graph would otherwise cover its own frame).
+  bool drawSeriesFirst = false;
+  // The size the captions switch to (0: the canvas's current font).
+  double captionFontSize = 6;
 
   const ScalingResult& lastScaling() const { return lastScaling_; }
+  // The window as the current (or last) draw found it, before fitting and
+  // scaling: what a window's extra drawing clips against.
+  const DataWindow& startingWindow() const { return startingWindow_; }
 
   // Fits the window to the points (no margin); false, window untouched, when
-  // there are none.
-  bool FindMinMax();
+  // there are none. A window of another kind fits to its own data.
+  virtual bool FindMinMax();
 
   // Chooses the tic intervals and snaps the window to them. When both ranges
   // equal those of the last scaling (and are at least 0.001) the last
@@ -144,6 +162,7 @@ class PlotView {
 
  private:
   ScalingResult lastScaling_;
+  DataWindow startingWindow_;
 };
 
 }  // namespace quelda

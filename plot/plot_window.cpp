@@ -104,7 +104,18 @@ void PlotWindow::RunTool(PlotTool tool) {
   }
 }
 
-void PlotWindow::mnuFrame_Click() { RunTool(PlotTool::Frame); }
+void PlotWindow::mnuFrame_Click() {
+  RunTool(PlotTool::Frame);
+  if (config_.redrawTwice) Redraw();
+}
+
+void PlotWindow::Reconfigure(PlotWindowConfig config) {
+  config_ = std::move(config);
+  setObjectName(config_.formName);
+  setWindowTitle(config_.caption);
+}
+
+void PlotWindow::AddMenuBeforeHelp(QMenu* menu) { menus_.insert(menus_.size() - 1, menu); }
 
 void PlotWindow::Redraw() {
   const auto notices = view_->DrawGenericGraph(canvas_->canvas(), CurrentGraphStyle());
@@ -115,7 +126,8 @@ void PlotWindow::Redraw() {
 void PlotWindow::OnPress(int button, double x, double y) {
   if (const auto readout = ToolPress(tools_, view_->window, button, x, y)) {
     const int down = canvas_->Readout()->sizeHint().height();
-    canvas_->ShowReadout(readout->text, {readout->x, readout->y}, down, QColor(0, 0, 255),
+    const QColor text = config_.readoutInForeground ? ColorOf(graphColors[1]) : QColor(0, 0, 255);
+    canvas_->ShowReadout(readout->text, {readout->x, readout->y}, down, text,
                          ColorOf(graphColors[0]));
   }
 }
@@ -129,6 +141,7 @@ void PlotWindow::OnRelease(int, double x, double y) {
   canvas_->ClearBand();
   view_->window = ToolRelease(tools_, view_->window, x, y);
   Redraw();
+  if (config_.redrawTwice) Redraw();
 }
 
 void PlotWindow::mnuPrint_Click() { PrintGraphImage(this, canvas_->canvas().Image()); }

@@ -40,6 +40,12 @@ struct PlotWindowConfig {
   QString caption;     // window title
   QString helpTopic;   // e.g. "html\\HydrographDataTable.htm"
   QString returnForm;  // the input screen Exit shows
+  // Frame and every mouse release redraw twice, the second draw starting
+  // from the window the first produced (extra drawing that clips against
+  // the starting window then meets the final one).
+  bool redrawTwice = false;
+  // The pointer read-out in graph colour 1 instead of blue.
+  bool readoutInForeground = false;
 };
 
 class PlotWindow : public QWidget, public MenuOwner {
@@ -55,16 +61,19 @@ class PlotWindow : public QWidget, public MenuOwner {
   CanvasWidget* canvasWidget() const { return canvas_; }
   QToolBar* toolBar() const { return toolBar_; }
   const PlotWindowConfig& config() const { return config_; }
+  // A window shared by several tables takes the caption, help topic and
+  // return screen of the table it shows now.
+  void Reconfigure(PlotWindowConfig config);
 
   QList<QMenu*> Menus() const override { return menus_; }
 
   // Frame: fits the view to the data and redraws (public: the loader calls
   // it after filling the view).
   void mnuFrame_Click();
-  void RunTool(PlotTool tool);
+  virtual void RunTool(PlotTool tool);
   // A tool bar button's key; unknown keys do nothing.
   void RunToolKey(const QString& key);
-  void Redraw();
+  virtual void Redraw();
   void mnuPrint_Click();
   void mnuCopyToClipboard_Click();
   void mnuHelp_Click();
@@ -86,6 +95,8 @@ class PlotWindow : public QWidget, public MenuOwner {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Adds a menu of the window's own before Help.
+  void AddMenuBeforeHelp(QMenu* menu);
 
  private:
   void OnPress(int button, double x, double y);

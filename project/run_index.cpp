@@ -270,20 +270,29 @@ SummaryIndexLoadResult LoadSummaryIndex(Project& p) {
   return result;
 }
 
-bool SaveSummaryIndex(Project& p, const std::string& path, std::string* message) {
+std::string SummaryIndexText(const std::vector<int> (&fields)[2], const std::vector<std::string>& runNames) {
   std::string text;
-  for (int list = 0; list <= 1; ++list) {
-    const int count = std::clamp<int>(p.summarySelectedCount[list], 0, kFieldNumberLimit);
-    text += std::to_string(count) + "\r\n";
-    for (int i = 0; i < count; ++i) text += std::to_string(p.summarySelectedFields(list, i)) + "\r\n";
+  for (const auto& list : fields) {
+    text += std::to_string(list.size()) + "\r\n";
+    for (int n : list) text += std::to_string(n) + "\r\n";
   }
-  const int runs = std::clamp<int>(p.summaryRunCount, 0, static_cast<int>(p.summaryRunNames.size()));
-  for (int k = 0; k < runs; ++k) {
-    const std::string& name = p.summaryRunNames[k];
+  for (const std::string& name : runNames) {
     // A quote or a line break inside a name would corrupt every item after it.
     if (name.find_first_of("\"\r\n") != std::string::npos) continue;
     text += Quoted(name) + "\r\n";
   }
+  return text;
+}
+
+bool SaveSummaryIndex(Project& p, const std::string& path, std::string* message) {
+  std::vector<int> fields[2];
+  for (int list = 0; list <= 1; ++list) {
+    const int count = std::clamp<int>(p.summarySelectedCount[list], 0, kFieldNumberLimit);
+    for (int i = 0; i < count; ++i) fields[list].push_back(p.summarySelectedFields(list, i));
+  }
+  const int runs = std::clamp<int>(p.summaryRunCount, 0, static_cast<int>(p.summaryRunNames.size()));
+  const std::string text = SummaryIndexText(
+      fields, std::vector<std::string>(p.summaryRunNames.begin(), p.summaryRunNames.begin() + runs));
 
   // Replaced only when complete: a failed write never leaves a cut index.
   if (!SaveWholeFile(path, QByteArray::fromStdString(text))) {

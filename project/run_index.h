@@ -56,6 +56,11 @@ SummaryIndexLoadResult LoadSummaryIndex(Project& project);
 // *message, when the file could not be written; the old index then stays.
 bool SaveSummaryIndex(Project& project, const std::string& path, std::string* message = nullptr);
 
+// The text of a run index: for list 0 and list 1 the count of `fields[list]`
+// and its numbers, then every run name in double quotes (a name holding a
+// quote or a line break is left out: it would corrupt the items after it).
+std::string SummaryIndexText(const std::vector<int> (&fields)[2], const std::vector<std::string>& runNames);
+
 // The summary lines of the run `runName` as they stand on disk now; a file
 // that does not exist leaves its list empty. Used by the index loader and
 // after each run, so that both fill a row the same way.

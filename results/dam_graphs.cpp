@@ -172,8 +172,8 @@ void DrawWaterSurfaceGraph(ResultGraphModel& model, const GraphEntry& e, Canvas&
   LineOptions opts;
   opts.afterExtent = [&](ResultGraphModel& m) {
     PlotFrame& f = m.frames.frame;
-    if (surface && !data.breach.x.empty())
-      f.xMax = std::max<double>(f.xMax, data.breach.x.back());
+    if (surface)
+      for (float t : data.breach.x) f.xMax = std::max<double>(f.xMax, t);
     if (!surface) return;
     Series& s = m.frames.series[0];
     for (const auto& p : data.drawdown) {
@@ -528,6 +528,8 @@ DamPlot StressPlot(const DamReport& report) {
   const std::string analysis = report.AnalysisWord();
   if (face == "RIPRAP") out.title = QStringLiteral("Overtopping Unit Discharge");
   const bool breach = !(analysis == "NOBREACH" || analysis == "NOBA" || analysis == "DRAWDOWN");
+  // The routing table is sought from the OPTION echo on: without it, none.
+  if (!report.FindRecord("OPTION")) return out;
   auto rows = Routing(report);
   if (!rows || rows->empty()) return out;
   Series s0, s1;

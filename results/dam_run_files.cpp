@@ -234,12 +234,37 @@ std::array<std::optional<XY>, 3> ReadDrawdownPoints(const DamReport& report) {
   const auto& lines = report.Lines();
   // The drawdown table comes before the routing table.
   size_t title = lines.size();
+  bool message = false;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (TrimmedHead(lines[i], 80) == "Hydrograph Routing") return points;
-    if (TrimmedHead(lines[i], 27) == "********** Drawdown Summary") {
+    const std::string head = TrimmedHead(lines[i], 27);
+    if (head == "********** Drawdown Summary" || head == "Drawdown computations began") {
       title = i;
+      message = head == "Drawdown computations began";
       break;
     }
+  }
+  if (message) {
+    // The message form: the start time and the maximum elevation on the
+    // first line, the drawdown and the reservoir lines two and four below.
+    auto text = [&](size_t i) { return i < lines.size() ? Trimmed(lines[i]) : std::string(); };
+    const std::string first = text(title);
+    auto t0 = StrictField(first, 31, 39);
+    if (!t0) return points;
+    if (auto e1 = StrictField(first, 74, 82)) points[0] = XY{*t0, *e1};
+    const std::string second = text(title + 2);
+    if (StartsWith(second, "Drawdown")) {
+      auto dt = StrictField(second, 58, 66);
+      auto e = StrictField(second, 22, 30);
+      if (dt && e) points[1] = XY{*t0 + *dt, *e};
+    }
+    const std::string third = text(title + 4);
+    if (StartsWith(third, "Reservoir")) {
+      auto dt = StrictField(third, 60, 68);
+      auto e = StrictField(third, 23, 31);
+      if (dt && e) points[2] = XY{*t0 + *dt, *e};
+    }
+    return points;
   }
   if (title == lines.size()) return points;
   auto line = [&](size_t i) -> std::string_view {

@@ -132,7 +132,9 @@ std::optional<std::vector<XY>> ReadVolumeListing(const DamReport& report, bool e
 
 // The three drawdown points of the drawdown summary table: Maximum Storage,
 // Drawdown Time, End of Drawdown (time, elevation); a point whose row is not
-// where the table puts it, or whose field is no number, is unset.
+// where the table puts it, or whose field is no number, is unset. A report
+// carrying the drawdown message lines ("Drawdown computations began ...")
+// instead gives them from those lines (times after the start time).
 std::array<std::optional<XY>, 3> ReadDrawdownPoints(const DamReport& report);
 
 // The lowest crest elevation of the deck's CRESTPRFL table: the least

@@ -25,6 +25,6 @@ struct DistributionEntry {
 // The message of the first rule that fails; empty when every rule passes.
 std::string ValidateDistributionEntry(const DistributionEntry& entry);
 
-inline constexpr const char* kDataCheckTitle = "Data Check";
+inline constexpr const char* kDistributionCheckTitle = "Data Check";
 
 }  // namespace quelda

@@ -588,10 +588,13 @@ void AuxPropertiesScreen::SetTableValues() {
   // distribution given meanwhile shows "PDF").
   const int count = p.materialCount[s];
   const int tab = SSTab1->currentIndex();
+  // The controls are stored into the material they show, and only when
+  // they show one: after a spillway change or a deck read they hold
+  // nothing of the records, and storing them would wipe a material.
+  if (material_ > 0) StoreMaterial();
   if (material_ < 0) material_ = count > 0 ? 1 : 0;
   if (tab == 4) material_ = count + 1;
   if (tab == 5) material_ = count + 2;
-  if (material_ > 0) StoreMaterial();
   ShowMaterialAt(material_);
   grdTable->setVisible(tab == 2 && l.layerTable);
 }

@@ -192,11 +192,11 @@ HydrographDataScreen::HydrographDataScreen(ScreenSet& screens) : InputScreen(scr
   txtTitle = AddText(this, "txtTitle", 900, 240, 1800, 285, 10);
   AddLabel(this, "Label1", "Start Time (hrs):", 240, 690, 1500);
   txtStartTime = AddText(this, "txtStartTime", 1800, 660, 900, 285, 40);
-  optConst = AddOption(this, "optConst", "Constant Time Increment (hrs):", 240, 1080, 2600);
-  txtConst = AddText(this, "txtConst", 2900, 1065, 800);
+  optConst = AddOption(this, "optConst", "Constant Time Increment (hrs):", 240, 1080, 2760);
+  txtConst = AddText(this, "txtConst", 3060, 1065, 780);
   optVariable = AddOption(this, "optVariable", "Variable Time Increment:", 240, 1440, 2600);
   AddLabel(this, "Label3", "Final Time Increment (hrs):", 480, 1830, 2300);
-  txtDesired = AddText(this, "txtDesired", 2900, 1800, 800);
+  txtDesired = AddText(this, "txtDesired", 3060, 1800, 780);
 
   grdTable = new HydroGrid(*this, inputs(), Full("grdTable"), false, this);
   varTable = new HydroGrid(*this, inputs(), Full("varTable"), true, this);
@@ -240,6 +240,7 @@ HydrographDataScreen::HydrographDataScreen(ScreenSet& screens) : InputScreen(scr
   AddOption(Frame3, "optFeet", "ft", 3660, 1080, 450);
 
   for (QLineEdit* e : {txtTitle, txtConst, txtDesired, txtStartTime}) e->installEventFilter(this);
+  optConst->installEventFilter(this);
 
   QMenu* file = AddMenu("&File", "mnuFile");
   struct Item {
@@ -351,7 +352,10 @@ void HydrographDataScreen::OnActivated() {
     // The program's own numbering is no edit.
     const ChangeTracker::Suspend numbering(changes());
     SetRowNum(inputs(), SafeCDbl(inc));
+    // The numbering leaves the last row current (the grid's focus rule brings
+    // it back to row 1); the view stays at the top of the table.
     grdTable->SetCurrentCell(grdTable->Rows() - 1, 0);
+    grdTable->scrollToTop();
     lastConstIncrement_ = Q(inc);
   }
   txtTitle->setFocus(Qt::OtherFocusReason);
@@ -390,6 +394,13 @@ void HydrographDataScreen::Plot() {
 // ---------------------------------------------------------------- fields
 
 bool HydrographDataScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == optConst && event->type() == QEvent::KeyPress) {
+    const int k = static_cast<QKeyEvent*>(event)->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && txtConst->isVisible()) {
+      txtConst->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
   auto* field = qobject_cast<QLineEdit*>(watched);
   if (!field) return InputScreen::eventFilter(watched, event);
   if (event->type() == QEvent::FocusIn) {
@@ -555,6 +566,9 @@ void HydrographDataScreen::Apply(const HydroImport& data) {
 
 namespace {
 
+// The imports' dialog: all files, and the kind named second (preselected
+// for the text imports). Filter names carry no leading blank: the dialog
+// would not preselect such a name.
 FileRequest OpenRequest(const QString& second) {
   FileRequest r;
   r.kind = FileRequest::Kind::Open;
@@ -567,26 +581,26 @@ FileRequest OpenRequest(const QString& second) {
 }  // namespace
 
 void HydrographDataScreen::ImportZephyra() {
-  Import(OpenRequest(" Text Files (*.txt)"), ParseZephyra, kOpenFileTitle, "Import Zephyra File Error");
+  Import(OpenRequest("Text Files (*.txt)"), ParseZephyra, kOpenFileTitle, "Import Zephyra File Error");
 }
 
 void HydrographDataScreen::ImportUlmoran() {
-  Import(OpenRequest(" Text Files (*.txt)"), ParseUlmoran, kOpenFileTitle, "Import Ulmoran File Error");
+  Import(OpenRequest("Text Files (*.txt)"), ParseUlmoran, kOpenFileTitle, "Import Ulmoran File Error");
 }
 
 void HydrographDataScreen::ImportTab() {
-  Import(OpenRequest(" Text Files (*.txt)"), ParseTabText, kOpenFileTitle, "Import Tab-delimited Text File Error");
+  Import(OpenRequest("Text Files (*.txt)"), ParseTabText, kOpenFileTitle, "Import Tab-delimited Text File Error");
 }
 
 void HydrographDataScreen::ImportMarlo() {
-  FileRequest r = OpenRequest(" Hydrograph Files (*.DHY)");
+  FileRequest r = OpenRequest("Hydrograph Files (*.DHY)");
   r.selectedFilter = r.filters.front();
   Import(r, [this](std::string_view b) { return ParseMarlo(b, [this](const auto& l, int s) { return Choose(this, l, s); }); },
          kErrorMessageTitle, "Open Marlo Hydrograph File Error");
 }
 
 void HydrographDataScreen::ImportHx75() {
-  FileRequest r = OpenRequest(" Hydrograph Files (*.hyd)");
+  FileRequest r = OpenRequest("Hydrograph Files (*.hyd)");
   r.selectedFilter = r.filters.front();
   Import(r, [this](std::string_view b) { return ParseHx75(b, [this](const auto& l, int s) { return Choose(this, l, s); }); },
          kErrorMessageTitle, "Open HX75 Hydrograph File Error");

@@ -11,11 +11,14 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <cmath>
 
 #include "common/gui/data_grid.h"
 #include "common/gui/messages.h"
+#include "common/gui/print_dialog.h"
 #include "common/gui/window_helpers.h"
 #include "common/text.h"
 #include "project/run_index.h"
@@ -23,6 +26,8 @@
 #include "summaries/delete_runs.h"
 #include "summaries/export_text.h"
 #include "summaries/run_files.h"
+#include "summaries/summary_fields_dialog.h"
+#include "summaries/summary_graph_window.h"
 
 namespace quelda {
 
@@ -160,7 +165,7 @@ void SummaryTableWindow::BuildMenus() {
   connect(mnuDelete, &QAction::triggered, this, &SummaryTableWindow::Delete);
   connect(mnuDeleteAll, &QAction::triggered, this, &SummaryTableWindow::DeleteAll);
   connect(mnuExport, &QAction::triggered, this, &SummaryTableWindow::Export);
-  connect(print, &QAction::triggered, this, [this] { RunCommand("summaries.print", this, "Printing a summary table"); });
+  connect(print, &QAction::triggered, this, &SummaryTableWindow::Print);
   connect(exit, &QAction::triggered, this, [this] { close(); });
 
   QMenu* view = menu("&View", "mnuView");
@@ -346,7 +351,7 @@ DataGrid* SummaryTableWindow::GridOf(Grid g) const {
   return g == Grid::Entries ? damSum : g == Grid::OneRun ? sumTable : metaSum;
 }
 
-void SummaryTableWindow::BuildGrid(Grid g) {
+GridSource SummaryTableWindow::SourceOf(Grid g) const {
   GridSource src;
   src.entries = &entries_;
   if (g == Grid::Statistics) {
@@ -358,9 +363,16 @@ void SummaryTableWindow::BuildGrid(Grid g) {
   } else {
     src.lines = oneRun_;
   }
-  // The dam table's run grid and statistics grid show the dam fields; its
-  // one-run grid and every grid of the auxiliary table the spillway fields.
-  const int list = (kind_ == TableKind::Dam && g != Grid::OneRun) ? 0 : 1;
+  return src;
+}
+
+// The dam table's run grid and statistics grid show the dam fields; its
+// one-run grid and every grid of the auxiliary table the spillway fields.
+int SummaryTableWindow::ListOf(Grid g) const { return (kind_ == TableKind::Dam && g != Grid::OneRun) ? 0 : 1; }
+
+void SummaryTableWindow::BuildGrid(Grid g) {
+  const GridSource src = SourceOf(g);
+  const int list = ListOf(g);
   LayoutOptions opt;
   opt.byColumn = ByColumn();
   opt.widen = kind_ == TableKind::Dam;
@@ -534,21 +546,7 @@ void SummaryTableWindow::ChooseLine(Grid g, int line) {
     instanceChosen_ = true;
   }
   currentFileName_ = entry.name;
-  // The whole line is the selection.
-  DataGrid* grid = GridOf(g);
-  const GridLayout& layout = layouts_[static_cast<int>(g)];
-  {
-    const QSignalBlocker block(grid);
-    if (ByColumn()) {
-      grid->setCurrentCell(line + 1, 0, QItemSelectionModel::NoUpdate);
-      grid->clearSelection();
-      grid->setRangeSelected(QTableWidgetSelectionRange(line + 1, 0, line + 1, layout.cols - 1), true);
-    } else {
-      grid->setCurrentCell(0, line + 1, QItemSelectionModel::NoUpdate);
-      grid->clearSelection();
-      grid->setRangeSelected(QTableWidgetSelectionRange(0, line + 1, layout.rows - 1, line + 1), true);
-    }
-  }
+  MarkLine(g, line);
   const int lineKey = line + 1000 * static_cast<int>(g);
   if (lineKey != lastSelectedLine_) {
     GetFileToOpen();
@@ -559,6 +557,22 @@ void SummaryTableWindow::ChooseLine(Grid g, int line) {
       RunIfPresent("spillwaygraph.close", this);
     }
     lastSelectedLine_ = lineKey;
+  }
+}
+
+void SummaryTableWindow::MarkLine(Grid g, int line) {
+  // The whole line is the selection.
+  DataGrid* grid = GridOf(g);
+  const GridLayout& layout = layouts_[static_cast<int>(g)];
+  const QSignalBlocker block(grid);
+  if (ByColumn()) {
+    grid->setCurrentCell(line + 1, 0, QItemSelectionModel::NoUpdate);
+    grid->clearSelection();
+    grid->setRangeSelected(QTableWidgetSelectionRange(line + 1, 0, line + 1, layout.cols - 1), true);
+  } else {
+    grid->setCurrentCell(0, line + 1, QItemSelectionModel::NoUpdate);
+    grid->clearSelection();
+    grid->setRangeSelected(QTableWidgetSelectionRange(0, line + 1, layout.rows - 1, line + 1), true);
   }
 }
 
@@ -609,11 +623,15 @@ void SummaryTableWindow::ViewGraphs() {
 }
 
 void SummaryTableWindow::SummaryGraphs() {
-  if (project_.childWindowOpen[5] == -1) {
-    if (Shell* s = CurrentShell()) s->RaiseScreen(5);
+  // An open summary graph comes forward; else the selection dialog shows.
+  if (OpenSummaryGraph()) {
+    if (Shell* s = CurrentShell())
+      s->RaiseScreen(5);
+    else
+      ShowSummaryGraph(project_);
     return;
   }
-  RunCommand("summarygraph.selections", this, "Summary Graphs");
+  ShowSummarySelections(project_, true);
 }
 
 // ---------------------------------------------------------------- views
@@ -716,6 +734,7 @@ void SummaryTableWindow::Delete() {
   }
   GetFileToOpen();
   if (kind_ == TableKind::Aux) RunIfPresent("spillwaygraph.getGraphToOpen", this);
+  if (SummaryGraphWindow* graph = OpenSummaryGraph()) graph->RedrawMe();
   SetRunCommands(false, false);
 }
 
@@ -740,7 +759,10 @@ void SummaryTableWindow::DeleteAll() {
   if (Shell* s = CurrentShell(); s && kind_ == TableKind::Dam && s->ChildWindow(3))
     s->ChildWindow(3)->setWindowTitle("Graphics [ Untitled ]");
   if (kind_ == TableKind::Aux) RunIfPresent("spillwaygraph.clear", this);
-  RunIfPresent("summarygraph.clear", this);
+  if (SummaryGraphWindow* graph = OpenSummaryGraph()) {
+    graph->setWindowTitle("Summary Graphics [ No Data ]");
+    graph->Clear();
+  }
   currentFileName_.clear();
   Rebuild();
   BuildGrid(shown_);
@@ -816,7 +838,7 @@ void SummaryTableWindow::closeEvent(QCloseEvent* event) {
   if (kind_ == TableKind::Dam) {
     if (s && !gAuxTable && !closing) s->ShowHome();
   } else {
-    RunIfPresent("summarygraph.closeSelections", this);
+    CloseSummarySelections();
     // Back to a dam table loaded afresh.
     if (gDamTable) {
       SummaryTableWindow* old = gDamTable;
@@ -880,6 +902,93 @@ void RegisterSummaryCommands() {
   RegisterCommand("summaries.getFileToOpen", [](QWidget*, const QStringList&) {
     if (gDamTable) gDamTable->GetFileToOpen();
   });
+  RegisterSummaryGraphCommands();
+  RegisterCommand("home.mnuSpecifySum", [](QWidget* parent, const QStringList&) {
+    if (Shell* s = CurrentShell()) ShowSummaryFieldsDialog(s->project(), parent ? parent : s->MainWindow());
+  });
+}
+
+void RebuildOpenSummaryTables() {
+  for (SummaryTableWindow* w : {gDamTable.data(), gAuxTable.data()})
+    if (w) w->FieldsChanged();
+}
+
+void SummaryTableWindow::FieldsChanged() {
+  // The line chosen before stays chosen, without reloading the viewer.
+  const int keep = lastSelectedLine_;
+  BuildGrid(shown_);
+  const auto& lines = LinesOf(shown_);
+  for (std::size_t k = 0; k < lines.size() && keep >= 0; ++k) {
+    if (entries_[static_cast<std::size_t>(lines[k])].name != currentFileName_) continue;
+    MarkLine(shown_, static_cast<int>(k));
+    lastSelectedLine_ = static_cast<int>(k) + 1000 * static_cast<int>(shown_);
+    break;
+  }
+}
+
+// ---------------------------------------------------------------- printing
+
+PrintTable SummaryTableWindow::CurrentPrintTable() const {
+  // The grid shown decides what prints, with its own list and rows.
+  return MakePrintTable(SourceOf(shown_), SelectedFields(project_, ListOf(shown_)), ByColumn(), !entries_.empty());
+}
+
+void SummaryTableWindow::Print() {
+  PrintDialog dialog;
+  dialog.flags = PrintDialog::kPageNums | PrintDialog::kNoSelection;
+  dialog.SetMin(1);
+  dialog.CancelError = true;
+  if (!dialog.ShowPrinter()) return;
+  if (!PrintTo(CurrentPrinter()))
+    ShowMessage(this, MsgIcon::Exclamation, "Printer Error", "Unable to print summary table, check printer.");
+}
+
+bool SummaryTableWindow::PrintTo(QPrinter& printer) {
+  const QPageLayout page = printer.pageLayout();
+  const QRectF paper = page.fullRect(QPageLayout::Point);
+  PrintSheet sheet;
+  sheet.paperWidth = static_cast<int>(std::lround(paper.width() * 20));
+  sheet.paperHeight = static_cast<int>(std::lround(paper.height() * 20));
+  if (sheet.paperWidth <= 0 || sheet.paperHeight <= 0) return false;
+  const bool byColumn = ByColumn();
+  // Page units over the printable area: x from -10 to W + 10, y from -10 to
+  // (W + 20) x paper height / paper width - 10.
+  const QRect printable = page.paintRectPixels(printer.resolution());
+  const double across = PrintTableWidth(byColumn, PrintColumnsPerPage(sheet.paperWidth)) + 20;
+  const double down = across * sheet.paperHeight / sheet.paperWidth;
+  const double sx = printable.width() / across;
+  const double sy = printable.height() / down;
+  QFont font("Arial");
+  font.setPointSizeF(8);
+  const QFontMetricsF metrics(font, &printer);
+  const auto width = [&](const std::string& text) { return metrics.horizontalAdvance(Q(text)) / sx; };
+  const std::vector<PrintPage> pages = LayoutSummaryPrint(CurrentPrintTable(), kind_, sheet, width);
+  if (pages.empty()) return true;  // nothing to print (narrow paper, no column)
+
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  painter.setFont(font);
+  const QPointF origin(10, 10);
+  auto at = [&](double x, double y) { return QPointF((x + origin.x()) * sx, (y + origin.y()) * sy); };
+  // The thin and thick rules are one and two dots of a 600-dpi printer.
+  const double dot = printer.resolution() / 600.0;
+  bool ok = true;
+  for (std::size_t k = 0; k < pages.size() && ok; ++k) {
+    if (k > 0 && !printer.newPage()) {
+      ok = false;
+      break;
+    }
+    for (const PrintRule& r : pages[k].rules) {
+      QPen pen(Qt::black);
+      pen.setWidthF(r.pen * dot);
+      painter.setPen(pen);
+      painter.drawLine(at(r.x1, r.y1), at(r.x2, r.y2));
+    }
+    painter.setPen(Qt::black);
+    for (const PrintText& t : pages[k].texts)
+      painter.drawText(at(t.x, t.y) + QPointF(0, metrics.ascent()), Q(t.text));
+  }
+  return painter.end() && ok;
 }
 
 // ---------------------------------------------------------------- after a run

@@ -18,11 +18,13 @@
 
 #include "common/gui/shell.h"
 #include "summaries/grid_layout.h"
+#include "summaries/print_layout.h"
 #include "summaries/run_list.h"
 
 class QAction;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QPushButton;
 
 namespace quelda {
@@ -74,6 +76,17 @@ class SummaryTableWindow : public QWidget, public MenuOwner {
   void Delete();
   void DeleteAll();
   void Export();
+  // File > Print: the printer dialog, then the grid shown on the printer;
+  // a failure says "Unable to print summary table, check printer.".
+  void Print();
+  // Prints the grid shown on `printer` (all pages). False when the printer
+  // failed; true also when there was nothing to print.
+  bool PrintTo(QPrinter& printer);
+  // The grid shown as it prints: its entries, fields and values.
+  PrintTable CurrentPrintTable() const;
+  // After the summary fields or the layout changed: the grid shown is built
+  // again, the chosen line kept.
+  void FieldsChanged();
   void Exit();
   // Chooses the grid line at (row, col) of `grid`, as a click there does.
   void ClickCell(Grid grid, int row, int col);
@@ -119,6 +132,10 @@ class SummaryTableWindow : public QWidget, public MenuOwner {
   void ArrangeControls();
   void ShowGrid(Grid g);
   void BuildGrid(Grid g);
+  GridSource SourceOf(Grid g) const;
+  int ListOf(Grid g) const;
+  // Selects the whole grid line, as the chosen line shows.
+  void MarkLine(Grid g, int line);
   void ApplyLayout(DataGrid& grid, const GridLayout& layout);
   void DisableRunCommands();
   void SetRunCommands(bool text, bool graphs);
@@ -165,9 +182,14 @@ SummaryTableWindow* OpenAuxSummaryTable();
 // frame's MDI area when there is a shell, else as a window of its own.
 SummaryTableWindow* ShowSummaryTable(Project& project);
 
+// Builds the grids of the open summary tables again (the summary fields or
+// the layout changed).
+void RebuildOpenSummaryTables();
+
 // Registers "home.mnuSummaryTable", "window.2" (the frame's RaiseScreen(2)),
-// "summaries.show", "summaries.modifyTable" [entry index] and
-// "summaries.getFileToOpen".
+// "summaries.show", "summaries.modifyTable" [entry index],
+// "summaries.getFileToOpen" and "home.mnuSpecifySum" (the summary fields
+// dialog).
 void RegisterSummaryCommands();
 
 }  // namespace quelda

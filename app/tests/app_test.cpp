@@ -14,12 +14,14 @@
 #include <QTreeView>
 #include <QPushButton>
 #include <QPointer>
+#include <QTimer>
 #include <QTest>
 #include <QTextBrowser>
 
 #include "app/about_text.h"
 #include "app/command_line.h"
 #include "app/frame.h"
+#include "summaries/summary_graph_window.h"
 #include "summaries/summary_window.h"
 #include "app/home_screen.h"
 #include "app/layout.h"
@@ -682,8 +684,7 @@ TEST_F(AppRegistry, MenuCommandsOfLaterPartsSayTheyAreNotAvailable) {
   ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
   ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   HomeScreen* h = f.Home();
-  for (QAction* a : {h->mnuCheckFile, h->mnuConvertAll, h->mnuErrorTable,
-                     h->mnuSpecifySum, h->mnuColors, h->mnuSpecifyLines}) {
+  for (QAction* a : {h->mnuCheckFile, h->mnuConvertAll, h->mnuErrorTable}) {
     messages.clear();
     a->trigger();
     ASSERT_EQ(messages.size(), 1u) << a->text().toStdString();
@@ -749,6 +750,41 @@ TEST_F(AppRegistry, TheSummaryTableIsChildWindowTwo) {
   f.RaiseScreen(2);
   ASSERT_NE(f.ChildWindow(2), nullptr);
   EXPECT_EQ(f.project().childWindowOpen[2], -1);
+}
+
+TEST_F(AppRegistry, TheSummaryGraphIsChildWindowFiveAndTheFieldsDialogIsModal) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
+  messages.clear();
+  f.RaiseScreen(5);
+  EXPECT_TRUE(messages.empty());
+  auto* graph = qobject_cast<SummaryGraphWindow*>(f.ChildWindow(5));
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->objectName(), "frmSummaryGraphics");
+  EXPECT_EQ(f.project().childWindowOpen[5], -1);
+  EXPECT_EQ(f.MenuBarMenus(), graph->Menus());
+  EXPECT_TRUE(f.Home()->mnuWindowsArray[5]->isVisible());
+  // Cancel closes it and takes it off the Windows menus.
+  graph->cmdCancel->click();
+  EXPECT_EQ(f.project().childWindowOpen[5], 0);
+  EXPECT_EQ(f.ChildWindow(5), nullptr);
+  EXPECT_FALSE(f.Home()->mnuWindowsArray[5]->isVisible());
+
+  // Options > Specify Summary Fields shows the dialog modally.
+  QString shown;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      shown = d->objectName();
+      d->reject();
+    }
+  });
+  closer.start(10);
+  f.Home()->mnuSpecifySum->trigger();
+  closer.stop();
+  EXPECT_EQ(shown, "frmSummaryFields");
+  EXPECT_TRUE(messages.empty());
 }
 
 // ------------------------------------------------------------ changed data

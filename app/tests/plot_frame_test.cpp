@@ -9,9 +9,11 @@
 #include <QTest>
 
 #include "app/frame.h"
+#include "app/home_screen.h"
 #include "app/tests/app_fixture.h"
 #include "plot/graph_window_parts.h"
 #include "plot/headcut_graph_window.h"
+#include "plot/style_windows.h"
 
 namespace quelda {
 namespace {
@@ -42,12 +44,40 @@ TEST_F(PlotInFrame, HeadcutCommandMenusShowFormAndUnload) {
   EXPECT_EQ(items.first(), "&Threshold Equations*");
   EXPECT_TRUE(items.contains("Headcut Model Graphs*"));
 
+  // Shown again by name, a normal window keeps its size; a minimised one
+  // comes back.
+  const QSize size = w->parentWidget()->size();
+  EXPECT_TRUE(f.ShowForm(kHeadcutGraphForm));
+  EXPECT_EQ(w->parentWidget()->size(), size);
   w->parentWidget()->showMinimized();
   EXPECT_TRUE(f.ShowForm(kHeadcutGraphForm));
   EXPECT_FALSE(w->parentWidget()->isMinimized());
 
   UnloadInputScreens(f.project());
   QTRY_VERIFY(w.isNull());
+  EXPECT_TRUE(messages.empty());
+}
+
+// Options > Specify Colors and Specify Lines of the home screen open their
+// windows in the frame with the home screen hidden; Exit brings it back.
+TEST_F(PlotInFrame, HomeOptionsOpenTheColourAndLineWindows) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  f.show();
+  HomeScreen* h = f.Home();
+  auto* homeSub = qobject_cast<QMdiSubWindow*>(h->parentWidget());
+  ASSERT_TRUE(homeSub);
+  const std::pair<QAction*, QString> items[] = {{h->mnuColors, kColorWindowForm},
+                                                {h->mnuSpecifyLines, kLineStyleWindowForm}};
+  for (const auto& [item, form] : items) {
+    item->trigger();
+    QPointer<QWidget> w = LoadedForm(form);
+    ASSERT_FALSE(w.isNull()) << form.toStdString();
+    EXPECT_FALSE(homeSub->isVisible());
+    static_cast<StyleWindow*>(w.data())->mnuExit_Click();
+    QTRY_VERIFY(w.isNull());
+    EXPECT_TRUE(homeSub->isVisible());
+  }
   EXPECT_TRUE(messages.empty());
 }
 

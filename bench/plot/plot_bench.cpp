@@ -1,7 +1,10 @@
 // Redraw time of the plot view: a 5000-point inflow hydrograph (the input
 // hydrograph graph's configuration) drawn on a PainterCanvas of a standard
 // child window's canvas size, 8450 - 60 by 7200 - 385 twips.
-// Run: plot_bench [redraws]   (prints the mean and the slowest redraw)
+// Then the hydrograph window's load: 5000 rows read from the input store,
+// the view filled, drawn once and framed (drawn again), as the hydrograph
+// screen's Plot does.
+// Run: plot_bench [redraws]   (prints the mean and the slowest of each)
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
@@ -11,7 +14,9 @@
 
 #include "common/gui/canvas.h"
 #include "common/gui/graph_styles.h"
+#include "plot/input_graphs.h"
 #include "plot/plot_view.h"
+#include "project/input_store.h"
 
 int main(int argc, char* argv[]) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -48,5 +53,31 @@ int main(int argc, char* argv[]) {
   std::printf("plot_bench: %d points on %dx%d pixels, %d redraws: mean %.2f ms, slowest %.2f ms\n",
               kPoints, canvas.Image().width(), canvas.Image().height(), redraws, total / redraws,
               slowest);
+
+  // The hydrograph window's load of a full constant-increment table.
+  quelda::InputStore store;
+  const std::string grid = "frmHydrographData.grdTable";
+  for (int r = 1; r <= kPoints; ++r) {
+    const auto& p = view.points[r - 1];
+    store.SetCell(grid, r, 0, std::to_string(p.x));
+    store.SetCell(grid, r, 1, std::to_string(p.y));
+  }
+  store.SetText("frmHydrographData.txtStartTime", "2");
+  double loadTotal = 0, loadSlowest = 0;
+  std::size_t read = 0;
+  for (int r = 0; r < redraws; ++r) {
+    const auto start = Clock::now();
+    quelda::PlotView hydro;
+    quelda::SetHydrographView(hydro, quelda::ReadHydrograph(store));
+    hydro.DrawGenericGraph(canvas, style);
+    hydro.window = {};
+    hydro.DrawGenericGraph(canvas, style);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    read = hydro.points.size();
+    loadTotal += ms;
+    loadSlowest = std::max(loadSlowest, ms);
+  }
+  std::printf("plot_bench: hydrograph load of %zu rows, draw and frame, %d times: mean %.2f ms, slowest %.2f ms\n",
+              read, redraws, loadTotal / redraws, loadSlowest);
   return 0;
 }

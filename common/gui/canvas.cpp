@@ -34,6 +34,8 @@ void Canvas::Line(double x1, double y1, double x2, double y2) {
 
 void Canvas::FilledBox(double x1, double y1, double x2, double y2) { DoFilledBox(x1, y1, x2, y2); }
 
+void Canvas::Circle(double x, double y, double radius, bool filled) { DoCircle(x, y, radius, filled); }
+
 void Canvas::Print(const QString& text) {
   DoText(currentX_, currentY_, text);
   currentX_ = left_;
@@ -141,6 +143,18 @@ void PainterCanvas::DoFilledBox(double x1, double y1, double x2, double y2) {
   p.drawRect(QRectF(QPointF(PixelX(x1), PixelY(y1)), QPointF(PixelX(x2), PixelY(y2))).normalized());
 }
 
+void PainterCanvas::DoCircle(double x, double y, double radius, bool filled) {
+  QPainter p(&image_);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QColor c = ColorOf(ForeColor());
+  QPen pen(c);
+  pen.setWidth(DrawWidth());
+  p.setPen(pen);
+  if (filled) p.setBrush(c);
+  const double r = radius * image_.width() / ScaleWidth();
+  p.drawEllipse(QPointF(PixelX(x), PixelY(y)), r, r);
+}
+
 void PainterCanvas::DoText(double x, double y, const QString& text) {
   PauseLines();
   QPainter p(&image_);
@@ -175,6 +189,11 @@ void RecordingCanvas::DoFilledBox(double x1, double y1, double x2, double y2) {
   calls.push_back({Kind::Box, x1, y1, x2, y2, {}, ForeColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold()});
 }
 
+void RecordingCanvas::DoCircle(double x, double y, double radius, bool filled) {
+  calls.push_back(
+      {Kind::Circle, x, y, radius, radius, {}, ForeColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold(), filled});
+}
+
 void RecordingCanvas::DoText(double x, double y, const QString& text) {
   calls.push_back({Kind::Text, x, y, x, y, text, ForeColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold()});
 }
@@ -201,6 +220,13 @@ std::vector<RecordingCanvas::Call> RecordingCanvas::Texts() const {
   std::vector<Call> out;
   for (const auto& c : calls)
     if (c.kind == Kind::Text) out.push_back(c);
+  return out;
+}
+
+std::vector<RecordingCanvas::Call> RecordingCanvas::Circles() const {
+  std::vector<Call> out;
+  for (const auto& c : calls)
+    if (c.kind == Kind::Circle) out.push_back(c);
   return out;
 }
 

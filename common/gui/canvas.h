@@ -56,6 +56,10 @@ class Canvas {
   void Line(double x1, double y1, double x2, double y2);
   // A rectangle filled with the line colour.
   void FilledBox(double x1, double y1, double x2, double y2);
+  // A circle around (x, y) drawn with the current pen, filled with the line
+  // colour when `filled`. The radius is in units of the x scale (the circle
+  // stays round whatever the y scale).
+  void Circle(double x, double y, double radius, bool filled);
   // Prints at the text position; the position then moves to the next line.
   void Print(const QString& text);
   // Fills the whole surface with the back colour.
@@ -73,6 +77,7 @@ class Canvas {
  protected:
   virtual void DoLine(double x1, double y1, double x2, double y2) = 0;
   virtual void DoFilledBox(double x1, double y1, double x2, double y2) = 0;
+  virtual void DoCircle(double x, double y, double radius, bool filled) = 0;
   virtual void DoText(double x, double y, const QString& text) = 0;
   virtual void DoClear() = 0;
   virtual void ScaleChanged() {}
@@ -114,6 +119,7 @@ class PainterCanvas : public Canvas {
  protected:
   void DoLine(double x1, double y1, double x2, double y2) override;
   void DoFilledBox(double x1, double y1, double x2, double y2) override;
+  void DoCircle(double x, double y, double radius, bool filled) override;
   void DoText(double x, double y, const QString& text) override;
   void DoClear() override;
   void FontChanged() override;
@@ -136,16 +142,17 @@ class PainterCanvas : public Canvas {
 // Records every drawing call in user units, for tests.
 class RecordingCanvas : public Canvas {
  public:
-  enum class Kind { Line, Box, Text, Clear };
+  enum class Kind { Line, Box, Text, Clear, Circle };
   struct Call {
     Kind kind;
-    double x1, y1, x2, y2;  // text: x1, y1 the position
+    double x1, y1, x2, y2;  // text: x1, y1 the position; circle: x1, y1 the centre, x2 the radius
     QString text;
     std::int32_t color;
     int style;
     int width;
     double fontSize;  // text: the size and bold it was printed in
     bool bold;
+    bool filled = false;  // circle
   };
   std::vector<Call> calls;
   double charWidth = 1.0;   // user units per character
@@ -156,10 +163,12 @@ class RecordingCanvas : public Canvas {
   std::vector<Call> Lines() const;
   std::vector<Call> Boxes() const;
   std::vector<Call> Texts() const;
+  std::vector<Call> Circles() const;
 
  protected:
   void DoLine(double x1, double y1, double x2, double y2) override;
   void DoFilledBox(double x1, double y1, double x2, double y2) override;
+  void DoCircle(double x, double y, double radius, bool filled) override;
   void DoText(double x, double y, const QString& text) override;
   void DoClear() override;
 };

@@ -127,13 +127,31 @@ void SaveGraphColor(int index) {
   SaveSetting("ColorList", QString::number(index), QString::number(graphColors[index]));
 }
 
-void SaveLineStyle(int lineType) {
+void SaveLineWidth(int lineType) {
   if (lineType < 1 || lineType > kLineTypeCount) return;
-  SaveSetting("ComboList", QString::number(lineType), QString::number(lineStyles[lineType]));
   SaveSetting("WidthList", QString::number(lineType), QString::number(lineWidths[lineType]));
 }
 
+void SaveLineDashStyle(int lineType) {
+  if (lineType < 1 || lineType > kLineTypeCount) return;
+  SaveSetting("ComboList", QString::number(lineType), QString::number(lineStyles[lineType]));
+}
+
+namespace {
+ColorPicker& ThePicker() {
+  static ColorPicker picker;
+  return picker;
+}
+}  // namespace
+
+ColorPicker SetColorPicker(ColorPicker picker) {
+  ColorPicker old = std::move(ThePicker());
+  ThePicker() = std::move(picker);
+  return old;
+}
+
 std::int32_t PickColor(std::int32_t initialColour) {
+  if (ThePicker()) return ThePicker()(initialColour);
   QColor saved[16];
   for (int k = 0; k < 16; ++k) saved[k] = QColorDialog::customColor(k);
   LoadDialogCustomColors();

@@ -8,6 +8,7 @@
 #include <QPen>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace quelda {
 
@@ -45,13 +46,20 @@ std::int32_t DefaultGraphColor(int index);
 void InitGraphColors();
 void InitLineStyles();
 // Writes one entry to the settings store (the colour and line-style windows
-// call these after a change).
+// call these after a change). A width change writes only its "WidthList"
+// key and a dash-style change only its "ComboList" key, so the solid style
+// that showing the line-style window forces in memory is never stored.
 void SaveGraphColor(int index);
-void SaveLineStyle(int lineType);
+void SaveLineWidth(int lineType);
+void SaveLineDashStyle(int lineType);
 
 // Colour dialog with `initialColour` selected; the chosen colour, or -1 on
 // Cancel. The custom colours the user edits there are not kept.
 std::int32_t PickColor(std::int32_t initialColour);
+// Replaces the colour dialog behind PickColor (tests script the answers); an
+// empty function restores the dialog. Returns the previous picker.
+using ColorPicker = std::function<std::int32_t(std::int32_t initialColour)>;
+ColorPicker SetColorPicker(ColorPicker picker);
 // Colour dialog on the custom colours; on OK they become graph colours 0-15
 // (for this session only).
 void PickCustomColor();

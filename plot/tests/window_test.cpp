@@ -28,55 +28,11 @@
 #include "plot/plot_window.h"
 #include "project/change_tracker.h"
 #include "project/project.h"
+#include "plot/tests/fake_shell.h"
 
 namespace quelda {
 namespace {
 
-// A frame of our own: an MDI area, and a record of what the windows asked.
-class FakeShell : public Shell {
- public:
-  FakeShell() : changes_(project_) {
-    main_.setCentralWidget(mdi_ = new QMdiArea(&main_));
-    main_.resize(900, 700);
-    main_.show();
-  }
-  Project& project() override { return project_; }
-  ChangeTracker& changes() override { return changes_; }
-  QMdiArea* MdiArea() const override { return mdi_; }
-  QWidget* MainWindow() override { return &main_; }
-  void SetChildWindow(int, QWidget*) override {}
-  QWidget* ChildWindow(int) const override { return nullptr; }
-  void AddData(int) override {}
-  void RemoveData(int) override {}
-  void FindFormToBuildItems() override {}
-  void RaiseScreen(int) override {}
-  void ShowHome() override { shown << "home"; }
-  void ShowMenusOf(QWidget*) override {}
-  bool ShowForm(const QString& form) override {
-    for (QMdiSubWindow* sub : mdi_->subWindowList())
-      if (sub->widget() && sub->widget()->objectName() == form) {
-        shown << form;
-        sub->showNormal();
-        return true;
-      }
-    return false;
-  }
-  // An input screen loaded in the frame.
-  QWidget* AddScreen(const QString& form) {
-    auto* w = new QWidget;
-    w->setObjectName(form);
-    mdi_->addSubWindow(w)->show();
-    return w;
-  }
-
-  QStringList shown;
-
- private:
-  Project project_;
-  ChangeTracker changes_;
-  QMainWindow main_;
-  QMdiArea* mdi_ = nullptr;
-};
 
 class GraphWindows : public ::testing::Test {
  protected:
@@ -268,7 +224,7 @@ TEST_F(GraphWindows, CopyPutsThePictureOnTheClipboardAndItShowsTheGraph) {
 }
 
 TEST_F(GraphWindows, ExitAndCloseBoxReturnToTheInputScreen) {
-  FakeShell shell;
+  test::FakeShell shell;
   SetShell(&shell);
   Project& p = shell.project();
   shell.AddScreen("frmHydrographData");
@@ -372,7 +328,7 @@ TEST_F(GraphWindows, HeadcutResizeRedrawsTheDefaultWindowAndToolsWork) {
 }
 
 TEST_F(GraphWindows, HeadcutCommandOpensOnceExitShowsTheScreenCloseBoxDoesNot) {
-  FakeShell shell;
+  test::FakeShell shell;
   SetShell(&shell);
   RegisterPlotCommands();
   Project& p = shell.project();

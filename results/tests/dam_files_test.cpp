@@ -118,8 +118,8 @@ TEST(DamRunFiles, RoutingTableFirstRowLimitAndLastLine) {
 TEST(DamRunFiles, EchoFieldsReadWholeWhateverTheAlignment) {
   // Deck fields 2 and 3 at report columns 12-21 and 22-31.
   const std::string leftAligned = Echo({"", "150", "1048.9"});
-  const std::string rightAligned = " " + std::string(10, ' ') + R10("150") + R10("1048.9");
-  const std::string tenChars = " " + std::string(10, ' ') + "170.000000" + "1020.00000";
+  const std::string rightAligned = std::string(11, ' ') + R10("150") + R10("1048.9");
+  const std::string tenChars = std::string(11, ' ') + "170.000000" + "1020.00000";
   EXPECT_FLOAT_EQ(EchoField(leftAligned, 2), 150.0f);
   EXPECT_FLOAT_EQ(EchoField(rightAligned, 2), 150.0f);
   EXPECT_FLOAT_EQ(EchoField(rightAligned, 3), 1048.9f);
@@ -328,4 +328,27 @@ TEST(DamRunFiles, DeckLowestCrestIgnoresValuesNotAboveZero) {
   EXPECT_FLOAT_EQ(*c, 104.8f);
   const auto none = dir.write("E.QLC", Join({"QUELDA", "ENDRUN"}));
   EXPECT_FALSE(DeckLowestCrest(Q(none.string())));
+}
+
+TEST(DamRunFiles, DrawdownPointsFromTheMessageLines) {
+  auto at = [](std::string line, size_t col, const std::string& v) {
+    if (line.size() < col - 1 + v.size()) line.resize(col - 1 + v.size(), ' ');
+    line.replace(col - 1, v.size(), v);
+    return line;
+  };
+  std::string first = at(at("Drawdown computations began", 31, "   12.50 "), 74, " 1051.20 ");
+  std::string second = at(at("Drawdown to reference", 22, " 1042.30 "), 58, "   60.00 ");
+  std::string third = at(at("Reservoir at end", 23, " 1040.40 "), 60, "  200.00 ");
+  auto pts = ReadDrawdownPoints(DamReport({"x", first, "", second, "", third, "y"}));
+  ASSERT_TRUE(pts[0] && pts[1] && pts[2]);
+  EXPECT_FLOAT_EQ(pts[0]->x, 12.5f);
+  EXPECT_FLOAT_EQ(pts[0]->y, 1051.2f);
+  EXPECT_FLOAT_EQ(pts[1]->x, 72.5f);
+  EXPECT_FLOAT_EQ(pts[1]->y, 1042.3f);
+  EXPECT_FLOAT_EQ(pts[2]->x, 212.5f);
+  EXPECT_FLOAT_EQ(pts[2]->y, 1040.4f);
+  // A line that does not begin as expected leaves its point unset.
+  pts = ReadDrawdownPoints(DamReport({"x", first, "", "Other", "", third, "y"}));
+  EXPECT_TRUE(pts[0] && pts[2]);
+  EXPECT_FALSE(pts[1]);
 }

@@ -329,6 +329,16 @@ TEST(DamGraphs, StressCurvesEndAtFullAllowableOnlyWithABreach) {
   EXPECT_EQ(rip.series[0].name, "Allowable (%)");
   EXPECT_EQ(rip.series[0].PointCount(), 14);
   EXPECT_FLOAT_EQ(rip.series[0].y[13], 100.0f);
+  // Without the OPTION echo, or without either slope table: not available.
+  auto noOption = report("BREACH", false).Lines();
+  noOption.erase(noOption.begin());
+  EXPECT_EQ(StressPlot(DamReport(noOption)).state, DamPlot::NotAvailable);
+  auto noTable = report("BREACH", false).Lines();
+  for (auto& l : noTable)
+    if (l.find("Stress on") != std::string::npos) l = "No stress occurred on embankment face.";
+  const DamPlot none = StressPlot(DamReport(noTable));
+  EXPECT_EQ(none.state, DamPlot::NotAvailable);
+  EXPECT_EQ(none.title, "Overtopping Stress");
 }
 
 TEST(DamGraphs, UnitDischargeOvertoppingThenBreachRows) {
@@ -546,4 +556,62 @@ TEST_F(DamRuns, CrossSectionsBaseLineAndConduit) {
   RecordingCanvas ic;
   DrawCatalogueGraph(ie, 5, {ic, nullptr});
   EXPECT_TRUE(HasText(ic, "Conduit invert elevation"));
+}
+
+TEST_F(DamRuns, WaterSurfaceSpillwayCrestLineFromTheSpillwayRun) {
+  TempDir run;
+  const std::string job = run.file("HOOD1_0.P2D");
+  for (const char* line4 : {"1048.00", "N/A"}) {
+    SCOPED_TRACE(line4);
+    run.write("HOOD1_0.DIS", Join({"a", "b", "c", line4, "100.0"}));
+    ResultGraphModel m = Model(Deck("HOOD"));
+    m.openFileName = Q(job);
+    RecordingCanvas c;
+    DrawCatalogueGraph(m, 2, {c, nullptr});
+    const StoredFrame f = m.frames.graphZoom[2];
+    const double w = f.xMax - f.xMin;
+    bool crestLine = false;
+    for (const auto& l : LinesIn(c, 0x000000))
+      if (std::fabs(l.x1 - (f.xMin + 0.05 * w)) < 1e-6 && std::fabs(l.x2 - (f.xMin + 0.95 * w)) < 1e-6 &&
+          std::fabs(l.y1 - (f.yMin + f.yMax - 1048.0)) < 1e-3) {
+        crestLine = true;
+      }
+    EXPECT_EQ(crestLine, std::string(line4) == "1048.00");
+    // The rest of the graph is drawn either way.
+    EXPECT_TRUE(HasText(c, "Dam crest elevation"));
+    EXPECT_TRUE(HasText(c, "FILE = HOOD.QLC,  PROJECT ID = Example Creek Floodwater Retarding Dam No. 3"));
+  }
+}
+
+TEST_F(DamRuns, FrameRequestIsDrawnAndTheExtentLeft) {
+  ResultGraphModel m = Model(Deck("BREACH_ENERGY"));
+  m.frames.frame = {10, 20, 0, 500};
+  RecordingCanvas c;
+  DrawCatalogueGraph(m, 1, {c, nullptr});
+  const StoredFrame zoom = m.frames.graphZoom[1];
+  EXPECT_DOUBLE_EQ(zoom.xMin, 10);
+  EXPECT_DOUBLE_EQ(zoom.xMax, 20);
+  EXPECT_FLOAT_EQ(zoom.yMax, 500);
+  // The frame left is the full extent of the heads.
+  const StoredFrame extent = m.frames.graphExtent[1];
+  EXPECT_DOUBLE_EQ(m.frames.frame.xMin, extent.xMin);
+  EXPECT_DOUBLE_EQ(m.frames.frame.xMax, extent.xMax);
+  EXPECT_DOUBLE_EQ(extent.xMin, 0);
+  EXPECT_NEAR(extent.xMax, 38.5, 1e-5);
+}
+
+TEST_F(DamRuns, WaterSurfaceFrameReachesTheBreachLineNotItsExtent) {
+  ResultGraphModel m = Model(Deck("BREACH_ENERGY"));
+  RecordingCanvas c;
+  DrawCatalogueGraph(m, 2, {c, nullptr});
+  // The breach table runs to 42.75 h, the routing table to 38.5 h.
+  EXPECT_GE(m.frames.graphZoom[2].xMax, 42.75);
+  EXPECT_NEAR(m.frames.graphExtent[2].xMax, 38.5, 1e-5);
+  // The breach line (the hydraulic control elevation) in black.
+  const StoredFrame f = m.frames.graphZoom[2];
+  bool reaches = false;
+  for (const auto& l : LinesIn(c, 0x000000))
+    if (std::fabs(l.x2 - 42.75) < 1e-4) reaches = true;
+  EXPECT_TRUE(reaches);
+  EXPECT_GT(f.yMax, f.yMin);
 }

@@ -208,7 +208,7 @@ bool DistWindow::Ok() {
   const DistEditorState s = State();
   const std::string problem = ValidateDistributionEntry(EntryOf(s));
   if (!problem.empty()) {
-    ShowMessage(this, MsgIcon::Information, kDataCheckTitle, Q(problem));
+    ShowMessage(this, MsgIcon::Information, kDistributionCheckTitle, Q(problem));
     return false;
   }
   StoreDistribution(project_, spillway_, material_, property_, s);

@@ -279,6 +279,24 @@ TEST_F(AuxScreens, MaterialsListThroughItsButtons) {
   EXPECT_EQ(project().materialRecords(0, project().materialOrder(0, 1)).plasticityIndex, "12");
 }
 
+TEST_F(AuxScreens, EnteringThePropertiesScreenKeepsTheMaterialsRead) {
+  Nine(1);
+  Kind(0, "optProfile", "optVosk");
+  // As after a deck was read: the records hold the materials, the
+  // material controls of the store are empty.
+  MaterialRecord& m = project().materialRecords(0, project().materialOrder(0, 1));
+  m.description = "Lean clay";
+  m.plasticityIndex = "15";
+  m.dryDensity = "105";
+  screens().Screen(9)->cmdNext->click();
+  AuxPropertiesScreen* p = Properties();
+  EXPECT_EQ(m.plasticityIndex, "15");
+  EXPECT_EQ(m.description, "Lean clay");
+  p->SSTab1->setCurrentIndex(2);
+  EXPECT_EQ(Box("txtPlastic")->text(), "15");
+  EXPECT_EQ(Box("txtDry")->text(), "105");
+}
+
 TEST_F(AuxScreens, DistributionStoredByTheEditorDisablesThePropertyBox) {
   Nine(1);
   Kind(0, "optProfile", "optVosk");

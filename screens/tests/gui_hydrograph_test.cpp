@@ -159,6 +159,10 @@ TEST_F(HydrographScreen, IncrementChecksAndResampling) {
   EXPECT_EQ(whole, (std::vector<std::string>{"0", "10", "20", "0", ""}));
   EXPECT_EQ(project().dataChanged, -1);
 
+  // Enter on the constant option goes to its increment.
+  s->optConst->setFocus();
+  QTest::keyClick(s->optConst, Qt::Key_Return);
+  EXPECT_TRUE(s->txtConst->hasFocus());
   // The final increment's check.
   s->optVariable->click();
   QTRY_VERIFY(s->txtDesired->hasFocus());
@@ -240,6 +244,31 @@ TEST_F(HydrographScreen, EnterMovesDownBothGrids) {
   QTest::keyClick(v, Qt::Key_Return);
   EXPECT_EQ(v->Row(), 1);
   EXPECT_EQ(v->Col(), 0);
+}
+
+TEST_F(HydrographScreen, GridFocusBringsTheCurrentCellIntoTheData) {
+  SetText("txtConst", "1");
+  HydrographDataScreen* s = Screen();
+  HydroGrid* g = s->grdTable;
+  // The numbering left the time of the last row current; the focus moves it
+  // to row 1, column 1, which is in view.
+  EXPECT_EQ(g->Row(), 5000);
+  EXPECT_EQ(g->Col(), 0);
+  g->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(g->hasFocus());
+  EXPECT_EQ(g->Row(), 1);
+  EXPECT_EQ(g->Col(), 1);
+  QApplication::processEvents();
+  EXPECT_EQ(g->Row(), 1);
+  // A data row out of view is scrolled to by an arrow key string, which
+  // moves it one row as the key does: down in the lower half.
+  s->txtTitle->setFocus();
+  QTRY_VERIFY(s->txtTitle->hasFocus());
+  g->SetCurrentCell(4000, 1);
+  g->scrollToTop();
+  g->setFocus(Qt::TabFocusReason);
+  QTRY_COMPARE(g->Row(), 4001);
+  QTRY_VERIFY(g->IsRowVisible(4001));
 }
 
 TEST_F(HydrographScreen, EditCommandsFollowTheModeAndKeepTheLastRow) {

@@ -135,7 +135,8 @@ TEST_F(GuiGraphStyles, ValuesSurviveSaveAndReload) {
   lineWidths[13] = 4;
   SaveGraphColor(0);
   SaveGraphColor(109);
-  SaveLineStyle(13);
+  SaveLineWidth(13);
+  SaveLineDashStyle(13);
   EXPECT_EQ(GetSetting("ColorList", "0", ""), QString("197121"));
   graphColors.fill(0);
   lineStyles.fill(0);
