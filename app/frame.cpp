@@ -38,7 +38,9 @@
 #include "screens/aux_screens.h"
 #include "screens/screen_set.h"
 #include "results/dam_graphs.h"
+#include "results/headcut_animation.h"
 #include "results/result_commands.h"
+#include "results/spillway_graph_commands.h"
 #include "summaries/summary_window.h"
 #include "sampling/gui/sampling_commands.h"
 #include "viewer/viewer_commands.h"
@@ -90,7 +92,9 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   RegisterCommand("frame.mnuDisclaimer", [this](QWidget*, const QStringList&) { mnuDisclaimer_Click(); });
   RegisterSummaryCommands();
   RegisterResultCommands();
+  RegisterSpillwayGraphCommands();
   RegisterDamGraphs();
+  RegisterHeadcutAnimations();
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
   // every spillway run).
@@ -206,7 +210,10 @@ void Frame::ShowMenusOf(QWidget* child) {
 bool Frame::ShowForm(const QString& form) {
   for (QMdiSubWindow* sub : mdi_->subWindowList()) {
     if (!sub->widget() || sub->widget()->objectName() != form) continue;
-    sub->setWindowState(Qt::WindowNoState);
+    // Only a minimised or maximised child changes state: asking a normal one
+    // for the normal state again gives it a stale restore size (a title bar).
+    if (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+      sub->setWindowState(sub->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     sub->show();
     sub->widget()->show();
     mdi_->setActiveSubWindow(sub);
@@ -836,6 +843,10 @@ void Frame::SetProgress(double value) {
 }
 
 void Frame::HideProgress() { UnloadProgressWindow(); }
+
+void Frame::SetHomeCaption(const QString& caption) {
+  if (HomeScreen* home = Home(false)) home->SetCaption(caption);
+}
 
 void Frame::SetRunning(bool running) {
   running_ = running;

@@ -17,13 +17,12 @@ constexpr int kProfileColor = 109;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// The profile grid's complete columns, packed; false when a cell is not a
-// number.
-bool ReadProfile(const InputStore& store, LayerTable& t, int outline) {
-  const std::string grid = "frmAuxSpillwayProfile.grdProfile";
-  const int last = std::min(store.Cols(grid) - 1, kLayerPoints);
-  for (int j = 1; j <= last; ++j) {
-    const std::string st = store.CellTrimmed(grid, 1, j), el = store.CellTrimmed(grid, 2, j);
+// The spillway's surface profile (what its profile grid shows, stored into
+// the spillway's record by the screen before a Plot): complete columns,
+// packed; false when a cell is not a number.
+bool ReadProfile(const AuxSpillwayRecord& record, LayerTable& t, int outline) {
+  for (int j = 1; j <= kLayerPoints; ++j) {
+    const std::string st = TrimBlanks(record.profile(1, j)), el = TrimBlanks(record.profile(2, j));
     if (st.empty() || el.empty()) continue;
     const auto s = ParseDouble(st), e = ParseDouble(el);
     if (!s || !e) return false;
@@ -46,7 +45,7 @@ MaterialGraphLoad LoadMaterialGraph(const Project& project) {
   if (!d.integrity) {
     // Drawn without materials; the spillway's material count stays as it is.
     d.n = 0;
-    if (!ReadProfile(project.inputs, d.layers, 1)) {
+    if (!ReadProfile(project.auxSpillwayRecords[s], d.layers, 1)) {
       load.message = invalidProfile;
       return load;
     }
@@ -78,7 +77,7 @@ MaterialGraphLoad LoadMaterialGraph(const Project& project) {
     }
     d.labels.push_back(" " + Q(r.description) + " (" + Q(r.headcutIndex).left(5) + ")");
   }
-  if (!ReadProfile(project.inputs, d.layers, n + 1)) {
+  if (!ReadProfile(project.auxSpillwayRecords[s], d.layers, n + 1)) {
     load.message = invalidProfile;
     return load;
   }

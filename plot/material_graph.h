@@ -1,7 +1,8 @@
 // The geologic materials graph of one auxiliary spillway, without a widget:
 // the loader reads the spillway being edited (the project's
-// activeSpillwayIndex) from the input store and the project's material
-// records, checks it and orders the outlines; the view paints the surface
+// activeSpillwayIndex): its analysis type from the input store, its surface
+// profile and valley floor from its record, its materials from the
+// project's material records, checks it and orders the outlines; the view paints the surface
 // profile and the materials as filled layers, each from its outline down,
 // with frame, tics, captions and the valley floor mark over them; the legend
 // is drawn on two canvases (the legend page and the small legend on the

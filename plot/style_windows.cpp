@@ -160,6 +160,8 @@ StyleWindow::StyleWindow(Project& project, const QString& form, const QString& c
     : QWidget(parent), project_(project) {
   setObjectName(form);
   setWindowTitle(caption);
+  // Very small windows are held at 200 by 200 twips.
+  setMinimumSize(200 / kGraphTwipsPerPixel, 200 / kGraphTwipsPerPixel);
   canvas_ = new CanvasWidget(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -59,6 +59,10 @@ class RunContext {
     return {};
   }
 
+  // The "Check File" dialog: a deck chosen in `folder` to check; empty
+  // when cancelled. By default the deck dialog.
+  virtual std::string ChooseDeckToCheck(const std::string& folder) { return ChooseDeck(folder); }
+
   // ---- the open project's screens
   // True when the deck written from the screens differs from the saved deck.
   virtual bool HasUnsavedChanges() { return false; }
@@ -68,6 +72,8 @@ class RunContext {
   virtual void ShowHome() {}
   // Hides the visible input screens (between the decks of Simulate All).
   virtual void HideInputScreens() {}
+  // Convert All is at `deck`: the home screen's caption names it.
+  virtual void ShowConverting(const std::string& deck) { (void)deck; }
 
   // ---- programs
   // The folder of the programs (QueldaSim, MarloSim, ...).

@@ -62,9 +62,13 @@ void SummaryFieldsDialog::BuildControls() {
   const int top = bar->sizeHint().height();
   auto place = [top](QWidget* w, QRect r) { w->setGeometry(r.translated(0, top)); };
 
+  // Captions keep their designed place and are as wide as this system's
+  // font needs.
+  auto widen = [](QWidget* w) { w->resize(std::max(w->width(), w->sizeHint().width()), w->height()); };
   auto label = [&](const char* text, QRect r) {
     auto* l = new QLabel(text, this);
     place(l, r);
+    widen(l);
   };
   label("Top-Level Available", Twips(960, 180, 2055, 255));
   label("Top-Level Selected", Twips(6000, 180, 2055, 255));
@@ -112,6 +116,8 @@ void SummaryFieldsDialog::BuildControls() {
   optRow = new QRadioButton("By Row", this);
   optRow->setObjectName("optRow");
   place(optRow, Twips(1920, 7440, 1095, 255));
+  widen(optColumn);
+  widen(optRow);
   connect(optColumn, &QRadioButton::toggled, this, [this](bool on) {
     if (on) chooser_.order = "1";
   });

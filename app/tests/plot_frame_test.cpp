@@ -44,6 +44,11 @@ TEST_F(PlotInFrame, HeadcutCommandMenusShowFormAndUnload) {
   EXPECT_EQ(items.first(), "&Threshold Equations*");
   EXPECT_TRUE(items.contains("Headcut Model Graphs*"));
 
+  // Shown again by name, a normal window keeps its size; a minimised one
+  // comes back.
+  const QSize size = w->parentWidget()->size();
+  EXPECT_TRUE(f.ShowForm(kHeadcutGraphForm));
+  EXPECT_EQ(w->parentWidget()->size(), size);
   w->parentWidget()->showMinimized();
   EXPECT_TRUE(f.ShowForm(kHeadcutGraphForm));
   EXPECT_FALSE(w->parentWidget()->isMinimized());

@@ -2,7 +2,9 @@
 // runs (each with its 49-line run summary), 500 of them with two spillway
 // alternatives, all 49 dam fields and 33 spillway fields chosen: reading the
 // run index and every summary file, the statistics, and laying out and
-// filling the grid, offscreen, in both orders. Prints the time of each.
+// filling the grid, offscreen, in both orders; then printing the run grid to
+// a PDF file (Letter) and drawing the summary graph of two fields over all
+// entries on a 1200 x 800 picture. Prints the time of each.
 //
 //   summary_bench [runs, default 1000]
 #include <QApplication>
@@ -15,9 +17,16 @@
 #include <fstream>
 #include <string>
 
+#include <QPrinter>
+
+#include "common/gui/canvas.h"
 #include "common/gui/data_grid.h"
+#include "common/gui/graph_styles.h"
 #include "project/project.h"
 #include "project/run_index.h"
+#include "summaries/print_layout.h"
+#include "summaries/summary_graph.h"
+#include "summaries/summary_graph_draw.h"
 #include "summaries/summary_window.h"
 
 namespace fs = std::filesystem;
@@ -80,7 +89,29 @@ int main(int argc, char** argv) {
     std::printf("%s: %d runs (%d entries): open %.0f ms, View All %.0f ms, grid %d x %d\n",
                 std::string(order) == "1" ? "By Column" : "By Row", runs, project.summaryRunCount, ms(t0, t1),
                 ms(t1, t2), w->damSum->Rows(), w->damSum->Cols());
+    w->ViewDam();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((dir / "table.pdf").string()));
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    const auto p0 = std::chrono::steady_clock::now();
+    const PrintTable table = w->CurrentPrintTable();
+    const auto pages = LayoutSummaryPrint(table, TableKind::Dam, {12240, 15840},
+                                          [](const std::string& t) { return 1.2 * static_cast<double>(t.size()); });
+    const auto p1 = std::chrono::steady_clock::now();
+    const bool printed = w->PrintTo(printer);
+    const auto p2 = std::chrono::steady_clock::now();
+    std::printf("  print: layout %.0f ms (%zu pages), to PDF %.0f ms%s\n", ms(p0, p1), pages.size(), ms(p1, p2),
+                printed ? "" : " (failed)");
     delete w;
   }
+  InitGraphColors();
+  PainterCanvas canvas(1200, 800);
+  const auto g0 = std::chrono::steady_clock::now();
+  const GraphPoints points = LoadGraphPoints(project, 8, 10);
+  DrawSummaryGraph(canvas, points, "X", "Y", false, {});
+  const auto g1 = std::chrono::steady_clock::now();
+  std::printf("summary graph: %zu points, %.0f ms\n", points.points.size(),
+              std::chrono::duration<double, std::milli>(g1 - g0).count());
   return 0;
 }

@@ -346,8 +346,8 @@ TEST_F(InputGraphWindows, MaterialGraphOpensReloadsFromColoursAndSwitchesPages) 
   r.points(1, 2) = "50";
   r.points(2, 2) = "92";
   for (int c = 1; c <= 2; ++c) {
-    p.inputs.SetCell("frmAuxSpillwayProfile.grdProfile", 1, c, c == 1 ? "0" : "50");
-    p.inputs.SetCell("frmAuxSpillwayProfile.grdProfile", 2, c, "100");
+    p.auxSpillwayRecords[2].profile(1, c) = c == 1 ? "0" : "50";
+    p.auxSpillwayRecords[2].profile(2, c) = "100";
   }
   ASSERT_TRUE(RunCommand("plot.materialGraph", nullptr, "Plot", {"2"}));
   EXPECT_EQ(p.activeSpillwayIndex, 2);

@@ -78,8 +78,6 @@ TEST(MaterialLayers, ElevationAtAStation) {
 
 // ---------------------------------------------------------------- loader
 
-constexpr const char* kProfile = "frmAuxSpillwayProfile.grdProfile";
-
 class MaterialGraphFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,13 +87,14 @@ class MaterialGraphFixture : public ::testing::Test {
     p.auxSpillwayRecords[1].valleyFloorElevation = "92";
   }
   void Profile(const std::vector<std::pair<const char*, const char*>>& columns) {
-    for (int c = 1; c <= 21; ++c) {
-      p.inputs.SetCell(kProfile, 1, c, "");
-      p.inputs.SetCell(kProfile, 2, c, "");
+    AuxSpillwayRecord& rec = p.auxSpillwayRecords[1];
+    for (int c = 1; c <= 100; ++c) {
+      rec.profile(1, c) = "";
+      rec.profile(2, c) = "";
     }
     for (std::size_t c = 0; c < columns.size(); ++c) {
-      p.inputs.SetCell(kProfile, 1, static_cast<int>(c) + 1, columns[c].first);
-      p.inputs.SetCell(kProfile, 2, static_cast<int>(c) + 1, columns[c].second);
+      rec.profile(1, static_cast<int>(c) + 1) = columns[c].first;
+      rec.profile(2, static_cast<int>(c) + 1) = columns[c].second;
     }
   }
   // Listed material k (record k), flat at `elevation` from 0 to 100.

@@ -292,6 +292,38 @@ TEST_F(SummaryFields, TheSummaryGraphWindow) {
   EXPECT_EQ(S(w->windowTitle()), "Summary Graphics [ No Data ]");
 }
 
+// Pixels of the picture that are not white.
+int InkedPixels(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != QColor(Qt::white).rgb()) ++n;
+  return n;
+}
+
+TEST_F(SummaryFields, DeletingRunsRedrawsOrClearsTheGraph) {
+  WriteGraphValues(folder_);
+  auto* table = OpenTable();
+  SummaryGraphWindow* w = ShowSummaryGraph(project_);
+  w->ShowScreen(1, 2, true);
+  ASSERT_EQ(S(w->windowTitle()), "Summary Graphics [ Scatter Plot ]");
+  ASSERT_GT(InkedPixels(w->picScatter->canvas().Image()), 0);
+  // Summary Graphs brings the open graph forward instead of the dialog.
+  table->cmdSumGraph->setEnabled(true);
+  table->SummaryGraphs();
+  EXPECT_EQ(SummarySelections(project_, false), nullptr);
+  // Deleting BETA leaves ALPHA (twice more through its alternatives) and GAMMA.
+  table->ClickCell(Grid::Entries, 0, 2);
+  ASSERT_EQ(table->currentFileName(), "BETA");
+  answers_ = {QMessageBox::Yes};
+  table->Delete();
+  EXPECT_EQ(S(w->windowTitle()), "Summary Graphics [ Scatter Plot ]");
+  answers_ = {QMessageBox::Yes};
+  table->DeleteAll();
+  EXPECT_EQ(S(w->windowTitle()), "Summary Graphics [ No Data ]");
+  EXPECT_EQ(InkedPixels(w->picScatter->canvas().Image()), 0);
+}
+
 TEST_F(SummaryFields, TheSelectionsDialogChoosesFieldsAndType) {
   WriteGraphValues(folder_);
   LoadSummaryIndex(project_);
