@@ -41,6 +41,7 @@
 #include "results/headcut_animation.h"
 #include "results/spill_graphs.h"
 #include "results/result_commands.h"
+#include "results/spillway_graph_commands.h"
 #include "summaries/summary_window.h"
 #include "sampling/gui/sampling_commands.h"
 #include "viewer/viewer_commands.h"
@@ -92,6 +93,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   RegisterCommand("frame.mnuDisclaimer", [this](QWidget*, const QStringList&) { mnuDisclaimer_Click(); });
   RegisterSummaryCommands();
   RegisterResultCommands();
+  RegisterSpillwayGraphCommands();
   RegisterDamGraphs();
   RegisterHeadcutAnimations();
   RegisterSpillwayGraphs();
