@@ -91,9 +91,9 @@ ErrorTableWindow::ErrorTableWindow(Shell& shell) : shell_(shell) {
   registered_ = true;
 }
 
-ErrorTableWindow::~ErrorTableWindow() {
-  if (registered_ && shell_.ChildWindow(6) == this) shell_.SetChildWindow(6, nullptr);
-}
+// The frame's registry holds the window weakly, and the frame may already be
+// going (its MDI area deletes its children): nothing to touch here.
+ErrorTableWindow::~ErrorTableWindow() = default;
 
 void ErrorTableWindow::BuildTable() {
   const Project& p = shell_.project();
