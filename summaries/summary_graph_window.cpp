@@ -135,19 +135,7 @@ void SummaryGraphWindow::BuildMenus() {
   connect(cascade, &QAction::triggered, this, [] {
     if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->cascadeSubWindows();
   });
-  mnuWindowsArray[0] = windows->addSeparator();
-  const char* entries[] = {"&Input Interface", "&Summary Table", "&Graphics", "Te&xt Editor", "Su&mmary Graphics"};
-  for (int i = 1; i <= 5; ++i) {
-    QAction* a = windows->addAction(entries[i - 1]);
-    a->setObjectName(QStringLiteral("mnuWindowsArray%1").arg(i));
-    a->setCheckable(true);
-    a->setVisible(false);
-    connect(a, &QAction::triggered, this, [a, i] {
-      a->setChecked(i == 5);
-      if (Shell* s = CurrentShell()) s->RaiseScreen(i);
-    });
-    mnuWindowsArray[static_cast<std::size_t>(i)] = a;
-  }
+  AddWindowsEntries(*windows, this, mnuWindowsArray, 5);
 
   // A menu without items that opens the help topic when it is clicked.
   QMenu* help = menu("&Help", "mnuHelp");

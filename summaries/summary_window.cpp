@@ -185,19 +185,9 @@ void SummaryTableWindow::BuildMenus() {
   connect(cascade, &QAction::triggered, this, [] {
     if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->cascadeSubWindows();
   });
-  mnuWindowsArray[0] = windows->addSeparator();
-  const char* entries[] = {"&Input Interface", "&Summary Table", "&Graphics", "T&ext Editor", "Su&mmary Graphics"};
-  for (int i = 1; i <= 5; ++i) {
-    QAction* a = windows->addAction(entries[i - 1]);
-    a->setObjectName(QStringLiteral("mnuWindowsArray%1").arg(i));
-    a->setCheckable(true);
-    a->setVisible(false);
-    connect(a, &QAction::triggered, this, [a, i] {
-      a->setChecked(i == 2);
-      if (Shell* s = CurrentShell()) s->RaiseScreen(i);
-    });
-    mnuWindowsArray[i] = a;
-  }
+  // This window's list names the editor by a shortcut letter of its own.
+  AddWindowsEntries(*windows, this, mnuWindowsArray, 2,
+                    {"&Input Interface", "&Summary Table", "&Graphics", "T&ext Editor", "Su&mmary Graphics"});
 
   if (kind_ == TableKind::Dam) {
     QMenu* help = menu("&Help", "mnuHelp");
