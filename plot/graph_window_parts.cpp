@@ -4,9 +4,11 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <map>
 
 #include "common/gui/messages.h"
@@ -95,6 +97,20 @@ QCursor CursorFor(ToolCursor cursor) {
     case ToolCursor::Arrow: break;
   }
   return QCursor(Qt::ArrowCursor);
+}
+
+void StackToolBarAndCanvas(QWidget* window, QToolBar* toolBar, QWidget* canvas) {
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(toolBar);
+  layout->addWidget(canvas, 1);
+}
+
+QAction* AddNamedItem(QMenu* menu, const QString& text, const char* name) {
+  QAction* a = menu->addAction(text);
+  a->setObjectName(name);
+  return a;
 }
 
 QToolBar* MakeGraphToolBar(QWidget* parent, const QStringList& keys,
