@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QToolBar>
@@ -105,12 +104,6 @@ void StackToolBarAndCanvas(QWidget* window, QToolBar* toolBar, QWidget* canvas) 
   layout->setSpacing(0);
   layout->addWidget(toolBar);
   layout->addWidget(canvas, 1);
-}
-
-QAction* AddNamedItem(QMenu* menu, const QString& text, const char* name) {
-  QAction* a = menu->addAction(text);
-  a->setObjectName(name);
-  return a;
 }
 
 QToolBar* MakeGraphToolBar(QWidget* parent, const QStringList& keys,

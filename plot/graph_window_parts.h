@@ -1,5 +1,5 @@
 // What every graph window of this folder shares: the tool bar with its
-// keyed buttons above the canvas, named menu items, our own cursor pictures, print and copy of the canvas
+// keyed buttons above the canvas, our own cursor pictures, print and copy of the canvas
 // image, the canvas double-click hook for the colour window, and placing a
 // window in the frame (or alone when there is no frame, as in tests).
 #pragma once
@@ -10,11 +10,10 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/gui/window_helpers.h"
 #include "plot/plot_tools.h"
 
-class QAction;
 class QImage;
-class QMenu;
 class QToolBar;
 class QWidget;
 
@@ -28,8 +27,6 @@ QToolBar* MakeGraphToolBar(QWidget* parent, const QStringList& keys,
 // Lays out `window`: the tool bar on top, the canvas taking the rest, no
 // margins.
 void StackToolBarAndCanvas(QWidget* window, QToolBar* toolBar, QWidget* canvas);
-// Adds an item named `name` (its object name) to a menu.
-QAction* AddNamedItem(QMenu* menu, const QString& text, const char* name);
 // The canvas cursor of a tool (drawn here, not taken from the platform).
 QCursor CursorFor(ToolCursor cursor);
 // The tool bar picture of a key.

@@ -105,36 +105,24 @@ void SummaryGraphWindow::BuildMenus() {
     menus_ << m;
     return m;
   };
-  auto item = [](QMenu* m, const QString& caption, const char* name) {
-    QAction* a = m->addAction(caption);
-    a->setObjectName(name);
-    return a;
-  };
   QMenu* file = menu("&File", "mnuFile");
-  mnuSaveAs = item(file, "Save &As ...", "mnuSaveAs");
+  mnuSaveAs = AddNamedItem(file, "Save &As ...", "mnuSaveAs");
   // Printing the summary graph is not offered.
-  mnuPrintPreview = item(file, "Print Pre&view ...", "mnuPrintPreview");
-  mnuPrint = item(file, "&Print", "mnuPrint");
+  mnuPrintPreview = AddNamedItem(file, "Print Pre&view ...", "mnuPrintPreview");
+  mnuPrint = AddNamedItem(file, "&Print", "mnuPrint");
   mnuPrintPreview->setEnabled(false);
   mnuPrint->setEnabled(false);
   file->addSeparator();
-  QAction* exit = item(file, "E&xit", "mnuExit");
+  QAction* exit = AddNamedItem(file, "E&xit", "mnuExit");
   connect(mnuSaveAs, &QAction::triggered, this, &SummaryGraphWindow::SaveAs);
   connect(exit, &QAction::triggered, this, &QWidget::close);
 
   QMenu* edit = menu("&Edit", "mnuEdit");
-  mnuCopyToClipboard = item(edit, "&Copy To Clipboard", "mnuCopyToClipboard");
+  mnuCopyToClipboard = AddNamedItem(edit, "&Copy To Clipboard", "mnuCopyToClipboard");
   connect(mnuCopyToClipboard, &QAction::triggered, this, &SummaryGraphWindow::CopyToClipboard);
 
   QMenu* windows = menu("&Windows", "mnuWindows");
-  QAction* tile = item(windows, "&Tile", "mnuTile");
-  QAction* cascade = item(windows, "&Cascade", "mnuCascade");
-  connect(tile, &QAction::triggered, this, [] {
-    if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->tileSubWindows();
-  });
-  connect(cascade, &QAction::triggered, this, [] {
-    if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->cascadeSubWindows();
-  });
+  AddTileAndCascade(*windows, this);
   AddWindowsEntries(*windows, this, mnuWindowsArray, 5);
 
   // A menu without items that opens the help topic when it is clicked.

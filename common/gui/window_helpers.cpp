@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -131,6 +132,21 @@ void ShowDocument(QWidget* form, const QString& path) {
 QTextBrowser* HelpBrowser() {
   QDialog* w = HelpWindow();
   return w ? w->findChild<QTextBrowser*>("helpBrowser") : nullptr;
+}
+
+QAction* AddNamedItem(QMenu* menu, const QString& text, const char* name) {
+  QAction* a = menu->addAction(text);
+  a->setObjectName(name);
+  return a;
+}
+
+void AddTileAndCascade(QMenu& windows, QObject* owner) {
+  QObject::connect(AddNamedItem(&windows, "&Tile", "mnuTile"), &QAction::triggered, owner, [] {
+    if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->tileSubWindows();
+  });
+  QObject::connect(AddNamedItem(&windows, "&Cascade", "mnuCascade"), &QAction::triggered, owner, [] {
+    if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->cascadeSubWindows();
+  });
 }
 
 void AddWindowsEntries(QMenu& windows, QWidget* owner, std::array<QAction*, 6>& entries, int self,

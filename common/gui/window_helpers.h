@@ -9,6 +9,7 @@
 
 class QAction;
 class QMenu;
+class QObject;
 class QWidget;
 class QTextBrowser;
 
@@ -43,6 +44,13 @@ void ShowHelpTopic(QWidget* form, const QString& topic);
 void ShowDocument(QWidget* form, const QString& path);
 // The help window, when it has been opened (for tests).
 QTextBrowser* HelpBrowser();
+
+// Adds an item named `name` (its object name) to a menu.
+QAction* AddNamedItem(QMenu* menu, const QString& text, const char* name);
+
+// Adds "&Tile" (mnuTile) and "&Cascade" (mnuCascade) to a Windows menu: they
+// arrange the frame's children, when there is a frame.
+void AddTileAndCascade(QMenu& windows, QObject* owner);
 
 // The captions of the registered windows 1-5 in a Windows menu.
 inline constexpr std::array<const char*, 5> kWindowsEntries = {
