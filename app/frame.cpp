@@ -38,7 +38,10 @@
 #include "screens/aux_screens.h"
 #include "screens/screen_set.h"
 #include "results/dam_graphs.h"
+#include "results/headcut_animation.h"
+#include "results/spill_graphs.h"
 #include "results/result_commands.h"
+#include "results/spillway_graph_commands.h"
 #include "summaries/summary_window.h"
 #include "sampling/gui/sampling_commands.h"
 #include "viewer/viewer_commands.h"
@@ -90,7 +93,10 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   RegisterCommand("frame.mnuDisclaimer", [this](QWidget*, const QStringList&) { mnuDisclaimer_Click(); });
   RegisterSummaryCommands();
   RegisterResultCommands();
+  RegisterSpillwayGraphCommands();
   RegisterDamGraphs();
+  RegisterHeadcutAnimations();
+  RegisterSpillwayGraphs();
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
   // every spillway run).
@@ -396,7 +402,7 @@ void Frame::FindFormToBuildItems() {
 }
 
 void Frame::RaiseScreen(int n) {
-  if (n < 1 || n > 5) return;
+  if (n < 1 || n > 6) return;
   if (n == 4 && ChildWindow(4)) {
     ChildWindow(4)->setProperty("currentSpillway", 0);
   }

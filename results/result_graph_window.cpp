@@ -86,6 +86,8 @@ ResultGraphWindow::ResultGraphWindow(Project* project, QWidget* parent)
   setObjectName("frmOutputGraph");
   setWindowTitle("Graphs");
   player_ = new AnimationPlayer(this);
+  // At most 25 frames a second, so that Play stays watchable.
+  player_->SetInterval(40);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -610,6 +612,9 @@ void ResultGraphWindow::closeEvent(QCloseEvent* event) {
   }
   emit Closed();
   QWidget::closeEvent(event);
+  // Closing the contents (the frame closes its registered windows so when
+  // the project closes) closes the sub-window too: no empty frame stays.
+  if (QMdiSubWindow* sub = SubWindow(); sub && event->isAccepted()) sub->close();
 }
 
 }  // namespace quelda
