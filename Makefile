@@ -5,9 +5,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # What `make run` needs: the interactive program, the programs it starts
 # (they live beside it in the installation directory $(BUILD_DIR)/bin, with
 # the installation files copied there when the build is configured) and the
-# run and job preparation tools of the headless example run. The tests are
+# run tool of the headless example run. The tests are
 # built by `make test` only.
-PROGRAMS = QueldaC QueldaSim MarloSim QueldaIntCheck IntCheck SorrelLHS quelda_prepare_jobs quelda_run
+PROGRAMS = QueldaC QueldaSim MarloSim QueldaIntCheck IntCheck SorrelLHS quelda_run
 
 # The build's own progress only: no "Entering directory" line from the
 # nested makes of the generated build.

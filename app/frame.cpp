@@ -840,6 +840,10 @@ void Frame::SetProgress(double value) {
 
 void Frame::HideProgress() { UnloadProgressWindow(); }
 
+void Frame::SetHomeCaption(const QString& caption) {
+  if (HomeScreen* home = Home(false)) home->SetCaption(caption);
+}
+
 void Frame::SetRunning(bool running) {
   running_ = running;
   menuBar()->setEnabled(!running);

@@ -110,6 +110,7 @@ class Frame : public QMainWindow, public Shell {
   void HideProgress() override;
   bool ProgressCancelled() const override { return progressCancelled_; }
   void SetRunning(bool running) override;
+  void SetHomeCaption(const QString& caption) override;
   bool Running() const { return running_; }
 
   // ---- help

@@ -68,6 +68,8 @@ class RunContext {
   virtual void ShowHome() {}
   // Hides the visible input screens (between the decks of Simulate All).
   virtual void HideInputScreens() {}
+  // Convert All is at `deck`: the home screen's caption names it.
+  virtual void ShowConverting(const std::string& deck) { (void)deck; }
 
   // ---- programs
   // The folder of the programs (QueldaSim, MarloSim, ...).

@@ -11,6 +11,7 @@
 #include "runs/dam_run.h"
 #include "runs/housekeeping.h"
 #include "runs/run_context.h"
+#include "runs/spillway_phase.h"
 
 namespace quelda {
 
@@ -96,7 +97,7 @@ std::optional<RunNames> NamesOfDeck(const std::string& projectFolder, const std:
   return n;
 }
 
-RunSteps StandardRunSteps() { return {}; }
+RunSteps StandardRunSteps() { return {RunSpillwayPhase}; }
 
 RunEnd BuildMyFiles(RunContext& c, bool displayProgress, const RunSteps& steps) {
   Project& p = c.project();

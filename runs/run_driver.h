@@ -63,13 +63,13 @@ struct DeckRun {
 
 enum class RunEnd { Done, Failed, Cancelled };
 
-// The phases a run can be given (the spillway phase is not part of every
-// build of the run commands yet).
+// The phases a run is given (tests may give their own).
 struct RunSteps {
   // Runs every spillway job of the deck; Done to go on to the index.
   std::function<RunEnd(RunContext&, const DeckRun&, bool displayProgress)> spillwayPhase;
 };
-// The steps the run commands use.
+// The steps the run commands use: the spillway phase of
+// runs/spillway_phase.h.
 RunSteps StandardRunSteps();
 
 // Messages of the run commands.

@@ -33,11 +33,13 @@ findings() {
   head -1 "$1" | tr -d '\r' | awk '{ printf "%d error(s), %d warning(s)", substr($0, 1, 5), substr($0, 6, 5) }'
 }
 
-# The dam run as Run Simulation makes it (the deck split into its spillway
-# jobs, the dam engine, the dam run summary, the run folder, the run index),
-# the copy's job links first pointed at its own report.
+# The run as Run Simulation makes it (the deck split into its spillway jobs,
+# the dam engine, the dam run summary, the run folder <name>/, each spillway
+# job's per-sample jobs given the dam run's routed outflow and run by the
+# spillway engine there, the run index), the copy's job links first pointed
+# at its own report.
 echo
-echo "== Dam run"
+echo "== Run"
 if [ -x "$TOOLS/quelda_run" ]; then
   "$TOOLS/quelda_run" --relink "$DECK" > /dev/null || true
   if [ -f "$NAME.OUT" ]; then
@@ -50,6 +52,16 @@ if [ -x "$TOOLS/quelda_run" ]; then
       show && /^\*\*\*\*\*\*\*\*\*\* Drawdown Summary Table 6/ { last = 1; next }
       last && /^\*+$/ { exit }'
   fi
+  # The spillway jobs' reports in the run folder.
+  for report in "$PROJECT/$NAME/$NAME"[123]_*.OUT; do
+    [ -f "$report" ] || continue
+    echo
+    echo "Auxiliary spillway report: $report"
+    tr -d '\r' < "$report" | awk '
+      /Integrity Analysis - Headcut Erosion Damage Summary/ { show = 1 }
+      show && /MATERIAL PROPERTIES/ { exit }
+      show { print }'
+  done
 fi
 
 # Check File (after the run, which clears the outputs of earlier checks
@@ -76,37 +88,5 @@ if [ -x "$BIN/IntCheck" ]; then
   done
 fi
 
-# The spillway phase: each spillway job cut from the deck again, given the
-# dam run's routed outflow through its spillway and stripped of the records
-# only the interactive program reads, is run in the run folder <name>/ (a job
-# listing several bottom widths as its alternative jobs, in a folder of its
-# own); the engine writes its graph-data files in the project directory, from
-# where they are moved beside the job.
-echo
-echo "== Spillway runs"
-if [ -x "$BIN/MarloSim" ] && [ -x "$TOOLS/quelda_prepare_jobs" ]; then
-  "$TOOLS/quelda_prepare_jobs" "$DECK" | while read -r n job; do
-    if [ "$job" = "-" ]; then
-      echo "Auxiliary spillway $n: Stability, analysed in the dam run"
-      continue
-    fi
-    "$BIN/MarloSim" "$job" || true
-    base="$(basename "${job%.*}")"
-    for k in 1 2 4 5 6; do
-      if [ -f "$PROJECT/$base.DG$k" ]; then mv -f "$PROJECT/$base.DG$k" "$(dirname "$job")/"; fi
-    done
-    if [ -f "${job%.*}.OUT" ]; then
-      echo "Auxiliary spillway $n report: ${job%.*}.OUT"
-      tr -d '\r' < "${job%.*}.OUT" | awk '
-        /Integrity Analysis - Headcut Erosion Damage Summary/ { show = 1 }
-        show && /MATERIAL PROPERTIES/ { exit }
-        show { print }'
-    else
-      echo "Auxiliary spillway $n: the spillway engine wrote no report for $job"
-    fi
-  done
-else
-  echo "The spillway engine or the job preparation tool is not built."
-fi
 echo
 echo "Outputs are in $PROJECT"

@@ -684,7 +684,7 @@ TEST_F(AppRegistry, MenuCommandsOfLaterPartsSayTheyAreNotAvailable) {
   ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
   ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   HomeScreen* h = f.Home();
-  for (QAction* a : {h->mnuCheckFile, h->mnuConvertAll, h->mnuErrorTable}) {
+  for (QAction* a : {h->mnuCheckFile, h->mnuErrorTable}) {
     messages.clear();
     a->trigger();
     ASSERT_EQ(messages.size(), 1u) << a->text().toStdString();

@@ -76,7 +76,9 @@ TEST_F(RunCommands, RunSimulationRunsTheDeckWithItsProgressWindow) {
   // so the run offers to save first; the scripted answer is not Yes.
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(LastText(), "Do you want to save changes before building?");
-  EXPECT_EQ(watch.values, (std::vector<int>{0, 1, 2, 3, 4, 8}));
+  // The spillway phase: one sample of spillway 1, then 5, 6, 7.
+  EXPECT_EQ(watch.values, (std::vector<int>{0, 1, 2, 3, 4, 1, 5, 6, 7, 8}));
+  EXPECT_TRUE(QFile::exists(dir + "/EXAMPLE/EXAMPLE1_0.DIS"));
   QTRY_VERIFY(watch.window.isNull());  // unloaded at the end
   EXPECT_TRUE(QFile::exists(dir + "/EXAMPLE.OUT"));
   EXPECT_TRUE(QFile::exists(dir + "/EXAMPLE.DIS"));
@@ -86,6 +88,29 @@ TEST_F(RunCommands, RunSimulationRunsTheDeckWithItsProgressWindow) {
   EXPECT_NE(f.ChildWindow(2), nullptr);
   EXPECT_TRUE(f.menuBar()->isEnabled());
   EXPECT_TRUE(f.HomeSubWindow()->isEnabled());
+}
+
+TEST_F(RunCommands, ConvertAllWritesEveryDeckIntoNew) {
+  Frame f;
+  Open(f);
+  // The screens differ from the deck as saved: saving first is offered.
+  answers = {QMessageBox::No};
+  f.Home()->mnuConvertAll->trigger();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(LastText(), "Do you want to save changes to the current file before converting all files?");
+  EXPECT_TRUE(QFile::exists(dir + "/New/EXAMPLEP.p2c"));
+  EXPECT_TRUE(QFile::exists(dir + "/New/EXAMPLEP.AS1"));
+  EXPECT_EQ(f.Home()->windowTitle(), "Quelda C ( Converting " + deck + " )");
+  EXPECT_TRUE(f.project().currentInputFile.empty());
+  EXPECT_TRUE(f.menuBar()->isEnabled());
+
+  // Again (the model, holding the last deck converted, is offered for
+  // saving as before): New exists.
+  messages.clear();
+  answers = {QMessageBox::No};
+  f.Home()->mnuConvertAll->trigger();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(LastText(), "The folder New already exists in the project directory.");
 }
 
 TEST_F(RunCommands, CancelEndsTheRunningProgramAndTheRun) {

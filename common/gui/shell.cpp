@@ -38,6 +38,7 @@ void Shell::SetProgress(double) {}
 void Shell::HideProgress() {}
 bool Shell::ProgressCancelled() const { return false; }
 void Shell::SetRunning(bool) {}
+void Shell::SetHomeCaption(const QString&) {}
 
 void RegisterCommand(const QString& name, Command command) {
   if (command) {

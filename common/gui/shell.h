@@ -104,6 +104,8 @@ class Shell {
   // progress window are disabled and the frame cannot be closed; false
   // enables them again.
   virtual void SetRunning(bool running);
+  // The home screen's caption (without a frame: nothing).
+  virtual void SetHomeCaption(const QString& caption);
 };
 
 // The running program's shell, or null (headless tests).

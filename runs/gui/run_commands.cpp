@@ -8,6 +8,8 @@
 #include "common/gui/shell.h"
 #include "project/deck.h"
 #include "project/project.h"
+#include "project/change_tracker.h"
+#include "runs/convert_all.h"
 #include "runs/run_driver.h"
 
 namespace quelda {
@@ -126,6 +128,10 @@ void GuiRunContext::ShowHome() { shell_.ShowHome(); }
 
 void GuiRunContext::HideInputScreens() { quelda::HideInputScreens(project()); }
 
+void GuiRunContext::ShowConverting(const std::string& deck) {
+  shell_.SetHomeCaption("Quelda C ( Converting " + Q(deck) + " )");
+}
+
 std::filesystem::path GuiRunContext::InstallDir() const {
   return std::filesystem::path(InstallationDirectory().toStdString());
 }
@@ -164,6 +170,13 @@ void RegisterRunCommands() {
   });
   RegisterCommand("home.mnuBuildFileFromOtherScreen", [](QWidget* parent, const QStringList&) {
     RunCommandWith(parent, [](GuiRunContext& c) { RunSimulationFromOtherScreen(c); });
+  });
+  RegisterCommand("home.mnuConvertAll", [](QWidget* parent, const QStringList&) {
+    RunCommandWith(parent, [](GuiRunContext& c) {
+      // The decks are read by the program itself: not an edit.
+      ChangeTracker::Suspend quiet(CurrentShell()->changes());
+      ConvertAll(c);
+    });
   });
 }
 

@@ -7,6 +7,7 @@
 //   "home.mnuRebuildAll"                &Simulate All Files
 //   "home.mnuBuildFileFromOtherScreen"  the Run Simulation button of the last
 //                                       auxiliary-spillway screens
+//   "home.mnuConvertAll"                Convert &All (runs/convert_all.h)
 // While a run goes on, the menus and every child window but the progress
 // window are disabled; the progress window's Cancel (or Esc) ends the
 // running program and the run. Windows repaint between the polls of the
@@ -41,6 +42,7 @@ class GuiRunContext : public RunContext {
   SaveOutcome SaveFirst() override;
   void ShowHome() override;
   void HideInputScreens() override;
+  void ShowConverting(const std::string& deck) override;
   std::filesystem::path InstallDir() const override;
   bool Poll() override;
   void RunEntered(int row) override;

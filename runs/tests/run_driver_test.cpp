@@ -51,7 +51,8 @@ TEST_F(RunDriverTest, ARunGoesThroughEveryStep) {
   ScriptedContext c(project);
   EXPECT_EQ(BuildMyFiles(c, true), RunEnd::Done);
   EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
-  EXPECT_EQ(c.progress, (std::vector<double>{-8, 1, 2, 3, 4, 8}));
+  // The spillway phase: one sample of spillway 1, then 5, 6, 7.
+  EXPECT_EQ(c.progress, (std::vector<double>{-8, 1, 2, 3, 4, 1, 5, 6, 7, 8}));
   EXPECT_EQ(c.hidden, 1);
   EXPECT_FALSE(fs::exists(folder / "EXAMPLE.HCT"));
   EXPECT_FALSE(fs::exists(folder / "EXAMPLE.AS2"));
@@ -61,7 +62,7 @@ TEST_F(RunDriverTest, ARunGoesThroughEveryStep) {
   EXPECT_EQ(readLines(folder / "EXAMPLE.DIS").size(), 49u);
   EXPECT_EQ(readLines(folder / "EXAMPLE.DIS")[10], "1051.66");
   EXPECT_TRUE(fs::is_directory(folder / "EXAMPLE" / "keep"));
-  EXPECT_FALSE(fs::exists(folder / "EXAMPLE" / "EXAMPLE1_0.P2D"));
+  EXPECT_NE(readLines(folder / "EXAMPLE" / "EXAMPLE1_0.P2D"), (std::vector<std::string>{"old"}));
   EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"EXAMPLE"}));
   EXPECT_EQ(c.entered, (std::vector<int>{0}));
   EXPECT_EQ(project.summaryRows[0].dam[10], "1051.66");
@@ -164,19 +165,23 @@ TEST_F(RunDriverTest, RunSimulationOffersToSaveAndEndsOnTheSummaryTable) {
   EXPECT_EQ(other.asked, (std::vector<std::string>{kSaveFirst}));
   EXPECT_EQ(other.saves, 0);
   EXPECT_EQ(other.homeShown, 1);
-  EXPECT_EQ(other.started.size(), 1u);
+  EXPECT_EQ(other.started.size(), 2u);  // the dam and the spillway engine
 }
 
 TEST_F(RunDriverTest, SimulateAllRunsEveryDeckAndPassesAFailingOne) {
   fs::rename(folder / "EXAMPLE.QLC", folder / "C.qlc");
   fs::copy_file(folder / "C.qlc", folder / "A.QLC");
+  // Each deck's jobs name its own report, as a save writes them.
+  ASSERT_TRUE(SetJobLinks(folder / "C.qlc", "C.OUT"));
+  ASSERT_TRUE(SetJobLinks(folder / "A.QLC", "A.OUT"));
   writeFile(folder / "B.QLC", "not a deck\r\n");
   writeFile(folder / "D.txt", "not a deck either\r\n");
   project.currentInputFile = (folder / "A.QLC").string();
   ScriptedContext c(project);
   EXPECT_EQ(SimulateAll(c), 2);
-  EXPECT_EQ(c.started, (std::vector<std::string>{(folder / "A.QLC").string(), (folder / "B.QLC").string(),
-                                                  (folder / "C.qlc").string()}));
+  EXPECT_EQ(c.started, (std::vector<std::string>{(folder / "A.QLC").string(), (folder / "A" / "A1_0.P2D").string(),
+                                                  (folder / "B.QLC").string(), (folder / "C.qlc").string(),
+                                                  (folder / "C" / "C1_0.P2D").string()}));
   EXPECT_EQ(c.Texts(), (std::vector<std::string>{"Fatal Error. Check for errors and warnings in the .OUT file."}));
   EXPECT_EQ(c.progress, (std::vector<double>{-3, 1, 2, 3}));
   EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"A", "C"}));

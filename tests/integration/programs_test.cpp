@@ -19,7 +19,11 @@
 #include "common/text.h"
 #include "project/deck.h"
 #include "tests/integration/example_project.h"
-#include "tests/integration/run_steps.h"
+#include "project/project.h"
+#include "project/run_index.h"
+#include "runs/run_driver.h"
+#include "runs/tests/scripted_context.h"
+#include "tests/integration/outputs.h"
 
 namespace fs = std::filesystem;
 using namespace quelda;
@@ -246,18 +250,26 @@ TEST_P(IntegrationDecks, RunThroughTheCheckersAndEngines) {
   for (const auto& l : report) EXPECT_FALSE(IsDamErrorLine(l)) << l;
   EXPECT_NE(std::find(report.begin(), report.end(), "End of Run"), report.end());
 
-  // The spillway jobs: the run splits the deck again; the job files it cuts
-  // are the ones the save wrote.
+  // The run, as Run Simulation makes it: the deck split again into the job
+  // files the save wrote, the dam run, then each spillway job's per-sample
+  // jobs run by the spillway engine in the run folder.
   std::vector<std::vector<std::string>> saved(3);
   for (int n = 1; n <= 3; ++n) saved[n - 1] = ReadLines(SpillwayJobPath(deck, n));
   const SpillwaySplit split = SplitSpillwayJobs(deck);
+  WriteLines(project.path / "SUMMARY.IDE", {"0", "0"});
+  Project p;
+  p.projectFolder = project.path.string();
+  p.currentInputFile = deck.string();
+  ASSERT_TRUE(LoadSummaryIndex(p).ok);
+  testsupport::ScriptedContext context(p);
+  ASSERT_EQ(BuildMyFiles(context, false), RunEnd::Done);
   const fs::path runFolder = project.path / base;
-  fs::create_directories(runFolder);
   int jobs = 0;
+  std::vector<std::string> expectedMessages;
   for (int n = 1; n <= 3; ++n) {
     const fs::path jobFile = SpillwayJobPath(deck, n);
-    EXPECT_EQ(split.jobWritten[n - 1], !saved[n - 1].empty()) << "spillway " << n;
-    if (!split.jobWritten[n - 1]) continue;
+    EXPECT_EQ(fs::exists(jobFile), !saved[n - 1].empty()) << "spillway " << n;
+    if (!fs::exists(jobFile)) continue;
     ++jobs;
     EXPECT_EQ(ReadLines(jobFile), saved[n - 1]) << "spillway " << n;
 
@@ -265,44 +277,59 @@ TEST_P(IntegrationDecks, RunThroughTheCheckersAndEngines) {
     RunProgram("IntCheck", jobFile, project.path);
     ExpectNoFindings(project.path / (base + ".ER1"), "job check of spillway " + std::to_string(n));
 
-    if (split.inDamRun[n - 1]) continue;  // Stability: analysed by the dam run
-    const auto perSample = PerSampleJob(ReadLines(jobFile));
-    ASSERT_FALSE(perSample.empty());
-    const auto prepared = PrepareForEngine(perSample, project.path);
-    const fs::path job = runFolder / (base + std::to_string(n) + "_0.P2D");
-    ASSERT_TRUE(WriteLines(job, prepared));
-    // The prepared job carries the dam run's outflow through the spillway.
-    ASSERT_GE(prepared.size(), 2u);
-    EXPECT_EQ(prepared[1].substr(0, 10), "HYD       ");
-    EXPECT_NE(prepared[1].find("Aux Hyd"), std::string::npos);
-    // A job listing several bottom widths runs as one alternative job per
-    // width, in a folder of its own; any other job runs as it is.
-    std::vector<fs::path> runs;
-    const auto alternatives = AlternativeJobs(prepared);
-    if (alternatives.empty()) runs.push_back(job);
-    for (const Alternative& a : alternatives) {
-      const fs::path folder = fs::path(job).replace_extension();
-      fs::create_directories(folder);
-      runs.push_back(folder / (std::string(1, a.letter) + ".p2c"));
-      ASSERT_TRUE(WriteLines(runs.back(), a.job));
+    const std::string prefix = base + std::to_string(n) + "_";
+    const fs::path job = runFolder / (prefix + "0.P2D");
+    ASSERT_TRUE(fs::exists(job)) << job;
+    // A Stability spillway is analysed by the dam run: its listing and
+    // 35-line summary are made from the dam run's outputs.
+    if (split.inDamRun[n - 1]) {
+      EXPECT_EQ(ReadLines(fs::path(job).replace_extension(".DIS")).size(), 35u);
+      EXPECT_EQ(fs::exists(fs::path(job).replace_extension(".OUT")), !split.ratingGiven[n - 1]);
+      continue;
     }
-    for (const fs::path& run : runs) {
-      SCOPED_TRACE(run.string());
-      RunProgram("MarloSim", run, project.path);
-      RunProgram("IntCheck", run, project.path);
-      const fs::path findings = fs::path(run).replace_extension(".ER1");
-      if (c.spillwayFlows) {
-        ExpectSpillwayRunClean(run);
-        ExpectNoFindings(findings, "check of the prepared job of spillway " + std::to_string(n));
-      } else {
-        ExpectSpillwayRunStoppedWithoutFlow(run);
-        const auto lines = ReadLines(findings);
-        ASSERT_EQ(lines.size(), 2u) << Joined(lines);
-        EXPECT_EQ(lines[0], "    1    0");
-        EXPECT_EQ(Columns(lines[1], 1, 1) + Columns(lines[1], 27, 31), "F   33") << lines[1];
+    const auto jobLines = ReadLines(job);
+    // The prepared job carries the dam run's outflow through the spillway
+    // and no record only the interactive program reads.
+    ASSERT_GE(jobLines.size(), 2u);
+    EXPECT_EQ(jobLines[1].substr(0, 10), "HYD       ");
+    EXPECT_NE(jobLines[1].find("Aux Hyd"), std::string::npos);
+    for (const auto& l : jobLines) EXPECT_NE(RecordWord(l), "QUELDA");
+    // Every sample's job; a job listing several bottom widths ran as its
+    // alternatives, in a folder of its own.
+    const bool sampled = fs::exists(runFolder / (prefix + "1.P2D"));
+    for (int i = 0; fs::exists(runFolder / (prefix + std::to_string(i) + ".P2D")); ++i) {
+      const fs::path sample = runFolder / (prefix + std::to_string(i) + ".P2D");
+      std::vector<fs::path> runs;
+      const fs::path alternatives = fs::path(sample).replace_extension();
+      for (char letter = 'a'; fs::exists(alternatives / (std::string(1, letter) + ".p2c")); ++letter)
+        runs.push_back(alternatives / (std::string(1, letter) + ".p2c"));
+      if (runs.empty()) runs.push_back(sample);
+      for (const fs::path& run : runs) {
+        SCOPED_TRACE(run.string());
+        RunProgram("IntCheck", run, project.path);
+        const fs::path findings = fs::path(run).replace_extension(".ER1");
+        if (c.spillwayFlows) {
+          ExpectSpillwayRunClean(run);
+          // Sampled material values may lie outside the checker's usual
+          // ranges: a sampled job is only to have no errors.
+          if (sampled)
+            EXPECT_EQ(FindingCounts(findings)[0], 0) << Joined(ReadLines(findings));
+          else
+            ExpectNoFindings(findings, "check of the prepared job of spillway " + std::to_string(n));
+        } else {
+          ExpectSpillwayRunStoppedWithoutFlow(run);
+          expectedMessages.push_back("Unable to build the summary file for " + run.stem().string() + ".");
+          const auto lines = ReadLines(findings);
+          ASSERT_EQ(lines.size(), 2u) << Joined(lines);
+          EXPECT_EQ(lines[0], "    1    0");
+          EXPECT_EQ(Columns(lines[1], 1, 1) + Columns(lines[1], 27, 31), "F   33") << lines[1];
+        }
       }
+      // The graph-data files lie beside the job, none in the project folder.
+      EXPECT_FALSE(fs::exists(project.path / (prefix + std::to_string(i) + ".DG1")));
     }
   }
+  EXPECT_EQ(context.Texts(), expectedMessages);
   EXPECT_GE(jobs, 1);
 }
 

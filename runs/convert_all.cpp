@@ -1,0 +1,100 @@
+#include "runs/convert_all.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "common/text.h"
+#include "project/deck.h"
+#include "project/project.h"
+#include "runs/run_context.h"
+
+namespace quelda {
+
+namespace fs = std::filesystem;
+using namespace convert_messages;
+
+namespace {
+
+std::vector<fs::path> DecksOf(const std::string& folder) {
+  std::vector<fs::path> decks;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code fileEc;
+    if (name.size() > 4 && ToUpperAscii(name.substr(name.size() - 4)) == ".QLC" && it->is_regular_file(fileEc))
+      decks.push_back(it->path());
+  }
+  std::sort(decks.begin(), decks.end());
+  return decks;
+}
+
+}  // namespace
+
+int ConvertAll(RunContext& c) {
+  Project& p = c.project();
+  if (TrimBlanks(p.projectFolder).empty()) return 0;
+  if (c.HasUnsavedChanges()) {
+    switch (c.Ask(RunIcon::Exclamation, "Warning", kSaveFirst, RunButtons::YesNoCancel)) {
+      case RunAnswer::Cancel:
+        return 0;
+      case RunAnswer::Yes:
+        if (c.SaveFirst() != SaveOutcome::Saved) return 0;
+        break;
+      case RunAnswer::No:
+        break;
+    }
+  }
+  const fs::path target = fs::path(p.projectFolder) / "New";
+  std::error_code ec;
+  if (fs::exists(target, ec)) {
+    c.Message(RunIcon::Exclamation, "Warning", kNewExists);
+    return 0;
+  }
+  if (!fs::create_directory(target, ec)) {
+    c.Message(RunIcon::Critical, "Error Message",
+              "Unable to create the folder " + target.string() + (ec ? ": " + ec.message() : std::string()));
+    return 0;
+  }
+  const std::vector<fs::path> decks = DecksOf(p.projectFolder);
+  c.ShowProgress(static_cast<int>(decks.size()));
+  int done = 0;
+  std::optional<Project> last;
+  for (const fs::path& deck : decks) {
+    Project read(p);
+    read.windows = WindowHooks{};
+    UnloadInputScreens(read);
+    ResetProjectData(read);
+    read.sampleInstances = "1";
+    read.currentInputFile = deck.string();
+    try {
+      ReadInputFile(read, deck.string());
+    } catch (const std::exception& e) {
+      c.Message(RunIcon::Exclamation, "Error Message", FileOpenErrorText(deck.string(), e.what()));
+      break;
+    }
+    c.ShowConverting(deck.string());
+    const std::string name = deck.filename().string();
+    const std::string output = (target / (name.substr(0, name.find('.')) + "P.p2c")).string();
+    std::string message;
+    if (!SaveDeck(read, output, &message)) {
+      c.Message(RunIcon::Critical, "Error Message", message);
+      break;
+    }
+    last = std::move(read);
+    c.SetProgress(++done);
+  }
+  c.HideProgress();
+  // The model holds the last deck converted; no deck is current.
+  if (last) {
+    UnloadInputScreens(p);
+    last->windows = p.windows;
+    p = std::move(*last);
+    p.dataChanged = 0;
+  }
+  p.currentInputFile.clear();
+  return done;
+}
+
+}  // namespace quelda

@@ -1,0 +1,375 @@
+// The spillway phase of a run: per-sample jobs run by the spillway engine
+// (the real one on the example, fake ones that log what they are given),
+// alternatives, Stability spillways, graph-data files, progress and cancel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+#include "project/project.h"
+#include "project/run_index.h"
+#include "runs/run_driver.h"
+#include "runs/spillway_phase.h"
+#include "runs/tests/scripted_context.h"
+#include "tests/support/test_files.h"
+
+using namespace quelda;
+using namespace quelda::testsupport;
+using namespace quelda::spillway_messages;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kExampleFolder = QUELDA_SOURCE_DIR "/examples/Example";
+
+std::vector<std::string> Files(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.is_regular_file()) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool AnyGraphFile(const fs::path& folder) {
+  for (const auto& name : Files(folder))
+    if (name.find(".DG") != std::string::npos) return true;
+  return false;
+}
+
+// ------------------------------------------------------------ end to end
+
+struct ExampleRun : ::testing::Test {
+  TempDir dir;
+  Project project;
+  fs::path folder;
+  void SetUp() override {
+    folder = dir.path / "Example";
+    fs::create_directories(folder);
+    for (const char* f : {"EXAMPLE.QLC", "EXAMPLE.AS1"}) fs::copy_file(kExampleFolder / f, folder / f);
+    writeFile(folder / "SUMMARY.IDE", joinCrLf({"0", "0"}));
+    project.projectFolder = folder.string();
+    project.currentInputFile = (folder / "EXAMPLE.QLC").string();
+    ASSERT_TRUE(LoadSummaryIndex(project).ok);
+  }
+};
+
+TEST_F(ExampleRun, TheSpillwayJobRunsOnTheRoutedOutflow) {
+  // Graph-data files a crashed earlier run left: the engine would append.
+  writeFile(folder / "EXAMPLE1_0.DG1", "stale\r\n");
+  ScriptedContext c(project);
+  ASSERT_EQ(BuildMyFiles(c, true), RunEnd::Done);
+  EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
+  const fs::path run = folder / "EXAMPLE";
+  const fs::path job = run / "EXAMPLE1_0.P2D";
+  EXPECT_EQ(c.started, (std::vector<std::string>{(folder / "EXAMPLE.QLC").string(), job.string()}));
+
+  // The routed block: the outflow through spillway 1 (columns 31-40 of the
+  // report's routing table, every 0.25 hour from 0): 0 up to 5.50 h, then
+  // 6.43 at 5.75 h, 41.11, 221.69, ...
+  const auto lines = readLines(job);
+  ASSERT_GE(lines.size(), 9u);
+  EXPECT_EQ(lines[1], "HYD       9                   C         Aux Hyd");
+  EXPECT_EQ(lines[2], "                    0.25      0.000");
+  EXPECT_EQ(lines[3], "                          0.00      0.00      0.00      0.00      0.00");
+  EXPECT_EQ(lines[7], "                          0.00      0.00      0.00      6.43     41.11");
+  EXPECT_EQ(lines[8], "                        221.69    455.80    701.57    936.22   1142.36");
+  const auto report = readLines(folder / "EXAMPLE.OUT");
+  const auto at6 = std::find_if(report.begin(), report.end(),
+                                [](const std::string& l) { return l.rfind("      5.75 ", 0) == 0; });
+  ASSERT_NE(at6, report.end());
+  EXPECT_EQ(at6->substr(30, 10), "      6.43");
+  for (const auto& l : lines) {
+    EXPECT_NE(l.rfind("QUELDA", 0), 0u) << l;
+    EXPECT_NE(l.rfind("MODIFIED", 0), 0u) << l;
+  }
+  EXPECT_EQ(lines.back(), "ENDRUN");
+
+  EXPECT_EQ(readLines(run / "EXAMPLE1_0.DIS").size(), 34u);
+  EXPECT_TRUE(fs::exists(run / "EXAMPLE1_0.OUT"));
+  for (const char* dg : {"EXAMPLE1_0.DG1", "EXAMPLE1_0.DG4", "EXAMPLE1_0.DG5", "EXAMPLE1_0.DG6"})
+    EXPECT_TRUE(fs::exists(run / dg)) << dg;
+  EXPECT_NE(readFile(run / "EXAMPLE1_0.DG1").substr(0, 5), "stale");
+  EXPECT_FALSE(AnyGraphFile(folder));
+
+  Project reloaded;
+  reloaded.projectFolder = folder.string();
+  ASSERT_TRUE(LoadSummaryIndex(reloaded).ok);
+  EXPECT_EQ(reloaded.summaryRunNames, (std::vector<std::string>{"EXAMPLE"}));
+}
+
+// ------------------------------------------------------------ fake engines
+
+// A project folder with the dam run's outputs in place and one per-sample
+// job of spillway 1 in the run folder X/.
+struct PhaseTest : ::testing::Test {
+  TempDir dir;
+  Project project;
+  fs::path folder, programs, log;
+  DeckRun run;
+  void SetUp() override {
+    folder = dir.path / "P";
+    programs = dir.path / "bin";
+    log = dir.path / "engine.log";
+    fs::create_directories(folder / "X");
+    project.projectFolder = folder.string();
+    run.names = *NamesOfDeck(folder.string(), (folder / "X.QLC").string());
+  }
+  // MarloSim that logs its argument and working folder, writes graph-data
+  // files into the working folder and a 34-line summary beside its input,
+  // except for inputs named in `noSummary`.
+  void FakeEngine(const std::string& noSummary = "") {
+    WriteProgram(programs, "MarloSim",
+                 "echo \"$1 $(pwd)\" >> '" + log.string() + "'\n"
+                 "name=$(basename \"${1%.*}\")\n"
+                 "for k in 1 2 3 4 5 6; do echo run >> \"$name.DG$k\"; done\n"
+                 "case \" " + noSummary + " \" in *\" $name \"*) exit 0;; esac\n"
+                 "i=0; while [ $i -lt 34 ]; do echo \"$name $i\"; i=$((i+1)); done > \"${1%.*}.DIS\"\n");
+  }
+  std::vector<std::string> Logged() const {
+    return fs::exists(log) ? readLines(log) : std::vector<std::string>{};
+  }
+  fs::path Job(const std::vector<std::string>& lines, const std::string& name = "X1_0") {
+    const fs::path job = folder / "X" / (name + ".P2D");
+    writeFile(job, joinCrLf(lines));
+    return job;
+  }
+};
+
+const std::vector<std::string> kAlternativesJob = {
+    "VOSK      10/06/20221         RIGHT AUX",
+    "HYD       9         1         C",
+    "                    1.0       0.0",
+    "                          1.00      2.00",
+    "ENDTABLE",
+    "BTMWIDTH  FEET      20.       30.       40.",
+    "ASCREST   FEET      1050.     1051.",
+    "ENDJOB",
+    "ENDRUN",
+};
+
+TEST_F(PhaseTest, SeveralWidthsAndCrestsRunAsAlternatives) {
+  FakeEngine();
+  writeFile(programs / "ASFILE", "as file\r\n");
+  const fs::path job = Job(kAlternativesJob);
+  fs::create_directories(folder / "X" / "X1_0" / "old");
+  writeFile(folder / "X" / "X1_0" / "old" / "z.DIS", "earlier run");
+  ScriptedContext c(project, programs);
+  ASSERT_EQ(RunAuxSpillwayAnalysis(c, run, job.string(), 1), RunEnd::Done);
+  EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
+
+  const fs::path d = folder / "X" / "X1_0";
+  std::vector<std::string> expectedLog;
+  const char* widths[] = {"20.", "30.", "40."};
+  const char* crests[] = {"1050.", "1051."};
+  for (int k = 0; k < 6; ++k) {
+    const std::string letter(1, static_cast<char>('a' + k));
+    SCOPED_TRACE(letter);
+    const fs::path input = d / (letter + ".p2c");
+    expectedLog.push_back(input.string() + " " + folder.string());
+    auto expected = kAlternativesJob;
+    expected[5] = std::string("BTMWIDTH  FEET      ") + widths[k % 3];
+    expected[6] = std::string("ASCREST   FEET      ") + crests[k / 3];
+    EXPECT_EQ(readLines(input), expected);
+    for (int g : {1, 2, 4, 5, 6}) EXPECT_EQ(readLines(d / (letter + ".DG" + std::to_string(g))).size(), 1u);
+    EXPECT_FALSE(fs::exists(d / (letter + ".DG3")));
+    // Entered as a run of its own, the summary from field 25 on.
+    const std::string name = "X1_0\\" + letter;
+    ASSERT_EQ(project.summaryRunNames[static_cast<std::size_t>(k)], name);
+    EXPECT_EQ(project.summaryRows[static_cast<std::size_t>(k)].spillway[0], letter + " 0");
+  }
+  EXPECT_EQ(Logged(), expectedLog);
+  EXPECT_EQ(c.entered, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(readFile(d / "ASFILE"), "as file\r\n");
+  EXPECT_FALSE(fs::exists(d / "old")) << "an earlier run's alternatives folder goes";
+  // The job stays; its summary from the index reads as the run's.
+  EXPECT_TRUE(fs::exists(job));
+  EXPECT_EQ(ReadRunSummaryLines(folder.string(), "X1_0\\b").spillway[0], "b 0");
+  // Graph-data files left in the project folder: only DG3, which is not moved.
+  for (const auto& name : Files(folder)) EXPECT_NE(name.find(".DG3"), std::string::npos) << name;
+}
+
+TEST_F(PhaseTest, AnAlternativeWithoutSummaryWarnsAndStopsTheRest) {
+  FakeEngine("b");
+  const fs::path job = Job(kAlternativesJob);
+  ScriptedContext c(project, programs);
+  ASSERT_EQ(RunAuxSpillwayAnalysis(c, run, job.string(), 1), RunEnd::Done);
+  ASSERT_EQ(c.messages.size(), 1u);
+  EXPECT_EQ(c.messages[0].text, "Unable to build the summary file for b.");
+  EXPECT_EQ(c.messages[0].title, "Error Message");
+  EXPECT_EQ(c.messages[0].icon, RunIcon::Exclamation);
+  EXPECT_EQ(Logged().size(), 2u);
+  EXPECT_TRUE(fs::exists(folder / "X" / "X1_0" / "a.DIS"));
+  EXPECT_EQ(project.summaryRunNames, (std::vector<std::string>{"X1_0\\a"}));
+}
+
+TEST_F(PhaseTest, ASingleJobRunsOnceAndItsSummaryStaysBesideIt) {
+  FakeEngine();
+  auto lines = kAlternativesJob;
+  lines[5] = "BTMWIDTH  FEET      20.";
+  lines[6] = "ASCREST   FEET                1051.";  // one crest, in the second field
+  const fs::path job = Job(lines);
+  ScriptedContext c(project, programs);
+  ASSERT_EQ(RunAuxSpillwayAnalysis(c, run, job.string(), 1), RunEnd::Done);
+  EXPECT_EQ(Logged(), (std::vector<std::string>{job.string() + " " + folder.string()}));
+  EXPECT_EQ(readLines(folder / "X" / "X1_0.DIS").size(), 34u);
+  EXPECT_EQ(readFile(folder / "X" / "X1_0.DIS").find("\r\n"), 6u) << "rewritten with CR LF";
+  EXPECT_TRUE(project.summaryRunNames.empty());
+  EXPECT_FALSE(fs::exists(folder / "X" / "X1_0"));
+
+  // No summary: the warning names the job.
+  FakeEngine("X1_0");
+  ScriptedContext again(project, programs);
+  ASSERT_EQ(RunAuxSpillwayAnalysis(again, run, job.string(), 1), RunEnd::Done);
+  EXPECT_EQ(again.Texts(), (std::vector<std::string>{"Unable to build the summary file for X1_0."}));
+}
+
+TEST_F(PhaseTest, AJobWithoutItsRoutedOutflowDoesNotRun) {
+  FakeEngine();
+  auto lines = kAlternativesJob;
+  lines.insert(lines.end() - 2, {"QUELDA    1         X.OUT", "MODIFIED  2026-12-16 21:50:52"});
+  const fs::path job = Job(lines);
+  ScriptedContext c(project, programs);
+  ASSERT_EQ(RunAuxSpillwayAnalysis(c, run, job.string(), 1), RunEnd::Done);
+  EXPECT_EQ(c.Texts(), (std::vector<std::string>{kHydrographError}));
+  EXPECT_EQ(c.messages[0].title, "Error Message");
+  EXPECT_TRUE(Logged().empty());
+}
+
+TEST_F(PhaseTest, StabilityAlternativesStartNoEngine) {
+  FakeEngine();
+  run.split.inDamRun = {true, false, false};
+  run.split.ratingGiven = {true, false, false};
+  run.split.labels = {"  LEFT   ", "", ""};
+  // The dam run summary: crest of spillway 1 on line 3.
+  std::vector<std::string> dis(49, "N/A");
+  dis[2] = " 1050.5";
+  writeFile(folder / "X.DIS", joinCrLf(dis));
+  const fs::path job = Job(kAlternativesJob);
+  ScriptedContext c(project, programs);
+  ASSERT_EQ(RunAuxSpillwayAnalysis(c, run, job.string(), 1), RunEnd::Done);
+  EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
+  EXPECT_TRUE(Logged().empty());
+  EXPECT_FALSE(fs::exists(folder / "X" / "X1_0"));
+  std::vector<std::string> expected(35, "N/A");
+  expected[0] = "LEFT";
+  EXPECT_EQ(readLines(folder / "X" / "X1_0.DIS"), expected);
+  EXPECT_FALSE(fs::exists(folder / "X" / "X1_0.OUT")) << "a rated spillway has no listing";
+  EXPECT_TRUE(project.summaryRunNames.empty());
+}
+
+TEST_F(PhaseTest, AStabilitySpillwayWithoutItsStressTableWarns) {
+  run.split.inDamRun = {false, true, false};
+  writeFile(folder / "X.DIS", joinCrLf(std::vector<std::string>(49, "1")));
+  writeFile(folder / "X.OUT", joinCrLf({"a dam listing", "without stress tables"}));
+  const fs::path job = Job(kAlternativesJob, "X2_0");
+  ScriptedContext c(project, programs);
+  ASSERT_EQ(RunAuxSpillwayAnalysis(c, run, job.string(), 2), RunEnd::Done);
+  EXPECT_EQ(c.Texts(), (std::vector<std::string>{"Unable to build the summary file for X2_0."}));
+  EXPECT_FALSE(fs::exists(folder / "X" / "X2_0.DIS"));
+}
+
+TEST_F(PhaseTest, TwoStabilitySpillwaysOneRatedGiveThirtyFiveLineSummaries) {
+  FakeEngine();
+  const fs::path data = fs::path(QUELDA_TEST_DATA) / "runs" / "stability";
+  fs::copy_file(data / "DAM.OUT", folder / "X.OUT");
+  std::vector<std::string> dis(49, "N/A");
+  dis[2] = "1050";
+  dis[4] = "1051";
+  dis[13] = "  1462.1";
+  dis[15] = "233.4";
+  writeFile(folder / "X.DIS", joinCrLf(dis));
+  run.split.inDamRun = {true, true, true};
+  run.split.ratingGiven = {false, true, false};
+  run.split.labels = {"RIGHT AUX", "NEW AUX  ", "LEFT AUX "};
+  ScriptedContext c(project, programs);
+  for (int n = 1; n <= 3; ++n)
+    ASSERT_EQ(RunAuxSpillwayAnalysis(c, run, Job(kAlternativesJob, "X" + std::to_string(n) + "_0").string(), n),
+              RunEnd::Done);
+  EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
+  EXPECT_TRUE(Logged().empty());
+
+  const auto one = readLines(folder / "X" / "X1_0.DIS");
+  ASSERT_EQ(one.size(), 35u);
+  // Flows 0, 0, 5, 7, 0 at 0-4 h: 3 hours.
+  EXPECT_EQ(std::vector<std::string>(one.begin(), one.begin() + 4),
+            (std::vector<std::string>{"RIGHT AUX", "  1462.1", "3", "1050"}));
+  EXPECT_EQ(std::vector<std::string>(one.begin() + 5, one.end()), std::vector<std::string>(30, "N/A"));
+  EXPECT_EQ(readLines(folder / "X" / "X1_0.OUT"), readLines(data / "SPILLWAY1.OUT"));
+
+  std::vector<std::string> rated(35, "N/A");
+  rated[0] = "NEW AUX";
+  EXPECT_EQ(readLines(folder / "X" / "X2_0.DIS"), rated);
+  EXPECT_FALSE(fs::exists(folder / "X" / "X2_0.OUT"));
+
+  const auto three = readLines(folder / "X" / "X3_0.DIS");
+  ASSERT_EQ(three.size(), 35u);
+  EXPECT_EQ(std::vector<std::string>(three.begin(), three.begin() + 4),
+            (std::vector<std::string>{"LEFT AUX", "233.4", "3", "1051"}));
+  EXPECT_EQ(readLines(folder / "X" / "X3_0.OUT"), readLines(data / "SPILLWAY3.OUT"));
+}
+
+TEST_F(PhaseTest, AJobOutsideTheProjectIsSkipped) {
+  FakeEngine();
+  fs::create_directories(dir.path / "elsewhere");
+  const fs::path job = dir.path / "elsewhere" / "X1_0.P2D";
+  writeFile(job, joinCrLf(kAlternativesJob));
+  ScriptedContext c(project, programs);
+  EXPECT_EQ(RunAuxSpillwayAnalysis(c, run, job.string(), 1), RunEnd::Done);
+  EXPECT_TRUE(Logged().empty());
+  EXPECT_EQ(readLines(job), kAlternativesJob);
+  // A folder whose name only begins like the project's is outside too.
+  fs::create_directories(dir.path / "P2" / "X");
+  const fs::path look = dir.path / "P2" / "X" / "X1_0.P2D";
+  writeFile(look, joinCrLf(kAlternativesJob));
+  EXPECT_EQ(RunAuxSpillwayAnalysis(c, run, look.string(), 1), RunEnd::Done);
+  EXPECT_TRUE(Logged().empty());
+}
+
+// ------------------------------------------------------------ the phase
+
+TEST_F(PhaseTest, TwentySamplesGiveTwentyRunsAndTheirProgress) {
+  // Spillway 2 with a sampling block of 20 samples (the real sampler), no
+  // job file for spillways 1 and 3.
+  FakeEngine();
+  for (const char* program : {"SorrelLHS"}) fs::copy_file(fs::path(QUELDA_BIN_DIR) / program, programs / program);
+  fs::copy_file(fs::path(QUELDA_TEST_DATA) / "sampling" / "SAMPLED.AS1", folder / "X.AS2");
+  ScriptedContext c(project, programs);
+  ASSERT_EQ(RunSpillwayPhase(c, run, true), RunEnd::Done);
+  EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
+  const auto logged = Logged();
+  ASSERT_EQ(logged.size(), 20u);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(logged[static_cast<std::size_t>(i)],
+              (folder / "X" / ("X2_" + std::to_string(i) + ".P2D")).string() + " " + folder.string());
+  // 5 after spillway 1; i * 8 / 20 after sample i; 6 and 7.
+  ASSERT_EQ(c.progress.size(), 23u);
+  EXPECT_EQ(c.progress[0], 5);
+  EXPECT_DOUBLE_EQ(c.progress[5], 2.0) << "after the fifth sample";
+  EXPECT_DOUBLE_EQ(c.progress[20], 8.0);
+  EXPECT_EQ(c.progress[21], 6);
+  EXPECT_EQ(c.progress[22], 7);
+  EXPECT_TRUE(fs::exists(folder / "X" / "X2_19.DG6"));
+  for (const auto& name : Files(folder)) EXPECT_EQ(name.find(".DG"), name.find(".DG3")) << name;
+}
+
+TEST_F(PhaseTest, CancelKeepsEarlierOutputsAndEntersNothing) {
+  WriteProgram(programs, "MarloSim",
+               "case \"$1\" in *b.p2c) exec sleep 60;; esac\n"
+               "i=0; while [ $i -lt 34 ]; do echo $i; i=$((i+1)); done > \"${1%.*}.DIS\"\n");
+  writeFile(folder / "X.AS1", joinCrLf(kAlternativesJob));
+  project.summaryRunNames = {"EARLIER"};
+  project.summaryRows.resize(1);
+  project.summaryRunCount = 1;
+  ScriptedContext c(project, programs);
+  c.cancelAtPoll = 5;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(RunSpillwayPhase(c, run, true), RunEnd::Cancelled);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_TRUE(fs::exists(folder / "X" / "X1_0" / "a.DIS"));
+  EXPECT_FALSE(fs::exists(folder / "X" / "X1_0" / "c.p2c"));
+  EXPECT_EQ(project.summaryRunNames, (std::vector<std::string>{"EARLIER"}));
+  EXPECT_EQ(project.summaryRunCount, 1);
+}
+
+}  // namespace

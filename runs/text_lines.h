@@ -1,0 +1,19 @@
+// Whole text files as lines, for the spillway phase's file steps: read with
+// CR LF, LF or CR line ends, written with CR LF after every line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quelda {
+
+// The file's lines; nullopt when it cannot be opened.
+std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
+// Writes every line followed by CR LF, replacing the file; false when it
+// cannot be written.
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
+// Columns first..last (1-based) of a line, blank-padded past its end.
+std::string PaddedColumns(const std::string& line, std::size_t first, std::size_t last);
+
+}  // namespace quelda
