@@ -45,7 +45,7 @@ QSet<QString> ContentsLinks(const QString& installDir) {
   const QString contents = TopicFile(installDir, kHelpContents);
   const QDir base = QFileInfo(contents).dir();
   QSet<QString> links;
-  static const QRegularExpression href(R"(href\s*=\s*"([^"#]+)")", QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression href(R"re(href\s*=\s*"([^"#]+)")re", QRegularExpression::CaseInsensitiveOption);
   for (auto it = href.globalMatch(ReadText(contents)); it.hasNext();)
     links << QDir::cleanPath(base.absoluteFilePath(it.next().captured(1)));
   return links;
@@ -63,9 +63,10 @@ TEST_P(ShippedHelpTopic, IsAPageWithATitleLinkedFromContents) {
   static const QRegularExpression body(R"(<body>.*<p>.*</body>)", QRegularExpression::DotMatchesEverythingOption |
                                                                         QRegularExpression::CaseInsensitiveOption);
   EXPECT_TRUE(body.match(text).hasMatch()) << topic.toStdString();
-  if (topic != kHelpContents)
+  if (topic != kHelpContents) {
     EXPECT_TRUE(ContentsLinks(QUELDA_BIN_DIR).contains(QDir::cleanPath(path)))
         << "not linked from the contents page: " << topic.toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(HelpTopics, ShippedHelpTopic, testing::ValuesIn(kHelpTopics),
@@ -98,6 +99,31 @@ TEST(HelpTopics, AMissingPageIsFound) {
   EXPECT_EQ(MissingTopics(install.path()), QStringList{kHelpSummaryFields});
 }
 
+// The code of a source file without its line comments (which quote topics
+// as examples).
+QString CodeOf(const QString& source) {
+  QStringList lines = source.split('\n');
+  for (QString& line : lines) {
+    bool inString = false;
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+      if (inString && line[i] == '\\') {
+        ++i;
+      } else if (!inString && line[i] == '\'') {
+        // A character literal ('"', '\\'): skipped whole.
+        const qsizetype end = line.indexOf('\'', i + (line[i + 1] == '\\' ? 3 : 2));
+        if (end < 0) break;
+        i = end;
+      } else if (line[i] == '"') {
+        inString = !inString;
+      } else if (!inString && line[i] == '/' && line[i + 1] == '/') {
+        line.truncate(i);
+        break;
+      }
+    }
+  }
+  return lines.join('\n');
+}
+
 // A window that names a topic as a literal, outside the list, still has to
 // name one the list holds (and so one that is shipped).
 TEST(HelpTopics, EveryTopicNamedInTheSourcesIsListed) {
@@ -112,7 +138,7 @@ TEST(HelpTopics, EveryTopicNamedInTheSourcesIsListed) {
       const QString file = it.next();
       if (file.contains("/tests/")) continue;
       ++files;
-      for (auto m = literal.globalMatch(ReadText(file)); m.hasNext();) {
+      for (auto m = literal.globalMatch(CodeOf(ReadText(file))); m.hasNext();) {
         QString topic = m.next().captured(1).replace("\\\\", "/").replace('\\', '/');
         while (topic.startsWith('/')) topic.remove(0, 1);
         if (topic.startsWith("help/")) topic.remove(0, 5);  // a path built below the help folder
