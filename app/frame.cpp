@@ -38,6 +38,7 @@
 #include "screens/aux_screens.h"
 #include "screens/screen_set.h"
 #include "results/dam_graphs.h"
+#include "results/headcut_animation.h"
 #include "results/result_commands.h"
 #include "summaries/summary_window.h"
 #include "sampling/gui/sampling_commands.h"
@@ -91,6 +92,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   RegisterSummaryCommands();
   RegisterResultCommands();
   RegisterDamGraphs();
+  RegisterHeadcutAnimations();
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
   // every spillway run).

@@ -59,6 +59,10 @@ class RunContext {
     return {};
   }
 
+  // The "Check File" dialog: a deck chosen in `folder` to check; empty
+  // when cancelled. By default the deck dialog.
+  virtual std::string ChooseDeckToCheck(const std::string& folder) { return ChooseDeck(folder); }
+
   // ---- the open project's screens
   // True when the deck written from the screens differs from the saved deck.
   virtual bool HasUnsavedChanges() { return false; }

@@ -44,10 +44,12 @@ void FillBelow(Canvas& c, Pt a, Pt b, double bottom, double h) {
   }
 }
 
-void Draw(double x1, double y1, double x2, double y2, double minX, double minY, double maxX,
-          double maxY, Canvas& pic, bool filled, bool topped, const QString* label) {
+}  // namespace
+
+std::optional<ClippedSegment> ClipSegment(double x1, double y1, double x2, double y2, double minX,
+                                          double minY, double maxX, double maxY) {
   if (!(std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2)))
-    return;
+    return std::nullopt;
   // Left point first.
   if (x1 > x2) {
     std::swap(x1, x2);
@@ -128,19 +130,35 @@ void Draw(double x1, double y1, double x2, double y2, double minX, double minY, 
              (m * minX + b >= maxY || m * maxX + b >= maxY)) {
     start = {xl, maxY}, end = {xr, maxY};
   } else {
-    return;
+    return std::nullopt;
   }
 
   // Acceptance.
-  if (!Inside(start, minX, minY, maxX, maxY) || !Inside(end, minX, minY, maxX, maxY)) return;
-  if (hasTail && !Inside(tail, minX, minY, maxX, maxY)) return;
-
-  // Segments along the top edge are left out of topped curves.
-  if (topped && !filled && !hasT && start.y >= maxY && end.y >= maxY) return;
+  if (!Inside(start, minX, minY, maxX, maxY) || !Inside(end, minX, minY, maxX, maxY))
+    return std::nullopt;
+  if (hasTail && !Inside(tail, minX, minY, maxX, maxY)) return std::nullopt;
 
   // Picture coordinates.
-  auto toPic = [&](Pt p) { return Pt{p.x, minY + maxY - p.y}; };
-  const Pt s = toPic(start), e = toPic(end), t = toPic(tail);
+  ClippedSegment out;
+  out.x1 = start.x, out.y1 = minY + maxY - start.y;
+  out.x2 = end.x, out.y2 = minY + maxY - end.y;
+  out.hasTail = hasTail;
+  out.tailX = tail.x, out.tailY = minY + maxY - tail.y;
+  out.alongTop = !hasT && start.y >= maxY && end.y >= maxY;
+  return out;
+}
+
+namespace {
+
+void Draw(double x1, double y1, double x2, double y2, double minX, double minY, double maxX,
+          double maxY, Canvas& pic, bool filled, bool topped, const QString* label) {
+  const auto piece = ClipSegment(x1, y1, x2, y2, minX, minY, maxX, maxY);
+  if (!piece) return;
+
+  // Segments along the top edge are left out of topped curves.
+  if (topped && !filled && piece->alongTop) return;
+
+  const Pt s{piece->x1, piece->y1}, e{piece->x2, piece->y2}, t{piece->tailX, piece->tailY};
 
   // The segment.
   DrawLine(pic, s.x, s.y, e.x, e.y);
@@ -158,7 +176,7 @@ void Draw(double x1, double y1, double x2, double y2, double minX, double minY, 
   if (filled) FillBelow(pic, s, e, maxY, h);
 
   // The tail.
-  if (hasTail) {
+  if (piece->hasTail) {
     DrawLine(pic, e.x, e.y, t.x, t.y);
     if (filled) FillBelow(pic, e, t, maxY, h);
   }

@@ -9,10 +9,26 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace quelda {
 
 class Canvas;
+
+// The clipping step alone: the main piece (x1, y1)-(x2, y2) and, for a
+// segment that leaves through the top edge, the continuation from the main
+// piece's second end to (tailX, tailY), both in picture coordinates
+// (elevations already mirrored). `alongTop`: the main piece lies along the
+// top edge without a top crossing. nullopt when nothing of the segment is
+// drawn.
+struct ClippedSegment {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  bool hasTail = false;
+  double tailX = 0, tailY = 0;
+  bool alongTop = false;
+};
+std::optional<ClippedSegment> ClipSegment(double x1, double y1, double x2, double y2, double minX,
+                                          double minY, double maxX, double maxY);
 
 void DrawClippedLine(double x1, double y1, double x2, double y2, double minX, double minY,
                      double maxX, double maxY, Canvas& picBox, bool filled);
