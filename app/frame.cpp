@@ -40,6 +40,7 @@
 #include "results/dam_graphs.h"
 #include "results/headcut_animation.h"
 #include "results/result_commands.h"
+#include "results/spillway_graph_commands.h"
 #include "summaries/summary_window.h"
 #include "sampling/gui/sampling_commands.h"
 #include "viewer/viewer_commands.h"
@@ -91,6 +92,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   RegisterCommand("frame.mnuDisclaimer", [this](QWidget*, const QStringList&) { mnuDisclaimer_Click(); });
   RegisterSummaryCommands();
   RegisterResultCommands();
+  RegisterSpillwayGraphCommands();
   RegisterDamGraphs();
   RegisterHeadcutAnimations();
   changes_ = std::make_unique<ChangeTracker>(*project_);

@@ -109,7 +109,13 @@ void AnimationRedraw(AnimationState& a) {
 AnimationPlayer::AnimationPlayer(QObject* parent) : QObject(parent) {
   timer_.setInterval(0);
   connect(&timer_, &QTimer::timeout, this, [this] {
-    if (!Step()) End();
+    // A message box shown while a frame is drawn runs its own event loop:
+    // the pass waits for it instead of drawing frames beneath it.
+    if (inStep_) return;
+    inStep_ = true;
+    const bool more = Step();
+    inStep_ = false;
+    if (!more) End();
   });
 }
 

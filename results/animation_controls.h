@@ -107,6 +107,7 @@ class AnimationPlayer : public QObject {
   AnimationState* state_ = nullptr;
   int next_ = 0, end_ = 0, step_ = 1;
   bool active_ = false;
+  bool inStep_ = false;
 };
 
 }  // namespace quelda

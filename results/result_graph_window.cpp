@@ -87,6 +87,8 @@ ResultGraphWindow::ResultGraphWindow(Project* project, QWidget* parent)
   setObjectName("frmOutputGraph");
   setWindowTitle("Graphs");
   player_ = new AnimationPlayer(this);
+  // At most 25 frames a second, so that Play stays watchable.
+  player_->SetInterval(40);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

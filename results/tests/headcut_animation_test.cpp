@@ -620,3 +620,10 @@ TEST_F(HeadcutRuns, InternalRunFrames) {
   EXPECT_FALSE(LinesOf(picA, RgbValue(0, 255, 0), 2).empty());
   EXPECT_FALSE(LinesOf(picA, RgbValue(160, 128, 255), 2).empty());
 }
+
+TEST(HeadcutMenu, GraphMapOfTheViewItems) {
+  // Separators and unused items show no graph; item 3 is the conduit graph.
+  for (int item : {6, 11, 15}) EXPECT_EQ(MenuGraphMap()[item], -1) << item;
+  EXPECT_EQ(MenuGraphMap()[3], 22);
+  EXPECT_EQ(MenuGraphMap()[4], 17);
+}

@@ -29,9 +29,11 @@
 #include "project/project.h"
 #include "common/gui/canvas_widget.h"
 #include "results/graph_primitives.h"
+#include "results/headcut_animation.h"
 #include "results/line_graph.h"
 #include "results/result_commands.h"
 #include "results/result_graph_window.h"
+#include "tests/support/test_files.h"
 
 using namespace quelda;
 
@@ -431,4 +433,65 @@ TEST_F(ResultWindowTest, RaiseScreenLoadsTheWindowAndGraphsWithoutRoutinesSaySo)
     for (int x = 0; x < panel.width() && !drawn; ++x) drawn = panel.pixel(x, y) != back;
   EXPECT_TRUE(drawn);
   EXPECT_FALSE(w->Slider()->isVisible());
+}
+
+TEST_F(ResultWindowTest, HeadcutAdvanceOfABreachRun) {
+  // The breach fixture, run by the dam engine under the window's deck name.
+  QFile::remove(deck);
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QUELDA_TEST_DATA "/dam/breach/BREACH.QLC"), deck));
+  const std::string arg = deck.toStdString();
+  testsupport::runProgram(QUELDA_BIN_DIR "/QueldaSim", dir.path().toStdString(), &arg);
+  const auto hct = testsupport::readLines(dir.filePath("Run1.HCT").toStdString());
+  ASSERT_GT(hct.size(), 10u);
+  const int last = static_cast<int>(hct.size()) - 5;
+  RegisterHeadcutAnimations();
+  ResultGraphWindow* w = Open(false, false);
+  ASSERT_TRUE(w);
+  auto done = [&] { return QTest::qWaitFor([&] { return !w->player().Running(); }, 20000); };
+  auto hasRed = [](const QImage& img) {
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixelColor(x, y) == QColor(255, 0, 0)) return true;
+    return false;
+  };
+  const AnimationState& a = w->model().animation;
+
+  // The View choice draws frame 0: the eroded section in red above.
+  w->mnuGraph_Click(4);
+  ASSERT_TRUE(done());
+  EXPECT_EQ(w->Slider()->maximum(), last);
+  EXPECT_EQ(w->Slider()->value(), 0);
+  EXPECT_EQ(w->SliderText()->text(), "3.5");
+  EXPECT_TRUE(w->Slider()->isVisible());
+  EXPECT_TRUE(hasRed(w->SecondPanel()->canvas().Image()));
+
+  // Play to the last row; a step forward there stays there.
+  w->ToolbarButton("Play");
+  ASSERT_TRUE(done());
+  EXPECT_EQ(a.lastAnimFrame, last);
+  EXPECT_EQ(w->Slider()->value(), last);
+  w->ToolbarButton("Step Forward");
+  ASSERT_TRUE(done());
+  EXPECT_EQ(w->Slider()->value(), last);
+
+  // Pause during a Play: the slider one past the last frame drawn.
+  w->ToolbarButton("Rewind");
+  ASSERT_TRUE(done());
+  w->ToolbarButton("Play");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a.lastAnimFrame >= 2; }, 20000));
+  w->ToolbarButton("Pause");
+  ASSERT_TRUE(done());
+  EXPECT_LT(a.lastAnimFrame, last);
+  EXPECT_EQ(w->Slider()->value(), a.lastAnimFrame + 1);
+  w->SliderClick(5);
+  ASSERT_TRUE(done());
+  EXPECT_EQ(a.lastAnimFrame, 5);
+
+  // Without the headcut table: "No Headcut Formed", no slider.
+  QFile::remove(dir.filePath("Run1.HCT"));
+  w->ToolbarButton("Rewind");
+  ASSERT_TRUE(done());
+  EXPECT_FALSE(w->Slider()->isVisible());
+  EXPECT_TRUE(messages.empty());
+  RegisterAnimation(RunKind::InternalErosion, {});
 }

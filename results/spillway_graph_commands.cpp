@@ -1,0 +1,74 @@
+#include "results/spillway_graph_commands.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include "common/gui/shell.h"
+#include "project/project.h"
+#include "results/spillway_graph_window.h"
+
+namespace quelda {
+
+namespace {
+
+QPointer<SpillwayGraphWindow>& TheWindow() {
+  static QPointer<SpillwayGraphWindow> window;
+  return window;
+}
+
+bool Flag(const QStringList& args, int i) {
+  if (i >= args.size()) return false;
+  const QString v = args[i].trimmed().toLower();
+  return v == "-1" || v == "1" || v == "true";
+}
+
+QString Arg(const QStringList& args, int i) { return i < args.size() ? args[i] : QString(); }
+
+void CloseOpen() {
+  if (SpillwayGraphWindow* old = TheWindow()) {
+    old->mnuExit_Click();
+    TheWindow() = nullptr;
+  }
+}
+
+}  // namespace
+
+SpillwayGraphWindow* OpenSpillwayGraphs() { return TheWindow().data(); }
+
+SpillwayGraphWindow* ShowSpillwayGraphs(Shell& shell, const QString& openFileName,
+                                        const QString& outFileName, bool ratingOnly) {
+  CloseOpen();
+  auto* w = new SpillwayGraphWindow;
+  auto* sub = new QMdiSubWindow;
+  sub->setObjectName("frmGraphSub");
+  sub->setWidget(w);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setMinimumSize(w->minimumSize());
+  shell.MdiArea()->addSubWindow(sub);
+  TheWindow() = w;
+  w->Load(openFileName, outFileName, ratingOnly);
+  sub->showMaximized();
+  shell.MdiArea()->setActiveSubWindow(sub);
+  QCoreApplication::processEvents();
+  // The opener shows the erosion tab when the run offers it.
+  if (!ratingOnly && TheWindow() == w) w->mnuGraph_Click(1);
+  return TheWindow();
+}
+
+void RegisterSpillwayGraphCommands() {
+  RegisterCommand("spillwaygraph.open", [](QWidget*, const QStringList& args) {
+    if (Shell* shell = CurrentShell()) ShowSpillwayGraphs(*shell, Arg(args, 0), Arg(args, 1), Flag(args, 2));
+  });
+  RegisterCommand("spillwaygraph.close", [](QWidget*, const QStringList&) { CloseOpen(); });
+  RegisterCommand("spillwaygraph.getGraphToOpen", [](QWidget*, const QStringList&) {
+    Shell* shell = CurrentShell();
+    if (SpillwayGraphWindow* w = TheWindow(); w && shell) w->GetGraphToOpen(shell->project().summaryRunCount);
+  });
+  RegisterCommand("spillwaygraph.clear", [](QWidget*, const QStringList&) {
+    if (SpillwayGraphWindow* w = TheWindow()) w->GetGraphToOpen(0);
+  });
+}
+
+}  // namespace quelda

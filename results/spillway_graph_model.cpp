@@ -1,0 +1,169 @@
+#include "results/spillway_graph_model.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <cmath>
+
+#include "common/text.h"
+
+namespace quelda {
+
+const QString& SpillwayTabCaption(int tab) {
+  static const std::array<QString, kSpillwayTabCount> captions = {
+      "Geology", "Erosion", "Hydrograph", "Rating", "Rate", "Threshold"};
+  static const QString none;
+  return tab >= 0 && tab < kSpillwayTabCount ? captions[tab] : none;
+}
+
+const QString& SpillwayViewCaption(int tab) {
+  static const std::array<QString, kSpillwayTabCount> captions = {
+      "Spillway &Geology", "Spillway &Erosion", "Spillway &Hydrograph",
+      "Spillway Rating",   "&Rate Equations",   "&Threshold Equations"};
+  static const QString none;
+  return tab >= 0 && tab < kSpillwayTabCount ? captions[tab] : none;
+}
+
+namespace {
+SpillwayGraphRoutines& TheRoutines() {
+  static SpillwayGraphRoutines routines;
+  return routines;
+}
+}  // namespace
+
+SpillwayGraphRoutines SetSpillwayGraphRoutines(SpillwayGraphRoutines routines) {
+  SpillwayGraphRoutines old = std::move(TheRoutines());
+  TheRoutines() = std::move(routines);
+  return old;
+}
+
+const SpillwayGraphRoutines& SpillwayRoutines() { return TheRoutines(); }
+
+void SpillwayGraphModel::Load() {
+  frames.Reset();
+  axes = EquationAxes{};
+  materials.clear();
+  selectedMaterialRow = -1;
+  style = CurrentGraphStyle();
+  if (const auto& load = SpillwayRoutines().load) load(*this);
+}
+
+void SpillwayGraphModel::Draw(int tab, Canvas& canvas) {
+  if (tab < 0 || tab >= kSpillwayTabCount) return;
+  canvas.SetBackColor(style.colors[0]);
+  canvas.Clear();
+  if (const auto& draw = SpillwayRoutines().draw[tab]) {
+    draw(*this, canvas);
+    return;
+  }
+  // No drawing for this tab yet: say so where the graph would be, and
+  // leave the frame empty so the next draw starts from the full extent.
+  frames.frame = PlotFrame{};
+  canvas.SetScale(0, 0, 100, 100);
+  canvas.SetForeColor(style.colors[1]);
+  canvas.SetFontSize(12);
+  const QString text = SpillwayTabCaption(tab) + " is not available yet in this version of Quelda C.";
+  canvas.SetCurrentX((100 - canvas.TextWidth(text)) / 2);
+  canvas.SetCurrentY(45);
+  canvas.Print(text);
+}
+
+namespace {
+
+double Hundredths(double v) { return std::trunc(v * 100.0) / 100.0; }
+
+QString Rounded(double v) { return QString::fromStdString(FormatRounded(v, 2)); }
+
+}  // namespace
+
+QString SpillwayReadoutText(const SpillwayGraphModel& model, int tab, double x, double y) {
+  const EquationAxes& a = model.axes;
+  if (tab == 4 || tab == 5) {
+    const double kh = tab == 4 ? a.rateKhStep : a.thresholdKhStep;
+    const double step = tab == 4 ? a.rateYStep : a.thresholdYStep;
+    const double A = a.khStartExponent + kh * (x - 100) / a.equationXUnits;
+    const double B = a.equationYStart + (900 - y) / a.equationYUnits * step;
+    return "(10^" + Rounded(A) + (tab == 4 ? " , " : " , 10^") + Rounded(B) + ")";
+  }
+  const int slot = tab >= 0 && tab < kSpillwayTabCount ? tab : 0;
+  const StoredFrame& z = model.frames.graphZoom[slot];
+  const double value = z.yMin + static_cast<double>(z.yMax) - y;
+  return "( " + QString::fromStdString(GeneralNumber(static_cast<float>(Hundredths(x)), 7)) + " , " +
+         QString::fromStdString(GeneralNumber(Hundredths(value), 15)) + " )";
+}
+
+int LegendRowAt(double y) {
+  if (y <= 5) return -1;
+  return static_cast<int>(std::nearbyint((y - 5) / 5));  // default rounding: halves to even
+}
+
+LegendPick PickLegendRow(int selectedBefore, int row) {
+  if (row == selectedBefore) return {-1, false};
+  return {row, true};
+}
+
+SpillwayLegendScroll SpillwayLegendScrollOf(int materialCount) {
+  SpillwayLegendScroll s;
+  s.scrollHeight = 50 * materialCount + 120;
+  s.max = 600 - s.scrollHeight;
+  s.largeChange = static_cast<int>(std::lround(std::abs(s.max) / 4.0));
+  s.smallChange = static_cast<int>(std::lround(std::abs(s.max) / 10.0));
+  s.visible = 600 < s.scrollHeight;
+  return s;
+}
+
+QImage FullMaterialTable(SpillwayGraphModel& model, int width) {
+  const int n = model.MaterialCount();
+  if (n <= 0 || width <= 0) return {};
+  PainterCanvas table(width, MaterialTablePixels(n));
+  table.SetBackColor(model.style.colors[0]);
+  table.Clear();
+  if (const auto& draw = SpillwayRoutines().table) {
+    int first = 1, last = n;
+    draw(model, table, first, last);
+  }
+  return table.Image();
+}
+
+QImage ComposedPicture(SpillwayGraphModel& model, int tab, const QImage& graph) {
+  if (!HasMaterialTable(tab) || graph.isNull()) return graph;
+  const QImage table = FullMaterialTable(model, graph.width());
+  if (table.isNull()) return graph;
+  QImage out(graph.width(), graph.height() + table.height(), QImage::Format_RGB32);
+  out.fill(Qt::white);
+  QPainter p(&out);
+  p.drawImage(0, 0, graph);
+  p.drawImage(0, graph.height(), table);
+  return out;
+}
+
+FileRequest SpillwaySaveRequest() {
+  FileRequest r;
+  r.kind = FileRequest::Kind::Save;
+  r.filters = {"All Files (*)", "Bitmap Files (*.bmp)", "PNG Files (*.png)"};
+  r.selectedFilter = r.filters[1];
+  return r;
+}
+
+namespace {
+bool IsPngName(const QString& path) { return path.endsWith(".png", Qt::CaseInsensitive); }
+}  // namespace
+
+bool SaveSpillwayPicture(const QImage& picture, const QString& path) {
+  if (picture.isNull() || path.isEmpty()) return false;
+  return picture.save(path, IsPngName(path) ? "PNG" : "BMP");
+}
+
+QString LegendFileName(const QString& path) {
+  return QString::fromStdString(StripExtension(path.toStdString())) + "Legend" +
+         (IsPngName(path) ? ".png" : ".bmp");
+}
+
+bool SaveSpillwayTab(SpillwayGraphModel& model, int tab, const QImage& graph, const QString& path) {
+  if (!SaveSpillwayPicture(graph, path)) return false;
+  if (!HasMaterialTable(tab)) return true;
+  const QImage table = FullMaterialTable(model, graph.width());
+  if (table.isNull()) return true;  // no materials: the graph alone
+  return SaveSpillwayPicture(table, LegendFileName(path));
+}
+
+}  // namespace quelda

@@ -1,0 +1,141 @@
+// The state of the spillway graph window ("frmGraph") without its widgets:
+// the run shown, the six tabs' frames (slots 0-5 of GraphFrames), the
+// equation-axis values the rate and threshold graphs leave for the pointer
+// read-out, the materials of the job, the erosion overlay switches, and the
+// routines that draw into the window's pictures.
+//
+// The drawing routines are plugged in (SetSpillwayGraphRoutines): the job
+// reader at load, one routine per tab, the material legend and the material
+// table. A tab without a routine says "<caption> is not available yet in
+// this version of Quelda C." on its canvas; without a table routine the
+// table picture stays blank (it still has its size).
+//
+// Also here, all without widgets: the read-out texts, the legend row a click
+// picks, the legend's scroll numbers, the composed picture that Print,
+// Preview and Save As take (the graph, with the full material table below
+// it on the geology and erosion tabs), and the Save As names and formats.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "common/gui/canvas.h"
+#include "common/gui/graph_styles.h"
+#include "common/gui/messages.h"
+#include "results/graph_frame.h"
+
+namespace quelda {
+
+inline constexpr int kSpillwayTabCount = 6;
+// Tab captions and View items, tabs 0-5.
+const QString& SpillwayTabCaption(int tab);
+const QString& SpillwayViewCaption(int tab);
+// The geology and erosion tabs carry the legend and the material table.
+inline constexpr bool HasMaterialTable(int tab) { return tab == 0 || tab == 1; }
+
+// Values the rate and threshold graphs leave for the read-out.
+struct EquationAxes {
+  double khStartExponent = -2;
+  double rateKhStep = 0.06;
+  double thresholdKhStep = 0.06;
+  double equationXUnits = 7.5;
+  double equationYUnits = 75;
+  double equationYStart = 0;
+  double rateYStep = 0;
+  double thresholdYStep = 0;
+};
+
+// One material of the job, as the job reader gives it (texts as they stand).
+struct SpillwayMaterial {
+  QString name;
+  QString detachmentRate, dryDensity, headcutIndex, percentClay, plasticityIndex, repDiameter;
+};
+
+struct SpillwayGraphModel;
+// Routines the spillway graphs plug in. `draw[t]` draws tab t on the canvas
+// with the model's current frame (and leaves graphZoom/graphExtent of slot
+// t as the frame protocol says). `legend` draws the legend rows;
+// `table(model, canvas, first, last)` the material table of first..last.
+struct SpillwayGraphRoutines {
+  std::function<void(SpillwayGraphModel&)> load;
+  std::array<std::function<void(SpillwayGraphModel&, Canvas&)>, kSpillwayTabCount> draw;
+  std::function<void(SpillwayGraphModel&, Canvas& scrollLegend)> legend;
+  std::function<void(SpillwayGraphModel&, Canvas&, int& first, int& last)> table;
+};
+// Replaces the routines; returns the previous set.
+SpillwayGraphRoutines SetSpillwayGraphRoutines(SpillwayGraphRoutines routines);
+const SpillwayGraphRoutines& SpillwayRoutines();
+
+struct SpillwayGraphModel {
+  QString openFileName;  // the run's spillway job (.P2D)
+  QString outFileName;   // the dam run report (.OUT)
+  bool ratingOnly = false;
+  GraphFrames frames;    // slots 0-5: the tabs
+  EquationAxes axes;
+  std::vector<SpillwayMaterial> materials;  // currentMaterialCount = size
+  std::array<bool, 3> erosionOverlays{true, true, true};  // Max., Mean, Min.
+  GraphStyle style;
+  int selectedMaterialRow = -1;
+
+  int MaterialCount() const { return static_cast<int>(materials.size()); }
+  // Load state and the job reader.
+  void Load();
+  // Clears the canvas and draws tab t (outside 0-5: nothing).
+  void Draw(int tab, Canvas& canvas);
+};
+
+// Pointer read-out of canvas point (x, y) on tab t: tabs 0-3 "( X , Y )",
+// both truncated toward zero to hundredths, Y read back through the tab's
+// stored frame; tab 4 "(10^A , B)", tab 5 "(10^A , 10^B)", two decimals.
+QString SpillwayReadoutText(const SpillwayGraphModel& model, int tab, double x, double y);
+
+// The legend row a release at legend height y picks: the nearest integer to
+// (y - 5) / 5 (halves to even) when y > 5, else -1.
+int LegendRowAt(double y);
+// The selection after picking `row`: the same row again clears it (-1, strip
+// hidden); any other row selects it (strip shown).
+struct LegendPick {
+  int selected = -1;
+  bool showStrip = false;
+};
+LegendPick PickLegendRow(int selectedBefore, int row);
+
+// The legend panel: a border 600 units high holding rows of 50 units a
+// material plus 120; the bar shows when the rows are taller, its values
+// running from 0 down to the negative maximum.
+struct SpillwayLegendScroll {
+  int scrollHeight = 0;
+  int max = 0;
+  int largeChange = 0;
+  int smallChange = 0;
+  bool visible = false;
+};
+SpillwayLegendScroll SpillwayLegendScrollOf(int materialCount);
+
+// The full material table's height: 300 twips a material plus 600.
+inline constexpr int MaterialTableTwips(int materialCount) { return 300 * materialCount + 600; }
+inline constexpr int MaterialTablePixels(int materialCount) { return MaterialTableTwips(materialCount) / 15; }
+
+// The full table of all materials, `width` pixels wide; a null image when
+// the spillway has no materials (nothing to tabulate).
+QImage FullMaterialTable(SpillwayGraphModel& model, int width);
+// The picture Print and Preview take: the graph, and on tabs 0-1 the full
+// table directly below it.
+QImage ComposedPicture(SpillwayGraphModel& model, int tab, const QImage& graph);
+
+// Save As: "All Files (*)", "Bitmap Files (*.bmp)" (chosen), "PNG Files (*.png)".
+FileRequest SpillwaySaveRequest();
+// A name ending ".png" (any case) is written as PNG, any other as BMP.
+bool SaveSpillwayPicture(const QImage& picture, const QString& path);
+// The table's file: the name less its extension + "Legend" + ".png" for a
+// PNG name, else ".bmp".
+QString LegendFileName(const QString& path);
+// Save As of tab t's picture under `path` (and on tabs 0-1, with materials,
+// the table beside it, replaced without asking). False when a file could
+// not be written.
+bool SaveSpillwayTab(SpillwayGraphModel& model, int tab, const QImage& graph, const QString& path);
+
+}  // namespace quelda
