@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/text.h"
+#include "results/spill_run_files.h"
 
 namespace quelda {
 
@@ -44,6 +45,15 @@ void SpillwayGraphModel::Load() {
   materials.clear();
   selectedMaterialRow = -1;
   style = CurrentGraphStyle();
+  // The job's materials, numbered 1.. as its ASMATERIAL rows and its layers.
+  if (const auto job = ReadSpillwayJob(openFileName)) {
+    const auto Q = [](const std::string& s) { return QString::fromStdString(s); };
+    for (int i = 1; i <= job->materialCount && i < kSpillSeriesLimit; ++i) {
+      const MaterialTexts& t = job->materials[i];
+      materials.push_back({Q(job->layers[i].name), Q(t.detachmentRate), Q(t.dryDensity), Q(t.headcutIndex),
+                           Q(t.percentClay), Q(t.plasticityIndex), Q(t.repDiameter)});
+    }
+  }
   if (const auto& load = SpillwayRoutines().load) load(*this);
 }
 

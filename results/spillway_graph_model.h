@@ -81,7 +81,8 @@ struct SpillwayGraphModel {
   int selectedMaterialRow = -1;
 
   int MaterialCount() const { return static_cast<int>(materials.size()); }
-  // Load state and the job reader.
+  // Load state, the job's materials (none when the job cannot be read),
+  // then the plugged-in load routine.
   void Load();
   // Clears the canvas and draws tab t (outside 0-5: nothing).
   void Draw(int tab, Canvas& canvas);

@@ -221,3 +221,25 @@ TEST(SpillwayModel, ATabWithoutARoutineSaysSoAndDrawsNothingElse) {
   EXPECT_TRUE(untouched.calls.empty());
   SetSpillwayGraphRoutines(old);
 }
+
+TEST(SpillwayModel, LoadTakesTheMaterialsOfTheJob) {
+  test::App();
+  InitGraphColors();
+  const SpillwayGraphRoutines old = SetSpillwayGraphRoutines({});
+  SpillwayGraphModel m;
+  m.openFileName = QString(QUELDA_TEST_DATA) + "/spillgraphs/EXAMPLE1_0/EXAMPLE1_0.P2D";
+  m.selectedMaterialRow = 2;
+  m.Load();
+  ASSERT_EQ(m.MaterialCount(), 3);
+  EXPECT_EQ(m.materials[0].name, "Lean clay");
+  EXPECT_EQ(m.materials[0].percentClay, "30");
+  EXPECT_EQ(m.materials[0].detachmentRate, "--");
+  EXPECT_EQ(m.materials[1].detachmentRate, "1.2");
+  EXPECT_EQ(m.materials[2].name, "Shale");
+  EXPECT_EQ(m.selectedMaterialRow, -1);
+  // A job that cannot be read: no materials.
+  m.openFileName = QString(QUELDA_TEST_DATA) + "/spillgraphs/missing.P2D";
+  m.Load();
+  EXPECT_EQ(m.MaterialCount(), 0);
+  SetSpillwayGraphRoutines(old);
+}
