@@ -252,7 +252,10 @@ void SpillwayGraphWindow::LayoutLegend(int k) {
   rows.SetBackColor(model_.style.colors[0]);
   rows.Clear();
   rows.SetScale(0, 0, 20, 5.0 * model_.MaterialCount() + 10);
-  if (const auto& legend = SpillwayRoutines().legend) legend(model_, rows);
+  // The panel shows once a legend routine draws its rows.
+  const auto& legend = SpillwayRoutines().legend;
+  if (legend) legend(model_, rows);
+  border_[k]->setVisible(static_cast<bool>(legend));
   scrollPic_[k]->update();
   // The strip: 50-950 across and 845-990 down.
   materialPic_[k]->setGeometry(W * 50 / 1000, H * 845 / 1000, std::max(1, W * 900 / 1000),

@@ -1,6 +1,7 @@
 // Times the dam graphs of the result graph window: each graph's files read
 // and the graph drawn on an 800 x 600 picture, as the window redraws it.
-// Prints "graph <n>: <ms> ms" (the mean of five draws) and "max <ms> ms".
+// Prints "graph <n>: <ms> ms" (the mean of five draws), the same for one
+// frame of the headcut animation (graph 17), and "max <ms> ms".
 //
 //   graph_bench [--rows N]
 //
@@ -24,6 +25,7 @@
 #include "results/dam_graphs.h"
 #include "results/dam_run_files.h"
 #include "results/graph_catalogue.h"
+#include "results/headcut_animation.h"
 #include "results/result_graph_model.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +115,23 @@ int main(int argc, char** argv) {
         kRepeats;
     worst = std::max(worst, ms);
     std::printf("graph %d: %.2f ms\n", g, ms);
+  }
+  // Graph 17: one frame of the headcut animation, the run's files read and
+  // both panels drawn.
+  RegisterHeadcutAnimations();
+  PainterCanvas upper(800, 300), lower(800, 300);
+  if (auto anim = MakeAnimation(model, {lower, &upper})) {
+    constexpr int kRepeats = 5;
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < kRepeats; ++k) {
+      const auto rowCount = anim->readRows();
+      if (rowCount && *rowCount > 0) anim->drawFrame(*rowCount / 2);
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+        kRepeats;
+    worst = std::max(worst, ms);
+    std::printf("graph 17 (one animation frame): %.2f ms\n", ms);
   }
   std::printf("max %.2f ms\n", worst);
   return 0;

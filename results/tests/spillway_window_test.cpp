@@ -97,6 +97,7 @@ class SpillwayWindowTest : public ::testing::Test, private AppFirst {
         c.SetScale(drawn.xMin, drawn.yMin, drawn.xMax - drawn.xMin, drawn.yMax - drawn.yMin);
       };
     }
+    r.legend = [this](SpillwayGraphModel& m, Canvas&) { legendRows = m.MaterialCount(); };
     r.table = [this](SpillwayGraphModel&, Canvas& c, int& first, int& last) {
       tableCalls.emplace_back(first, last);
       c.SetScale(0, 0, 100, 100);
@@ -138,6 +139,7 @@ class SpillwayWindowTest : public ::testing::Test, private AppFirst {
   QTemporaryDir dir;
   SpillwayGraphRoutines old;
   int materials = 12;
+  int legendRows = -1;
   std::map<int, std::vector<StoredFrame>> drawnFrames;
   std::vector<std::pair<int, int>> tableCalls;
   std::vector<Message> messages;
@@ -220,6 +222,8 @@ TEST_F(SpillwayWindowTest, LegendScrollsAndARowShowsThenHidesItsStrip) {
   SpillwayGraphWindow* w = Open(false);
   ASSERT_TRUE(w);
   QScrollBar* bar = w->LegendScrollBar(1);
+  EXPECT_EQ(legendRows, 12);
+  EXPECT_TRUE(w->LegendBorder(1)->isVisible());
   EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(bar->minimum(), 480 - 50 * 12);
   bar->setValue(bar->minimum());
