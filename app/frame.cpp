@@ -39,6 +39,7 @@
 #include "screens/screen_set.h"
 #include "results/dam_graphs.h"
 #include "results/headcut_animation.h"
+#include "results/spill_graphs.h"
 #include "results/result_commands.h"
 #include "results/spillway_graph_commands.h"
 #include "summaries/summary_window.h"
@@ -95,6 +96,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   RegisterSpillwayGraphCommands();
   RegisterDamGraphs();
   RegisterHeadcutAnimations();
+  RegisterSpillwayGraphs();
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
   // every spillway run).

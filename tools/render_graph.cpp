@@ -17,6 +17,7 @@
 #include "common/gui/graph_styles.h"
 #include "results/dam_graphs.h"
 #include "results/dam_run_files.h"
+#include "results/spill_graphs.h"
 #include "results/graph_catalogue.h"
 #include "results/result_graph_model.h"
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   }
   if (deck.isEmpty() || graph < 0 || graph >= kGraphCount) return Usage();
   RegisterDamGraphs();
+  RegisterSpillwayGraphs();
   InitGraphColors();
   ResultGraphModel model;
   model.Load();

@@ -1,0 +1,533 @@
+#include "results/spill_graphs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "common/gui/canvas.h"
+#include "common/gui/clipped_line.h"
+#include "common/gui/graph_styles.h"
+#include "common/gui/messages.h"
+#include "common/text.h"
+#include "results/graph_frame.h"
+#include "results/graph_primitives.h"
+#include "results/material_layers.h"
+#include "results/result_graph_model.h"
+
+namespace quelda {
+
+// The Brix / Orlec legend of the headcut law graphs (plot/headcut_graph.h,
+// whose header clashes by name with the result frame's).
+void DrawMethodLegend(Canvas& canvas, const GraphStyle& style, int modelOption);
+
+namespace {
+
+constexpr int kGeologyGraph = 12;
+constexpr int kErosionGraph = 13;
+constexpr int kHydrographGraph = 14;
+constexpr int kRateGraph = 15;
+constexpr int kThresholdGraph = 16;
+
+bool Usable(const PlotFrame& f) { return !f.Empty() && f.xMin < f.xMax && f.yMin < f.yMax; }
+
+// The data's full frame becomes the current frame and the graph's extent.
+void RecordExtent(ResultGraphModel& model, int graph, const LayerFrame& e) {
+  PlotFrame f;
+  f.xMin = e.xMin;
+  f.xMax = e.xMax;
+  f.yMin = static_cast<float>(e.yMin);
+  f.yMax = e.yMax;
+  model.frames.frame = f;
+  model.frames.graphExtent[graph] = Stored(f);
+  model.frames.pageEnabled[graph] = true;
+}
+
+LayerFrame FrameOf(const ResultGraphModel& model) {
+  const PlotFrame& f = model.frames.frame;
+  return {f.xMin, f.xMax, f.yMin, f.yMax};
+}
+
+void ShowError(const QString& text) {
+  ShowMessage(nullptr, MsgIcon::Exclamation, QStringLiteral("Error Message"), text);
+}
+
+void Segments(Canvas& canvas, const SpillSeries& s, const LayerFrame& f, bool topped) {
+  for (int j = 1; j < s.Count(); ++j)
+    DrawClippedLineTopped(s.x[j - 1], s.y[j - 1], s.x[j], s.y[j], f.xMin, f.yMin, f.xMax, f.yMax,
+                          canvas, false, topped);
+}
+
+void Pen(Canvas& canvas, const GraphStyle& style, int type, bool dashed = true) {
+  canvas.SetForeColor(StyleColor(style, type));
+  canvas.SetDrawStyle(dashed ? StyleDash(style, type) : 0);
+  canvas.SetDrawWidth(StyleWidth(style, type));
+}
+
+struct Section {
+  GeologyData geology;
+  std::vector<SpillSeries> layers;
+  int count = 0;
+};
+
+std::optional<Section> ReadSection(const ResultGraphModel& model) {
+  auto geo = ReadGeologyData(model.openFileName, kResultWindowPoints);
+  if (!geo) return std::nullopt;
+  Section s;
+  s.count = std::clamp(geo->materialCount, 0, static_cast<int>(geo->series.size()));
+  s.layers.assign(geo->series.begin(), geo->series.begin() + s.count);
+  s.geology = std::move(*geo);
+  if (s.count <= 0) return std::nullopt;
+  return s;
+}
+
+// Eroded surface, hatching, barrier and the ground before erosion.
+void DrawErodedSurface(const ResultGraphModel& model, Canvas& canvas, const ErosionData& e) {
+  const GraphStyle& style = model.style;
+  const LayerFrame f = FrameOf(model);
+  const SpillSeries& before = e.series[0];
+  const SpillSeries& eroded = e.series[1];
+  canvas.SetForeColor(StyleColor(style, 3));
+  canvas.SetDrawStyle(0);
+  canvas.SetDrawWidth(StyleWidth(style, 3));
+  Segments(canvas, eroded, f, false);
+  canvas.SetDrawWidth(1);
+  for (const HatchLine& h : HatchLines(before, eroded, f.xMin, f.xMax))
+    DrawClippedLine(h.x, h.yFrom, h.x, h.yTo, f.xMin, f.yMin, f.xMax, f.yMax, canvas, false);
+
+  const auto barrier = ReadBarrierStation(model.openFileName);
+  Pen(canvas, style, 8);
+  if (barrier) {
+    const double b = *barrier;
+    const double w = f.xMax - f.xMin;
+    const double yb = BarrierGround(before, b, f.yMax);
+    const double floor = ValleyFloorOf({e.header[0], e.header[1], e.header[2], ""});
+    const int dash = StyleDash(style, 8);
+    const int width = StyleWidth(style, 8);
+    if (dash > 0) canvas.SetDrawWidth(1);
+    for (double x : BarrierOffsets(b, dash, width, w))
+      DrawClippedLine(x, floor, x, yb, f.xMin, f.yMin, f.xMax, f.yMax, canvas, false);
+    canvas.SetForeColor(StyleColor(style, 1));
+    canvas.SetCurrentX(std::max(b - 0.15 * w, f.xMin));
+    canvas.SetCurrentY(floor + 0.7 * (f.yMax - floor));
+    canvas.Print(QStringLiteral("BARRIER"));
+  }
+  Pen(canvas, style, 2);
+  Segments(canvas, before, f, false);
+}
+
+// ---- equation graphs ----
+constexpr double kStepX = 7.5, kStepY = 75;
+
+void EquationScale(Canvas& canvas) { canvas.SetScale(-25, 0, 1025, 1000); }
+
+void Curve(Canvas& canvas, const std::array<double, kEquationPoints>& h) {
+  for (int i = 1; i < kEquationPoints; ++i)
+    DrawClippedLineTopped(100 + kStepX * (i - 1), h[i - 1], 100 + kStepX * i, h[i], 100, 100, 900,
+                          900, canvas, false, true);
+}
+
+// Heights of a threshold curve: decades above the bottom edge; a first value
+// of 0 on the bottom edge; a later value of 0 or below is an error.
+std::array<double, kEquationPoints> ThresholdHeights(const std::array<double, kEquationPoints>& v,
+                                                     double step) {
+  std::array<double, kEquationPoints> h{};
+  for (int i = 0; i < kEquationPoints; ++i) {
+    if (i == 0 && v[0] == 0) {
+      h[0] = 100;
+      continue;
+    }
+    if (v[i] <= 0) throw std::domain_error("the logarithm of a threshold of 0 or below");
+    h[i] = 100 + kStepY * std::log10(v[i]) / step;
+  }
+  return h;
+}
+
+void DrawEquationAxes(Canvas& canvas, const GraphStyle& style, bool threshold) {
+  canvas.SetForeColor(StyleColor(style, 7));
+  canvas.SetDrawWidth(StyleWidth(style, 7));
+  canvas.SetDrawStyle(0);
+  EquationScale(canvas);
+  canvas.Line(100, 900, 100, 100);
+  canvas.Line(100, 100, 850, 100);
+  canvas.Line(100, 900, 850, 900);
+  canvas.Line(850, 900, 850, 100);
+  for (double x = 100; x < 850; x += 10 * kStepX) canvas.Line(x, 893, x, 907);
+  for (double y = 900; y > 100; y -= kStepY) canvas.Line(95, y, 105, y);
+
+  canvas.SetDrawStyle(0);
+  canvas.SetForeColor(StyleColor(style, 1));
+  canvas.SetScale(0, 0, 100, 100);
+  canvas.SetCurrentX(40);
+  canvas.SetCurrentY(95);
+  canvas.Print(QStringLiteral("Kh (Erodibilty Index)"));
+  const QString title = threshold ? QStringLiteral("Threshold Energy") : QStringLiteral("Rate Coefficient");
+  for (int k = 0; k < 16 && k < title.size(); ++k) {
+    canvas.SetCurrentX(1.6);
+    canvas.SetCurrentY(20 + 4 * k);
+    canvas.Print(title.mid(k, 1).trimmed());
+  }
+  canvas.SetFontBold(false);
+  canvas.SetCurrentX(threshold ? 4 : 1);
+  canvas.SetCurrentY(threshold ? 6 : 5);
+  canvas.Print(threshold ? QStringLiteral("[ft^3/s]") : QStringLiteral("[(ft/h)/(ft^3/s)^1/3 ]"));
+}
+
+void DrawEquationNumbers(Canvas& canvas, const GraphStyle& style, bool threshold, double yStep,
+                         int modelOption) {
+  EquationScale(canvas);
+  canvas.SetFontBold(false);
+  canvas.SetForeColor(StyleColor(style, 1));
+  for (int k = 1; k <= 11; ++k) {
+    canvas.SetCurrentX(75 * k);
+    canvas.SetCurrentY(910);
+    canvas.Print(QStringLiteral("10^") +
+                 QString::fromStdString(FormatRounded(-2 + (10 * k - 10) * 0.06, 1)));
+  }
+  for (int i = 1; i <= 10; ++i) {
+    const QString number = QString::fromStdString(FormatRounded(i * yStep, 1));
+    canvas.SetCurrentX(threshold ? 12 : 52);
+    canvas.SetCurrentY(threshold ? 880 - 75 * i : 883 - 75 * i);
+    canvas.Print(threshold ? QStringLiteral("10^") + number : number);
+  }
+  DrawMethodLegend(canvas, style, modelOption);
+}
+
+struct JobLaws {
+  int modelOption = 1;
+  OrlecTexts texts;
+};
+
+JobLaws ReadLaws(const ResultGraphModel& model) {
+  JobLaws laws;
+  if (auto job = ReadSpillwayJob(model.openFileName)) {
+    laws.modelOption = job->modelOption;
+    laws.texts = job->orlec;
+  }
+  return laws;
+}
+
+// The check the equation drawing makes of the coefficients under the Orlec
+// model; false (with the message shown) when a text is not a number.
+bool CoefficientsReadable(const JobLaws& laws) {
+  if (laws.modelOption != 2) return true;
+  std::string error;
+  if (LoadCoefficients(laws.texts, false, &error)) return true;
+  ShowError(QStringLiteral("Draw Equation Graph Error: ") + QString::fromStdString(error));
+  return false;
+}
+
+}  // namespace
+
+// ---- widget-free parts ----
+
+std::vector<HatchLine> HatchLines(const SpillSeries& before, const SpillSeries& eroded,
+                                  double xMin, double xMax) {
+  auto at = [](const SpillSeries& s, double x) -> std::optional<double> {
+    const int n = s.Count();
+    if (n == 0 || s.x[0] > x) return std::nullopt;
+    for (int j = 1; j < n; ++j) {
+      if (s.x[j] >= x) {
+        const double dx = s.x[j] - s.x[j - 1];
+        if (dx == 0) return s.y[j];
+        return s.y[j - 1] + (x - s.x[j - 1]) * (s.y[j] - s.y[j - 1]) / dx;
+      }
+    }
+    return std::nullopt;
+  };
+  std::vector<HatchLine> out;
+  const double w = xMax - xMin;
+  for (int i = 1; i <= 100; ++i) {
+    const double x = xMin + i * w / 100;
+    auto ys = at(before, x);
+    if (!ys) continue;
+    auto ye = at(eroded, x);
+    if (!ye) continue;
+    const double yE = static_cast<float>(*ye);
+    if (*ys > yE) out.push_back({x, *ys, yE});
+  }
+  return out;
+}
+
+std::vector<double> BarrierOffsets(double b, int lineStyle, int width, double frameWidth) {
+  if (lineStyle <= 0) return {b};
+  const int h = static_cast<int>(std::nearbyint(width / 2.0));
+  std::vector<double> out;
+  for (int i = h - width + 1; i <= h; ++i) out.push_back(b + i * frameWidth / 600);
+  return out;
+}
+
+double BarrierGround(const SpillSeries& before, double b, double yMax) {
+  const int n = before.Count();
+  if (n == 0 || !(before.x[0] < b)) return yMax;
+  for (int j = 1; j < n; ++j) {
+    if (before.x[j] >= b) {
+      if (before.x[j] > before.x[j - 1] + 0.01)
+        return before.y[j - 1] +
+               (b - before.x[j - 1]) * (before.y[j] - before.y[j - 1]) / (before.x[j] - before.x[j - 1]);
+      return yMax;
+    }
+  }
+  return yMax;
+}
+
+std::optional<EquationCoefficients> LoadCoefficients(const OrlecTexts& t, bool rate,
+                                                     std::string* error) {
+  EquationCoefficients c;
+  auto number = [&](const std::string& text, double& into) {
+    auto v = ParseDouble(text);
+    if (!v) {
+      if (error) *error = "the coefficient \"" + text + "\" is not a number";
+      return false;
+    }
+    into = *v;
+    return true;
+  };
+  if (rate) {
+    if (!t.a2.empty() && !t.b2.empty()) {
+      if (!number(t.a2, c.a2) || !number(t.b2, c.b2)) return std::nullopt;
+      if (!t.c2.empty() && !number(t.c2, c.c2)) return std::nullopt;
+    }
+    return c;
+  }
+  if (!t.a1.empty() && !t.b1.empty())
+    if (!number(t.a1, c.a1) || !number(t.b1, c.b1)) return std::nullopt;
+  if (!t.a2.empty() && !t.b2.empty() && !t.c2.empty())
+    if (!number(t.a2, c.a2) || !number(t.b2, c.b2) || !number(t.c2, c.c2)) return std::nullopt;
+  return c;
+}
+
+double EquationKh(int i, bool single) {
+  if (single) return static_cast<float>(std::pow(10.0f, -2.0f + i * 0.06f));
+  return std::pow(10.0, -2.0 + i * 0.06);
+}
+
+EquationCurves ThresholdCurves(int modelOption, const EquationCoefficients& c, bool single) {
+  EquationCurves out;
+  auto keep = [single](double v) { return single ? static_cast<double>(static_cast<float>(v)) : v; };
+  for (int i = 0; i < kEquationPoints; ++i) {
+    const double kh = EquationKh(i, single);
+    double brix;
+    if (single) {
+      const float k = static_cast<float>(kh);
+      brix = 189.0f * std::sqrt(k) * std::exp(-3.2f / std::log(101.0f * k));
+    } else {
+      brix = 189.0 * std::sqrt(kh) * std::exp(-3.2 / std::log(101.0 * kh));
+    }
+    out.brix[i] = keep(brix);
+    out.max = std::max(out.max, out.brix[i]);
+    if (modelOption == 2) {
+      out.orlec[i] = keep(c.a1 * std::pow(kh, c.b1));
+      out.max = std::max(out.max, out.orlec[i]);
+    }
+  }
+  return out;
+}
+
+EquationCurves RateCurves(int modelOption, const EquationCoefficients& c,
+                          const std::string& scaleFlag, bool single) {
+  EquationCurves out;
+  auto keep = [single](double v) { return single ? static_cast<double>(static_cast<float>(v)) : v; };
+  for (int i = 0; i < kEquationPoints; ++i) {
+    const double kh = EquationKh(i, single);
+    out.brix[i] = keep(kh >= 18.2 ? 0.75 : 3.04 - 0.79 * std::log(kh));
+    out.max = std::max(out.max, out.brix[i]);
+    if (modelOption == 2) {
+      double v = scaleFlag == "0" ? c.a2 * std::log(kh) + c.b2 : c.a2 * std::pow(kh, c.b2);
+      if (v < c.c2) v = c.c2;
+      out.orlec[i] = keep(v);
+      out.max = std::max(out.max, out.orlec[i]);
+    }
+  }
+  return out;
+}
+
+double ThresholdAxisStep(double max) {
+  if (!(max > 0)) return 1;
+  return std::nearbyint(std::log10(max)) / 10;
+}
+
+// ---- the graphs ----
+
+void DrawSpillGeologyGraph(ResultGraphModel& model, Canvas& canvas) {
+  const PlotFrame asked = model.frames.frame;
+  auto section = ReadSection(model);
+  if (!section) return;
+  auto extent = LayersExtent(section->layers);
+  if (!extent) return;
+  RecordExtent(model, kGeologyGraph, *extent);
+  const std::vector<int> order = OrderLayersTopDown(section->layers);
+  if (Usable(asked)) model.frames.frame = asked;
+
+  canvas.Clear();
+  canvas.SetDrawStyle(0);
+  DrawTitle(canvas, QStringLiteral("Spillway Geology"), model.style);
+  DrawFooter(model, canvas, kGeologyGraph);
+  float ix = 0, iy = 0;
+  DrawAxis(model, ix, iy, canvas);
+  DrawLabel(model, canvas, QStringLiteral("Station (ft)"), QStringLiteral("Elevation (ft)"));
+  SetDataScale(model, canvas);
+  DrawLayers(canvas, model.style, section->layers, order,
+             {FrameOf(model), true, ValleyFloorOf(section->geology.header),
+              StyleColor(model.style, 1)});
+  DrawAxis(model, ix, iy, canvas);
+  DrawTic(model, ix, iy, canvas);
+  SetDataScale(model, canvas);
+  FinishDraw(model.frames, kGeologyGraph);
+}
+
+void DrawSpillErosionGraph(ResultGraphModel& model, Canvas& canvas) {
+  const PlotFrame asked = model.frames.frame;
+  auto section = ReadSection(model);
+  if (!section) return;
+  auto extent = LayersExtent(section->layers);
+  if (!extent) return;
+  const int profile = section->count + 1;
+  const bool hasProfile = profile < static_cast<int>(section->geology.series.size());
+  if (hasProfile) {
+    const SpillSeries& p = section->geology.series[static_cast<size_t>(profile)];
+    for (int j = 0; j < p.Count(); ++j) {
+      extent->xMin = std::min(extent->xMin, p.x[j]);
+      extent->xMax = std::max(extent->xMax, p.x[j]);
+      extent->yMin = std::min(extent->yMin, p.y[j]);
+      extent->yMax = std::max(extent->yMax, p.y[j]);
+    }
+  }
+  RecordExtent(model, kErosionGraph, *extent);
+  const std::vector<int> order = OrderLayersTopDown(section->layers);
+  if (Usable(asked)) model.frames.frame = asked;
+
+  canvas.Clear();
+  canvas.SetDrawStyle(0);
+  DrawTitle(canvas, QStringLiteral("Spillway Erosion"), model.style);
+  DrawFooter(model, canvas, kErosionGraph);
+  float ix = 0, iy = 0;
+  DrawAxis(model, ix, iy, canvas);
+  DrawLabel(model, canvas, QStringLiteral("Station (ft)"), QStringLiteral("Elevation (ft)"));
+  SetDataScale(model, canvas);
+  if (hasProfile)
+    DrawFilledSeries(canvas, section->geology.series[static_cast<size_t>(profile)], FrameOf(model),
+                     StyleColor(model.style, 11));
+  DrawLayers(canvas, model.style, section->layers, order,
+             {FrameOf(model), true, ValleyFloorOf(section->geology.header),
+              StyleColor(model.style, 1)});
+  DrawAxis(model, ix, iy, canvas);
+  // A run without its eroded-section file draws no surfaces.
+  if (auto erosion = ReadErosionData(model.openFileName, kResultWindowPoints);
+      erosion && erosion->series.size() >= 2)
+    DrawErodedSurface(model, canvas, *erosion);
+  DrawTic(model, ix, iy, canvas);
+  SetDataScale(model, canvas);
+  FinishDraw(model.frames, kErosionGraph);
+}
+
+void DrawSpillHydrographGraph(ResultGraphModel& model, Canvas& canvas) {
+  const PlotFrame asked = model.frames.frame;
+  auto points = ReadHydrographFile(SpillwayRunFile(model.openFileName, QStringLiteral("dg4")));
+  if (!points) return;
+  SpillSeries s;
+  s.x = points->t;
+  s.y = points->q;
+  auto extent = LayersExtent({s});
+  if (!extent) return;
+  RecordExtent(model, kHydrographGraph, *extent);
+  if (Usable(asked)) model.frames.frame = asked;
+
+  canvas.Clear();
+  canvas.SetDrawStyle(0);
+  DrawTitle(canvas, QStringLiteral("Auxiliary Spillway Hydrograph"), model.style);
+  float ix = 0, iy = 0;
+  DrawAxis(model, ix, iy, canvas);
+  DrawLabel(model, canvas, QStringLiteral("Time (hrs)"), QStringLiteral("Discharge (cfs)"));
+  SetDataScale(model, canvas);
+  Pen(canvas, model.style, 4, false);
+  Segments(canvas, s, FrameOf(model), true);
+  DrawAxis(model, ix, iy, canvas);
+  DrawTic(model, ix, iy, canvas);
+  DrawFooter(model, canvas, kHydrographGraph);
+  SetDataScale(model, canvas);
+  FinishDraw(model.frames, kHydrographGraph);
+}
+
+void DrawSpillThresholdGraph(ResultGraphModel& model, Canvas& canvas) {
+  const JobLaws laws = ReadLaws(model);
+  EquationCoefficients c;
+  if (laws.modelOption == 2) {
+    std::string error;
+    auto loaded = LoadCoefficients(laws.texts, false, &error);
+    if (!loaded) {
+      ShowError(QStringLiteral("Draw Threshold Graph Error: ") + QString::fromStdString(error));
+      return;
+    }
+    c = *loaded;
+  }
+  const EquationCurves curves = ThresholdCurves(laws.modelOption, c, true);
+  const double step = ThresholdAxisStep(curves.max);
+  canvas.Clear();
+  canvas.SetDrawStyle(0);
+  DrawTitle(canvas,
+            laws.modelOption == 2 ? QStringLiteral("Threshold Graphs") : QStringLiteral("Threshold Graph"),
+            model.style);
+  EquationScale(canvas);
+  if (CoefficientsReadable(laws)) {
+    try {
+      Pen(canvas, model.style, 5, false);
+      Curve(canvas, ThresholdHeights(curves.brix, step));
+      if (laws.modelOption == 2) {
+        Pen(canvas, model.style, 6, false);
+        Curve(canvas, ThresholdHeights(curves.orlec, step));
+      }
+    } catch (const std::exception& e) {
+      ShowError(QStringLiteral("Draw Equation Graph Error: ") + QString::fromUtf8(e.what()));
+    }
+  }
+  DrawEquationAxes(canvas, model.style, true);
+  DrawEquationNumbers(canvas, model.style, true, step, laws.modelOption);
+}
+
+void DrawSpillRateGraph(ResultGraphModel& model, Canvas& canvas) {
+  const JobLaws laws = ReadLaws(model);
+  std::string error;
+  auto c = LoadCoefficients(laws.texts, true, &error);
+  if (!c) {
+    ShowError(QStringLiteral("Draw Rate Graph Error: ") + QString::fromStdString(error));
+    return;
+  }
+  const EquationCurves curves = RateCurves(laws.modelOption, *c, laws.texts.scaleFlag, true);
+  const double step = curves.max / 10;
+  canvas.Clear();
+  canvas.SetDrawStyle(0);
+  DrawTitle(canvas, laws.modelOption == 2 ? QStringLiteral("Rate Graphs") : QStringLiteral("Rate Graph"),
+            model.style);
+  EquationScale(canvas);
+  if (CoefficientsReadable(laws)) {
+    std::array<double, kEquationPoints> h{};
+    for (int i = 0; i < kEquationPoints; ++i)
+      h[i] = step > 0 ? 100 + kStepY * curves.brix[i] / step + 3 : 100;
+    Pen(canvas, model.style, 5, false);
+    Curve(canvas, h);
+    if (laws.modelOption == 2 && step > 0) {
+      for (int i = 0; i < kEquationPoints; ++i) h[i] = 100 + kStepY * curves.orlec[i] / step;
+      Pen(canvas, model.style, 6, false);
+      Curve(canvas, h);
+    }
+  }
+  DrawEquationAxes(canvas, model.style, false);
+  DrawEquationNumbers(canvas, model.style, false, step, laws.modelOption);
+}
+
+void RegisterSpillwayGraphs() {
+  using Draw = void (*)(ResultGraphModel&, Canvas&);
+  const std::pair<int, Draw> graphs[] = {{kGeologyGraph, DrawSpillGeologyGraph},
+                                         {kErosionGraph, DrawSpillErosionGraph},
+                                         {kHydrographGraph, DrawSpillHydrographGraph},
+                                         {kRateGraph, DrawSpillRateGraph},
+                                         {kThresholdGraph, DrawSpillThresholdGraph}};
+  for (const auto& [graph, draw] : graphs)
+    for (RunKind kind : {RunKind::Overtopping, RunKind::InternalErosion})
+      RegisterGraphRoutine(graph, kind,
+                           [draw](ResultGraphModel& model, const GraphEntry&, GraphCanvases c) {
+                             draw(model, c.pic);
+                           });
+}
+
+}  // namespace quelda

@@ -1,0 +1,348 @@
+// The spillway graphs of the result window and their layer drawing: the
+// layer elevation and order, the legend layout, hatching and barrier, the
+// equation laws and their axes, and each graph drawn on a recording canvas
+// from the engine's files of the example and the test jobs.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/gui/canvas.h"
+#include "common/gui/messages.h"
+#include "results/material_layers.h"
+#include "results/result_graph_model.h"
+#include "results/spill_graphs.h"
+#include "results/spill_run_files.h"
+#include "tests/support/test_files.h"
+
+using namespace quelda;
+using quelda::testsupport::TempDir;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRuns = std::string(QUELDA_TEST_DATA) + "/spillgraphs/";
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString JobOf(const std::string& name) { return Q(kRuns + name + "/" + name + ".P2D"); }
+
+SpillSeries Layer(std::vector<double> x, std::vector<double> y) {
+  SpillSeries s;
+  s.x = std::move(x);
+  s.y = std::move(y);
+  return s;
+}
+
+// Colour i is 1000 + i, every line type solid of width 1 unless changed.
+GraphStyle TestStyle() {
+  GraphStyle s;
+  for (size_t i = 0; i < s.colors.size(); ++i) s.colors[i] = static_cast<std::int32_t>(1000 + i);
+  for (auto& w : s.lineWidths) w = 1;
+  return s;
+}
+
+ResultGraphModel ModelOf(const QString& job) {
+  ResultGraphModel m;
+  m.openFileName = job;
+  m.spillwayMode = true;
+  m.style = TestStyle();
+  return m;
+}
+
+std::vector<RecordingCanvas::Call> LinesIn(const RecordingCanvas& c, std::int32_t color) {
+  std::vector<RecordingCanvas::Call> out;
+  for (const auto& l : c.Lines())
+    if (l.color == color) out.push_back(l);
+  return out;
+}
+
+bool HasText(const RecordingCanvas& c, const QString& text) {
+  for (const auto& t : c.Texts())
+    if (t.text == text) return true;
+  return false;
+}
+
+struct Messages {
+  std::vector<Message> shown;
+  MessageHandler old;
+  Messages() {
+    old = SetMessageHandler([this](QWidget*, const Message& m) {
+      shown.push_back(m);
+      return QMessageBox::Ok;
+    });
+  }
+  ~Messages() { SetMessageHandler(old); }
+};
+
+}  // namespace
+
+TEST(SpillLayers, ElevationAtAStation) {
+  const SpillSeries s = Layer({0, 10, 10.00005, 20}, {100, 110, 90, 80});
+  struct Case {
+    double x;
+    std::optional<double> y;
+  } cases[] = {{0, 100}, {5, 105}, {20, 80}, {-0.001, std::nullopt}, {20.001, std::nullopt},
+               {10.00001, 90}};  // on the step: the right-hand point
+  for (const auto& c : cases) {
+    auto y = LayerElevationAt(s, c.x);
+    ASSERT_EQ(y.has_value(), c.y.has_value()) << c.x;
+    if (y) EXPECT_NEAR(*y, *c.y, 1e-9) << c.x;
+  }
+}
+
+TEST(SpillLayers, OrderTopDownAndCrossingOutlinesEnd) {
+  // Given bottom first: the order puts the top first.
+  const std::vector<SpillSeries> layers = {Layer({0, 100}, {80, 80}), Layer({0, 100}, {90, 95}),
+                                           Layer({0, 100}, {100, 100})};
+  EXPECT_EQ(OrderLayersTopDown(layers), (std::vector<int>{2, 1, 0}));
+  // Touching outlines keep their order.
+  const std::vector<SpillSeries> touching = {Layer({0, 50, 100}, {90, 90, 90}),
+                                             Layer({0, 50, 100}, {90.00005, 85, 80})};
+  EXPECT_EQ(OrderLayersTopDown(touching), (std::vector<int>{0, 1}));
+  // Crossing outlines have no order: the ordering ends.
+  const std::vector<SpillSeries> crossing = {Layer({0, 100}, {80, 100}), Layer({0, 100}, {100, 80})};
+  int exchanges = 0;
+  const auto order = OrderLayersTopDown(crossing, &exchanges);
+  EXPECT_EQ(order.size(), 2u);
+  EXPECT_LE(exchanges, 4);
+
+  // The example's layers: no later layer 0.0001 above an earlier one.
+  auto job = ReadSpillwayJob(JobOf("EXAMPLE1_0"));
+  ASSERT_TRUE(job);
+  std::vector<SpillSeries> ex(job->layers.begin() + 1, job->layers.begin() + 4);
+  std::reverse(ex.begin(), ex.end());
+  const auto top = OrderLayersTopDown(ex);
+  for (size_t a = 0; a < top.size(); ++a)
+    for (size_t b = a + 1; b < top.size(); ++b) {
+      const SpillSeries& upper = ex[static_cast<size_t>(top[a])];
+      const SpillSeries& lower = ex[static_cast<size_t>(top[b])];
+      for (int j = 0; j < upper.Count(); ++j)
+        if (auto e = LayerElevationAt(lower, upper.x[j])) EXPECT_LE(*e - 0.0001, upper.y[j] + 1e-4);
+    }
+  EXPECT_EQ(ex[static_cast<size_t>(top[0])].x.size(), 8u);  // the lean clay on top
+}
+
+TEST(SpillLayers, LegendOf25MaterialsInTwoColumns) {
+  std::vector<QString> names;
+  for (int i = 1; i <= 25; ++i) names.push_back(QStringLiteral("M%1").arg(i));
+  RecordingCanvas legend, scroll;
+  DrawMaterialLegend(legend, scroll, TestStyle(), names);
+  const auto boxes = legend.Boxes();
+  ASSERT_EQ(boxes.size(), 25u);
+  EXPECT_EQ(boxes[0].x1, 3);
+  EXPECT_EQ(boxes[0].y1, 12);
+  EXPECT_EQ(boxes[0].color, 1014);
+  EXPECT_EQ(boxes[19].x1, 3);
+  EXPECT_EQ(boxes[19].y1, 12 + 19 * 5);
+  EXPECT_EQ(boxes[20].x1, 26);
+  EXPECT_EQ(boxes[20].y1, 12);
+  EXPECT_EQ(boxes[24].color, 1038);
+  EXPECT_EQ(legend.Texts()[0].text, "M1 ");
+  const auto sboxes = scroll.Boxes();
+  ASSERT_EQ(sboxes.size(), 25u);
+  EXPECT_EQ(sboxes[24].x1, 4);
+  EXPECT_EQ(sboxes[24].y1, 7 + 24 * 5);
+  EXPECT_EQ(scroll.ScaleHeight(), 135);
+  EXPECT_EQ(scroll.Texts()[0].text, " Legend");
+}
+
+TEST(SpillErosion, HatchingBarrierAndGround) {
+  const SpillSeries before = Layer({0, 100}, {100, 100});
+  const SpillSeries eroded = Layer({0, 50, 100}, {100, 90, 110});
+  const auto hatch = HatchLines(before, eroded, 0, 100);
+  ASSERT_FALSE(hatch.empty());
+  for (const auto& h : hatch) {
+    EXPECT_LT(h.x, 75);  // only where the eroded surface lies lower
+    EXPECT_GT(h.yFrom, h.yTo);
+  }
+  EXPECT_EQ(hatch.front().x, 1);
+  EXPECT_EQ(hatch.front().yTo, static_cast<float>(99.8));
+  EXPECT_EQ(hatch.size(), 74u);  // x = 1..74: the surfaces meet at 75
+  const double w = 600;
+  EXPECT_EQ(BarrierOffsets(10, 2, 3, w), (std::vector<double>{10, 11, 12}));
+  EXPECT_EQ(BarrierOffsets(10, 2, 4, w), (std::vector<double>{9, 10, 11, 12}));
+  EXPECT_EQ(BarrierOffsets(10, 0, 3, w), (std::vector<double>{10}));
+  EXPECT_EQ(BarrierGround(before, 50, 200), 100);
+  EXPECT_EQ(BarrierGround(before, 0, 200), 200);    // at the first station
+  EXPECT_EQ(BarrierGround(before, 101, 200), 200);  // beyond the last
+  EXPECT_EQ(BarrierGround(Layer({0, 10, 10.005, 20}, {1, 2, 3, 4}), 10.001, 200), 200);
+}
+
+TEST(SpillEquations, LawsAndAxisSteps) {
+  const EquationCurves t = ThresholdCurves(1, {}, true);
+  EXPECT_EQ(t.brix[0], 0);
+  EXPECT_NEAR(ThresholdAxisStep(t.max), 0.4, 1e-12);
+  EXPECT_EQ(ThresholdAxisStep(0), 1);
+  const EquationCurves r = RateCurves(1, {}, "", true);
+  EXPECT_NEAR(r.max, 6.678, 0.0005);
+  EXPECT_NEAR(r.brix[54], 0.784, 0.0005);
+  EXPECT_EQ(r.brix[55], 0.75);
+
+  EquationCoefficients c;
+  c.a2 = 2;
+  c.b2 = 1;
+  c.c2 = 0;
+  const double kh = EquationKh(100, true);
+  EXPECT_NEAR(RateCurves(2, c, "0", true).orlec[100], 2 * std::log(kh) + 1, 1e-3);
+  EXPECT_NEAR(RateCurves(2, c, "1", true).orlec[100], 2 * kh, 1e-1);
+  EXPECT_NEAR(RateCurves(2, c, "", true).orlec[100], 2 * kh, 1e-1);
+  c.a2 = -1;
+  c.b2 = 0;  // the law gives -1 everywhere: raised to the floor
+  EXPECT_EQ(RateCurves(2, c, "1", true).orlec[50], 0);
+  c.c2 = 5;
+  EXPECT_EQ(RateCurves(2, c, "1", true).orlec[50], 5);
+
+  std::string error;
+  EXPECT_FALSE(LoadCoefficients({"x", "1", "", "", "", ""}, false, &error));
+  EXPECT_FALSE(error.empty());
+  auto rate = LoadCoefficients({"x", "1", "2", "3", "", ""}, true, nullptr);
+  ASSERT_TRUE(rate);  // the rate rule reads only a2, b2 and c2
+  EXPECT_EQ(rate->a2, 2);
+  EXPECT_EQ(rate->c2, 0);
+  auto eq = LoadCoefficients({"1", "2", "3", "4", "", ""}, false, nullptr);
+  ASSERT_TRUE(eq);
+  EXPECT_EQ(eq->a1, 1);
+  EXPECT_EQ(eq->a2, 0);  // a2, b2 need c2 under the equation rule
+}
+
+TEST(SpillEquations, GraphsOnTheCanvas) {
+  Messages messages;
+  ResultGraphModel brix = ModelOf(JobOf("EXAMPLE1_0"));
+  RecordingCanvas th;
+  DrawSpillThresholdGraph(brix, th);
+  EXPECT_TRUE(HasText(th, "Threshold Graph"));
+  EXPECT_TRUE(HasText(th, "10^0.4"));
+  EXPECT_TRUE(HasText(th, "10^4.0"));
+  EXPECT_TRUE(HasText(th, "[ft^3/s]"));
+  EXPECT_FALSE(LinesIn(th, 1005).empty());  // the Brix curve
+  EXPECT_TRUE(LinesIn(th, 1006).empty());   // no Orlec curve
+  EXPECT_EQ(LinesIn(th, 1007).size(), 4u + 10u + 11u);  // box, x tics, y tics
+
+  RecordingCanvas rt;
+  DrawSpillRateGraph(brix, rt);
+  EXPECT_TRUE(HasText(rt, "Rate Graph"));
+  EXPECT_TRUE(HasText(rt, "0.7"));
+  EXPECT_TRUE(HasText(rt, "6.7"));
+  // The first Brix point stands at the top tic (6.678 / 0.6678 steps) + 3.
+  const auto brixLines = LinesIn(rt, 1005);
+  ASSERT_FALSE(brixLines.empty());
+  EXPECT_NEAR(brixLines.front().x1, 100, 1e-9);
+  EXPECT_NEAR(brixLines.front().y1, 1000 - (100 + 750 + 3), 1e-3);
+
+  ResultGraphModel orlec = ModelOf(JobOf("pass_orlec"));
+  RecordingCanvas ot;
+  DrawSpillRateGraph(orlec, ot);
+  EXPECT_TRUE(HasText(ot, "Rate Graphs"));
+  EXPECT_FALSE(LinesIn(ot, 1006).empty());
+  EXPECT_TRUE(messages.shown.empty());
+
+  // An ORLEC record without a1: the Orlec threshold curve fails after its
+  // first point, the rest is drawn.
+  TempDir dir;
+  const fs::path job = dir.write("N1_0.P2D", "ORLEC                                   5.0       0.5         0\r\n");
+  ResultGraphModel empty = ModelOf(Q(job.string()));
+  RecordingCanvas et;
+  DrawSpillThresholdGraph(empty, et);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_TRUE(messages.shown[0].text.startsWith("Draw Equation Graph Error: "));
+  EXPECT_EQ(messages.shown[0].title, "Error Message");
+  EXPECT_FALSE(LinesIn(et, 1005).empty());
+  EXPECT_EQ(LinesIn(et, 1007).size(), 25u);
+  EXPECT_TRUE(HasText(et, "10^4.0"));
+  EXPECT_TRUE(HasText(et, "Threshold Graphs"));
+}
+
+TEST(SpillGraphs, GeologyOfTheExample) {
+  ResultGraphModel m = ModelOf(JobOf("EXAMPLE1_0"));
+  RecordingCanvas c;
+  DrawSpillGeologyGraph(m, c);
+  EXPECT_TRUE(HasText(c, "Spillway Geology"));
+  EXPECT_TRUE(HasText(c, "VALLEY FLOOR"));
+  for (int s = 0; s < 3; ++s) EXPECT_FALSE(LinesIn(c, 1014 + s).empty() && c.Boxes().empty()) << s;
+  // Frame protocol: the extent recorded, the frame drawn kept as graphZoom,
+  // the full extent left; the canvas in the axes' data scale.
+  const StoredFrame zoom = m.frames.graphZoom[12];
+  EXPECT_LE(zoom.xMin, -350);
+  EXPECT_GE(zoom.xMax, 850);
+  EXPECT_EQ(Stored(m.frames.frame), m.frames.graphExtent[12]);
+  EXPECT_EQ(m.frames.graphExtent[12].xMin, -350);
+  const double w = zoom.xMax - zoom.xMin;
+  EXPECT_NEAR(c.ScaleLeft(), zoom.xMin - 0.24 * w, 1e-6);
+
+  // A zoom asked for survives the draw.
+  RecordingCanvas z;
+  m.frames.frame = {0, 100, 1030, 1040};
+  DrawSpillGeologyGraph(m, z);
+  EXPECT_EQ(m.frames.graphZoom[12].xMin, 0);
+  EXPECT_EQ(m.frames.graphZoom[12].xMax, 100);
+}
+
+TEST(SpillGraphs, TwentyOneLayersAreAllDrawn) {
+  TempDir dir;
+  std::string dg1 = "G\r\nS\r\nN          0.00          0.00        600.00        900.00\r\n21\r\n";
+  for (int k = 0; k < 21; ++k) {
+    dg1 += " 2    L" + std::to_string(k) + "\r\n";
+    dg1 += "      0.00       " + std::to_string(1000 - 10 * k) + ".00\r\n";
+    dg1 += "    100.00       " + std::to_string(1000 - 10 * k) + ".00\r\n";
+  }
+  dir.write("L1_0.P2D", "x\r\n");
+  dir.write("L1_0.DG1", dg1);
+  ResultGraphModel m = ModelOf(Q(dir.file("L1_0.P2D")));
+  RecordingCanvas c;
+  DrawSpillGeologyGraph(m, c);
+  std::set<std::int32_t> colours;
+  for (const auto& l : c.Lines()) colours.insert(l.color);
+  for (const auto& b : c.Boxes()) colours.insert(b.color);
+  for (int s = 0; s < 21; ++s) EXPECT_TRUE(colours.count(1014 + s)) << s;
+}
+
+TEST(SpillGraphs, ErosionWithBarrierAndWithoutItsFile) {
+  ResultGraphModel m = ModelOf(JobOf("pass_barrier"));
+  RecordingCanvas c;
+  DrawSpillErosionGraph(m, c);
+  EXPECT_TRUE(HasText(c, "Spillway Erosion"));
+  EXPECT_TRUE(HasText(c, "BARRIER"));
+  EXPECT_FALSE(LinesIn(c, 1003).empty());  // eroded surface and hatching
+  EXPECT_FALSE(LinesIn(c, 1008).empty());  // the barrier mark
+  EXPECT_FALSE(LinesIn(c, 1002).empty());  // the ground before erosion
+
+  // Without the eroded-section file: no surfaces at all.
+  TempDir dir;
+  for (const auto& e : fs::directory_iterator(kRuns + "pass_barrier"))
+    if (e.path().extension() != ".DG6") fs::copy(e.path(), dir.path / e.path().filename());
+  ResultGraphModel n = ModelOf(Q(dir.file("pass_barrier.P2D")));
+  RecordingCanvas d;
+  DrawSpillErosionGraph(n, d);
+  EXPECT_TRUE(HasText(d, "Spillway Erosion"));
+  EXPECT_TRUE(LinesIn(d, 1003).empty());
+  EXPECT_TRUE(LinesIn(d, 1002).empty());
+  EXPECT_FALSE(HasText(d, "BARRIER"));
+}
+
+TEST(SpillGraphs, HydrographPointsAreTheFileValues) {
+  ResultGraphModel m = ModelOf(JobOf("pass_barrier"));
+  RecordingCanvas c;
+  DrawSpillHydrographGraph(m, c);
+  EXPECT_TRUE(HasText(c, "Auxiliary Spillway Hydrograph"));
+  const auto curve = LinesIn(c, 1004);
+  ASSERT_FALSE(curve.empty());
+  const StoredFrame f = m.frames.graphZoom[14];
+  // (0, 0) to (0.5, 50), mirrored.
+  EXPECT_NEAR(curve[0].x1, 0, 1e-9);
+  EXPECT_NEAR(curve[0].y1, f.yMin + f.yMax - 0, 1e-3);
+  EXPECT_NEAR(curve[0].x2, 0.5, 1e-9);
+  EXPECT_NEAR(curve[0].y2, f.yMin + f.yMax - 50, 1e-3);
+  EXPECT_EQ(m.frames.graphExtent[14].xMin, 0);
+
+  TempDir dir;
+  dir.write("H1_0.P2D", "x\r\n");
+  ResultGraphModel none = ModelOf(Q(dir.file("H1_0.P2D")));
+  RecordingCanvas n;
+  DrawSpillHydrographGraph(none, n);
+  EXPECT_TRUE(n.calls.empty());
+}
