@@ -402,7 +402,7 @@ void Frame::FindFormToBuildItems() {
 }
 
 void Frame::RaiseScreen(int n) {
-  if (n < 1 || n > 5) return;
+  if (n < 1 || n > 6) return;
   if (n == 4 && ChildWindow(4)) {
     ChildWindow(4)->setProperty("currentSpillway", 0);
   }

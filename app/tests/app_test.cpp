@@ -679,18 +679,23 @@ TEST_F(AppRegistry, AddAndRemoveAndTheWindowsMenu) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(AppRegistry, MenuCommandsOfLaterPartsSayTheyAreNotAvailable) {
+// Without a current deck, Check File asks for a deck to check and the error
+// table has nothing to show.
+TEST_F(AppRegistry, CheckFileAndErrorTableWithoutADeck) {
   Frame f;
   ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
   ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   HomeScreen* h = f.Home();
-  for (QAction* a : {h->mnuCheckFile, h->mnuErrorTable}) {
-    messages.clear();
-    a->trigger();
-    ASSERT_EQ(messages.size(), 1u) << a->text().toStdString();
-    EXPECT_TRUE(messages[0].text.endsWith("is not available yet in this version of Quelda C."))
-        << a->text().toStdString();
-  }
+  messages.clear();
+  answers = {QMessageBox::No, QMessageBox::No};  // the offer to save first, the choice
+  h->mnuCheckFile->trigger();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(LastText(), "No file is opened or created, choose a file to check?");
+  EXPECT_EQ(LastTitle(), "Build");
+  messages.clear();
+  h->mnuErrorTable->trigger();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(f.ChildWindow(6), nullptr);
 }
 
 // A frame destroyed while on screen, with input screens open, goes quietly:

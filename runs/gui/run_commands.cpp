@@ -10,6 +10,8 @@
 #include "project/project.h"
 #include "project/change_tracker.h"
 #include "runs/convert_all.h"
+#include "runs/gui/error_table_window.h"
+#include "runs/integrity_check.h"
 #include "runs/run_driver.h"
 
 namespace quelda {
@@ -62,6 +64,17 @@ class RunningGuard {
   bool first_;
 };
 
+// The open dialog on the project folder, the deck filter chosen.
+std::string ChooseDeckTitled(QWidget* parent, const std::string& folder, const char* title) {
+  FileRequest r;
+  r.kind = FileRequest::Kind::Open;
+  r.title = title;
+  r.directory = Q(folder);
+  r.filters = QStringList{"All Files (*.*)", "Quelda QLC Files Only (*.QLC *.qlc)"};
+  r.selectedFilter = r.filters[1];
+  return ChooseFile(parent, r).toStdString();
+}
+
 template <typename F>
 void RunCommandWith(QWidget* parent, F run) {
   Shell* shell = CurrentShell();
@@ -101,13 +114,11 @@ RunAnswer GuiRunContext::Ask(RunIcon icon, const std::string& title, const std::
 }
 
 std::string GuiRunContext::ChooseDeck(const std::string& folder) {
-  FileRequest r;
-  r.kind = FileRequest::Kind::Open;
-  r.title = run_messages::kBuildFileTitle;
-  r.directory = Q(folder);
-  r.filters = QStringList{"All Files (*.*)", "Quelda QLC Files Only (*.QLC *.qlc)"};
-  r.selectedFilter = r.filters[1];
-  return ChooseFile(parent_, r).toStdString();
+  return ChooseDeckTitled(parent_, folder, run_messages::kBuildFileTitle);
+}
+
+std::string GuiRunContext::ChooseDeckToCheck(const std::string& folder) {
+  return ChooseDeckTitled(parent_, folder, check_messages::kCheckFileTitle);
 }
 
 bool GuiRunContext::HasUnsavedChanges() { return !MatchesSavedDeck(project()); }
@@ -171,6 +182,14 @@ void RegisterRunCommands() {
   RegisterCommand("home.mnuBuildFileFromOtherScreen", [](QWidget* parent, const QStringList&) {
     RunCommandWith(parent, [](GuiRunContext& c) { RunSimulationFromOtherScreen(c); });
   });
+  RegisterCommand("home.mnuCheckFile", [](QWidget* parent, const QStringList&) {
+    RunCommandWith(parent, [parent](GuiRunContext& c) {
+      Shell* shell = CurrentShell();
+      CheckFile(c, CheckWindows{[shell, parent](const std::string& deck) { ShowErrorTable(*shell, parent, deck); },
+                                [] { UnloadErrorTable(); }});
+    });
+  });
+  RegisterErrorTableCommands();
   RegisterCommand("home.mnuConvertAll", [](QWidget* parent, const QStringList&) {
     RunCommandWith(parent, [](GuiRunContext& c) {
       // The decks are read by the program itself: not an edit.

@@ -7,6 +7,9 @@
 //   "home.mnuRebuildAll"                &Simulate All Files
 //   "home.mnuBuildFileFromOtherScreen"  the Run Simulation button of the last
 //                                       auxiliary-spillway screens
+//   "home.mnuCheckFile"                 &Check File (runs/integrity_check.h),
+//                                       ending in the error table
+//   and the error table's commands (runs/gui/error_table_window.h)
 //   "home.mnuConvertAll"                Convert &All (runs/convert_all.h)
 // While a run goes on, the menus and every child window but the progress
 // window are disabled; the progress window's Cancel (or Esc) ends the
@@ -38,6 +41,7 @@ class GuiRunContext : public RunContext {
   void Message(RunIcon icon, const std::string& title, const std::string& text) override;
   RunAnswer Ask(RunIcon icon, const std::string& title, const std::string& text, RunButtons buttons) override;
   std::string ChooseDeck(const std::string& folder) override;
+  std::string ChooseDeckToCheck(const std::string& folder) override;
   bool HasUnsavedChanges() override;
   SaveOutcome SaveFirst() override;
   void ShowHome() override;
