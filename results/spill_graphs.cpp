@@ -13,6 +13,7 @@
 #include "results/graph_primitives.h"
 #include "results/material_layers.h"
 #include "results/result_graph_model.h"
+#include "results/spillway_graph_model.h"
 
 namespace quelda {
 
@@ -27,6 +28,32 @@ constexpr int kErosionGraph = 13;
 constexpr int kHydrographGraph = 14;
 constexpr int kRateGraph = 15;
 constexpr int kThresholdGraph = 16;
+
+// What differs between the result window's graph and the spillway graph
+// window's tab: the frame slot, titles, bottom text and precision.
+struct Variant {
+  bool spillWindow = false;
+  int slot = 0;
+};
+
+// The two footnote lines identifying the run at the foot of the canvas.
+void DrawFootnote(Canvas& canvas, const GraphStyle& style, const QString& job, int mode) {
+  auto lines = MakeFootnote(mode, job, ReadFootnoteData(job));
+  if (!lines) return;
+  canvas.SetScale(0, 0, 100, 200);
+  canvas.SetForeColor(StyleColor(style, 1));
+  canvas.SetCurrentX(lines->x);
+  canvas.SetCurrentY(177);
+  canvas.Print(QString::fromStdString(lines->line1));
+  canvas.SetCurrentX(lines->x);
+  canvas.SetCurrentY(186);
+  canvas.Print(QString::fromStdString(lines->line2));
+}
+
+void BottomText(ResultGraphModel& model, Canvas& canvas, const Variant& v, int mode) {
+  if (v.spillWindow) DrawFootnote(canvas, model.style, model.openFileName, mode);
+  else DrawFooter(model, canvas, v.slot);
+}
 
 bool Usable(const PlotFrame& f) { return !f.Empty() && f.xMin < f.xMax && f.yMin < f.yMax; }
 
@@ -69,8 +96,8 @@ struct Section {
   int count = 0;
 };
 
-std::optional<Section> ReadSection(const ResultGraphModel& model) {
-  auto geo = ReadGeologyData(model.openFileName, kResultWindowPoints);
+std::optional<Section> ReadSection(const ResultGraphModel& model, const Variant& v) {
+  auto geo = ReadGeologyData(model.openFileName, v.spillWindow ? kSpillWindowPoints : kResultWindowPoints);
   if (!geo) return std::nullopt;
   Section s;
   s.count = std::clamp(geo->materialCount, 0, static_cast<int>(geo->series.size()));
@@ -348,36 +375,45 @@ double ThresholdAxisStep(double max) {
 
 // ---- the graphs ----
 
-void DrawSpillGeologyGraph(ResultGraphModel& model, Canvas& canvas) {
+namespace {
+
+void DrawGeology(ResultGraphModel& model, Canvas& canvas, const Variant& v) {
   const PlotFrame asked = model.frames.frame;
-  auto section = ReadSection(model);
+  auto section = ReadSection(model, v);
   if (!section) return;
   auto extent = LayersExtent(section->layers);
   if (!extent) return;
-  RecordExtent(model, kGeologyGraph, *extent);
+  RecordExtent(model, v.slot, *extent);
   const std::vector<int> order = OrderLayersTopDown(section->layers);
   if (Usable(asked)) model.frames.frame = asked;
 
   canvas.Clear();
   canvas.SetDrawStyle(0);
   DrawTitle(canvas, QStringLiteral("Spillway Geology"), model.style);
-  DrawFooter(model, canvas, kGeologyGraph);
+  BottomText(model, canvas, v, 1);
   float ix = 0, iy = 0;
   DrawAxis(model, ix, iy, canvas);
-  DrawLabel(model, canvas, QStringLiteral("Station (ft)"), QStringLiteral("Elevation (ft)"));
+  DrawLabel(model, canvas, QStringLiteral("Station (ft)"),
+            v.spillWindow ? QStringLiteral("Elevation(ft) ") : QStringLiteral("Elevation (ft)"));
   SetDataScale(model, canvas);
   DrawLayers(canvas, model.style, section->layers, order,
-             {FrameOf(model), true, ValleyFloorOf(section->geology.header),
-              StyleColor(model.style, 1)});
+             {FrameOf(model), !v.spillWindow, ValleyFloorOf(section->geology.header),
+              v.spillWindow ? 0 : StyleColor(model.style, 1)});
   DrawAxis(model, ix, iy, canvas);
   DrawTic(model, ix, iy, canvas);
   SetDataScale(model, canvas);
-  FinishDraw(model.frames, kGeologyGraph);
+  FinishDraw(model.frames, v.slot);
+}
+
+}  // namespace
+
+void DrawSpillGeologyGraph(ResultGraphModel& model, Canvas& canvas) {
+  DrawGeology(model, canvas, {false, kGeologyGraph});
 }
 
 void DrawSpillErosionGraph(ResultGraphModel& model, Canvas& canvas) {
   const PlotFrame asked = model.frames.frame;
-  auto section = ReadSection(model);
+  auto section = ReadSection(model, {});
   if (!section) return;
   auto extent = LayersExtent(section->layers);
   if (!extent) return;
@@ -420,35 +456,69 @@ void DrawSpillErosionGraph(ResultGraphModel& model, Canvas& canvas) {
   FinishDraw(model.frames, kErosionGraph);
 }
 
-void DrawSpillHydrographGraph(ResultGraphModel& model, Canvas& canvas) {
+namespace {
+
+// The spillway digit of a run "<deck><digit>_<sample>": the character
+// before the last "_" of the job's file name; 1 when there is none.
+int SpillwayDigitOfJob(const QString& job) {
+  const QString name = QString::fromStdString(StripExtension(FileNameOfPath(job.toStdString())));
+  const int u = name.lastIndexOf(QLatin1Char('_'));
+  if (u < 1) return 1;
+  const int d = name.at(u - 1).digitValue();
+  return d >= 1 && d <= 3 ? d : 1;
+}
+
+void DrawHydrograph(ResultGraphModel& model, Canvas& canvas, const Variant& v) {
   const PlotFrame asked = model.frames.frame;
-  auto points = ReadHydrographFile(SpillwayRunFile(model.openFileName, QStringLiteral("dg4")));
+  const QString dg4 = SpillwayRunFile(model.openFileName, QStringLiteral("dg4"));
+  std::optional<HydrographPoints> points;
+  if (!v.spillWindow) {
+    points = ReadHydrographFile(dg4);
+  } else if (!dg4.isEmpty()) {
+    // An empty or unreadable report starts the curve at 0 rather than
+    // hiding the run's own hydrograph.
+    points = ReadHydrographFile(dg4, HydrographStartTime(model.outFileName), false);
+  } else {
+    points = RoutingSpillwayColumn(model.outFileName, SpillwayDigitOfJob(model.openFileName));
+  }
   if (!points) return;
   SpillSeries s;
   s.x = points->t;
   s.y = points->q;
   auto extent = LayersExtent({s});
   if (!extent) return;
-  RecordExtent(model, kHydrographGraph, *extent);
+  RecordExtent(model, v.slot, *extent);
   if (Usable(asked)) model.frames.frame = asked;
 
   canvas.Clear();
   canvas.SetDrawStyle(0);
-  DrawTitle(canvas, QStringLiteral("Auxiliary Spillway Hydrograph"), model.style);
+  DrawTitle(canvas,
+            v.spillWindow ? QStringLiteral("Spillway Hydrograph") : QStringLiteral("Auxiliary Spillway Hydrograph"),
+            model.style);
   float ix = 0, iy = 0;
   DrawAxis(model, ix, iy, canvas);
-  DrawLabel(model, canvas, QStringLiteral("Time (hrs)"), QStringLiteral("Discharge (cfs)"));
+  DrawLabel(model, canvas, QStringLiteral("Time (hrs)"),
+            v.spillWindow ? QStringLiteral("Discharge(cfs)") : QStringLiteral("Discharge (cfs)"));
   SetDataScale(model, canvas);
   Pen(canvas, model.style, 4, false);
-  Segments(canvas, s, FrameOf(model), true);
+  Segments(canvas, s, FrameOf(model), !v.spillWindow);
   DrawAxis(model, ix, iy, canvas);
   DrawTic(model, ix, iy, canvas);
-  DrawFooter(model, canvas, kHydrographGraph);
+  BottomText(model, canvas, v, 3);
   SetDataScale(model, canvas);
-  FinishDraw(model.frames, kHydrographGraph);
+  FinishDraw(model.frames, v.slot);
 }
 
-void DrawSpillThresholdGraph(ResultGraphModel& model, Canvas& canvas) {
+}  // namespace
+
+void DrawSpillHydrographGraph(ResultGraphModel& model, Canvas& canvas) {
+  DrawHydrograph(model, canvas, {false, kHydrographGraph});
+}
+
+namespace {
+
+// Returns the decade step of the y axis (0 when nothing was drawn).
+double DrawThreshold(ResultGraphModel& model, Canvas& canvas, const Variant& v) {
   const JobLaws laws = ReadLaws(model);
   EquationCoefficients c;
   if (laws.modelOption == 2) {
@@ -456,16 +526,19 @@ void DrawSpillThresholdGraph(ResultGraphModel& model, Canvas& canvas) {
     auto loaded = LoadCoefficients(laws.texts, false, &error);
     if (!loaded) {
       ShowError(QStringLiteral("Draw Threshold Graph Error: ") + QString::fromStdString(error));
-      return;
+      return 0;
     }
     c = *loaded;
   }
-  const EquationCurves curves = ThresholdCurves(laws.modelOption, c, true);
+  const EquationCurves curves = ThresholdCurves(laws.modelOption, c, !v.spillWindow);
   const double step = ThresholdAxisStep(curves.max);
   canvas.Clear();
   canvas.SetDrawStyle(0);
   DrawTitle(canvas,
-            laws.modelOption == 2 ? QStringLiteral("Threshold Graphs") : QStringLiteral("Threshold Graph"),
+            v.spillWindow ? (laws.modelOption == 2 ? QStringLiteral("Threshold Equations")
+                                                   : QStringLiteral("Threshold Equation"))
+                          : (laws.modelOption == 2 ? QStringLiteral("Threshold Graphs")
+                                                   : QStringLiteral("Threshold Graph")),
             model.style);
   EquationScale(canvas);
   if (CoefficientsReadable(laws)) {
@@ -482,21 +555,26 @@ void DrawSpillThresholdGraph(ResultGraphModel& model, Canvas& canvas) {
   }
   DrawEquationAxes(canvas, model.style, true);
   DrawEquationNumbers(canvas, model.style, true, step, laws.modelOption);
+  return step;
 }
 
-void DrawSpillRateGraph(ResultGraphModel& model, Canvas& canvas) {
+// Returns the step of the y axis (0 when nothing was drawn).
+double DrawRate(ResultGraphModel& model, Canvas& canvas, const Variant& v) {
   const JobLaws laws = ReadLaws(model);
   std::string error;
   auto c = LoadCoefficients(laws.texts, true, &error);
   if (!c) {
     ShowError(QStringLiteral("Draw Rate Graph Error: ") + QString::fromStdString(error));
-    return;
+    return 0;
   }
-  const EquationCurves curves = RateCurves(laws.modelOption, *c, laws.texts.scaleFlag, true);
+  const EquationCurves curves = RateCurves(laws.modelOption, *c, laws.texts.scaleFlag, !v.spillWindow);
   const double step = curves.max / 10;
   canvas.Clear();
   canvas.SetDrawStyle(0);
-  DrawTitle(canvas, laws.modelOption == 2 ? QStringLiteral("Rate Graphs") : QStringLiteral("Rate Graph"),
+  DrawTitle(canvas,
+            v.spillWindow
+                ? (laws.modelOption == 2 ? QStringLiteral("Rate Equations") : QStringLiteral("Rate Equation"))
+                : (laws.modelOption == 2 ? QStringLiteral("Rate Graphs") : QStringLiteral("Rate Graph")),
             model.style);
   EquationScale(canvas);
   if (CoefficientsReadable(laws)) {
@@ -513,6 +591,56 @@ void DrawSpillRateGraph(ResultGraphModel& model, Canvas& canvas) {
   }
   DrawEquationAxes(canvas, model.style, false);
   DrawEquationNumbers(canvas, model.style, false, step, laws.modelOption);
+  return step;
+}
+
+// The spillway graph window's tab drawn through the result window's
+// routine on a model holding the tab's frames.
+template <typename Draw>
+void DrawTab(SpillwayGraphModel& sm, Canvas& canvas, int tab, Draw draw) {
+  ResultGraphModel rm;
+  rm.openFileName = sm.openFileName;
+  rm.outFileName = sm.outFileName;
+  rm.style = sm.style;
+  rm.spillwayMode = true;
+  rm.frames = sm.frames;
+  draw(rm, canvas, Variant{true, tab});
+  sm.frames = rm.frames;
+}
+
+}  // namespace
+
+void DrawSpillThresholdGraph(ResultGraphModel& model, Canvas& canvas) {
+  DrawThreshold(model, canvas, {false, kThresholdGraph});
+}
+
+void DrawSpillRateGraph(ResultGraphModel& model, Canvas& canvas) {
+  DrawRate(model, canvas, {false, kRateGraph});
+}
+
+void RegisterSpillwayWindowGraphs() {
+  SpillwayGraphRoutines r = SpillwayRoutines();
+  r.draw[0] = [](SpillwayGraphModel& m, Canvas& c) { DrawTab(m, c, 0, DrawGeology); };
+  r.draw[2] = [](SpillwayGraphModel& m, Canvas& c) { DrawTab(m, c, 2, DrawHydrograph); };
+  r.draw[4] = [](SpillwayGraphModel& m, Canvas& c) {
+    DrawTab(m, c, 4, [&m](ResultGraphModel& rm, Canvas& cc, const Variant& v) {
+      m.axes = EquationAxes{};
+      m.axes.rateYStep = DrawRate(rm, cc, v);
+    });
+  };
+  r.draw[5] = [](SpillwayGraphModel& m, Canvas& c) {
+    DrawTab(m, c, 5, [&m](ResultGraphModel& rm, Canvas& cc, const Variant& v) {
+      m.axes = EquationAxes{};
+      m.axes.thresholdYStep = DrawThreshold(rm, cc, v);
+    });
+  };
+  r.legend = [](SpillwayGraphModel& m, Canvas& scroll) {
+    std::vector<QString> names;
+    for (const auto& mat : m.materials) names.push_back(mat.name);
+    RecordingCanvas unused;
+    DrawMaterialLegend(unused, scroll, m.style, names);
+  };
+  SetSpillwayGraphRoutines(std::move(r));
 }
 
 void RegisterSpillwayGraphs() {
@@ -528,6 +656,7 @@ void RegisterSpillwayGraphs() {
                            [draw](ResultGraphModel& model, const GraphEntry&, GraphCanvases c) {
                              draw(model, c.pic);
                            });
+  RegisterSpillwayWindowGraphs();
 }
 
 }  // namespace quelda

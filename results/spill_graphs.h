@@ -30,8 +30,12 @@ class Canvas;
 struct GraphStyle;
 struct ResultGraphModel;
 
-// Registers graphs 12-16 for both kinds of run. Called once at start-up.
+// Registers graphs 12-16 for both kinds of run, and the geology (0),
+// hydrograph (2), rate (4) and threshold (5) tabs and the legend of the
+// spillway graph window. Called once at start-up.
 void RegisterSpillwayGraphs();
+// The spillway graph window's part alone (called by RegisterSpillwayGraphs).
+void RegisterSpillwayWindowGraphs();
 
 void DrawSpillGeologyGraph(ResultGraphModel& model, Canvas& canvas);
 void DrawSpillErosionGraph(ResultGraphModel& model, Canvas& canvas);

@@ -18,6 +18,7 @@
 #include "results/result_graph_model.h"
 #include "results/spill_graphs.h"
 #include "results/spill_run_files.h"
+#include "results/spillway_graph_model.h"
 #include "tests/support/test_files.h"
 
 using namespace quelda;
@@ -345,4 +346,71 @@ TEST(SpillGraphs, HydrographPointsAreTheFileValues) {
   RecordingCanvas n;
   DrawSpillHydrographGraph(none, n);
   EXPECT_TRUE(n.calls.empty());
+}
+
+// The spillway graph window's tabs drawn through the same routines.
+TEST(SpillWindowTabs, GeologyHydrographAndEquations) {
+  SpillwayGraphRoutines kept = SpillwayRoutines();
+  RegisterSpillwayWindowGraphs();
+  SpillwayGraphModel m;
+  m.openFileName = JobOf("pass_barrier");
+  m.Load();
+  m.style = TestStyle();
+
+  RecordingCanvas geo;
+  m.Draw(0, geo);
+  EXPECT_TRUE(HasText(geo, "Spillway Geology"));
+  bool file = false;
+  for (const auto& t : geo.Texts())
+    if (t.text == "FILE = pass_barrier") file = t.x1 == 20 && t.y1 == 177;
+  EXPECT_TRUE(file);
+  EXPECT_EQ(Stored(m.frames.frame), m.frames.graphExtent[0]);
+
+  // No report: the run's own hydrograph from time 0.
+  RecordingCanvas hyd;
+  m.Draw(2, hyd);
+  EXPECT_TRUE(HasText(hyd, "Spillway Hydrograph"));
+  EXPECT_TRUE(HasText(hyd, "Crest = 105.0,   BW = 50.0,   FILE = pass_barrier"));
+  EXPECT_EQ(m.frames.graphExtent[2].xMin, 0);
+
+  // A report echoing HYD with step 0.10 and start 1.00: the first point at 1.2.
+  TempDir dir;
+  m.outFileName = Q(dir.write("D.OUT", " " + quelda::testsupport::fields10({"HYD", "TRI", "0.10", "1.00"}) +
+                                           "\r\n").string());
+  m.frames.frame = {};
+  RecordingCanvas late;
+  m.Draw(2, late);
+  EXPECT_NEAR(m.frames.graphExtent[2].xMin, 1.2, 1e-9);
+
+  // Without a .DG4: the routing column of the run's spillway (2: columns 41-50).
+  for (const char* ext : {"P2D", "DIS"})
+    fs::copy(kRuns + "pass_barrier/pass_barrier." + ext, dir.path / (std::string("R2_0.") + ext));
+  m.openFileName = Q(dir.file("R2_0.P2D"));
+  m.outFileName = Q(dir.write("R.OUT", "    Hydrograph Routing\r\nh\r\nh\r\nh\r\nh\r\n"
+                                       "       0.0      0.00      1.00      2.00      3.00\r\n"
+                                       "       1.0    100.00     11.00     12.00     13.00\r\n")
+                        .string());
+  m.frames.frame = {};
+  RecordingCanvas routed;
+  m.Draw(2, routed);
+  const auto curve = LinesIn(routed, 1004);
+  ASSERT_FALSE(curve.empty());
+  const StoredFrame f = m.frames.graphZoom[2];
+  EXPECT_NEAR(curve[0].y1, f.yMin + f.yMax - 3, 1e-3);
+  EXPECT_NEAR(curve[0].y2, f.yMin + f.yMax - 13, 1e-3);
+
+  m.openFileName = JobOf("EXAMPLE1_0");
+  RecordingCanvas th, rt;
+  m.Draw(5, th);
+  EXPECT_TRUE(HasText(th, "Threshold Equation"));
+  EXPECT_NEAR(m.axes.thresholdYStep, 0.4, 1e-12);
+  m.Draw(4, rt);
+  EXPECT_TRUE(HasText(rt, "Rate Equation"));
+  EXPECT_NEAR(m.axes.rateYStep, 0.6678, 0.0001);
+
+  RecordingCanvas scroll;
+  SpillwayRoutines().legend(m, scroll);
+  EXPECT_EQ(scroll.Boxes().size(), static_cast<size_t>(m.MaterialCount()));
+  EXPECT_EQ(m.MaterialCount(), 1);
+  SetSpillwayGraphRoutines(kept);
 }
