@@ -509,6 +509,39 @@ void DrawHydrograph(ResultGraphModel& model, Canvas& canvas, const Variant& v) {
   FinishDraw(model.frames, v.slot);
 }
 
+void DrawRating(ResultGraphModel& model, Canvas& canvas, const Variant& v) {
+  const PlotFrame asked = model.frames.frame;
+  if (model.outFileName.trimmed().isEmpty()) return;
+  auto points = RatingSpillwayColumn(model.outFileName, SpillwayDigitOfJob(model.openFileName));
+  if (!points) {
+    canvas.Clear();
+    DrawTitle(canvas, QStringLiteral("Aux. Spillway Rating Graph Not Available"), model.style);
+    return;
+  }
+  SpillSeries s;
+  s.x = points->t;
+  s.y = points->q;
+  auto extent = LayersExtent({s});
+  if (!extent) return;
+  RecordExtent(model, v.slot, *extent);
+  if (Usable(asked)) model.frames.frame = asked;
+
+  canvas.Clear();
+  canvas.SetDrawStyle(0);
+  DrawTitle(canvas, QStringLiteral("Auxiliary Spillway Rating"), model.style);
+  float ix = 0, iy = 0;
+  DrawAxis(model, ix, iy, canvas);
+  DrawLabel(model, canvas, QStringLiteral("Discharge (cfs)"), QStringLiteral("Elevation(ft) "));
+  SetDataScale(model, canvas);
+  Pen(canvas, model.style, 4, false);
+  Segments(canvas, s, FrameOf(model), false);
+  DrawAxis(model, ix, iy, canvas);
+  DrawTic(model, ix, iy, canvas);
+  BottomText(model, canvas, v, 3);
+  SetDataScale(model, canvas);
+  FinishDraw(model.frames, v.slot);
+}
+
 }  // namespace
 
 void DrawSpillHydrographGraph(ResultGraphModel& model, Canvas& canvas) {
@@ -622,6 +655,7 @@ void RegisterSpillwayWindowGraphs() {
   SpillwayGraphRoutines r = SpillwayRoutines();
   r.draw[0] = [](SpillwayGraphModel& m, Canvas& c) { DrawTab(m, c, 0, DrawGeology); };
   r.draw[2] = [](SpillwayGraphModel& m, Canvas& c) { DrawTab(m, c, 2, DrawHydrograph); };
+  r.draw[3] = [](SpillwayGraphModel& m, Canvas& c) { DrawTab(m, c, 3, DrawRating); };
   r.draw[4] = [](SpillwayGraphModel& m, Canvas& c) {
     DrawTab(m, c, 4, [&m](ResultGraphModel& rm, Canvas& cc, const Variant& v) {
       m.axes = EquationAxes{};

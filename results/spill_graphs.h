@@ -31,7 +31,7 @@ struct GraphStyle;
 struct ResultGraphModel;
 
 // Registers graphs 12-16 for both kinds of run, and the geology (0),
-// hydrograph (2), rate (4) and threshold (5) tabs and the legend of the
+// hydrograph (2), rating (3), rate (4) and threshold (5) tabs and the legend of the
 // spillway graph window. Called once at start-up.
 void RegisterSpillwayGraphs();
 // The spillway graph window's part alone (called by RegisterSpillwayGraphs).

@@ -306,6 +306,24 @@ std::optional<HydrographPoints> RoutingSpillwayColumn(const QString& damReportPa
   return h;
 }
 
+std::optional<HydrographPoints> RatingSpillwayColumn(const QString& damReportPath,
+                                                     int spillway) {
+  auto lines = ReadFileLines(damReportPath.trimmed());
+  if (!lines) return std::nullopt;
+  size_t i = 0;
+  while (i < lines->size() && TrimmedHead((*lines)[i], 80) != "Spillway and Overtop Discharge Rating") ++i;
+  if (i + 1 >= lines->size()) return std::nullopt;
+  HydrographPoints h;
+  const size_t first = 11 + 10 * static_cast<size_t>(spillway);
+  for (i += 3; i < lines->size() && h.t.size() < static_cast<size_t>(kSpillWindowPoints); ++i) {
+    const std::string& r = (*lines)[i];
+    if (TrimBlanks(r).empty()) break;
+    h.t.push_back(Value(r, first, first + 9));
+    h.q.push_back(Value(r, 1, 10));
+  }
+  return h;
+}
+
 FootnoteData ReadFootnoteData(const QString& jobPath) {
   FootnoteData d;
   if (auto dis = RunFileLines(jobPath, "dis")) {

@@ -140,6 +140,14 @@ double HydrographStartTime(const QString& damReportPath);
 std::optional<HydrographPoints> RoutingSpillwayColumn(const QString& damReportPath,
                                                       int spillway);
 
+// Auxiliary spillway `spillway`'s (1-3) rating from the dam report's
+// "Spillway and Overtop Discharge Rating" table: rows from the third line
+// after the title up to a blank line or the end (the last line included),
+// t = discharge (columns 11 + 10 s to 20 + 10 s), q = elevation (1-10), at
+// most 30001 rows. nullopt without the table (or with its title on the
+// last line).
+std::optional<HydrographPoints> RatingSpillwayColumn(const QString& damReportPath, int spillway);
+
 // ---- footnote ----
 struct FootnoteData {
   std::string crest, bottomWidth;  // lines 4 and 5 of the .dis, trimmed

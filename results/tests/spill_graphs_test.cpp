@@ -414,3 +414,40 @@ TEST(SpillWindowTabs, GeologyHydrographAndEquations) {
   EXPECT_EQ(m.MaterialCount(), 1);
   SetSpillwayGraphRoutines(kept);
 }
+
+TEST(SpillWindowTabs, RatingOfTheRunsSpillway) {
+  SpillwayGraphRoutines kept = SpillwayRoutines();
+  RegisterSpillwayWindowGraphs();
+  TempDir dir;
+  const std::string table =
+      "x\r\n                          Spillway and Overtop Discharge Rating\r\n\r\n Elevation  heads\r\n"
+      "    100.00      0.00      1.00      2.00      3.00\r\n"
+      "    101.00      0.00     11.00     12.00     13.00\r\n"
+      "    102.00      0.00     21.00     22.00     23.00";  // the last line is a row too
+  const QString report = Q(dir.write("D.OUT", table).string());
+  auto col = RatingSpillwayColumn(report, 3);  // columns 41-50
+  ASSERT_TRUE(col);
+  EXPECT_EQ(col->t, (std::vector<double>{3, 13, 23}));
+  EXPECT_EQ(col->q, (std::vector<double>{100, 101, 102}));
+  EXPECT_EQ(RatingSpillwayColumn(report, 1)->t, (std::vector<double>{1, 11, 21}));
+
+  SpillwayGraphModel m;
+  m.openFileName = Q(dir.file("R3_0.P2D"));
+  m.outFileName = report;
+  m.style = TestStyle();
+  RecordingCanvas c;
+  m.Draw(3, c);
+  EXPECT_TRUE(HasText(c, "Auxiliary Spillway Rating"));
+  const auto curve = LinesIn(c, 1004);
+  ASSERT_EQ(curve.size(), 2u);
+  const StoredFrame f = m.frames.graphZoom[3];
+  EXPECT_NEAR(curve[0].x1, 3, 1e-9);
+  EXPECT_NEAR(curve[0].y1, f.yMin + f.yMax - 100, 1e-3);
+
+  m.outFileName = Q(dir.write("E.OUT", "no table\r\n").string());
+  RecordingCanvas none;
+  m.Draw(3, none);
+  EXPECT_TRUE(HasText(none, "Aux. Spillway Rating Graph Not Available"));
+  EXPECT_TRUE(LinesIn(none, 1004).empty());
+  SetSpillwayGraphRoutines(kept);
+}
