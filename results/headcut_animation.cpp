@@ -348,6 +348,7 @@ void DrawHeadcutPlanPanel(ResultGraphModel& model, Canvas& pic, const std::vecto
     // Three sides: the opening's downstream side is left open.
     Pen(pic, kBlue, 2, kSolid);
     Polyline(k, pic, B);
+    pic.SetDrawWidth(1);  // tic marks as thin as on the section panel
     DrawTic(model, ix, iy, pic);
     DrawAxis(model, ix, iy, pic);
   }

@@ -117,7 +117,7 @@ void DrawLayers(Canvas& canvas, const GraphStyle& style, const std::vector<Spill
 }
 
 void DrawMaterialLegend(Canvas& legend, Canvas& scroll, const GraphStyle& style,
-                        const std::vector<QString>& names) {
+                        const std::vector<QString>& names, bool leadingBlank) {
   const int n = static_cast<int>(names.size());
   legend.SetDrawStyle(0);
   legend.Clear();
@@ -137,7 +137,8 @@ void DrawMaterialLegend(Canvas& legend, Canvas& scroll, const GraphStyle& style,
   double x1 = 3, y1 = 12, y2 = 7;
   for (int i = 1; i <= n; ++i) {
     const std::int32_t c = StyleColor(style, 13 + i);
-    const QString text = names[static_cast<size_t>(i - 1)] + QLatin1Char(' ');
+    const QString& name = names[static_cast<size_t>(i - 1)];
+    const QString text = leadingBlank ? QLatin1Char(' ') + name : name + QLatin1Char(' ');
     legend.SetForeColor(c);
     legend.FilledBox(x1, y1, x1 + 2, y1 + 4);
     legend.SetForeColor(StyleColor(style, 1));

@@ -68,7 +68,9 @@ void DrawFilledSeries(Canvas& canvas, const SpillSeries& s, const LayerFrame& f,
 // The material legend: on `legend` (0-120 x 0-125) one box and name a row,
 // 20 rows a column, columns 23 apart from x 3; on `scroll`
 // (0-120 x 0-(5 n + 10)) the title " Legend" and one column of rows.
+// `leadingBlank`: the spillway graph window writes " " + name, the result
+// window name + " ".
 void DrawMaterialLegend(Canvas& legend, Canvas& scroll, const GraphStyle& style,
-                        const std::vector<QString>& names);
+                        const std::vector<QString>& names, bool leadingBlank = false);
 
 }  // namespace quelda

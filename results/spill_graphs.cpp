@@ -651,6 +651,54 @@ void DrawSpillRateGraph(ResultGraphModel& model, Canvas& canvas) {
   DrawRate(model, canvas, {false, kRateGraph});
 }
 
+void DrawMaterialTable(Canvas& canvas, const GraphStyle& style,
+                       const std::vector<SpillwayMaterial>& materials, int& first, int& last) {
+  const int count = static_cast<int>(materials.size());
+  canvas.SetDrawStyle(0);
+  canvas.SetDrawWidth(1);
+  canvas.Clear();
+  first = std::min(std::max(first, 1), count);
+  last = std::min(std::max(last, first), count);
+  const double bottom = 6.0 * (last - first) + 22;
+  canvas.SetScale(0, 0, 100, bottom + 1);
+  const double keptSize = canvas.FontSize();
+  const std::int32_t text = StyleColor(style, 1);
+  canvas.SetForeColor(text);
+  canvas.Line(2, 1, 94.5, 1);
+  canvas.SetFontSize(6);
+  const double columns[] = {3, 19, 33, 45, 57, 69, 81};
+  const char* heads[3][7] = {
+      {"Material", "Detach.", "Dry", "Headcut", "Percent", "Plasticity", "Rep."},
+      {"Description", "Rate", "Density", "Index", "Clay", "Index", "Diameter"},
+      {" ", "(ft/h)/(lb/sq ft)", "(lbs/cu ft)", "(Kh)", " ", " ", "(in)"}};
+  auto print = [&](double x, double y, const QString& t) {
+    canvas.SetCurrentX(x);
+    canvas.SetCurrentY(y);
+    canvas.Print(t);
+  };
+  for (int line = 0; line < 3; ++line)
+    for (int c = 0; c < 7; ++c) print(columns[c], 2.5 + 4 * line, QString::fromLatin1(heads[line][c]));
+  canvas.Line(2, 16, 94.5, 16);
+  for (int i = first; i >= 1 && i <= last; ++i) {
+    const int r = i - first;
+    const SpillwayMaterial& m = materials[static_cast<size_t>(i - 1)];
+    canvas.SetForeColor(text);
+    canvas.Line(2, 22 + 6 * r, 94.5, 22 + 6 * r);
+    canvas.SetForeColor(StyleColor(style, 13 + i));
+    canvas.FilledBox(3, 17 + 6 * r, 5, 21 + 6 * r);
+    canvas.SetForeColor(text);
+    const double y = 17.5 + 6 * r;
+    print(5, y, QStringLiteral(" ") + m.name);
+    const QString* cells[] = {&m.detachmentRate, &m.dryDensity, &m.headcutIndex,
+                              &m.percentClay,    &m.plasticityIndex, &m.repDiameter};
+    for (int c = 0; c < 6; ++c) print(columns[c + 1], y, *cells[c]);
+  }
+  canvas.SetForeColor(text);
+  canvas.Line(2, 1, 2, bottom);
+  canvas.Line(94.5, 1, 94.5, bottom);
+  canvas.SetFontSize(keptSize);
+}
+
 void RegisterSpillwayWindowGraphs() {
   SpillwayGraphRoutines r = SpillwayRoutines();
   r.draw[0] = [](SpillwayGraphModel& m, Canvas& c) { DrawTab(m, c, 0, DrawGeology); };
@@ -672,7 +720,10 @@ void RegisterSpillwayWindowGraphs() {
     std::vector<QString> names;
     for (const auto& mat : m.materials) names.push_back(mat.name);
     RecordingCanvas unused;
-    DrawMaterialLegend(unused, scroll, m.style, names);
+    DrawMaterialLegend(unused, scroll, m.style, names, true);
+  };
+  r.table = [](SpillwayGraphModel& m, Canvas& c, int& first, int& last) {
+    DrawMaterialTable(c, m.style, m.materials, first, last);
   };
   SetSpillwayGraphRoutines(std::move(r));
 }

@@ -20,6 +20,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "results/graph_catalogue.h"
 #include "results/spill_run_files.h"
@@ -42,6 +43,14 @@ void DrawSpillErosionGraph(ResultGraphModel& model, Canvas& canvas);
 void DrawSpillHydrographGraph(ResultGraphModel& model, Canvas& canvas);
 void DrawSpillRateGraph(ResultGraphModel& model, Canvas& canvas);
 void DrawSpillThresholdGraph(ResultGraphModel& model, Canvas& canvas);
+
+// The property table of materials first..last (clamped to 1..count, the
+// clamped values written back): headings, one row of swatch, name and
+// property texts every 6 units from 17, rules, on a 100 x (6 (last - first)
+// + 23) scale.
+struct SpillwayMaterial;
+void DrawMaterialTable(Canvas& canvas, const GraphStyle& style,
+                       const std::vector<SpillwayMaterial>& materials, int& first, int& last);
 
 // ---- the eroded surface (widget-free parts) ----
 // The hatch lines of the eroded zone: at x = xMin + i W / 100 (i = 1-100)

@@ -451,3 +451,32 @@ TEST(SpillWindowTabs, RatingOfTheRunsSpillway) {
   EXPECT_TRUE(LinesIn(none, 1004).empty());
   SetSpillwayGraphRoutines(kept);
 }
+
+TEST(SpillWindowTabs, MaterialTableClamps) {
+  std::vector<SpillwayMaterial> five(5);
+  for (int i = 0; i < 5; ++i) five[static_cast<size_t>(i)].name = QStringLiteral("M%1").arg(i + 1);
+  five[4].detachmentRate = "0.5";
+  five[4].percentClay = "--";
+  RecordingCanvas c;
+  int first = 7, last = 7;
+  DrawMaterialTable(c, TestStyle(), five, first, last);
+  EXPECT_EQ(first, 5);
+  EXPECT_EQ(last, 5);
+  EXPECT_TRUE(HasText(c, " M5"));
+  EXPECT_FALSE(HasText(c, " M4"));
+  EXPECT_TRUE(HasText(c, "0.5"));
+  EXPECT_TRUE(HasText(c, "(ft/h)/(lb/sq ft)"));
+  ASSERT_EQ(c.Boxes().size(), 1u);
+  EXPECT_EQ(c.Boxes()[0].color, 1018);
+  EXPECT_EQ(c.Boxes()[0].y1, 17);
+
+  std::vector<SpillwayMaterial> three(five.begin(), five.begin() + 3);
+  RecordingCanvas all;
+  first = 0;
+  last = 99;
+  DrawMaterialTable(all, TestStyle(), three, first, last);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(last, 3);
+  EXPECT_EQ(all.ScaleHeight(), 35);
+  EXPECT_EQ(all.Boxes().size(), 3u);
+}
