@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <map>
 
 #include "common/gui/messages.h"
@@ -95,6 +96,14 @@ QCursor CursorFor(ToolCursor cursor) {
     case ToolCursor::Arrow: break;
   }
   return QCursor(Qt::ArrowCursor);
+}
+
+void StackToolBarAndCanvas(QWidget* window, QToolBar* toolBar, QWidget* canvas) {
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(toolBar);
+  layout->addWidget(canvas, 1);
 }
 
 QToolBar* MakeGraphToolBar(QWidget* parent, const QStringList& keys,

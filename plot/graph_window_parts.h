@@ -1,5 +1,5 @@
 // What every graph window of this folder shares: the tool bar with its
-// keyed buttons, our own cursor pictures, print and copy of the canvas
+// keyed buttons above the canvas, our own cursor pictures, print and copy of the canvas
 // image, the canvas double-click hook for the colour window, and placing a
 // window in the frame (or alone when there is no frame, as in tests).
 #pragma once
@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/gui/window_helpers.h"
 #include "plot/plot_tools.h"
 
 class QImage;
@@ -23,6 +24,9 @@ namespace quelda {
 // key to `onKey`.
 QToolBar* MakeGraphToolBar(QWidget* parent, const QStringList& keys,
                            std::function<void(const QString& key)> onKey);
+// Lays out `window`: the tool bar on top, the canvas taking the rest, no
+// margins.
+void StackToolBarAndCanvas(QWidget* window, QToolBar* toolBar, QWidget* canvas);
 // The canvas cursor of a tool (drawn here, not taken from the platform).
 QCursor CursorFor(ToolCursor cursor);
 // The tool bar picture of a key.
@@ -55,5 +59,7 @@ void ShowFormOrHome(const QString& form);
 
 // Window sizes are given in twips, 15 to a pixel.
 constexpr int kGraphTwipsPerPixel = 15;
+// Very small windows are held at 200 by 200 twips.
+constexpr int kGraphMinimumTwips = 200;
 
 }  // namespace quelda

@@ -5,7 +5,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include "common/gui/graph_styles.h"
 #include "common/gui/grid_clipboard.h"
@@ -16,50 +15,34 @@
 
 namespace quelda {
 
-namespace {
-
-QAction* AddItem(QMenu* menu, const QString& text, const char* name) {
-  QAction* a = menu->addAction(text);
-  a->setObjectName(name);
-  return a;
-}
-
-constexpr int kMinimumTwips = 200;
-
-}  // namespace
-
 HeadcutGraphWindow::HeadcutGraphWindow(Project& project, QWidget* parent)
     : QWidget(parent), project_(project), graph_([&project] { return HeadcutInputsOf(project); }) {
   setObjectName(kHeadcutGraphForm);
   setWindowTitle("Headcut Model Graphs");
-  setMinimumSize(kMinimumTwips / kGraphTwipsPerPixel, kMinimumTwips / kGraphTwipsPerPixel);
+  setMinimumSize(kGraphMinimumTwips / kGraphTwipsPerPixel, kGraphMinimumTwips / kGraphTwipsPerPixel);
 
   toolBar_ = MakeGraphToolBar(this, {"Frame", "ZoomIn", "ZoomOut", "Drag", "Pointer"},
                               [this](const QString& key) { RunToolKey(key); });
   canvas_ = new CanvasWidget(this);
   canvas_->setObjectName("picBox");
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(toolBar_);
-  layout->addWidget(canvas_, 1);
+  StackToolBarAndCanvas(this, toolBar_, canvas_);
 
   mnuFile = new QMenu("&File", this);
   mnuFile->setObjectName("mnuFile");
-  mnuExit = AddItem(mnuFile, "E&xit", "mnuExit");
+  mnuExit = AddNamedItem(mnuFile, "E&xit", "mnuExit");
   mnuEdit = new QMenu("&Edit", this);
   mnuEdit->setObjectName("mnuEdit");
-  mnuFrame = AddItem(mnuEdit, "Frame", "mnuFrame");
-  mnuZoomIn = AddItem(mnuEdit, "Zoom In", "mnuZoomIn");
-  mnuZoomOut = AddItem(mnuEdit, "Zoom Out", "mnuZoomOut");
-  mnuDrag = AddItem(mnuEdit, "Drag", "mnuDrag");
-  mnuPointer = AddItem(mnuEdit, "Pointer", "mnuPointer");
+  mnuFrame = AddNamedItem(mnuEdit, "Frame", "mnuFrame");
+  mnuZoomIn = AddNamedItem(mnuEdit, "Zoom In", "mnuZoomIn");
+  mnuZoomOut = AddNamedItem(mnuEdit, "Zoom Out", "mnuZoomOut");
+  mnuDrag = AddNamedItem(mnuEdit, "Drag", "mnuDrag");
+  mnuPointer = AddNamedItem(mnuEdit, "Pointer", "mnuPointer");
   mnuEdit->addSeparator();
-  mnuCopyToClipboard = AddItem(mnuEdit, "Copy To Clipboard", "mnuCopyToClipboard");
+  mnuCopyToClipboard = AddNamedItem(mnuEdit, "Copy To Clipboard", "mnuCopyToClipboard");
   mnuView = new QMenu("&View", this);
   mnuView->setObjectName("mnuView");
-  mnuViewThreshold = AddItem(mnuView, "&Threshold Equations", "mnuViewThreshold");
-  mnuViewRate = AddItem(mnuView, "&Rate Equations", "mnuViewRate");
+  mnuViewThreshold = AddNamedItem(mnuView, "&Threshold Equations", "mnuViewThreshold");
+  mnuViewRate = AddNamedItem(mnuView, "&Rate Equations", "mnuViewRate");
   mnuViewThreshold->setCheckable(true);
   mnuViewRate->setCheckable(true);
   menus_ = {mnuFile, mnuEdit, mnuView};

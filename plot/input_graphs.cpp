@@ -94,13 +94,25 @@ void SetHydrographView(PlotView& view, const HydrographGraphData& data) {
 
 // ---------------------------------------------------------------- profiles and ratings
 
-ProfileGraphData ReadDamCrestProfile(const InputStore& store) {
+namespace {
+
+// A profile or rating graph's data: its points, caption and axis titles.
+ProfileGraphData GraphOf(ProfileTable table, std::vector<PlotPoint> points, const QString& caption,
+                         const QString& xAxisTitle) {
   ProfileGraphData d;
-  d.table = ProfileTable::DamCrest;
-  d.points = ProfilePoints(store, "frmDamSurface.grdTable");
-  d.caption = kDamCrestCaption;
-  d.xAxisTitle = "Station Feet";
+  d.table = table;
+  d.points = std::move(points);
+  d.caption = caption;
+  d.xAxisTitle = xAxisTitle;
   d.yAxisTitle = "Elevation (ft)";
+  return d;
+}
+
+}  // namespace
+
+ProfileGraphData ReadDamCrestProfile(const InputStore& store) {
+  ProfileGraphData d = GraphOf(ProfileTable::DamCrest, ProfilePoints(store, "frmDamSurface.grdTable"),
+                               kDamCrestCaption, "Station Feet");
   if (store.IsSet("frmProjectInformation.optInternalErosionBreachAnalysis")) {
     const auto box = [&](const char* name) {
       return TrimBlanks(store.Text(std::string("frmDamSurface.") + name));
@@ -114,33 +126,19 @@ ProfileGraphData ReadDamCrestProfile(const InputStore& store) {
 }
 
 ProfileGraphData ReadAuxSpillwayProfile(const InputStore& store) {
-  ProfileGraphData d;
-  d.table = ProfileTable::AuxProfile;
-  d.points = ProfilePoints(store, "frmAuxSpillwayProfile.grdProfile");
-  d.caption = kAuxProfileCaption;
-  d.xAxisTitle = "Station Feet";
-  d.yAxisTitle = "Elevation (ft)";
-  return d;
+  return GraphOf(ProfileTable::AuxProfile, ProfilePoints(store, "frmAuxSpillwayProfile.grdProfile"),
+                 kAuxProfileCaption, "Station Feet");
 }
 
 ProfileGraphData ReadTailwaterRating(const InputStore& store) {
-  ProfileGraphData d;
-  d.table = ProfileTable::Tailwater;
-  d.points = RatingPoints(store, "frmPSRatingTable.grdTable");
-  d.caption = kTailwaterCaption;
-  d.xAxisTitle = "Discharge (cfs)";
-  d.yAxisTitle = "Elevation (ft)";
-  return d;
+  return GraphOf(ProfileTable::Tailwater, RatingPoints(store, "frmPSRatingTable.grdTable"), kTailwaterCaption,
+                 "Discharge (cfs)");
 }
 
 ProfileGraphData ReadAuxRating(const InputStore& store, int index) {
-  ProfileGraphData d;
-  d.table = ProfileTable::AuxRating;
-  d.points = RatingPoints(store, Element("frmAuxRatingTable.grdTable", index < 0 || index > 2 ? 0 : index));
-  d.caption = kAuxRatingCaption;
-  d.xAxisTitle = "Discharge (cfs)";
-  d.yAxisTitle = "Elevation (ft)";
-  return d;
+  return GraphOf(ProfileTable::AuxRating,
+                 RatingPoints(store, Element("frmAuxRatingTable.grdTable", index < 0 || index > 2 ? 0 : index)),
+                 kAuxRatingCaption, "Discharge (cfs)");
 }
 
 QString ReturnFormOfProfileCaption(const QString& caption) {
@@ -259,18 +257,7 @@ bool StructureView::FindMinMax() {
   // With no curve chosen the window stays as it is (zero after a load):
   // the axes are drawn without a curve.
   if (checked < 1 || checked > 3 || d[checked - 1].empty()) return true;
-  const auto& pts = d[checked - 1];
-  window = {pts[0].x, pts[0].x, pts[0].y, pts[0].y};
-  for (const PlotPoint& p : pts) {
-    if (p.x < window.xMin)
-      window.xMin = p.x;
-    else if (p.x > window.xMax)
-      window.xMax = p.x;
-    if (p.y < window.yMin)
-      window.yMin = p.y;
-    else if (p.y > window.yMax)
-      window.yMax = p.y;
-  }
+  window = WindowAround(d[checked - 1]);
   return true;
 }
 

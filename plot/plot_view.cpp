@@ -90,9 +90,8 @@ QString TruncatedText(double value) {
   return Plain(t == 0 ? 0.0 : t);
 }
 
-bool PlotView::FindMinMax() {
-  if (points.empty()) return false;
-  window = {points[0].x, points[0].x, points[0].y, points[0].y};
+DataWindow WindowAround(const std::vector<PlotPoint>& points) {
+  DataWindow window{points[0].x, points[0].x, points[0].y, points[0].y};
   for (const PlotPoint& p : points) {
     if (p.x < window.xMin)
       window.xMin = p.x;
@@ -103,6 +102,12 @@ bool PlotView::FindMinMax() {
     else if (p.y > window.yMax)
       window.yMax = p.y;
   }
+  return window;
+}
+
+bool PlotView::FindMinMax() {
+  if (points.empty()) return false;
+  window = WindowAround(points);
   return true;
 }
 

@@ -60,6 +60,9 @@ struct PlotPoint {
   double x = 0, y = 0;
 };
 
+// The smallest window that holds every one of `points` (not empty).
+DataWindow WindowAround(const std::vector<PlotPoint>& points);
+
 // A message for the user (exclamation icon) that a draw produced; the
 // window shows it.
 struct PlotNotice {

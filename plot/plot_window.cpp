@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include "common/gui/graph_styles.h"
 #include "common/gui/grid_clipboard.h"
@@ -19,19 +18,6 @@ void ShowPlotNotices(QWidget* parent, const std::vector<PlotNotice>& notices) {
   for (const PlotNotice& n : notices) ShowMessage(parent, MsgIcon::Exclamation, n.title, n.text);
 }
 
-namespace {
-
-// Very small windows are held at 200 by 200 twips.
-constexpr int kMinimumTwips = 200;
-
-QAction* AddItem(QMenu* menu, const QString& text, const char* name) {
-  QAction* a = menu->addAction(text);
-  a->setObjectName(name);
-  return a;
-}
-
-}  // namespace
-
 PlotWindow::PlotWindow(Project& project, PlotWindowConfig config, std::unique_ptr<PlotView> view,
                        QWidget* parent)
     : QWidget(parent),
@@ -40,36 +26,32 @@ PlotWindow::PlotWindow(Project& project, PlotWindowConfig config, std::unique_pt
       view_(view ? std::move(view) : std::make_unique<PlotView>()) {
   setObjectName(config_.formName);
   setWindowTitle(config_.caption);
-  setMinimumSize(kMinimumTwips / kGraphTwipsPerPixel, kMinimumTwips / kGraphTwipsPerPixel);
+  setMinimumSize(kGraphMinimumTwips / kGraphTwipsPerPixel, kGraphMinimumTwips / kGraphTwipsPerPixel);
 
   toolBar_ = MakeGraphToolBar(this, {"Frame", "ZoomIn", "ZoomOut", "Drag", "Pan", "Pointer"},
                               [this](const QString& key) { RunToolKey(key); });
   canvas_ = new CanvasWidget(this);
   canvas_->canvas().SetBackColor(graphColors[0]);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(toolBar_);
-  layout->addWidget(canvas_, 1);
+  StackToolBarAndCanvas(this, toolBar_, canvas_);
 
   mnuFile = new QMenu("&File", this);
   mnuFile->setObjectName("mnuFile");
-  mnuPrint = AddItem(mnuFile, "&Print", "mnuPrint");
+  mnuPrint = AddNamedItem(mnuFile, "&Print", "mnuPrint");
   mnuFile->addSeparator();
-  mnuPreviousScreen = AddItem(mnuFile, "E&xit", "mnuPreviousScreen");
+  mnuPreviousScreen = AddNamedItem(mnuFile, "E&xit", "mnuPreviousScreen");
   mnuEdit = new QMenu("&Edit", this);
   mnuEdit->setObjectName("mnuEdit");
-  mnuFrame = AddItem(mnuEdit, "&Frame", "mnuFrame");
-  mnuZoomIn = AddItem(mnuEdit, "Zoom &In", "mnuZoomIn");
-  mnuZoomOut = AddItem(mnuEdit, "Zoom &Out", "mnuZoomOut");
-  mnuDrag = AddItem(mnuEdit, "&Drag", "mnuDrag");
-  mnuPan = AddItem(mnuEdit, "&Pan", "mnuPan");
-  mnuPointer = AddItem(mnuEdit, "P&ointer", "mnuPointer");
+  mnuFrame = AddNamedItem(mnuEdit, "&Frame", "mnuFrame");
+  mnuZoomIn = AddNamedItem(mnuEdit, "Zoom &In", "mnuZoomIn");
+  mnuZoomOut = AddNamedItem(mnuEdit, "Zoom &Out", "mnuZoomOut");
+  mnuDrag = AddNamedItem(mnuEdit, "&Drag", "mnuDrag");
+  mnuPan = AddNamedItem(mnuEdit, "&Pan", "mnuPan");
+  mnuPointer = AddNamedItem(mnuEdit, "P&ointer", "mnuPointer");
   mnuEdit->addSeparator();
-  mnuCopyToClipboard = AddItem(mnuEdit, "&Copy To Clipboard", "mnuCopyToClipboard");
+  mnuCopyToClipboard = AddNamedItem(mnuEdit, "&Copy To Clipboard", "mnuCopyToClipboard");
   mnuHelpMenu = new QMenu("&Help", this);
   mnuHelpMenu->setObjectName("mnuHelpMenu");
-  mnuHelp = AddItem(mnuHelpMenu, "&Help", "mnuHelp");
+  mnuHelp = AddNamedItem(mnuHelpMenu, "&Help", "mnuHelp");
   menus_ = {mnuFile, mnuEdit, mnuHelpMenu};
 
   connect(mnuPrint, &QAction::triggered, this, &PlotWindow::mnuPrint_Click);

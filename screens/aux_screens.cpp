@@ -923,41 +923,14 @@ AuxRatingScreen::AuxRatingScreen(ScreenSet& screens)
   }
   SetCaption(Q("Auxiliary Spillway: " + inputs().Text("frmAuxSpillways.txtsway(0)")));
 
-  QMenu* file = AddMenu("&File", "mnuFile");
-  QAction* exit = file->addAction("E&xit");
-  exit->setObjectName("mnuExit");
-  connect(exit, &QAction::triggered, this, [this] { PreviousScreen(); });
-  QMenu* edit = AddMenu("&Edit", "mnuEdit");
-  struct Item {
-    const char *name, *caption, *keys;
-    std::function<void(ScreenGrid*)> run;
-  };
-  auto shift = [](GridCommand c) { return [c](ScreenGrid* g) { g->Shift(GridTable::Tailwater, c); }; };
-  const Item items[] = {
-      {"mnuCopy", "&Copy", "Ctrl+C", [](ScreenGrid* g) { g->Copy(); }},
-      {"mnuCut", "Cut", "Ctrl+X", [](ScreenGrid* g) { g->Cut(); }},
-      {"mnuDelete", "&Delete", "Shift+Del", [](ScreenGrid* g) { g->Delete(); }},
-      {"mnuPaste", "&Paste", "Ctrl+V", [](ScreenGrid* g) { g->Paste(); }},
-      {"mnuSelectAll", "&Select All", "Ctrl+A", [](ScreenGrid* g) { g->SelectAll(); }},
-      {"mnuInsertRow", "&Insert Row", "Ctrl+I", shift(GridCommand::InsertLine)},
-      {"mnuInsertCell", "Insert Cell", "Ctrl+N", shift(GridCommand::InsertCell)},
-      {"mnuDeleteRow", "Delete Row", "Ctrl+D", shift(GridCommand::DeleteLine)},
-      {"mnuDeleteCell", "Delete Cell", "Ctrl+E", shift(GridCommand::DeleteCell)},
-  };
-  int k = 0;
-  for (const Item& item : items) {
-    if (k++ == 5) edit->addSeparator();
-    QAction* a = edit->addAction(item.caption);
-    a->setObjectName(item.name);
-    a->setShortcut(QKeySequence(item.keys));
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
-    auto run = item.run;
-    // The Edit menu acts on the grid on view only.
-    connect(a, &QAction::triggered, this, [this, run] {
-      if (ScreenGrid* g = Grid(); g && g->isVisible()) run(g);
-    });
-  }
+  // The Edit menu acts on the grid on view only.
+  AddGridMenus(
+      [this]() -> ScreenGrid* {
+        ScreenGrid* g = Grid();
+        return g && g->isVisible() ? g : nullptr;
+      },
+      GridTable::Tailwater, "E&xit",
+      {"&Copy", "Cut", "&Delete", "&Paste", "&Select All", "&Insert Row", "Insert Cell", "Delete Row", "Delete Cell"});
 }
 
 ScreenGrid* AuxRatingScreen::Grid() {

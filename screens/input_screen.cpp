@@ -261,20 +261,23 @@ void InputScreen::AddGridMenus(GridOfCommand grid, TableOfCommand table, const Q
     QKeySequence keys;
     std::function<void()> run;
   };
+  // Each command acts on the grid of the moment; none while there is none.
+  auto on = [grid](std::function<void(ScreenGrid*)> act) {
+    return [grid, act] {
+      if (ScreenGrid* g = grid()) act(g);
+    };
+  };
+  auto shift = [on, table](GridCommand c) { return on([table, c](ScreenGrid* g) { g->Shift(table(), c); }); };
   const std::vector<Item> items = {
-      {"mnuCopy", QKeySequence("Ctrl+C"), [grid] { grid()->Copy(); }},
-      {"mnuCut", QKeySequence("Ctrl+X"), [grid] { grid()->Cut(); }},
-      {"mnuDelete", QKeySequence("Shift+Del"), [grid] { grid()->Delete(); }},
-      {"mnuPaste", QKeySequence("Ctrl+V"), [grid] { grid()->Paste(); }},
-      {"mnuSelectAll", QKeySequence("Ctrl+A"), [grid] { grid()->SelectAll(); }},
-      {"mnuInsert" + line, QKeySequence("Ctrl+I"),
-       [grid, table] { grid()->Shift(table(), GridCommand::InsertLine); }},
-      {"mnuInsertCell", QKeySequence("Ctrl+N"),
-       [grid, table] { grid()->Shift(table(), GridCommand::InsertCell); }},
-      {"mnuDelete" + line, QKeySequence("Ctrl+D"),
-       [grid, table] { grid()->Shift(table(), GridCommand::DeleteLine); }},
-      {"mnuDeleteCell", QKeySequence("Ctrl+E"),
-       [grid, table] { grid()->Shift(table(), GridCommand::DeleteCell); }},
+      {"mnuCopy", QKeySequence("Ctrl+C"), on([](ScreenGrid* g) { g->Copy(); })},
+      {"mnuCut", QKeySequence("Ctrl+X"), on([](ScreenGrid* g) { g->Cut(); })},
+      {"mnuDelete", QKeySequence("Shift+Del"), on([](ScreenGrid* g) { g->Delete(); })},
+      {"mnuPaste", QKeySequence("Ctrl+V"), on([](ScreenGrid* g) { g->Paste(); })},
+      {"mnuSelectAll", QKeySequence("Ctrl+A"), on([](ScreenGrid* g) { g->SelectAll(); })},
+      {"mnuInsert" + line, QKeySequence("Ctrl+I"), shift(GridCommand::InsertLine)},
+      {"mnuInsertCell", QKeySequence("Ctrl+N"), shift(GridCommand::InsertCell)},
+      {"mnuDelete" + line, QKeySequence("Ctrl+D"), shift(GridCommand::DeleteLine)},
+      {"mnuDeleteCell", QKeySequence("Ctrl+E"), shift(GridCommand::DeleteCell)},
   };
   for (size_t i = 0; i < items.size(); ++i) {
     if (i == 5) edit->addSeparator();

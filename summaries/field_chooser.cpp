@@ -61,9 +61,12 @@ void FieldChooser::Reset() {
   }
 }
 
-void FieldChooser::Insert(int level) {
-  ChooserList& from = available_[level];
-  ChooserList& to = selected_[level];
+namespace {
+
+// Takes the marked items out of `from`, first to last, handing each number to
+// `place`; the index the last one was taken from, or -1 when none was marked.
+template <class Place>
+int TakeMarked(ChooserList& from, Place place) {
   int lastRemoved = -1;
   for (int i = 0; i < from.Size();) {
     if (!from.marked[static_cast<std::size_t>(i)]) {
@@ -73,6 +76,17 @@ void FieldChooser::Insert(int level) {
     const int number = from.numbers[static_cast<std::size_t>(i)];
     from.EraseAt(i);
     lastRemoved = i;
+    place(number);
+  }
+  return lastRemoved;
+}
+
+}  // namespace
+
+void FieldChooser::Insert(int level) {
+  ChooserList& from = available_[level];
+  ChooserList& to = selected_[level];
+  const int lastRemoved = TakeMarked(from, [&to](int number) {
     // Behind the current item (the first until one is made current), so
     // several items moved in one step keep their order.
     const int pos = to.Empty() ? 0 : std::max(to.current, 0) + 1;
@@ -80,7 +94,7 @@ void FieldChooser::Insert(int level) {
     if (pos > 0) to.marked[static_cast<std::size_t>(pos - 1)] = false;
     to.marked[static_cast<std::size_t>(pos)] = true;
     to.current = pos;
-  }
+  });
   if (!from.Empty()) from.SelectOnly(lastRemoved < 0 ? 0 : std::min(lastRemoved, from.Size() - 1));
   if (!to.Empty()) okEnabled_ = true;
 }
@@ -88,15 +102,7 @@ void FieldChooser::Insert(int level) {
 void FieldChooser::Remove(int level) {
   ChooserList& from = selected_[level];
   ChooserList& to = available_[level];
-  int lastRemoved = -1;
-  for (int i = 0; i < from.Size();) {
-    if (!from.marked[static_cast<std::size_t>(i)]) {
-      ++i;
-      continue;
-    }
-    const int number = from.numbers[static_cast<std::size_t>(i)];
-    from.EraseAt(i);
-    lastRemoved = i;
+  const int lastRemoved = TakeMarked(from, [&to](int number) {
     // Back at its catalogue place.
     int pos = 0;
     while (pos < to.Size() && to.numbers[static_cast<std::size_t>(pos)] < number) ++pos;
@@ -104,7 +110,7 @@ void FieldChooser::Remove(int level) {
     to.InsertAt(pos, number);
     to.marked[static_cast<std::size_t>(pos)] = true;
     to.current = pos;
-  }
+  });
   if (lastRemoved >= 0 && !from.Empty()) from.SelectOnly(std::min(lastRemoved, from.Size() - 1));
   if (from.Empty()) okEnabled_ = false;
 }

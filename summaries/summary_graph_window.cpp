@@ -105,49 +105,25 @@ void SummaryGraphWindow::BuildMenus() {
     menus_ << m;
     return m;
   };
-  auto item = [](QMenu* m, const QString& caption, const char* name) {
-    QAction* a = m->addAction(caption);
-    a->setObjectName(name);
-    return a;
-  };
   QMenu* file = menu("&File", "mnuFile");
-  mnuSaveAs = item(file, "Save &As ...", "mnuSaveAs");
+  mnuSaveAs = AddNamedItem(file, "Save &As ...", "mnuSaveAs");
   // Printing the summary graph is not offered.
-  mnuPrintPreview = item(file, "Print Pre&view ...", "mnuPrintPreview");
-  mnuPrint = item(file, "&Print", "mnuPrint");
+  mnuPrintPreview = AddNamedItem(file, "Print Pre&view ...", "mnuPrintPreview");
+  mnuPrint = AddNamedItem(file, "&Print", "mnuPrint");
   mnuPrintPreview->setEnabled(false);
   mnuPrint->setEnabled(false);
   file->addSeparator();
-  QAction* exit = item(file, "E&xit", "mnuExit");
+  QAction* exit = AddNamedItem(file, "E&xit", "mnuExit");
   connect(mnuSaveAs, &QAction::triggered, this, &SummaryGraphWindow::SaveAs);
   connect(exit, &QAction::triggered, this, &QWidget::close);
 
   QMenu* edit = menu("&Edit", "mnuEdit");
-  mnuCopyToClipboard = item(edit, "&Copy To Clipboard", "mnuCopyToClipboard");
+  mnuCopyToClipboard = AddNamedItem(edit, "&Copy To Clipboard", "mnuCopyToClipboard");
   connect(mnuCopyToClipboard, &QAction::triggered, this, &SummaryGraphWindow::CopyToClipboard);
 
   QMenu* windows = menu("&Windows", "mnuWindows");
-  QAction* tile = item(windows, "&Tile", "mnuTile");
-  QAction* cascade = item(windows, "&Cascade", "mnuCascade");
-  connect(tile, &QAction::triggered, this, [] {
-    if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->tileSubWindows();
-  });
-  connect(cascade, &QAction::triggered, this, [] {
-    if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->cascadeSubWindows();
-  });
-  mnuWindowsArray[0] = windows->addSeparator();
-  const char* entries[] = {"&Input Interface", "&Summary Table", "&Graphics", "Te&xt Editor", "Su&mmary Graphics"};
-  for (int i = 1; i <= 5; ++i) {
-    QAction* a = windows->addAction(entries[i - 1]);
-    a->setObjectName(QStringLiteral("mnuWindowsArray%1").arg(i));
-    a->setCheckable(true);
-    a->setVisible(false);
-    connect(a, &QAction::triggered, this, [a, i] {
-      a->setChecked(i == 5);
-      if (Shell* s = CurrentShell()) s->RaiseScreen(i);
-    });
-    mnuWindowsArray[static_cast<std::size_t>(i)] = a;
-  }
+  AddTileAndCascade(*windows, this);
+  AddWindowsEntries(*windows, this, mnuWindowsArray, 5);
 
   // A menu without items that opens the help topic when it is clicked.
   QMenu* help = menu("&Help", "mnuHelp");

@@ -146,22 +146,17 @@ void SummaryTableWindow::BuildMenus() {
     menus_ << m;
     return m;
   };
-  auto item = [](QMenu* m, const QString& caption, const char* name) {
-    QAction* a = m->addAction(caption);
-    a->setObjectName(name);
-    return a;
-  };
   QMenu* file = menu("&File", "mnuFile");
-  mnuDelete = item(file, "&Delete", "mnuDelete");
+  mnuDelete = AddNamedItem(file, "&Delete", "mnuDelete");
   mnuDelete->setShortcut(QKeySequence(Qt::Key_Delete));
-  mnuDeleteAll = item(file, "Delete &All", "mnuDeleteAll");
+  mnuDeleteAll = AddNamedItem(file, "Delete &All", "mnuDeleteAll");
   mnuDeleteAll->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
   file->addSeparator();
-  mnuExport = item(file, "&Export", "mnuExport");
+  mnuExport = AddNamedItem(file, "&Export", "mnuExport");
   file->addSeparator();
-  QAction* print = item(file, "&Print", "mnuPrint");
+  QAction* print = AddNamedItem(file, "&Print", "mnuPrint");
   file->addSeparator();
-  QAction* exit = item(file, "E&xit", "mnuExit");
+  QAction* exit = AddNamedItem(file, "E&xit", "mnuExit");
   connect(mnuDelete, &QAction::triggered, this, &SummaryTableWindow::Delete);
   connect(mnuDeleteAll, &QAction::triggered, this, &SummaryTableWindow::DeleteAll);
   connect(mnuExport, &QAction::triggered, this, &SummaryTableWindow::Export);
@@ -169,43 +164,26 @@ void SummaryTableWindow::BuildMenus() {
   connect(exit, &QAction::triggered, this, [this] { close(); });
 
   QMenu* view = menu("&View", "mnuView");
-  mnuGraph = item(view, "&Graphs", "mnuGraph");
-  mnuText = item(view, "&Text", "mnuText");
-  mnuSummaryGraphs = item(view, "&Summary Graphs", "mnuSummaryGraphs");
+  mnuGraph = AddNamedItem(view, "&Graphs", "mnuGraph");
+  mnuText = AddNamedItem(view, "&Text", "mnuText");
+  mnuSummaryGraphs = AddNamedItem(view, "&Summary Graphs", "mnuSummaryGraphs");
   connect(mnuGraph, &QAction::triggered, this, &SummaryTableWindow::ViewGraphs);
   connect(mnuText, &QAction::triggered, this, &SummaryTableWindow::ViewText);
   connect(mnuSummaryGraphs, &QAction::triggered, this, &SummaryTableWindow::SummaryGraphs);
 
   QMenu* windows = menu("&Windows", "mnuWindows");
-  QAction* tile = item(windows, "&Tile", "mnuTile");
-  QAction* cascade = item(windows, "&Cascade", "mnuCascade");
-  connect(tile, &QAction::triggered, this, [] {
-    if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->tileSubWindows();
-  });
-  connect(cascade, &QAction::triggered, this, [] {
-    if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->cascadeSubWindows();
-  });
-  mnuWindowsArray[0] = windows->addSeparator();
-  const char* entries[] = {"&Input Interface", "&Summary Table", "&Graphics", "T&ext Editor", "Su&mmary Graphics"};
-  for (int i = 1; i <= 5; ++i) {
-    QAction* a = windows->addAction(entries[i - 1]);
-    a->setObjectName(QStringLiteral("mnuWindowsArray%1").arg(i));
-    a->setCheckable(true);
-    a->setVisible(false);
-    connect(a, &QAction::triggered, this, [a, i] {
-      a->setChecked(i == 2);
-      if (Shell* s = CurrentShell()) s->RaiseScreen(i);
-    });
-    mnuWindowsArray[i] = a;
-  }
+  AddTileAndCascade(*windows, this);
+  // This window's list names the editor by a shortcut letter of its own.
+  AddWindowsEntries(*windows, this, mnuWindowsArray, 2,
+                    {"&Input Interface", "&Summary Table", "&Graphics", "T&ext Editor", "Su&mmary Graphics"});
 
   if (kind_ == TableKind::Dam) {
     QMenu* help = menu("&Help", "mnuHelp");
-    QAction* contents = item(help, "&Contents", "mnuContents");
+    QAction* contents = AddNamedItem(help, "&Contents", "mnuContents");
     help->addSeparator();
-    QAction* about = item(help, "&About Quelda C", "mnuAbout");
+    QAction* about = AddNamedItem(help, "&About Quelda C", "mnuAbout");
     help->addSeparator();
-    QAction* disclaimer = item(help, "&Disclaimer", "mnuDisclaimer");
+    QAction* disclaimer = AddNamedItem(help, "&Disclaimer", "mnuDisclaimer");
     connect(contents, &QAction::triggered, this, [this] { ShowHelpTopic(this, "html\\Summary Table Interface.htm"); });
     connect(about, &QAction::triggered, this, [this] { RunCommand("frame.mnuAbout", this, "About"); });
     connect(disclaimer, &QAction::triggered, this, [this] { RunCommand("frame.mnuDisclaimer", this, "Disclaimer"); });

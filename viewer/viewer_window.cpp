@@ -199,20 +199,7 @@ void ViewerWindow::BuildMenus() {
   connect(mnuTileVertical, &QAction::triggered, this, [mdi] {
     if (QMdiArea* m = mdi()) TileSubWindows(*m, TileDirection::Vertical);
   });
-  mnuWindowsArray[0] = mnuWindows->addSeparator();
-  const char* entries[] = {"&Input Interface", "&Summary Table", "&Graphics", "Te&xt Editor",
-                           "Su&mmary Graphics"};
-  for (int i = 1; i <= 5; ++i) {
-    QAction* a = mnuWindows->addAction(entries[i - 1]);
-    a->setObjectName(QStringLiteral("mnuWindowsArray%1").arg(i));
-    a->setCheckable(true);
-    a->setVisible(false);
-    connect(a, &QAction::triggered, this, [i, a] {
-      a->setChecked(i == 4);  // the frame ticks the active window's entry
-      if (Shell* shell = CurrentShell()) shell->RaiseScreen(i);
-    });
-    mnuWindowsArray[i] = a;
-  }
+  AddWindowsEntries(*mnuWindows, this, mnuWindowsArray, 4);  // the frame ticks the active window's entry
 
   mnuHelp = menu("&Help", "mnuHelp");
   mnuAbout = item(mnuHelp, "&Contents", "mnuAbout", &ViewerWindow::mnuAbout_Click);

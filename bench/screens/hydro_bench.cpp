@@ -19,6 +19,7 @@
 
 #include "common/gui/messages.h"
 #include "common/gui/shell.h"
+#include "common/gui/tests/test_shell.h"
 #include "project/change_tracker.h"
 #include "project/project.h"
 #include "screens/hydro_convert.h"
@@ -30,38 +31,18 @@ namespace {
 using namespace quelda;
 
 // A frame's services, enough for the input screens.
-class BenchShell : public Shell {
+class BenchShell : public test::TestShellBase {
  public:
-  BenchShell() : changes_(project_) {
-    InitScreenList(project_);
-    mdi_ = new QMdiArea(&window_);
-    window_.setCentralWidget(mdi_);
-    window_.resize(1200, 900);
-    QObject::connect(mdi_, &QMdiArea::subWindowActivated, mdi_, [](QMdiSubWindow* sub) {
+  BenchShell() {
+    InitScreenList(project());
+    window().resize(1200, 900);
+    QObject::connect(MdiArea(), &QMdiArea::subWindowActivated, MdiArea(), [](QMdiSubWindow* sub) {
       if (auto* owner = sub ? dynamic_cast<MenuOwner*>(sub->widget()) : nullptr) owner->Activated();
     });
     SetShell(this);
-    window_.show();
+    window().show();
   }
   ~BenchShell() override { SetShell(nullptr); }
-  Project& project() override { return project_; }
-  ChangeTracker& changes() override { return changes_; }
-  QMdiArea* MdiArea() const override { return mdi_; }
-  QWidget* MainWindow() override { return &window_; }
-  void SetChildWindow(int, QWidget*) override {}
-  QWidget* ChildWindow(int) const override { return nullptr; }
-  void AddData(int) override {}
-  void RemoveData(int) override {}
-  void FindFormToBuildItems() override {}
-  void RaiseScreen(int) override {}
-  void ShowHome() override {}
-  void ShowMenusOf(QWidget*) override {}
-
- private:
-  Project project_;
-  ChangeTracker changes_;
-  QMainWindow window_;
-  QMdiArea* mdi_ = nullptr;
 };
 
 double Median(std::vector<double> v) {

@@ -1,10 +1,13 @@
 #include "common/gui/window_helpers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMenu>
 #include <QPointer>
 #include <QScreen>
 #include <QTextBrowser>
@@ -14,6 +17,7 @@
 
 #include "common/gui/data_grid.h"
 #include "common/gui/installation.h"
+#include "common/gui/shell.h"
 
 namespace quelda {
 
@@ -128,6 +132,37 @@ void ShowDocument(QWidget* form, const QString& path) {
 QTextBrowser* HelpBrowser() {
   QDialog* w = HelpWindow();
   return w ? w->findChild<QTextBrowser*>("helpBrowser") : nullptr;
+}
+
+QAction* AddNamedItem(QMenu* menu, const QString& text, const char* name) {
+  QAction* a = menu->addAction(text);
+  a->setObjectName(name);
+  return a;
+}
+
+void AddTileAndCascade(QMenu& windows, QObject* owner) {
+  QObject::connect(AddNamedItem(&windows, "&Tile", "mnuTile"), &QAction::triggered, owner, [] {
+    if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->tileSubWindows();
+  });
+  QObject::connect(AddNamedItem(&windows, "&Cascade", "mnuCascade"), &QAction::triggered, owner, [] {
+    if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->cascadeSubWindows();
+  });
+}
+
+void AddWindowsEntries(QMenu& windows, QWidget* owner, std::array<QAction*, 6>& entries, int self,
+                       const std::array<const char*, 5>& captions) {
+  entries[0] = windows.addSeparator();
+  for (int i = 1; i <= 5; ++i) {
+    QAction* a = windows.addAction(captions[static_cast<std::size_t>(i - 1)]);
+    a->setObjectName(QStringLiteral("mnuWindowsArray%1").arg(i));
+    a->setCheckable(true);
+    a->setVisible(false);
+    QObject::connect(a, &QAction::triggered, owner, [a, i, self] {
+      a->setChecked(i == self);
+      if (Shell* s = CurrentShell()) s->RaiseScreen(i);
+    });
+    entries[static_cast<std::size_t>(i)] = a;
+  }
 }
 
 }  // namespace quelda

@@ -1,11 +1,15 @@
 // Small services windows call on themselves: centring, emptying a grid's data
-// cells, and the help window.
+// cells, the help window, and the Windows menu's list of registered windows.
 #pragma once
 
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <array>
 
+class QAction;
+class QMenu;
+class QObject;
 class QWidget;
 class QTextBrowser;
 
@@ -40,5 +44,24 @@ void ShowHelpTopic(QWidget* form, const QString& topic);
 void ShowDocument(QWidget* form, const QString& path);
 // The help window, when it has been opened (for tests).
 QTextBrowser* HelpBrowser();
+
+// Adds an item named `name` (its object name) to a menu.
+QAction* AddNamedItem(QMenu* menu, const QString& text, const char* name);
+
+// Adds "&Tile" (mnuTile) and "&Cascade" (mnuCascade) to a Windows menu: they
+// arrange the frame's children, when there is a frame.
+void AddTileAndCascade(QMenu& windows, QObject* owner);
+
+// The captions of the registered windows 1-5 in a Windows menu.
+inline constexpr std::array<const char*, 5> kWindowsEntries = {
+    "&Input Interface", "&Summary Table", "&Graphics", "Te&xt Editor", "Su&mmary Graphics"};
+
+// Adds to a window's Windows menu a separator (entries[0]) and one hidden,
+// checkable entry per registered window (entries[1..5], named
+// "mnuWindowsArray<n>"). Choosing an entry leaves only the owner's own entry
+// (number `self`) ticked, as the frame ticks the active window, and raises
+// that window through the shell.
+void AddWindowsEntries(QMenu& windows, QWidget* owner, std::array<QAction*, 6>& entries, int self,
+                       const std::array<const char*, 5>& captions = kWindowsEntries);
 
 }  // namespace quelda

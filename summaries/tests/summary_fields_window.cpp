@@ -23,6 +23,7 @@
 #include "summaries/summary_fields_dialog.h"
 #include "summaries/summary_graph_window.h"
 #include "summaries/summary_window.h"
+#include "summaries/tests/summary_fixture.h"
 #include "tests/support/test_files.h"
 
 namespace quelda {
@@ -34,34 +35,16 @@ const fs::path kData = fs::path(QUELDA_TEST_DATA) / "summaries";
 
 std::string S(const QString& s) { return s.toStdString(); }
 
-class SummaryFields : public ::testing::Test {
+class SummaryFields : public test::SummaryProjectTest {
  protected:
-  void SetUp() override {
-    test::App();
-    fs::copy(kData / "project", dir_.path / "Example", fs::copy_options::recursive);
-    folder_ = (dir_.path / "Example").string();
-    InitializeDataModel(project_, QUELDA_BIN_DIR);
-    project_.projectFolder = folder_;
-    StoreSummaryOrderSetting("2");
-    SetMessageHandler([this](QWidget*, const Message& m) {
-      messages_.push_back(m);
-      if (answers_.empty()) return QMessageBox::Ok;
-      const auto a = answers_.front();
-      answers_.erase(answers_.begin());
-      return a;
-    });
-    SetFileChooser([this](QWidget*, const FileRequest& rq) {
-      requests_.push_back(rq);
-      return chosen_.isEmpty() ? QStringList() : QStringList{chosen_};
-    });
-  }
+  SummaryFields() : SummaryProjectTest("quelda-sumfields-") {}
+  void SetUp() override { SetUpProject("2"); }
   void TearDown() override {
     CloseSummarySelections();
     delete OpenSummaryGraph();
     delete OpenAuxSummaryTable();
     delete OpenSummaryTable();
-    SetMessageHandler(nullptr);
-    SetFileChooser(nullptr);
+    ClearHandlers();
     SetPrinterChooser(nullptr);
   }
 
@@ -85,13 +68,6 @@ class SummaryFields : public ::testing::Test {
     return static_cast<int>(text.count(QRegularExpression("/Type\\s*/Page[^s]")));
   }
 
-  testsupport::TempDir dir_{"quelda-sumfields-"};
-  std::string folder_;
-  Project project_;
-  std::vector<Message> messages_;
-  std::vector<QMessageBox::StandardButton> answers_;
-  std::vector<FileRequest> requests_;
-  QString chosen_;
 };
 
 TEST_F(SummaryFields, OkRebuildsTheOpenTableInTheNewLayout) {

@@ -15,6 +15,7 @@
 #include "project/run_index.h"
 #include "runs/housekeeping.h"
 #include "summaries/summary_window.h"
+#include "summaries/tests/summary_fixture.h"
 #include "tests/support/test_files.h"
 
 namespace quelda {
@@ -26,32 +27,14 @@ const fs::path kData = fs::path(QUELDA_TEST_DATA) / "summaries";
 
 std::string S(const QString& s) { return s.toStdString(); }
 
-class SummaryWindow : public ::testing::TestWithParam<const char*> {
+class SummaryWindow : public test::SummaryProjectTest, public ::testing::WithParamInterface<const char*> {
  protected:
-  void SetUp() override {
-    test::App();
-    fs::copy(kData / "project", dir_.path / "Example", fs::copy_options::recursive);
-    folder_ = (dir_.path / "Example").string();
-    InitializeDataModel(project_, QUELDA_BIN_DIR);
-    project_.projectFolder = folder_;
-    StoreSummaryOrderSetting(GetParam());
-    SetMessageHandler([this](QWidget*, const Message& m) {
-      messages_.push_back(m);
-      if (answers_.empty()) return QMessageBox::Ok;
-      const auto a = answers_.front();
-      answers_.erase(answers_.begin());
-      return a;
-    });
-    SetFileChooser([this](QWidget*, const FileRequest& rq) {
-      requests_.push_back(rq);
-      return chosen_.isEmpty() ? QStringList() : QStringList{chosen_};
-    });
-  }
+  SummaryWindow() : SummaryProjectTest("quelda-summaries-") {}
+  void SetUp() override { SetUpProject(GetParam()); }
   void TearDown() override {
     delete OpenAuxSummaryTable();
     delete OpenSummaryTable();
-    SetMessageHandler(nullptr);
-    SetFileChooser(nullptr);
+    ClearHandlers();
   }
 
   bool ByColumn() const { return std::string(GetParam()) == "1"; }
@@ -89,13 +72,6 @@ class SummaryWindow : public ::testing::TestWithParam<const char*> {
     return out;
   }
 
-  testsupport::TempDir dir_{"quelda-summaries-"};
-  std::string folder_;
-  Project project_;
-  std::vector<Message> messages_;
-  std::vector<QMessageBox::StandardButton> answers_;
-  std::vector<FileRequest> requests_;
-  QString chosen_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Orders, SummaryWindow, ::testing::Values("2", "1"),

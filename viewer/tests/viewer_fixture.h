@@ -20,6 +20,7 @@
 #include "common/gui/settings_store.h"
 #include "common/gui/shell.h"
 #include "common/gui/tests/qt_app.h"
+#include "common/gui/tests/test_shell.h"
 #include "project/change_tracker.h"
 #include "project/project.h"
 #include "viewer/editor_settings.h"
@@ -29,39 +30,28 @@
 
 namespace quelda::test {
 
-class TestShell : public Shell {
+// A frame that keeps its window registry and records rebuilds and raises.
+class TestShell : public TestShellBase {
  public:
-  TestShell() : changes_(project_) {
-    main_.setCentralWidget(mdi_ = new QMdiArea);
-    main_.resize(1000, 700);
-    project_.childWidth = 8450;
-    project_.childHeight = 7200;
-    project_.summaryRunCount = 1;
+  TestShell() {
+    project().childWidth = 8450;
+    project().childHeight = 7200;
+    project().summaryRunCount = 1;
   }
-  Project& project() override { return project_; }
-  ChangeTracker& changes() override { return changes_; }
-  QMdiArea* MdiArea() const override { return mdi_; }
-  QWidget* MainWindow() override { return &main_; }
   void SetChildWindow(int n, QWidget* w) override { windows_[n] = w; }
   QWidget* ChildWindow(int n) const override {
     auto it = windows_.find(n);
     return it == windows_.end() ? nullptr : it->second.data();
   }
-  void AddData(int n) override { project_.childWindowOpen[n] = -1; }
-  void RemoveData(int n) override { project_.childWindowOpen[n] = 0; }
+  void AddData(int n) override { project().childWindowOpen[n] = -1; }
+  void RemoveData(int n) override { project().childWindowOpen[n] = 0; }
   void FindFormToBuildItems() override { ++rebuilds; }
   void RaiseScreen(int n) override { raised.push_back(n); }
-  void ShowHome() override {}
-  void ShowMenusOf(QWidget*) override {}
 
   int rebuilds = 0;
   std::vector<int> raised;
-  QMainWindow main_;
 
  private:
-  Project project_;
-  ChangeTracker changes_;
-  QMdiArea* mdi_ = nullptr;
   std::map<int, QPointer<QWidget>> windows_;
 };
 
@@ -89,7 +79,7 @@ class ViewerFixture : public ::testing::Test {
     shell = std::make_unique<TestShell>();
     SetShell(shell.get());
     shell->project().projectFolder = tmp.path().toStdString();
-    shell->main_.show();
+    shell->window().show();
     viewer = ShowViewer(*shell);
   }
   void TearDown() override {

@@ -15,6 +15,7 @@
 
 #include "common/gui/messages.h"
 #include "common/gui/shell.h"
+#include "common/gui/tests/test_shell.h"
 #include "common/gui/tests/qt_app.h"
 #include "project/change_tracker.h"
 #include "project/project.h"
@@ -26,30 +27,9 @@ namespace {
 
 using test::App;
 
-class TestShell : public Shell {
+class TestShell : public test::TestShellBase {
  public:
-  explicit TestShell(Project& project) : project_(project), changes_(project) {
-    main_.setCentralWidget(mdi_ = new QMdiArea);
-    main_.resize(1000, 700);
-  }
-  Project& project() override { return project_; }
-  ChangeTracker& changes() override { return changes_; }
-  QMdiArea* MdiArea() const override { return mdi_; }
-  QWidget* MainWindow() override { return &main_; }
-  void SetChildWindow(int, QWidget*) override {}
-  QWidget* ChildWindow(int) const override { return nullptr; }
-  void AddData(int) override {}
-  void RemoveData(int) override {}
-  void FindFormToBuildItems() override {}
-  void RaiseScreen(int) override {}
-  void ShowHome() override {}
-  void ShowMenusOf(QWidget*) override {}
-  QMainWindow main_;
-
- private:
-  Project& project_;
-  ChangeTracker changes_;
-  QMdiArea* mdi_ = nullptr;
+  explicit TestShell(Project& project) : TestShellBase(&project) {}
 };
 
 class DistWindowTest : public ::testing::Test {
@@ -258,7 +238,7 @@ TEST(DistRangeCommand, OpensTheEditorInTheFrameAndTheCloseBoxActsAsOk) {
     return QMessageBox::Ok;
   });
   RegisterSamplingCommands();
-  shell.main_.show();
+  shell.window().show();
   QWidget screen;
 
   ASSERT_TRUE(RunCommand("sampling.range", &screen, "Range", {"2", "4"}));
