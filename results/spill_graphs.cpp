@@ -108,7 +108,8 @@ std::optional<Section> ReadSection(const ResultGraphModel& model, const Variant&
 }
 
 // Eroded surface, hatching, barrier and the ground before erosion.
-void DrawErodedSurface(const ResultGraphModel& model, Canvas& canvas, const ErosionData& e) {
+void DrawErodedSurface(const ResultGraphModel& model, Canvas& canvas, const ErosionData& e,
+                       std::int32_t labelColor) {
   const GraphStyle& style = model.style;
   const LayerFrame f = FrameOf(model);
   const SpillSeries& before = e.series[0];
@@ -133,7 +134,7 @@ void DrawErodedSurface(const ResultGraphModel& model, Canvas& canvas, const Eros
     if (dash > 0) canvas.SetDrawWidth(1);
     for (double x : BarrierOffsets(b, dash, width, w))
       DrawClippedLine(x, floor, x, yb, f.xMin, f.yMin, f.xMax, f.yMax, canvas, false);
-    canvas.SetForeColor(StyleColor(style, 1));
+    canvas.SetForeColor(labelColor);
     canvas.SetCurrentX(std::max(b - 0.15 * w, f.xMin));
     canvas.SetCurrentY(floor + 0.7 * (f.yMax - floor));
     canvas.Print(QStringLiteral("BARRIER"));
@@ -411,9 +412,25 @@ void DrawSpillGeologyGraph(ResultGraphModel& model, Canvas& canvas) {
   DrawGeology(model, canvas, {false, kGeologyGraph});
 }
 
-void DrawSpillErosionGraph(ResultGraphModel& model, Canvas& canvas) {
+namespace {
+
+void DrawTopsoil(Canvas& canvas, const GraphStyle& style, const SpillSeries& profile,
+                 const GeologyData& geology, const QString& job, const LayerFrame& f) {
+  const auto t = ParseDouble(ReadTopsoilText(job));
+  const auto xa = ParseDouble(geology.stationFrom);
+  const auto xb = ParseDouble(geology.stationTo);
+  if (!t || !xa || !xb || !(*t > 0)) return;
+  canvas.SetDrawStyle(2);
+  canvas.SetDrawWidth(1);
+  canvas.SetForeColor(StyleColor(style, 9));
+  for (const auto& sg : TopsoilSegments(profile, *t, *xa, *xb))
+    DrawClippedLine(sg.x1, sg.y1, sg.x2, sg.y2, f.xMin, f.yMin, f.xMax, f.yMax, canvas, false);
+  canvas.SetDrawStyle(0);
+}
+
+void DrawErosion(ResultGraphModel& model, Canvas& canvas, const Variant& v) {
   const PlotFrame asked = model.frames.frame;
-  auto section = ReadSection(model, {});
+  auto section = ReadSection(model, v);
   if (!section) return;
   auto extent = LayersExtent(section->layers);
   if (!extent) return;
@@ -428,32 +445,68 @@ void DrawSpillErosionGraph(ResultGraphModel& model, Canvas& canvas) {
       extent->yMax = std::max(extent->yMax, p.y[j]);
     }
   }
-  RecordExtent(model, kErosionGraph, *extent);
+  RecordExtent(model, v.slot, *extent);
   const std::vector<int> order = OrderLayersTopDown(section->layers);
   if (Usable(asked)) model.frames.frame = asked;
 
   canvas.Clear();
   canvas.SetDrawStyle(0);
   DrawTitle(canvas, QStringLiteral("Spillway Erosion"), model.style);
-  DrawFooter(model, canvas, kErosionGraph);
+  BottomText(model, canvas, v, 2);
   float ix = 0, iy = 0;
   DrawAxis(model, ix, iy, canvas);
-  DrawLabel(model, canvas, QStringLiteral("Station (ft)"), QStringLiteral("Elevation (ft)"));
+  DrawLabel(model, canvas, QStringLiteral("Station (ft)"),
+            v.spillWindow ? QStringLiteral("Elevation(ft) ") : QStringLiteral("Elevation (ft)"));
   SetDataScale(model, canvas);
-  if (hasProfile)
-    DrawFilledSeries(canvas, section->geology.series[static_cast<size_t>(profile)], FrameOf(model),
-                     StyleColor(model.style, 11));
+  const SpillSeries none;
+  const SpillSeries& prof = hasProfile ? section->geology.series[static_cast<size_t>(profile)] : none;
+  DrawFilledSeries(canvas, prof, FrameOf(model), StyleColor(model.style, v.spillWindow ? 10 : 11));
+  if (v.spillWindow)
+    DrawTopsoil(canvas, model.style, prof, section->geology, model.openFileName, FrameOf(model));
   DrawLayers(canvas, model.style, section->layers, order,
-             {FrameOf(model), true, ValleyFloorOf(section->geology.header),
-              StyleColor(model.style, 1)});
+             {FrameOf(model), !v.spillWindow, ValleyFloorOf(section->geology.header),
+              v.spillWindow ? 0 : StyleColor(model.style, 1)});
   DrawAxis(model, ix, iy, canvas);
+  if (v.spillWindow) {
+    DrawTic(model, ix, iy, canvas);
+    SetDataScale(model, canvas);
+    DrawTopsoil(canvas, model.style, prof, section->geology, model.openFileName, FrameOf(model));
+  }
+  SetDataScale(model, canvas);
   // A run without its eroded-section file draws no surfaces.
-  if (auto erosion = ReadErosionData(model.openFileName, kResultWindowPoints);
+  if (auto erosion = ReadErosionData(model.openFileName,
+                                     v.spillWindow ? kSpillWindowPoints : kResultWindowPoints);
       erosion && erosion->series.size() >= 2)
-    DrawErodedSurface(model, canvas, *erosion);
+    DrawErodedSurface(model, canvas, *erosion, v.spillWindow ? 0 : StyleColor(model.style, 1));
+  if (v.spillWindow) DrawAxis(model, ix, iy, canvas);
   DrawTic(model, ix, iy, canvas);
   SetDataScale(model, canvas);
-  FinishDraw(model.frames, kErosionGraph);
+  FinishDraw(model.frames, v.slot);
+}
+
+}  // namespace
+
+void DrawSpillErosionGraph(ResultGraphModel& model, Canvas& canvas) {
+  DrawErosion(model, canvas, {false, kErosionGraph});
+}
+
+std::vector<TopsoilSegment> TopsoilSegments(const SpillSeries& profile, double t, double xa,
+                                            double xb) {
+  std::vector<TopsoilSegment> out;
+  for (int i = 1; i < profile.Count(); ++i) {
+    const double xp = profile.x[i - 1], yp = profile.y[i - 1] - t;
+    const double xi = profile.x[i], yi = profile.y[i] - t;
+    if (xp >= xa && xi <= xb) {
+      out.push_back({xp, yp, xi, yi});
+      continue;
+    }
+    // A segment reaching past either station is cut at both.
+    if (!(xi > xp) || xi <= xa || xp >= xb) continue;
+    auto at = [&](double x) { return yp + (x - xp) * (yi - yp) / (xi - xp); };
+    const double x1 = std::max(xp, xa), x2 = std::min(xi, xb);
+    out.push_back({x1, at(x1), x2, at(x2)});
+  }
+  return out;
 }
 
 namespace {
@@ -702,6 +755,7 @@ void DrawMaterialTable(Canvas& canvas, const GraphStyle& style,
 void RegisterSpillwayWindowGraphs() {
   SpillwayGraphRoutines r = SpillwayRoutines();
   r.draw[0] = [](SpillwayGraphModel& m, Canvas& c) { DrawTab(m, c, 0, DrawGeology); };
+  r.draw[1] = [](SpillwayGraphModel& m, Canvas& c) { DrawTab(m, c, 1, DrawErosion); };
   r.draw[2] = [](SpillwayGraphModel& m, Canvas& c) { DrawTab(m, c, 2, DrawHydrograph); };
   r.draw[3] = [](SpillwayGraphModel& m, Canvas& c) { DrawTab(m, c, 3, DrawRating); };
   r.draw[4] = [](SpillwayGraphModel& m, Canvas& c) {

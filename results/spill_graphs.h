@@ -32,7 +32,8 @@ struct GraphStyle;
 struct ResultGraphModel;
 
 // Registers graphs 12-16 for both kinds of run, and the geology (0),
-// hydrograph (2), rating (3), rate (4) and threshold (5) tabs and the legend of the
+// erosion (1, without the group overlays), hydrograph (2), rating (3), rate
+// (4) and threshold (5) tabs, the legend and the material table of the
 // spillway graph window. Called once at start-up.
 void RegisterSpillwayGraphs();
 // The spillway graph window's part alone (called by RegisterSpillwayGraphs).
@@ -69,6 +70,15 @@ std::vector<double> BarrierOffsets(double b, int lineStyle, int width, double fr
 // lies after its first station and a point at or beyond b stands more than
 // 0.01 ft from the one before; else `yMax`.
 double BarrierGround(const SpillSeries& before, double b, double yMax);
+
+// The topsoil line of the spillway graph window: the profile lowered by t,
+// drawn between the stations xa and xb only (a segment reaching past either
+// is cut there).
+struct TopsoilSegment {
+  double x1, y1, x2, y2;
+};
+std::vector<TopsoilSegment> TopsoilSegments(const SpillSeries& profile, double t, double xa,
+                                            double xb);
 
 // ---- the equation laws ----
 struct EquationCoefficients {

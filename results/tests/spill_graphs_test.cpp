@@ -480,3 +480,42 @@ TEST(SpillWindowTabs, MaterialTableClamps) {
   EXPECT_EQ(all.ScaleHeight(), 35);
   EXPECT_EQ(all.Boxes().size(), 3u);
 }
+
+TEST(SpillWindowTabs, ErosionWithTopsoilLine) {
+  // One segment spanning both stations is cut at both.
+  const auto one = TopsoilSegments(Layer({0, 1000}, {100, 100}), 0.5, 100, 200);
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_EQ(one[0].x1, 100);
+  EXPECT_EQ(one[0].x2, 200);
+  EXPECT_EQ(one[0].y1, 99.5);
+  // A profile starting after xa: from its first point.
+  const auto late = TopsoilSegments(Layer({150, 250, 450}, {105, 105, 95}), 1, 100, 300);
+  ASSERT_EQ(late.size(), 2u);
+  EXPECT_EQ(late[0].x1, 150);
+  EXPECT_EQ(late[1].x2, 300);
+  EXPECT_EQ(late[1].y2, 104 - 2.5);
+
+  SpillwayGraphRoutines kept = SpillwayRoutines();
+  RegisterSpillwayWindowGraphs();
+  SpillwayGraphModel m;
+  m.openFileName = JobOf("pass_barrier");
+  m.Load();
+  GraphStyle style = TestStyle();
+  m.style = style;
+  RecordingCanvas c;
+  m.Draw(1, c);
+  EXPECT_TRUE(HasText(c, "Spillway Erosion"));
+  EXPECT_TRUE(HasText(c, "Crest = 105.0,   BW = 50.0,   FILE = pass_barrier"));
+  EXPECT_FALSE(LinesIn(c, 1009).empty());  // the topsoil line
+  for (const auto& l : LinesIn(c, 1009)) {
+    EXPECT_GE(std::min(l.x1, l.x2), 150 - 1e-9);
+    EXPECT_LE(std::max(l.x1, l.x2), 500 + 1e-9);
+  }
+  bool barrierBlack = false;
+  for (const auto& t : c.Texts())
+    if (t.text == "BARRIER") barrierBlack = t.color == 0;
+  EXPECT_TRUE(barrierBlack);
+  EXPECT_FALSE(LinesIn(c, 1003).empty());
+  EXPECT_EQ(Stored(m.frames.frame), m.frames.graphExtent[1]);
+  SetSpillwayGraphRoutines(kept);
+}
