@@ -612,6 +612,9 @@ void ResultGraphWindow::closeEvent(QCloseEvent* event) {
   }
   emit Closed();
   QWidget::closeEvent(event);
+  // Closing the contents (the frame closes its registered windows so when
+  // the project closes) closes the sub-window too: no empty frame stays.
+  if (QMdiSubWindow* sub = SubWindow(); sub && event->isAccepted()) sub->close();
 }
 
 }  // namespace quelda

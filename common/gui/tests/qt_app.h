@@ -5,6 +5,30 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// QTest's checks report to a QTest run, which a GoogleTest program has not:
+// a failed QVERIFY or QCOMPARE (and so a QTRY_VERIFY or QTRY_COMPARE that
+// timed out) would leave the test quietly, as if it had passed. Here they
+// report the failure to GoogleTest and leave the test as before. QTest is
+// included first, so that no later include puts its own forms back.
+#undef QVERIFY
+#define QVERIFY(statement)                                              \
+  do {                                                                  \
+    if (!static_cast<bool>(statement)) {                                \
+      ADD_FAILURE_AT(__FILE__, __LINE__) << "QVERIFY(" #statement ")";  \
+      return;                                                           \
+    }                                                                   \
+  } while (false)
+#undef QCOMPARE
+#define QCOMPARE(actual, expected)                                                   \
+  do {                                                                               \
+    if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__)) { \
+      ADD_FAILURE_AT(__FILE__, __LINE__) << "QCOMPARE(" #actual ", " #expected ")";  \
+      return;                                                                        \
+    }                                                                                \
+  } while (false)
 
 namespace quelda::test {
 
