@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 
 #include "app/layout.h"
+#include "common/gui/help_topics.h"
 #include "common/gui/mdi_arrange.h"
 #include "common/gui/window_helpers.h"
 
@@ -43,7 +44,7 @@ ControlTextWindow::ControlTextWindow(QMdiArea& area) : area_(area) {
   QMenu* help = menu("&Help", "mnuHelp");
   connect(help, &QMenu::aboutToShow, this, [this, help] {
     help->hide();
-    ShowHelpTopic(this, "html\\Text Editor.htm");
+    ShowHelpTopic(this, kHelpTextEditor);
   });
 }
 

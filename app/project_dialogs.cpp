@@ -13,6 +13,7 @@
 
 #include "app/frame.h"
 #include "app/layout.h"
+#include "common/gui/help_topics.h"
 #include "common/gui/window_helpers.h"
 
 namespace quelda {
@@ -90,7 +91,7 @@ ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(
       cmdCancel->setGeometry(Tw(4440, 1440, 1095, 435));
       cmdHelp->setGeometry(Tw(4440, 2280, 1095, 435));
       txtEnterName->installEventFilter(this);
-      helpTopic = "New Project.htm";
+      helpTopic = kHelpNewProject;
       break;
     }
     case Kind::Open:
@@ -103,7 +104,7 @@ ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(
       cmdOK->setGeometry(Tw(4140, 660, 1155, 435));
       cmdCancel->setGeometry(Tw(4140, 1500, 1155, 435));
       cmdHelp->setGeometry(Tw(4140, 2340, 1155, 435));
-      helpTopic = "Open Project.htm";
+      helpTopic = kHelpOpenProject;
       break;
     case Kind::Delete:
       setWindowTitle("Delete Project");
@@ -115,7 +116,7 @@ ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(
       cmdOK->setGeometry(Tw(4320, 660, 1155, 435));
       cmdCancel->setGeometry(Tw(4320, 1500, 1155, 435));
       cmdHelp->setGeometry(Tw(4320, 2340, 1155, 435));
-      helpTopic = "Delete Project.htm";
+      helpTopic = kHelpDeleteProject;
       break;
   }
   cmdOK->setEnabled(false);

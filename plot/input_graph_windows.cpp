@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
+#include "common/gui/help_topics.h"
 #include "common/gui/shell.h"
 #include "plot/graph_window_parts.h"
 #include "project/project.h"
@@ -51,7 +52,7 @@ PlotWindowConfig ProfileConfig(const QString& caption) {
 PlotWindow* PlotHydrograph(Project& project) {
   PlotWindow* window = ReuseLoaded<PlotWindow>(kHydroGraphForm);
   if (!window) {
-    window = new PlotWindow(project, {kHydroGraphForm, "Graph", "html\\HydrographDataTable.htm",
+    window = new PlotWindow(project, {kHydroGraphForm, "Graph", kHelpHydrographDataTable,
                                       "frmHydrographData"});
     ShowInFrame(window, kStandardWidthTwips, kStandardHeightTwips);
   }
@@ -98,7 +99,7 @@ PlotWindow* PlotAuxRating(Project& project, int spillwayIndex) {
 StructureGraphWindow::StructureGraphWindow(Project& project, QWidget* parent)
     : PlotWindow(project,
                  [] {
-                   PlotWindowConfig c{kStructureGraphForm, "Structure Graphs", "html\\StructureTable.htm",
+                   PlotWindowConfig c{kStructureGraphForm, "Structure Graphs", kHelpStructureTable,
                                       "frmStructureTable"};
                    c.readoutInForeground = true;
                    return c;

@@ -5,6 +5,7 @@
 
 #include "common/gui/canvas.h"
 #include "common/gui/clipped_line.h"
+#include "common/gui/help_topics.h"
 #include "common/text.h"
 #include "project/input_store.h"
 
@@ -150,9 +151,9 @@ QString ReturnFormOfProfileCaption(const QString& caption) {
 }
 
 QString HelpTopicOfProfileCaption(const QString& caption) {
-  if (caption == kDamCrestCaption) return "html\\DamSurfaceDescription.htm";
-  if (caption == kTailwaterCaption) return "html\\TailwaterRatingTable.htm";
-  return "html\\AuxiliarySpillway.htm";
+  if (caption == kDamCrestCaption) return kHelpDamSurfaceDescription;
+  if (caption == kTailwaterCaption) return kHelpTailwaterRatingTable;
+  return kHelpAuxiliarySpillway;
 }
 
 ProfileView::ProfileView() {

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "common/gui/canvas.h"
+#include "common/gui/help_topics.h"
 #include "common/gui/window_helpers.h"
 #include "plot/graph_window_parts.h"
 #include "project/project.h"
@@ -187,7 +188,7 @@ StyleWindow::StyleWindow(Project& project, const QString& form, const QString& c
   connect(canvas_, &CanvasWidget::Resized, this, [this] { Draw(); });
 }
 
-void StyleWindow::mnuHelp_Click() { ShowHelpTopic(this, "html\\Introduction.htm"); }
+void StyleWindow::mnuHelp_Click() { ShowHelpTopic(this, kHelpIntroduction); }
 
 void StyleWindow::mnuExit_Click() {
   ReturnToStyleWindowCaller(callerName);

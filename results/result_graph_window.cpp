@@ -20,6 +20,7 @@
 
 #include "common/gui/graph_styles.h"
 #include "common/gui/grid_clipboard.h"
+#include "common/gui/help_topics.h"
 #include "common/gui/messages.h"
 #include "common/gui/print_dialog.h"
 #include "common/gui/window_helpers.h"
@@ -541,7 +542,7 @@ void ResultGraphWindow::mnuCascade_Click() {
   if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->cascadeSubWindows();
 }
 
-void ResultGraphWindow::mnuHelp_Click() { ShowHelpTopic(this, "html\\Introduction.htm"); }
+void ResultGraphWindow::mnuHelp_Click() { ShowHelpTopic(this, kHelpIntroduction); }
 
 void ResultGraphWindow::mnuGraphExt_Click(int which, bool hydrograph) {
   // The action has flipped its own check mark; the graph it belongs to is

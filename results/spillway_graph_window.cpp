@@ -19,6 +19,7 @@
 
 #include "common/gui/canvas_widget.h"
 #include "common/gui/grid_clipboard.h"
+#include "common/gui/help_topics.h"
 #include "common/gui/mdi_arrange.h"
 #include "common/gui/print_dialog.h"
 #include "common/gui/window_helpers.h"
@@ -480,7 +481,7 @@ void SpillwayGraphWindow::mnuExit_Click() {
     close();
 }
 
-void SpillwayGraphWindow::mnuHelp_Click() { ShowHelpTopic(this, "html\\View Graphs.htm"); }
+void SpillwayGraphWindow::mnuHelp_Click() { ShowHelpTopic(this, kHelpSpillwayGraphs); }
 
 void SpillwayGraphWindow::closeEvent(QCloseEvent* event) {
   if (!closing_) {

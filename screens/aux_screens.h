@@ -36,6 +36,7 @@
 #include <QPointer>
 #include <array>
 
+#include "common/gui/help_topics.h"
 #include "screens/input_screen.h"
 
 class QCheckBox;
@@ -61,7 +62,7 @@ class AuxSpillwaysScreen : public InputScreen {
   explicit AuxSpillwaysScreen(ScreenSet& screens);
   void NextScreen() override;
   void PreviousScreen() override;
-  QString HelpTopic() override { return "html\\AuxiliarySpillways.htm"; }
+  QString HelpTopic() override { return kHelpAuxiliarySpillways; }
   QComboBox* cmbAuxSpillways = nullptr;
   std::array<QLineEdit*, 3> txtsway{};
 
@@ -81,7 +82,7 @@ class AuxPropertiesScreen : public InputScreen {
   void NextScreen() override;
   void PreviousScreen() override;
   void HomeScreen() override;
-  QString HelpTopic() override { return "html\\AuxiliarySpillway.htm"; }
+  QString HelpTopic() override { return kHelpAuxiliarySpillway; }
 
   // Before the chain shows the screen for a spillway: material 1 and tab 0
   // as the step asks.
@@ -154,7 +155,7 @@ class AuxRatingScreen : public InputScreen {
   explicit AuxRatingScreen(ScreenSet& screens);
   void NextScreen() override;
   void PreviousScreen() override;
-  QString HelpTopic() override { return "html\\AuxiliarySpillwayRatingTable.htm"; }
+  QString HelpTopic() override { return kHelpAuxiliarySpillwayRatingTable; }
   // The grid of the spillway on view (activeSpillwayIndex).
   ScreenGrid* Grid();
   std::array<ScreenGrid*, 3> grdTable{};
@@ -173,7 +174,7 @@ class HeadcutScreen : public InputScreen {
   void NextScreen() override;
   void PreviousScreen() override;
   void HomeScreen() override;
-  QString HelpTopic() override { return "html\\SelectionScreen.htm"; }
+  QString HelpTopic() override { return kHelpHeadcutModelSelection; }
 
  protected:
   void StoreChanged(const std::string& name) override;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/gui/help_topics.h"
 #include "project/deck.h"
 #include "project/project.h"
 
@@ -10,15 +11,15 @@ namespace quelda {
 namespace {
 
 const InputScreenInfo kScreens[] = {
-    {1, "frmProjectInformation", "Project Information", "html\\ProjectInformation.htm"},
-    {2, "Properties", "Model Properties", "html\\ModelProperties.htm"},
-    {3, "frmDamSurface", "Dam Surface Description", "html\\DamSurfaceDescription.htm"},
-    {4, "frmStructureTable", "Structure Table", "html\\StructureTable.htm"},
+    {1, "frmProjectInformation", "Project Information", kHelpProjectInformation},
+    {2, "Properties", "Model Properties", kHelpModelProperties},
+    {3, "frmDamSurface", "Dam Surface Description", kHelpDamSurfaceDescription},
+    {4, "frmStructureTable", "Structure Table", kHelpStructureTable},
     {5, "frmHydrographData", "Reservoir Inflow Hydrograph Data Table",
-     "html\\HydrographDataTable.htm"},
-    {6, "frmPSType", "Principal Spillway Type", "html\\PrincipalSpillwayType.htm"},
-    {7, "frmPSConduit", "Principal Spillway: Conduit", "html\\HoodInletCircularConduit.htm"},
-    {8, "frmPSRatingTable", "Tailwater Rating Table", "html\\TailwaterRatingTable.htm"},
+     kHelpHydrographDataTable},
+    {6, "frmPSType", "Principal Spillway Type", kHelpPrincipalSpillwayType},
+    {7, "frmPSConduit", "Principal Spillway: Conduit", kHelpHoodInletCircularConduit},
+    {8, "frmPSRatingTable", "Tailwater Rating Table", kHelpTailwaterRatingTable},
 };
 
 bool NoBreach(const Project& p) { return p.inputs.IsSet("frmProjectInformation.optNoBreachAnalysis"); }
@@ -54,11 +55,11 @@ const char* PrincipalSpillwayDeckCode(int type) {
 
 const char* ConduitHelpTopic(int type) {
   switch (type) {
-    case 1: return "html\\SingleStageInletCircularConduit.htm";
-    case 2: return "html\\SingleStageInletRectangularConduit.htm";
-    case 3: return "html\\TwoStageInletCircularConduit.htm";
-    case 4: return "html\\TwoStageInletRectangularConduit.htm";
-    default: return "html\\HoodInletCircularConduit.htm";
+    case 1: return kHelpSingleStageInletCircularConduit;
+    case 2: return kHelpSingleStageInletRectangularConduit;
+    case 3: return kHelpTwoStageInletCircularConduit;
+    case 4: return kHelpTwoStageInletRectangularConduit;
+    default: return kHelpHoodInletCircularConduit;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/gui/help_topics.h"
 #include "common/gui/messages.h"
 #include "common/gui/twips.h"
 #include "common/gui/window_helpers.h"
@@ -57,7 +58,7 @@ void SummaryFieldsDialog::BuildControls() {
   connect(mnuSummaryLoad, &QAction::triggered, this, &SummaryFieldsDialog::OpenIndexFile);
   connect(mnuSummarySaveAs, &QAction::triggered, this, &SummaryFieldsDialog::SaveIndexFileAs);
   connect(mnuSummaryExit, &QAction::triggered, this, &QDialog::reject);
-  connect(help, &QAction::triggered, this, [this] { ShowHelpTopic(this, "html\\Summary Fields.htm"); });
+  connect(help, &QAction::triggered, this, [this] { ShowHelpTopic(this, kHelpSummaryFields); });
   // The designed positions lie below the menu bar.
   const int top = bar->sizeHint().height();
   auto place = [top](QWidget* w, QRect r) { w->setGeometry(r.translated(0, top)); };

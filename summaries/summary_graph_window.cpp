@@ -18,6 +18,7 @@
 #include "common/gui/canvas_widget.h"
 #include "common/gui/graph_styles.h"
 #include "common/gui/grid_clipboard.h"
+#include "common/gui/help_topics.h"
 #include "common/gui/messages.h"
 #include "common/gui/twips.h"
 #include "common/gui/window_helpers.h"
@@ -34,7 +35,6 @@ QPointer<SummarySelectionsDialog> gSelections;
 
 constexpr const char* kCaption = "Summary Graphics";
 constexpr const char* kNoDataCaption = "Summary Graphics [ No Data ]";
-constexpr const char* kHelpTopic = "html\\Summary Graphics Screen.htm";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QRect Twips(int left, int top, int width, int height) { return {Px(left), Px(top), Px(width), Px(height)}; }
@@ -95,7 +95,7 @@ void SummaryGraphWindow::BuildControls() {
   connect(cmdSel, &QPushButton::clicked, this, &SummaryGraphWindow::Selections);
   connect(cmdAlt, &QPushButton::clicked, this, &SummaryGraphWindow::Alternate);
   connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
-  connect(cmdHelp, &QPushButton::clicked, this, [this] { ShowHelpTopic(this, kHelpTopic); });
+  connect(cmdHelp, &QPushButton::clicked, this, [this] { ShowHelpTopic(this, kHelpSummaryGraphics); });
 }
 
 void SummaryGraphWindow::BuildMenus() {
@@ -129,7 +129,7 @@ void SummaryGraphWindow::BuildMenus() {
   QMenu* help = menu("&Help", "mnuHelp");
   connect(help, &QMenu::aboutToShow, this, [this, help] {
     QMetaObject::invokeMethod(help, "close", Qt::QueuedConnection);
-    ShowHelpTopic(this, kHelpTopic);
+    ShowHelpTopic(this, kHelpSummaryGraphics);
   });
 }
 
@@ -350,7 +350,7 @@ SummarySelectionsDialog::SummarySelectionsDialog(Project& project, QWidget* pare
   connect(cmdChooseY, &QPushButton::clicked, this, &SummarySelectionsDialog::ChooseY);
   connect(cmdSumGraph, &QPushButton::clicked, this, &SummarySelectionsDialog::View);
   connect(cmdCancel, &QPushButton::clicked, this, &SummarySelectionsDialog::Cancel);
-  connect(help, &QPushButton::clicked, this, [this] { ShowHelpTopic(this, "html\\Selections Screen.htm"); });
+  connect(help, &QPushButton::clicked, this, [this] { ShowHelpTopic(this, kHelpSummarySelections); });
   cmdSumGraph->setEnabled(false);
   setFixedSize(Px(9075), Px(4830));
   CenterForm(*this);

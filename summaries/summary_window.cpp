@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "common/gui/data_grid.h"
+#include "common/gui/help_topics.h"
 #include "common/gui/messages.h"
 #include "common/gui/print_dialog.h"
 #include "common/gui/window_helpers.h"
@@ -184,7 +185,7 @@ void SummaryTableWindow::BuildMenus() {
     QAction* about = AddNamedItem(help, "&About Quelda C", "mnuAbout");
     help->addSeparator();
     QAction* disclaimer = AddNamedItem(help, "&Disclaimer", "mnuDisclaimer");
-    connect(contents, &QAction::triggered, this, [this] { ShowHelpTopic(this, "html\\Summary Table Interface.htm"); });
+    connect(contents, &QAction::triggered, this, [this] { ShowHelpTopic(this, kHelpSummaryTable); });
     connect(about, &QAction::triggered, this, [this] { RunCommand("frame.mnuAbout", this, "About"); });
     connect(disclaimer, &QAction::triggered, this, [this] { RunCommand("frame.mnuDisclaimer", this, "Disclaimer"); });
   } else {
@@ -193,7 +194,7 @@ void SummaryTableWindow::BuildMenus() {
     QAction* helpAction = help->menuAction();
     connect(help, &QMenu::aboutToShow, this, [this, help] {
       QMetaObject::invokeMethod(help, "close", Qt::QueuedConnection);
-      ShowHelpTopic(this, "html\\Aux Summary Table Interface.htm");
+      ShowHelpTopic(this, kHelpAuxSummaryTable);
     });
     Q_UNUSED(helpAction);
   }

@@ -24,6 +24,7 @@
 #include <tuple>
 
 #include "common/gui/graph_styles.h"
+#include "common/gui/help_topics.h"
 #include "common/gui/mdi_arrange.h"
 #include "common/gui/messages.h"
 #include "common/gui/print_dialog.h"
@@ -563,6 +564,6 @@ void ViewerWindow::mnuFont_Click() {
 
 // ---------------------------------------------------------------- help
 
-void ViewerWindow::mnuAbout_Click() { ShowHelpTopic(this, "html\\Edit Menu(Text).htm"); }
+void ViewerWindow::mnuAbout_Click() { ShowHelpTopic(this, kHelpTextEditorMenus); }
 
 }  // namespace quelda

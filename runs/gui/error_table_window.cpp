@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "common/gui/data_grid.h"
+#include "common/gui/help_topics.h"
 #include "common/gui/mdi_arrange.h"
 #include "common/gui/messages.h"
 #include "common/gui/twips.h"
@@ -60,7 +61,7 @@ ErrorTableWindow::ErrorTableWindow(Shell& shell) : shell_(shell) {
   QMenu* help = menu("&Help", "mnuHelp");
   connect(help, &QMenu::aboutToShow, this, [this, help] {
     help->hide();
-    ShowHelpTopic(this, "html\\Contents.htm");
+    ShowHelpTopic(this, kHelpContents);
   });
   connect(mnuExit, &QAction::triggered, this, [this] {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
