@@ -210,12 +210,16 @@ void SpillwayGraphWindow::BuildCanvases() {
       auto* rows = new CanvasWidget(border);
       rows->setObjectName(QStringLiteral("ScrollPic_%1").arg(t));
       connect(rows, &CanvasWidget::MouseReleased, this, [this, t](int, double, double y) { LegendClick(t, y); });
+      connect(rows, &CanvasWidget::Resized, this, [this, t] { DrawLegendRows(t); });
       auto* bar = new QScrollBar(Qt::Vertical, border);
       bar->setObjectName(QStringLiteral("VScroll1_%1").arg(t));
       connect(bar, &QScrollBar::valueChanged, this, [this, t](int) { VScroll1_Change(t); });
       auto* strip = new CanvasWidget(pic);
       strip->setObjectName(QStringLiteral("MaterialPic_%1").arg(t));
       strip->hide();
+      connect(strip, &CanvasWidget::Resized, this, [this, t] {
+        if (model_.selectedMaterialRow != -1) DrawStrip(t, model_.selectedMaterialRow);
+      });
       border_[t] = border;
       scrollPic_[t] = rows;
       vscroll_[t] = bar;
@@ -247,6 +251,14 @@ void SpillwayGraphWindow::LayoutLegend(int k) {
   vscroll_[k]->setValue(0);
   vscroll_[k]->blockSignals(false);
   vscroll_[k]->setVisible(s.visible);
+  DrawLegendRows(k);
+  // The strip: 50-950 across and 845-990 down.
+  materialPic_[k]->setGeometry(W * 50 / 1000, H * 845 / 1000, std::max(1, W * 900 / 1000),
+                               std::max(1, H * 145 / 1000));
+  if (model_.selectedMaterialRow > 0) DrawStrip(k, model_.selectedMaterialRow);
+}
+
+void SpillwayGraphWindow::DrawLegendRows(int k) {
   // Legend rows in their own units: 0-20 across, 5 n + 10 down.
   PainterCanvas& rows = scrollPic_[k]->canvas();
   rows.SetBackColor(model_.style.colors[0]);
@@ -257,17 +269,15 @@ void SpillwayGraphWindow::LayoutLegend(int k) {
   if (legend) legend(model_, rows);
   border_[k]->setVisible(static_cast<bool>(legend));
   scrollPic_[k]->update();
-  // The strip: 50-950 across and 845-990 down.
-  materialPic_[k]->setGeometry(W * 50 / 1000, H * 845 / 1000, std::max(1, W * 900 / 1000),
-                               std::max(1, H * 145 / 1000));
-  if (model_.selectedMaterialRow > 0) {
-    PainterCanvas& strip = materialPic_[k]->canvas();
-    strip.SetBackColor(model_.style.colors[0]);
-    strip.Clear();
-    int first = model_.selectedMaterialRow, last = model_.selectedMaterialRow;
-    if (const auto& table = SpillwayRoutines().table) table(model_, strip, first, last);
-    materialPic_[k]->update();
-  }
+}
+
+void SpillwayGraphWindow::DrawStrip(int k, int row) {
+  PainterCanvas& c = materialPic_[k]->canvas();
+  c.SetBackColor(model_.style.colors[0]);
+  c.Clear();
+  int first = row, last = row;
+  if (const auto& table = SpillwayRoutines().table) table(model_, c, first, last);
+  materialPic_[k]->update();
 }
 
 void SpillwayGraphWindow::VScroll1_Change(int k) {
@@ -288,12 +298,7 @@ void SpillwayGraphWindow::LegendClick(int k, double y) {
   }
   strip->show();
   strip->raise();
-  PainterCanvas& c = strip->canvas();
-  c.SetBackColor(model_.style.colors[0]);
-  c.Clear();
-  int first = pick.selected, last = pick.selected;
-  if (const auto& table = SpillwayRoutines().table) table(model_, c, first, last);
-  strip->update();
+  DrawStrip(HasMaterialTable(tab) ? tab : k, pick.selected);
 }
 
 QMdiSubWindow* SpillwayGraphWindow::SubWindow() const {

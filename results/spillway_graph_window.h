@@ -95,6 +95,8 @@ class SpillwayGraphWindow : public QWidget, public MenuOwner {
   void BuildToolbar();
   void BuildCanvases();
   void LayoutLegend(int k);
+  void DrawLegendRows(int k);
+  void DrawStrip(int k, int row);
   void SetMouse(int image);
   int PixelY(int k, double legendY) const;
 

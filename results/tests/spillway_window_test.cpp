@@ -97,7 +97,11 @@ class SpillwayWindowTest : public ::testing::Test, private AppFirst {
         c.SetScale(drawn.xMin, drawn.yMin, drawn.xMax - drawn.xMin, drawn.yMax - drawn.yMin);
       };
     }
-    r.legend = [this](SpillwayGraphModel& m, Canvas&) { legendRows = m.MaterialCount(); };
+    r.legend = [this](SpillwayGraphModel& m, Canvas& c) {
+      legendRows = m.MaterialCount();
+      c.SetForeColor(RgbValue(0, 0, 255));
+      c.FilledBox(0, 0, 20, 5.0 * m.MaterialCount() + 10);
+    };
     r.table = [this](SpillwayGraphModel&, Canvas& c, int& first, int& last) {
       tableCalls.emplace_back(first, last);
       c.SetScale(0, 0, 100, 100);
@@ -224,6 +228,10 @@ TEST_F(SpillwayWindowTest, LegendScrollsAndARowShowsThenHidesItsStrip) {
   QScrollBar* bar = w->LegendScrollBar(1);
   EXPECT_EQ(legendRows, 12);
   EXPECT_TRUE(w->LegendBorder(1)->isVisible());
+  // The rows are drawn on the picture of the panel's final size.
+  const QImage rows = w->LegendRows(1)->canvas().Image();
+  EXPECT_EQ(rows.size(), w->LegendRows(1)->size());
+  EXPECT_EQ(rows.pixelColor(2, 2), QColor(0, 0, 255));
   EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(bar->minimum(), 480 - 50 * 12);
   bar->setValue(bar->minimum());
