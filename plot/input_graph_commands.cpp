@@ -53,6 +53,34 @@ void RegisterInputGraphCommands() {
     if (Shell* shell = CurrentShell()) OpenLineStyleWindow(shell->project(), parent, kHomeForm);
   });
 
+  // The result windows open the style windows by name: their own form name
+  // first, then what reopens them when the style window is left (the
+  // spillway graph window is loaded again on the same run; the result graph
+  // window was only hidden and is shown again).
+  const auto fromResults = [](bool colours) {
+    return [colours](QWidget* parent, const QStringList& args) {
+      Shell* shell = CurrentShell();
+      if (!shell) return;
+      const QString caller = args.value(0, kHomeForm);
+      if (caller == "frmGraph") {
+        const QStringList reopen = args.mid(1);
+        RegisterStyleWindowReturn(caller, [reopen] {
+          RunCommand("spillwaygraph.open", nullptr, "The spillway graphs", reopen);
+        });
+      } else if (caller == "frmOutputGraph") {
+        RegisterStyleWindowReturn(caller, [caller] {
+          if (Shell* s = CurrentShell(); s && !s->ShowForm(caller)) s->ShowHome();
+        });
+      }
+      if (colours)
+        OpenColorWindow(shell->project(), parent, caller);
+      else
+        OpenLineStyleWindow(shell->project(), parent, caller);
+    };
+  };
+  RegisterCommand("plot.colors", fromResults(true));
+  RegisterCommand("plot.lines", fromResults(false));
+
   // A double-click on a graph canvas: the colour window, the graph hidden
   // until its Exit shows it again.
   SetColorWindowHook([](QWidget* graph, const QString& callerName) {

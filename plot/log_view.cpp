@@ -192,18 +192,8 @@ ToolCursor LogView::ChooseTool(PlotTool tool) {
 }
 
 std::optional<Readout> LogView::Press(LogGraph graph, int button, double x, double y) {
-  ToolState& s = tools;
-  if (s.zoomMode != 0) {
-    s.zoomMode = 0;
-    s.bandState = 1;
-    s.bandStartX = x;
-    s.bandStartY = y;
-  }
-  if (s.dragMode == 1) {
-    s.dragStartX = x;
-    s.dragStartY = y;
-  }
-  if (button != 1 || s.pointerMode != 1) return std::nullopt;
+  StartBandOrDrag(tools, x, y);
+  if (button != 1 || tools.pointerMode != 1) return std::nullopt;
   const QString ex = Rounded(ExponentAt(graph, x), 2), ord = Rounded(OrdinateAt(graph, y), 2);
   const QString text = graph == LogGraph::Threshold ? "(10^" + ex + " , 10^" + ord + ")"
                                                     : "(10^" + ex + " , " + ord + ")";

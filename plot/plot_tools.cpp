@@ -62,7 +62,7 @@ ToolCursor ChooseTool(ToolState& s, PlotTool tool) {
   return ToolCursor::Arrow;
 }
 
-std::optional<Readout> ToolPress(ToolState& s, const DataWindow& w, int button, double x, double y) {
+void StartBandOrDrag(ToolState& s, double x, double y) {
   if (s.zoomMode != 0) {
     s.zoomMode = 0;
     s.bandState = 1;
@@ -73,6 +73,10 @@ std::optional<Readout> ToolPress(ToolState& s, const DataWindow& w, int button, 
     s.dragStartX = x;
     s.dragStartY = y;
   }
+}
+
+std::optional<Readout> ToolPress(ToolState& s, const DataWindow& w, int button, double x, double y) {
+  StartBandOrDrag(s, x, y);
   if (button == 1 && s.pointerMode == 1) {
     const QString text = "( " + TruncatedText(x) + " , " + TruncatedText(w.yMin + w.yMax - y) + " )";
     return Readout{text, x, y};

@@ -62,6 +62,9 @@ struct Readout {
   double x = 0, y = 0;
 };
 
+// What every press does before its own read-out: a press after Zoom In
+// starts the band there, and a press in Drag mode marks where the drag starts.
+void StartBandOrDrag(ToolState& s, double x, double y);
 // A press with button 1 left, 2 right, 4 middle. Starts a band (a zoom
 // tool) or a drag with any button; gives the read-out for a left press with
 // the Pointer tool.

@@ -134,10 +134,7 @@ void SummaryGraphWindow::BuildMenus() {
 }
 
 void SummaryGraphWindow::Activated() {
-  for (int k = 1; k <= 5; ++k) {
-    mnuWindowsArray[static_cast<std::size_t>(k)]->setVisible(project_.childWindowOpen[k] == -1);
-    mnuWindowsArray[static_cast<std::size_t>(k)]->setChecked(k == 5);
-  }
+  ShowWindowsEntries(mnuWindowsArray, 5, project_.childWindowOpen);
 }
 
 void SummaryGraphWindow::resizeEvent(QResizeEvent* event) {

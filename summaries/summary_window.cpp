@@ -202,11 +202,7 @@ void SummaryTableWindow::BuildMenus() {
 
 void SummaryTableWindow::Activated() {
   // The Windows menu lists the open registered windows and ticks this one.
-  for (int k = 1; k <= 5; ++k) {
-    if (!mnuWindowsArray[static_cast<std::size_t>(k)]) continue;
-    mnuWindowsArray[static_cast<std::size_t>(k)]->setVisible(project_.childWindowOpen[k] == -1);
-    mnuWindowsArray[static_cast<std::size_t>(k)]->setChecked(k == 2);
-  }
+  ShowWindowsEntries(mnuWindowsArray, 2, project_.childWindowOpen);
 }
 
 void SummaryTableWindow::resizeEvent(QResizeEvent* event) {

@@ -2,12 +2,12 @@
 // cells, the help window, and the Windows menu's list of registered windows.
 #pragma once
 
+#include <QAction>
 #include <QPoint>
 #include <QSize>
 #include <QString>
 #include <array>
 
-class QAction;
 class QMenu;
 class QObject;
 class QWidget;
@@ -63,5 +63,16 @@ inline constexpr std::array<const char*, 5> kWindowsEntries = {
 // that window through the shell.
 void AddWindowsEntries(QMenu& windows, QWidget* owner, std::array<QAction*, 6>& entries, int self,
                        const std::array<const char*, 5>& captions = kWindowsEntries);
+// On activation: shows the entries of the open registered windows
+// (open[k] == -1) and ticks only the owner's own (number `self`).
+template <class OpenFlags>
+void ShowWindowsEntries(std::array<QAction*, 6>& entries, int self, const OpenFlags& open) {
+  for (int k = 1; k <= 5; ++k) {
+    QAction* a = entries[static_cast<std::size_t>(k)];
+    if (!a) continue;
+    a->setVisible(open[k] == -1);
+    a->setChecked(k == self);
+  }
+}
 
 }  // namespace quelda

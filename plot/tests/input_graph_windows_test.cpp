@@ -263,6 +263,27 @@ TEST_F(InputGraphWindows, HomeOpensBothWindowsAndTheirExitShowsHome) {
   }
 }
 
+// The spillway graph window opens the style windows by name and is loaded
+// again on the same run when they are left.
+TEST_F(InputGraphWindows, ResultWindowsOpenBothWindowsAndAreReopenedOnExit) {
+  QStringList reopened;
+  RegisterCommand("spillwaygraph.open", [&](QWidget*, const QStringList& args) { reopened = args; });
+  for (const char* command : {"plot.colors", "plot.lines"}) {
+    reopened.clear();
+    const QStringList args = {"frmGraph", "/p/X/X1_0.P2D", "/p/X.QLC", "-1"};
+    ASSERT_TRUE(RunCommand(command, nullptr, "Specify", args)) << command;
+    auto* w = qobject_cast<StyleWindow*>(
+        LoadedForm(QString(command) == "plot.colors" ? kColorWindowForm : kLineStyleWindowForm));
+    ASSERT_TRUE(w) << command;
+    EXPECT_EQ(w->callerName, "frmGraph");
+    QPointer<QWidget> gone = w;
+    w->mnuExit_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(gone.isNull(), 10000);
+    EXPECT_EQ(reopened, args.mid(1)) << command;
+  }
+  RegisterCommand("spillwaygraph.open", {});
+}
+
 TEST_F(InputGraphWindows, CloseBoxAtShutDownShowsNothing) {
   ColorWindow* w = OpenColorWindow(project(), nullptr, kStructureGraphForm);
   shell->shown.clear();
