@@ -206,7 +206,6 @@ void SpillwayGraphWindow::BuildCanvases() {
       auto* border = new QWidget(pic);
       border->setObjectName(QStringLiteral("BorderPic_%1").arg(t));
       border->setAutoFillBackground(true);
-      border->setStyleSheet("QWidget#" + border->objectName() + " { border: 1px solid black; }");
       auto* rows = new CanvasWidget(border);
       rows->setObjectName(QStringLiteral("ScrollPic_%1").arg(t));
       connect(rows, &CanvasWidget::MouseReleased, this, [this, t](int, double, double y) { LegendClick(t, y); });
@@ -239,10 +238,15 @@ void SpillwayGraphWindow::LayoutLegend(int k) {
   // The border panel: 870-995 across and 120-720 down of the canvas's 1000.
   border_[k]->setGeometry(W * 870 / 1000, H * 120 / 1000, std::max(1, W * 125 / 1000),
                           std::max(1, H * 600 / 1000));
+  // A bordered panel in the graph's background colour (the graph does not
+  // show through below the rows).
+  border_[k]->setStyleSheet(QStringLiteral("QWidget#%1 { border: 1px solid black; background-color: %2; }")
+                                .arg(border_[k]->objectName(), ColorOf(model_.style.colors[0]).name()));
   const SpillwayLegendScroll s = SpillwayLegendScrollOf(model_.MaterialCount());
   const int bw = border_[k]->width(), bh = border_[k]->height();
   const int barWidth = std::max(1, bw * 22 / 125);
-  scrollPic_[k]->setGeometry(0, 0, bw, std::max(1, PixelY(k, s.scrollHeight)));
+  // Inside the panel's one-pixel border.
+  scrollPic_[k]->setGeometry(1, 1, std::max(1, bw - 2), std::max(1, PixelY(k, s.scrollHeight)));
   vscroll_[k]->setGeometry(bw - barWidth, 0, barWidth, bh);
   vscroll_[k]->blockSignals(true);
   vscroll_[k]->setRange(std::min(0, s.max), 0);
@@ -283,7 +287,7 @@ void SpillwayGraphWindow::DrawStrip(int k, int row) {
 void SpillwayGraphWindow::VScroll1_Change(int k) {
   if (k < 0 || k > 1) return;
   // Values run from 0 down to the negative maximum: the rows move up.
-  scrollPic_[k]->move(0, PixelY(k, vscroll_[k]->value()));
+  scrollPic_[k]->move(1, 1 + PixelY(k, vscroll_[k]->value()));
 }
 
 void SpillwayGraphWindow::LegendClick(int k, double y) {

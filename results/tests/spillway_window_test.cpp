@@ -237,7 +237,7 @@ TEST_F(SpillwayWindowTest, LegendScrollsAndARowShowsThenHidesItsStrip) {
   bar->setValue(bar->minimum());
   EXPECT_LT(w->LegendRows(1)->y(), 0);
   bar->setValue(0);
-  EXPECT_EQ(w->LegendRows(1)->y(), 0);
+  EXPECT_EQ(w->LegendRows(1)->y(), 1);  // below the panel's border
 
   w->LegendClick(1, 12);
   EXPECT_TRUE(w->Strip(1)->isVisible());
