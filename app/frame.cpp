@@ -40,6 +40,7 @@
 #include "results/dam_graphs.h"
 #include "results/headcut_animation.h"
 #include "results/spill_graphs.h"
+#include "results/spill_overlays.h"
 #include "results/result_commands.h"
 #include "results/spillway_graph_commands.h"
 #include "summaries/summary_window.h"
@@ -97,6 +98,21 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   RegisterDamGraphs();
   RegisterHeadcutAnimations();
   RegisterSpillwayGraphs();
+  // The spillway graphs' group overlays take their runs from the summary
+  // tables.
+  SetOverlayRunSource([] {
+    OverlayRuns runs;
+    if (Shell* shell = CurrentShell()) runs.projectFolder = shell->project().projectFolder;
+    if (const SummaryTableWindow* dam = OpenSummaryTable()) {
+      runs.currentRun = dam->currentFileName();
+      runs.damRows = dam->StatisticsRunNames();
+    }
+    if (const SummaryTableWindow* aux = OpenAuxSummaryTable()) {
+      runs.auxRows = aux->StatisticsRunNames();
+      runs.auxEntries = aux->totalEnteries();
+    }
+    return runs;
+  });
   changes_ = std::make_unique<ChangeTracker>(*project_);
   // The spillway engine beside the programs (the runs set it again before
   // every spillway run).

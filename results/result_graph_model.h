@@ -56,6 +56,10 @@ struct ResultGraphModel {
   float logIntervalX = 0, logIntervalY = 0;
   double logOriginX = 0, logOriginY = 0;
   float rateStepX = 0, rateStepY = 0, thresholdStepX = 0, thresholdStepY = 0;
+  // The group overlay switches (maximum, mean, minimum) of the erosion
+  // graph and of the hydrograph.
+  std::array<bool, 3> erosionOverlays{true, true, true};
+  std::array<bool, 3> hydrographOverlays{true, true, true};
 
   // The load state of everything but the run properties.
   void Load();

@@ -347,11 +347,14 @@ void ResultGraphWindow::Load(const QString& openFileName, const QString& outFile
   shownGraph_ = model_.spillwayMode ? 12 : 0;
   stack_->setCurrentIndex(shownGraph_);
   GetGraphToOpen();
-  // The overlay switches are not offered: the spillway graphs draw all three
-  // overlays.
-  for (auto* a : mnuGraphExt_) a->setVisible(false);
-  for (auto* a : mnuGraphExt2_) a->setVisible(false);
-  for (auto* a : mnuNullGraph_) a->setVisible(false);
+  // The group overlay switches belong to the spillway graphs.
+  for (auto* a : mnuGraphExt_) a->setVisible(model_.spillwayMode);
+  for (auto* a : mnuGraphExt2_) a->setVisible(model_.spillwayMode);
+  for (auto* a : mnuNullGraph_) a->setVisible(model_.spillwayMode);
+  for (size_t i = 0; i < 3; ++i) {
+    mnuGraphExt_[i]->setChecked(model_.erosionOverlays[i]);
+    mnuGraphExt2_[i]->setChecked(model_.hydrographOverlays[i]);
+  }
 }
 
 GraphCanvases ResultGraphWindow::CanvasesOf(int g) {
@@ -547,7 +550,11 @@ void ResultGraphWindow::mnuHelp_Click() { ShowHelpTopic(this, kHelpIntroduction)
 void ResultGraphWindow::mnuGraphExt_Click(int which, bool hydrograph) {
   // The action has flipped its own check mark; the graph it belongs to is
   // redrawn when it is the one shown.
-  (void)which;
+  if (which >= 0 && which < 3) {
+    const auto w = static_cast<size_t>(which);
+    if (hydrograph) model_.hydrographOverlays[w] = mnuGraphExt2_[w]->isChecked();
+    else model_.erosionOverlays[w] = mnuGraphExt_[w]->isChecked();
+  }
   const int g = hydrograph ? 14 : 13;
   if (shownGraph_ == g) ReDrawGraph(g);
 }

@@ -13,6 +13,7 @@
 #include "results/graph_primitives.h"
 #include "results/material_layers.h"
 #include "results/result_graph_model.h"
+#include "results/spill_overlays.h"
 #include "results/spillway_graph_model.h"
 
 namespace quelda {
@@ -141,6 +142,53 @@ void DrawErodedSurface(const ResultGraphModel& model, Canvas& canvas, const Eros
   }
   Pen(canvas, style, 2);
   Segments(canvas, before, f, false);
+}
+
+// The group's maximum, mean and minimum runs over the erosion graph
+// (`hydrograph` false: their eroded surfaces) or the result window's
+// hydrograph (their hydrographs), in styles 11-13, clipped to the frame.
+// Drawn only when the chosen run's group is in the statistics rows and the
+// spillway table lists more than two entries. A missing file says so and
+// ends the overlays.
+void DrawGroupOverlays(const ResultGraphModel& model, Canvas& canvas, const Variant& v,
+                       bool hydrograph) {
+  const OverlayRuns runs = CurrentOverlayRuns();
+  const std::vector<std::string>& rows = v.spillWindow ? runs.auxRows : runs.damRows;
+  const int k = FindRunIndex(rows, runs.currentRun, !v.spillWindow);
+  if (k < 0 || runs.auxEntries <= 2) return;
+  static const char* kErosion[3] = {" pertaining to Max. Erosion is not present",
+                                    " pertaining to Mean is not present",
+                                    " pertaining to Min. Erosion is not present"};
+  static const char* kHydrograph[3] = {" pertaining to Maximum Percent Eroded is not present",
+                                       " pertaining to Mean Percent Eroded is not present",
+                                       " pertaining to Minimum Percent Eroded is not present"};
+  const QString ext = hydrograph ? QStringLiteral("dg4") : QStringLiteral("dg6");
+  const LayerFrame f = FrameOf(model);
+  const int maxPoints = v.spillWindow ? kSpillWindowPoints : kResultWindowPoints;
+  for (const OverlayFile& o : OverlayFiles(rows, k, hydrograph ? model.hydrographOverlays : model.erosionOverlays,
+                                           runs.projectFolder, ext)) {
+    // The run's files are found in any letter case, as its own are.
+    const QString job = o.path.left(o.path.size() - ext.size()) + QStringLiteral("p2d");
+    const QString file = SpillwayRunFile(job, ext);
+    if (file.isEmpty()) {
+      ShowMessage(nullptr, MsgIcon::Critical, QStringLiteral("Error"),
+                  o.path + QString::fromLatin1((hydrograph ? kHydrograph : kErosion)[o.which]));
+      return;
+    }
+    SpillSeries s;
+    if (hydrograph) {
+      auto points = ReadHydrographFile(file);
+      if (!points) continue;
+      s.x = points->t;
+      s.y = points->q;
+    } else {
+      auto erosion = ReadErosionData(job, maxPoints);
+      if (!erosion || erosion->series.size() < 2) continue;
+      s = erosion->series[1];
+    }
+    Pen(canvas, model.style, 11 + o.which);
+    Segments(canvas, s, f, false);
+  }
 }
 
 // ---- equation graphs ----
@@ -478,6 +526,7 @@ void DrawErosion(ResultGraphModel& model, Canvas& canvas, const Variant& v) {
                                      v.spillWindow ? kSpillWindowPoints : kResultWindowPoints);
       erosion && erosion->series.size() >= 2)
     DrawErodedSurface(model, canvas, *erosion, v.spillWindow ? 0 : StyleColor(model.style, 1));
+  DrawGroupOverlays(model, canvas, v, false);
   if (v.spillWindow) DrawAxis(model, ix, iy, canvas);
   DrawTic(model, ix, iy, canvas);
   SetDataScale(model, canvas);
@@ -555,6 +604,7 @@ void DrawHydrograph(ResultGraphModel& model, Canvas& canvas, const Variant& v) {
   SetDataScale(model, canvas);
   Pen(canvas, model.style, 4, false);
   Segments(canvas, s, FrameOf(model), !v.spillWindow);
+  if (!v.spillWindow) DrawGroupOverlays(model, canvas, v, true);
   DrawAxis(model, ix, iy, canvas);
   DrawTic(model, ix, iy, canvas);
   BottomText(model, canvas, v, 3);
@@ -690,6 +740,7 @@ void DrawTab(SpillwayGraphModel& sm, Canvas& canvas, int tab, Draw draw) {
   rm.style = sm.style;
   rm.spillwayMode = true;
   rm.frames = sm.frames;
+  rm.erosionOverlays = sm.erosionOverlays;
   draw(rm, canvas, Variant{true, tab});
   sm.frames = rm.frames;
 }

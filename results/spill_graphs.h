@@ -32,7 +32,7 @@ struct GraphStyle;
 struct ResultGraphModel;
 
 // Registers graphs 12-16 for both kinds of run, and the geology (0),
-// erosion (1, without the group overlays), hydrograph (2), rating (3), rate
+// erosion (1, with the group overlays), hydrograph (2), rating (3), rate
 // (4) and threshold (5) tabs, the legend and the material table of the
 // spillway graph window. Called once at start-up.
 void RegisterSpillwayGraphs();
