@@ -393,8 +393,11 @@ TEST_F(ResultWindowTest, ClosingDuringAPlay) {
   QPointer<ResultGraphWindow> guard(w);
   w->mnuExit_Click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 10000));
+  // The player and its timer went with the window: whatever was already
+  // queued runs now, and draws nothing more.
   const std::size_t n = frames.size();
-  QTest::qWait(50);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   EXPECT_EQ(frames.size(), n);
   EXPECT_EQ(shell.project().childWindowOpen[3], 0);
   EXPECT_EQ(shell.ChildWindow(3), nullptr);
@@ -424,7 +427,9 @@ TEST_F(ResultWindowTest, RaiseScreenLoadsTheWindowAndGraphsWithoutRoutinesSaySo)
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w, 10000));
   w->mnuGraph_Click(4);
   ASSERT_TRUE(QTest::qWaitFor([&] { return w->SecondPanel()->isVisible() && w->SecondPanel()->height() > 50; }, 10000));
-  QTest::qWait(0);
+  // The panel's picture follows its size once the resize has been handled.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return w->SecondPanel()->canvas().Image().size() == w->SecondPanel()->size(); }, 10000));
   const QImage panel = w->SecondPanel()->canvas().Image();
   EXPECT_EQ(panel.size(), w->SecondPanel()->size());
   const QRgb back = panel.pixel(0, 0);
