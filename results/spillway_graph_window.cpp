@@ -1,5 +1,7 @@
 #include "results/spillway_graph_window.h"
 
+#include "results/graph_edit_menu.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -116,21 +118,12 @@ void SpillwayGraphWindow::BuildMenus() {
   file->addSeparator();
   file->addAction("E&xit", this, &SpillwayGraphWindow::mnuExit_Click)->setObjectName("mnuExit");
 
-  auto* edit = new QMenu("&Edit", this);
-  edit->setObjectName("mnuEdit");
-  edit->addAction("&Frame", this, &SpillwayGraphWindow::mnuFrame_Click)->setObjectName("mnuFrame");
-  mnuZoomIn_ = edit->addAction("Zoom &In", this, [this] { ToolCommand(MouseTool::ZoomIn); });
-  mnuZoomIn_->setObjectName("mnuZoomIn");
-  mnuZoomIn_->setCheckable(true);
-  edit->addAction("Zoom &Out", this, [this] { ToolCommand(MouseTool::ZoomOut); })->setObjectName("mnuZoomOut");
-  edit->addAction("&Drag", this, [this] { ToolCommand(MouseTool::Drag); })->setObjectName("mnuDrag");
-  edit->addAction("&Pan", this, [this] { ToolCommand(MouseTool::Pan); })->setObjectName("mnuPan");
-  mnuPointer_ = edit->addAction("P&ointer", this, [this] { ToolCommand(MouseTool::Pointer); });
-  mnuPointer_->setObjectName("mnuPointer");
-  mnuPointer_->setCheckable(true);
-  edit->addSeparator();
-  edit->addAction("&Copy To Clipboard", this, &SpillwayGraphWindow::mnuCopyToClipboard_Click)
-      ->setObjectName("mnuCopyToClipboard");
+  const GraphEditMenu editMenu =
+      BuildGraphEditMenu(this, [this] { mnuFrame_Click(); }, [this](MouseTool t) { ToolCommand(t); },
+                         [this] { mnuCopyToClipboard_Click(); });
+  QMenu* edit = editMenu.menu;
+  mnuZoomIn_ = editMenu.zoomIn;
+  mnuPointer_ = editMenu.pointer;
 
   auto* view = new QMenu("&View", this);
   view->setObjectName("mnuView");
