@@ -426,6 +426,29 @@ double ThresholdAxisStep(double max) {
 
 namespace {
 
+// The opening both layer graphs share: the frame asked for (kept over the
+// extent just recorded), the title and bottom text, the axes and labels, the
+// data scale.
+void StartLayerGraph(ResultGraphModel& model, Canvas& canvas, const Variant& v, const PlotFrame& asked,
+                     const QString& title, int bottom, float& ix, float& iy) {
+  if (Usable(asked)) model.frames.frame = asked;
+  canvas.Clear();
+  canvas.SetDrawStyle(0);
+  DrawTitle(canvas, title, model.style);
+  BottomText(model, canvas, v, bottom);
+  DrawAxis(model, ix, iy, canvas);
+  DrawLabel(model, canvas, QStringLiteral("Station (ft)"),
+            v.spillWindow ? QStringLiteral("Elevation(ft) ") : QStringLiteral("Elevation (ft)"));
+  SetDataScale(model, canvas);
+}
+
+void DrawSectionLayers(ResultGraphModel& model, Canvas& canvas, const Variant& v, const Section& section,
+                       const std::vector<int>& order) {
+  DrawLayers(canvas, model.style, section.layers, order,
+             {FrameOf(model), !v.spillWindow, ValleyFloorOf(section.geology.header),
+              v.spillWindow ? 0 : StyleColor(model.style, 1)});
+}
+
 void DrawGeology(ResultGraphModel& model, Canvas& canvas, const Variant& v) {
   const PlotFrame asked = model.frames.frame;
   auto section = ReadSection(model, v);
@@ -434,20 +457,10 @@ void DrawGeology(ResultGraphModel& model, Canvas& canvas, const Variant& v) {
   if (!extent) return;
   RecordExtent(model, v.slot, *extent);
   const std::vector<int> order = OrderLayersTopDown(section->layers);
-  if (Usable(asked)) model.frames.frame = asked;
 
-  canvas.Clear();
-  canvas.SetDrawStyle(0);
-  DrawTitle(canvas, QStringLiteral("Spillway Geology"), model.style);
-  BottomText(model, canvas, v, 1);
   float ix = 0, iy = 0;
-  DrawAxis(model, ix, iy, canvas);
-  DrawLabel(model, canvas, QStringLiteral("Station (ft)"),
-            v.spillWindow ? QStringLiteral("Elevation(ft) ") : QStringLiteral("Elevation (ft)"));
-  SetDataScale(model, canvas);
-  DrawLayers(canvas, model.style, section->layers, order,
-             {FrameOf(model), !v.spillWindow, ValleyFloorOf(section->geology.header),
-              v.spillWindow ? 0 : StyleColor(model.style, 1)});
+  StartLayerGraph(model, canvas, v, asked, QStringLiteral("Spillway Geology"), 1, ix, iy);
+  DrawSectionLayers(model, canvas, v, *section, order);
   DrawAxis(model, ix, iy, canvas);
   DrawTic(model, ix, iy, canvas);
   SetDataScale(model, canvas);
@@ -495,25 +508,15 @@ void DrawErosion(ResultGraphModel& model, Canvas& canvas, const Variant& v) {
   }
   RecordExtent(model, v.slot, *extent);
   const std::vector<int> order = OrderLayersTopDown(section->layers);
-  if (Usable(asked)) model.frames.frame = asked;
 
-  canvas.Clear();
-  canvas.SetDrawStyle(0);
-  DrawTitle(canvas, QStringLiteral("Spillway Erosion"), model.style);
-  BottomText(model, canvas, v, 2);
   float ix = 0, iy = 0;
-  DrawAxis(model, ix, iy, canvas);
-  DrawLabel(model, canvas, QStringLiteral("Station (ft)"),
-            v.spillWindow ? QStringLiteral("Elevation(ft) ") : QStringLiteral("Elevation (ft)"));
-  SetDataScale(model, canvas);
+  StartLayerGraph(model, canvas, v, asked, QStringLiteral("Spillway Erosion"), 2, ix, iy);
   const SpillSeries none;
   const SpillSeries& prof = hasProfile ? section->geology.series[static_cast<size_t>(profile)] : none;
   DrawFilledSeries(canvas, prof, FrameOf(model), StyleColor(model.style, v.spillWindow ? 10 : 11));
   if (v.spillWindow)
     DrawTopsoil(canvas, model.style, prof, section->geology, model.openFileName, FrameOf(model));
-  DrawLayers(canvas, model.style, section->layers, order,
-             {FrameOf(model), !v.spillWindow, ValleyFloorOf(section->geology.header),
-              v.spillWindow ? 0 : StyleColor(model.style, 1)});
+  DrawSectionLayers(model, canvas, v, *section, order);
   DrawAxis(model, ix, iy, canvas);
   if (v.spillWindow) {
     DrawTic(model, ix, iy, canvas);
