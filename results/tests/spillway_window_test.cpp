@@ -28,40 +28,13 @@
 #include "project/project.h"
 #include "results/spillway_graph_commands.h"
 #include "results/spillway_graph_window.h"
+#include "results/tests/registry_shell.h"
 
 using namespace quelda;
 
 namespace {
 
-class FrameShell : public Shell {
- public:
-  FrameShell() : changes_(project_) {
-    main_.setCentralWidget(mdi_ = new QMdiArea);
-    main_.resize(1000, 700);
-  }
-  Project& project() override { return project_; }
-  ChangeTracker& changes() override { return changes_; }
-  QMdiArea* MdiArea() const override { return mdi_; }
-  QWidget* MainWindow() override { return &main_; }
-  void SetChildWindow(int n, QWidget* w) override { windows_[n] = w; }
-  QWidget* ChildWindow(int n) const override {
-    auto it = windows_.find(n);
-    return it == windows_.end() ? nullptr : it->second.data();
-  }
-  void AddData(int n) override { project_.childWindowOpen[n] = -1; }
-  void RemoveData(int n) override { project_.childWindowOpen[n] = 0; }
-  void FindFormToBuildItems() override {}
-  void RaiseScreen(int) override {}
-  void ShowHome() override {}
-  void ShowMenusOf(QWidget*) override {}
-  QMainWindow main_;
-
- private:
-  Project project_;
-  ChangeTracker changes_;
-  QMdiArea* mdi_ = nullptr;
-  std::map<int, QPointer<QWidget>> windows_;
-};
+using FrameShell = test::RegistryShell;
 
 struct AppFirst {
   AppFirst() { test::App(); }
@@ -77,7 +50,7 @@ class SpillwayWindowTest : public ::testing::Test, private AppFirst {
     InitGraphColors();
     InitLineStyles();
     SetShell(&shell);
-    shell.main_.show();
+    shell.window().show();
     RegisterSpillwayGraphCommands();
     SpillwayGraphRoutines r;
     r.load = [this](SpillwayGraphModel& m) {

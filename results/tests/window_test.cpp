@@ -33,42 +33,18 @@
 #include "results/line_graph.h"
 #include "results/result_commands.h"
 #include "results/result_graph_window.h"
+#include "results/tests/registry_shell.h"
 #include "tests/support/test_files.h"
 
 using namespace quelda;
 
 namespace {
 
-class TestShell : public Shell {
+class TestShell : public test::RegistryShell {
  public:
-  TestShell() : changes_(project_) {
-    main_.setCentralWidget(mdi_ = new QMdiArea);
-    main_.resize(1000, 700);
-  }
-  Project& project() override { return project_; }
-  ChangeTracker& changes() override { return changes_; }
-  QMdiArea* MdiArea() const override { return mdi_; }
-  QWidget* MainWindow() override { return &main_; }
-  void SetChildWindow(int n, QWidget* w) override { windows_[n] = w; }
-  QWidget* ChildWindow(int n) const override {
-    auto it = windows_.find(n);
-    return it == windows_.end() ? nullptr : it->second.data();
-  }
-  void AddData(int n) override { project_.childWindowOpen[n] = -1; }
-  void RemoveData(int n) override { project_.childWindowOpen[n] = 0; }
-  void FindFormToBuildItems() override {}
   void RaiseScreen(int n) override {
     if (n == 3 && !ChildWindow(3)) RunCommand("window.3", nullptr, "Graphics");
   }
-  void ShowHome() override {}
-  void ShowMenusOf(QWidget*) override {}
-  QMainWindow main_;
-
- private:
-  Project project_;
-  ChangeTracker changes_;
-  QMdiArea* mdi_ = nullptr;
-  std::map<int, QPointer<QWidget>> windows_;
 };
 
 // Graph g's data: a rising line from (0, g) to (10 + g, 20 + 2g).
@@ -89,7 +65,7 @@ class ResultWindowTest : public ::testing::Test, private AppFirst {
     InitGraphColors();
     InitLineStyles();
     SetShell(&shell);
-    shell.main_.show();
+    shell.window().show();
     RegisterResultCommands();
     for (int g = 0; g < kGraphCount; ++g) {
       if (g == 17) continue;
