@@ -19,6 +19,7 @@
 #include "results/spill_graphs.h"
 #include "results/spill_run_files.h"
 #include "results/spillway_graph_model.h"
+#include "results/tests/spill_test_support.h"
 #include "tests/support/test_files.h"
 
 using namespace quelda;
@@ -39,28 +40,12 @@ SpillSeries Layer(std::vector<double> x, std::vector<double> y) {
   return s;
 }
 
+using test::LinesIn;
+
 // Colour i is 1000 + i, every line type solid of width 1 unless changed.
-GraphStyle TestStyle() {
-  GraphStyle s;
-  for (size_t i = 0; i < s.colors.size(); ++i) s.colors[i] = static_cast<std::int32_t>(1000 + i);
-  for (auto& w : s.lineWidths) w = 1;
-  return s;
-}
+GraphStyle TestStyle() { return test::NumberedStyle(); }
 
-ResultGraphModel ModelOf(const QString& job) {
-  ResultGraphModel m;
-  m.openFileName = job;
-  m.spillwayMode = true;
-  m.style = TestStyle();
-  return m;
-}
-
-std::vector<RecordingCanvas::Call> LinesIn(const RecordingCanvas& c, std::int32_t color) {
-  std::vector<RecordingCanvas::Call> out;
-  for (const auto& l : c.Lines())
-    if (l.color == color) out.push_back(l);
-  return out;
-}
+ResultGraphModel ModelOf(const QString& job) { return test::SpillModelOf(job, TestStyle()); }
 
 bool HasText(const RecordingCanvas& c, const QString& text) {
   for (const auto& t : c.Texts())

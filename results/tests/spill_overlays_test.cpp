@@ -17,6 +17,7 @@
 #include "results/spill_overlays.h"
 #include "results/spill_run_files.h"
 #include "results/spillway_graph_model.h"
+#include "results/tests/spill_test_support.h"
 #include "tests/support/test_files.h"
 
 using namespace quelda;
@@ -30,29 +31,16 @@ const std::string kRuns = std::string(QUELDA_TEST_DATA) + "/spillgraphs/";
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString JobOf(const std::string& name) { return Q(kRuns + name + "/" + name + ".P2D"); }
 
+using test::LinesIn;
+
 GraphStyle TestStyle() {
-  GraphStyle s;
-  for (size_t i = 0; i < s.colors.size(); ++i) s.colors[i] = static_cast<std::int32_t>(1000 + i);
-  for (auto& w : s.lineWidths) w = 1;
+  GraphStyle s = test::NumberedStyle();
   // The overlays' own widths tell them from the profile fill (also colour 11).
   for (size_t j = 0; j < 3; ++j) s.lineWidths[11 + j] = static_cast<int>(5 + j);
   return s;
 }
 
-ResultGraphModel ModelOf(const QString& job) {
-  ResultGraphModel m;
-  m.openFileName = job;
-  m.spillwayMode = true;
-  m.style = TestStyle();
-  return m;
-}
-
-std::vector<RecordingCanvas::Call> LinesIn(const RecordingCanvas& c, std::int32_t color) {
-  std::vector<RecordingCanvas::Call> out;
-  for (const auto& l : c.Lines())
-    if (l.color == color) out.push_back(l);
-  return out;
-}
+ResultGraphModel ModelOf(const QString& job) { return test::SpillModelOf(job, TestStyle()); }
 
 // The lines of overlay j (0 maximum, 1 mean, 2 minimum).
 std::vector<RecordingCanvas::Call> Overlay(const RecordingCanvas& c, int j) {
