@@ -126,11 +126,7 @@ void SummaryGraphWindow::BuildMenus() {
   AddWindowsEntries(*windows, this, mnuWindowsArray, 5);
 
   // A menu without items that opens the help topic when it is clicked.
-  QMenu* help = menu("&Help", "mnuHelp");
-  connect(help, &QMenu::aboutToShow, this, [this, help] {
-    QMetaObject::invokeMethod(help, "close", Qt::QueuedConnection);
-    ShowHelpTopic(this, kHelpSummaryGraphics);
-  });
+  MakeHelpTopicMenu(menu("&Help", "mnuHelp"), this, kHelpSummaryGraphics);
 }
 
 void SummaryGraphWindow::Activated() {

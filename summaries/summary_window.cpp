@@ -189,14 +189,7 @@ void SummaryTableWindow::BuildMenus() {
     connect(about, &QAction::triggered, this, [this] { RunCommand("frame.mnuAbout", this, "About"); });
     connect(disclaimer, &QAction::triggered, this, [this] { RunCommand("frame.mnuDisclaimer", this, "Disclaimer"); });
   } else {
-    // A menu without items that acts when it is clicked.
-    QMenu* help = menu("&Help", "mnuHelp");
-    QAction* helpAction = help->menuAction();
-    connect(help, &QMenu::aboutToShow, this, [this, help] {
-      QMetaObject::invokeMethod(help, "close", Qt::QueuedConnection);
-      ShowHelpTopic(this, kHelpAuxSummaryTable);
-    });
-    Q_UNUSED(helpAction);
+    MakeHelpTopicMenu(menu("&Help", "mnuHelp"), this, kHelpAuxSummaryTable);
   }
 }
 

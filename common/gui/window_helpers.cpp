@@ -114,6 +114,13 @@ void ShowHelp(QWidget* form, const QString& topic) {
 
 void ShowHelpTopic(QWidget* form, const QString& topic) { Open(form, HelpTopicPath(topic)); }
 
+void MakeHelpTopicMenu(QMenu* help, QWidget* owner, const QString& topic) {
+  QObject::connect(help, &QMenu::aboutToShow, owner, [owner, help, topic] {
+    QMetaObject::invokeMethod(help, "close", Qt::QueuedConnection);
+    ShowHelpTopic(owner, topic);
+  });
+}
+
 void ShowDocument(QWidget* form, const QString& path) {
   QTextBrowser* browser = EnsureHelpWindow(form);
   QFile f(path);

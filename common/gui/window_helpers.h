@@ -39,6 +39,9 @@ QString HelpTopicPath(const QString& topic);
 void ShowHelp(QWidget* form, const QString& topic);
 // Opens the help window on one topic page.
 void ShowHelpTopic(QWidget* form, const QString& topic);
+// Makes `help` a menu without items that opens `topic` when it is clicked
+// (the menu closes again at once).
+void MakeHelpTopicMenu(QMenu* help, QWidget* owner, const QString& topic);
 // Opens a file of the installation (release notes, a text) in the help
 // window; plain text is shown as it is.
 void ShowDocument(QWidget* form, const QString& path);
