@@ -1,5 +1,7 @@
 #include "results/animation_controls.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -108,15 +110,41 @@ void AnimationRedraw(AnimationState& a) {
 
 AnimationPlayer::AnimationPlayer(QObject* parent) : QObject(parent) {
   timer_.setInterval(0);
-  connect(&timer_, &QTimer::timeout, this, [this] {
-    // A message box shown while a frame is drawn runs its own event loop:
-    // the pass waits for it instead of drawing frames beneath it.
-    if (inStep_) return;
-    inStep_ = true;
-    const bool more = Step();
-    inStep_ = false;
-    if (!more) End();
-  });
+  timer_.setTimerType(Qt::PreciseTimer);
+  clock_ = [] {
+    static QElapsedTimer started = [] {
+      QElapsedTimer t;
+      t.start();
+      return t;
+    }();
+    return started.elapsed();
+  };
+  connect(&timer_, &QTimer::timeout, this, &AnimationPlayer::Tick);
+}
+
+void AnimationPlayer::SetFrameTime(int msec) {
+  frameTime_ = std::max(0, msec);
+  timer_.setInterval(frameTime_);
+}
+
+void AnimationPlayer::Tick() {
+  // A message box shown while a frame is drawn runs its own event loop:
+  // the pass waits for it instead of drawing frames beneath it.
+  if (inStep_ || !active_) return;
+  // A timer may fire early; the frame on show keeps its full time.
+  const qint64 waited = clock_() - shownAt_;
+  if (waited < frameTime_) {
+    timer_.start(static_cast<int>(frameTime_ - waited));
+    return;
+  }
+  inStep_ = true;
+  const bool more = Step();
+  inStep_ = false;
+  if (!more) {
+    End();
+    return;
+  }
+  timer_.start(frameTime_);
 }
 
 void AnimationPlayer::Start(AnimationState& a) {
@@ -143,7 +171,7 @@ void AnimationPlayer::Start(AnimationState& a) {
     End();
     return;
   }
-  timer_.start();
+  timer_.start(frameTime_);
 }
 
 bool AnimationPlayer::Step() {
@@ -159,6 +187,7 @@ bool AnimationPlayer::Step() {
     return false;
   }
   a.lastAnimFrame = frame;
+  shownAt_ = clock_();
   next_ = frame + step_;
   return next_ <= end_;
 }

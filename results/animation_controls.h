@@ -73,18 +73,29 @@ class FrameSource {
   virtual void SliderChanged(int max, int value, const QString& time) = 0;
 };
 
+// Play shows at most 25 frames a second.
+inline constexpr int kAnimationFrameMsec = 40;
+
 inline const QString kNoHeadcut = QStringLiteral("No Headcut Formed");
 inline const QString kHeadcutNotAvailable = QStringLiteral("Headcut Advance Graph Not Available");
 
-// Runs passes of the frame loop, one frame a tick (interval 0: as fast as
-// the event loop allows). Owned by the window; stopped when the window
-// closes or another graph is chosen.
+// Runs passes of the frame loop, one frame a tick. Each frame stays shown
+// for at least the frame time (0: frames follow as fast as the event loop
+// allows), measured on the player's clock, so a pass never runs faster
+// than that whatever the timer does. Owned by the window; stopped when the
+// window closes or another graph is chosen.
 class AnimationPlayer : public QObject {
   Q_OBJECT
  public:
+  using Clock = std::function<qint64()>;  // milliseconds, never decreasing
+
   explicit AnimationPlayer(QObject* parent = nullptr);
   void SetSource(FrameSource* source) { source_ = source; }
-  void SetInterval(int msec) { timer_.setInterval(msec); }
+  // The least time a frame of a pass is shown before the next one.
+  void SetFrameTime(int msec);
+  int FrameTime() const { return frameTime_; }
+  // The clock frames are timed on (a steady clock unless a test sets one).
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
 
   // Ends a running pass and starts one for the request in `a` (kept by
   // reference: Pause during a pass is seen at its next frame).
@@ -93,6 +104,9 @@ class AnimationPlayer : public QObject {
   bool Running() const { return timer_.isActive(); }
   // Runs the current pass to its end without the timer (tests, print).
   void Finish();
+  // One timer tick: the next frame when its predecessor has been shown for
+  // the frame time, else nothing (the timer then waits the rest).
+  void Tick();
 
  signals:
   void PassEnded();
@@ -103,6 +117,9 @@ class AnimationPlayer : public QObject {
   void End();
 
   QTimer timer_;
+  Clock clock_;
+  int frameTime_ = 0;
+  qint64 shownAt_ = 0;  // when the last frame of the pass was drawn
   FrameSource* source_ = nullptr;
   AnimationState* state_ = nullptr;
   int next_ = 0, end_ = 0, step_ = 1;

@@ -667,6 +667,53 @@ AnimationFrames MakeFrames(ResultGraphModel& model, GraphCanvases canvases,
 
 }  // namespace
 
+AnimationFrameLines HeadcutFrameLines(const QString& deckPath, bool internalErosion, int row) {
+  AnimationFrameLines out;
+  if (internalErosion) {
+    out.table = readBRIData(deckPath, false);
+    out.rowCount = static_cast<int>(out.table.rows.size());
+    if (out.rowCount == 0) {
+      out.title = kNoHeadcut;
+      return out;
+    }
+    if (row < 0 || row >= out.rowCount) return out;
+    const BriRow& r = out.table.rows[static_cast<size_t>(row)];
+    out.time = TimeTextOf(r.time);
+    std::vector<XY> section;
+    for (size_t i = 0; i < r.x.size(); ++i) section.push_back({r.x[i], r.y[i]});
+    out.lines.emplace_back(QStringLiteral("section"), std::move(section));
+    return out;
+  }
+  const auto report = DamReport::Open(deckPath);
+  const auto outline = report ? readDamData(*report) : std::nullopt;
+  if (!outline) {
+    out.title = kHeadcutNotAvailable;
+    return out;
+  }
+  out.profile = outline->points;
+  out.run = ReadHeadcutFiles(deckPath);
+  out.rowCount = out.run ? out.run->RowCount() : 0;
+  if (out.rowCount == 0) {
+    out.title = kNoHeadcut;
+    return out;
+  }
+  if (row < 0 || row >= out.rowCount) return out;
+  HeadcutCarry carry;
+  if (const auto slope = ReadDamGeometry(deckPath)) carry.downstreamSlope = *slope;
+  const auto routing = ReadRoutingTable(deckPath, true);
+  const HeadcutRun& run = *out.run;
+  BuildErodedProfile(out.profile, run, row, row - 1, carry, out.frame);
+  out.frame.water = BuildWaterLine(out.profile, out.frame.eroded,
+                                   ReservoirLevelAt(routing ? *routing : std::vector<RoutingRow>{},
+                                                    run.times[static_cast<size_t>(row)]),
+                                   row, carry);
+  out.time = TimeTextOf(run.times[static_cast<size_t>(row)]);
+  out.lines = {{QStringLiteral("eroded"), out.frame.eroded},
+               {QStringLiteral("water"), out.frame.water},
+               {QStringLiteral("breach"), out.frame.breach}};
+  return out;
+}
+
 void RegisterHeadcutAnimations() {
   RegisterAnimation(RunKind::Overtopping, [](ResultGraphModel& m, GraphCanvases c) {
     return MakeFrames<OvertopAnimation>(m, c, [](const OvertopAnimation& a, int row) {

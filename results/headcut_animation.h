@@ -139,6 +139,26 @@ void DrawHALine(float x1, float y1, float x2, float y2, float minX, float minY, 
 void DrawHABox(float x1, float y1, float x2, float y2, float minX, float minY, float maxX,
                float maxY, Canvas& picBox);
 
+// ---- One frame without the window
+
+// Frame `row` of a run's graph 17 as a pass drawing that frame alone makes
+// it (render_graph): the overtopping run's eroded section, water surface
+// and breach outline, or the internal-erosion run's section points; or the
+// title the page shows when the run has no frames ("No Headcut Formed") or
+// cannot be read ("Headcut Advance Graph Not Available"). No message box.
+struct AnimationFrameLines {
+  QString title;          // set when the page shows only its title
+  int rowCount = 0;
+  QString time;           // the slider's time text of the row
+  std::vector<std::pair<QString, std::vector<XY>>> lines;
+  // What the panels are drawn from.
+  std::vector<XY> profile;
+  std::optional<HeadcutRun> run;
+  HeadcutFrame frame;
+  BriTable table;
+};
+AnimationFrameLines HeadcutFrameLines(const QString& deckPath, bool internalErosion, int row);
+
 // Registers the animations of both kinds of run with the result window.
 void RegisterHeadcutAnimations();
 

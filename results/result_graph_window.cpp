@@ -3,6 +3,7 @@
 #include "results/graph_edit_menu.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
@@ -53,6 +55,8 @@ class ResultGraphWindow::SliderFrames : public FrameSource {
  public:
   SliderFrames(ResultGraphWindow& w, AnimationFrames frames) : w_(w), frames_(std::move(frames)) {}
   std::optional<int> ReadRows() override {
+    // The slider row keeps its height whether the slider shows or not, so
+    // neither this nor ShowMessage re-lays the page.
     w_.slider_->setVisible(true);
     w_.sliderText_->setVisible(true);
     return frames_.readRows ? frames_.readRows() : std::nullopt;
@@ -90,7 +94,7 @@ ResultGraphWindow::ResultGraphWindow(Project* project, QWidget* parent)
   setWindowTitle("Graphs");
   player_ = new AnimationPlayer(this);
   // At most 25 frames a second, so that Play stays watchable.
-  player_->SetInterval(40);
+  player_->SetFrameTime(kAnimationFrameMsec);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -188,6 +192,10 @@ void ResultGraphWindow::BuildPages() {
       });
       h->addWidget(sliderText_);
       h->addWidget(slider_, 1);
+      // The row is part of the page's fixed layout: showing and hiding the
+      // slider inside it never resizes the two panels (a resize redraws
+      // graph 17, which would show or hide the slider again).
+      row->setFixedHeight(std::max(slider_->sizeHint().height(), sliderText_->sizeHint().height()) + 4);
       v->addWidget(row);
       stack_->addWidget(page);
     } else if (g == 12 || g == 13) {
@@ -356,7 +364,6 @@ GraphCanvases ResultGraphWindow::CanvasesOf(int g) {
 
 void ResultGraphWindow::DrawGraph(int g) {
   if (g == 17) {
-    picA_->show();
     StartAnimation();
     return;
   }
@@ -367,6 +374,9 @@ void ResultGraphWindow::DrawGraph(int g) {
 
 void ResultGraphWindow::StartAnimation() {
   drawn_[17] = true;
+  // A resize that this draw causes itself asks for one later redraw, never
+  // for a draw inside this one.
+  const QScopedValueRollback<bool> drawing(drawing17_, true);
   if (!frames17_) {
     slider_->setVisible(false);
     sliderText_->setVisible(false);
@@ -562,11 +572,27 @@ void ResultGraphWindow::CanvasResized(int g) {
   // A canvas gets a new, empty picture of its new size: a graph drawn before
   // is drawn again in the view it showed.
   if (!drawn_[g] || g == 17) {
-    if (g == 17 && drawn_[17] && !player_->Running()) ReDrawGraph(17);
+    if (g == 17 && drawn_[17]) RedrawAnimationLater();
     return;
   }
   model_.frames.frame = Current(model_.frames.graphZoom[g]);
   ReDrawGraph(g);
+}
+
+void ResultGraphWindow::RedrawAnimationLater() {
+  // Both panels may be resized by one layout pass: one redraw serves them,
+  // after the pass, and none while frames are being played (the next frame
+  // draws on the new pictures).
+  if (redraw17Queued_) return;
+  redraw17Queued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        redraw17Queued_ = false;
+        if (drawing17_ || player_->Running() || !drawn_[17]) return;
+        ReDrawGraph(17);
+      },
+      Qt::QueuedConnection);
 }
 
 void ResultGraphWindow::LayoutLegend(int k) {

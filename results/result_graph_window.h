@@ -125,6 +125,8 @@ class ResultGraphWindow : public QWidget, public MenuOwner, public WindowsMenuHo
   void StartAnimation();
   void LayoutLegend(int k);
   void CanvasResized(int g);
+  // Redraws graph 17 once control returns to the event loop.
+  void RedrawAnimationLater();
   GraphCanvases CanvasesOf(int g);
 
   Project* project_;
@@ -134,6 +136,8 @@ class ResultGraphWindow : public QWidget, public MenuOwner, public WindowsMenuHo
   std::unique_ptr<SliderFrames> frames17_;
   int shownGraph_ = 0;
   std::array<bool, kGraphCount> drawn_{};
+  bool drawing17_ = false;
+  bool redraw17Queued_ = false;
 
   QToolBar* toolbar_ = nullptr;
   std::array<QAction*, 13> toolActions_{};

@@ -432,7 +432,8 @@ void SpillwayGraphWindow::MouseUp(double x, double y, int tab) {
   const ToolRelease r = tools_.Release(x, y, tab, model_.frames);
   pic_[tab]->ClearBand();
   if (r.hideReadout) pic_[tab]->HideReadout();
-  if (!r.frameChanged) model_.frames.frame = PlotFrame{};
+  // The release has loaded the tab's stored frame (or the new one of a
+  // zoom, pan or drag): a pointer click redraws in the view it was made in.
   ReDrawGraph(tab);
 }
 

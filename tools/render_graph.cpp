@@ -9,7 +9,19 @@
 // "series <k> <name> <count> <xmin> <xmax> <ymin> <ymax>" per series. An
 // internal-erosion run (OPTION analysis word "INTERNAL") draws the internal
 // variants. Exit status 2 on a usage error.
+//
+// Graph 17, the headcut advance, draws row F of the run's headcut table
+// (--frame F, 0 when not given) as the window draws that frame alone:
+// "row <F> time <hours>", then one line per outline with its points,
+// "<name> <count> <x1> <y1> <x2> <y2> ...": "eroded" (the eroded dam
+// section), "water" (the water surface) and "breach" (the breach in plan,
+// four corners from the low to the high edge of the breach table's row),
+// or for an internal-erosion run "section" (the row's 15 section points).
+// A run without headcut rows prints the page's title ("title No Headcut
+// Formed"); a frame that is no row of the run is a usage error. --png draws
+// the two panels, the section above the plan.
 #include <QGuiApplication>
+#include <QPainter>
 #include <QString>
 #include <cstdio>
 
@@ -17,6 +29,7 @@
 #include "common/gui/graph_styles.h"
 #include "results/dam_graphs.h"
 #include "results/dam_run_files.h"
+#include "results/headcut_animation.h"
 #include "results/spill_graphs.h"
 #include "results/graph_catalogue.h"
 #include "results/result_graph_model.h"
@@ -40,6 +53,55 @@ bool InternalRun(const QString& deck) {
   return false;
 }
 
+constexpr int kHeadcutAdvanceGraph = 17;
+
+void PrintPoints(const QString& name, const std::vector<XY>& points) {
+  std::printf("%s %zu", qPrintable(name), points.size());
+  for (const XY& p : points) std::printf(" %g %g", static_cast<double>(p.x), static_cast<double>(p.y));
+  std::printf("\n");
+}
+
+// The two panels of the frame, the section above the plan.
+bool SaveFramePicture(ResultGraphModel& model, const AnimationFrameLines& f, int row, const QString& png) {
+  PainterCanvas picA(800, 300), pic(800, 300);
+  for (PainterCanvas* c : {&picA, &pic}) {
+    c->SetBackColor(StyleColor(model.style, 0));
+    c->Clear();
+  }
+  if (model.internalErosion) {
+    DrawInternalPlanPanel(model, pic, f.table, row);
+    DrawInternalSectionPanel(model, picA, f.table, row);
+  } else {
+    DrawHeadcutPlanPanel(model, pic, f.profile, f.frame.breach, *f.run);
+    DrawHeadcutSectionPanel(model, picA, pic, f.profile, f.frame);
+  }
+  QImage both(800, 600, QImage::Format_RGB32);
+  QPainter p(&both);
+  p.drawImage(0, 0, picA.Image());
+  p.drawImage(0, 300, pic.Image());
+  p.end();
+  return both.save(png);
+}
+
+int HeadcutAdvance(ResultGraphModel& model, int row, const QString& png) {
+  const AnimationFrameLines f = HeadcutFrameLines(model.outFileName, model.internalErosion, row);
+  if (!f.title.isEmpty()) {
+    std::printf("title %s\n", qPrintable(f.title));
+    return 0;
+  }
+  if (row < 0 || row >= f.rowCount) {
+    std::fprintf(stderr, "no frame %d: the run has rows 0 to %d\n", row, f.rowCount - 1);
+    return 2;
+  }
+  std::printf("row %d time %s\n", row, qPrintable(f.time));
+  for (const auto& [name, points] : f.lines) PrintPoints(name, points);
+  if (!png.isEmpty() && !SaveFramePicture(model, f, row, png)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(png));
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +109,8 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QString deck, job, png, window = QStringLiteral("result");
   int graph = -1;
+  int frameRow = 0;
+  bool frameGiven = false;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
     const QString& a = args[i];
@@ -56,11 +120,17 @@ int main(int argc, char** argv) {
     else if (a == "--job") job = v;
     else if (a == "--window") window = v;
     else if (a == "--graph") graph = v.toInt();
-    else if (a == "--frame") continue;  // animation frames are drawn by the animation's library
+    else if (a == "--frame") {
+      bool ok = false;
+      frameRow = v.toInt(&ok);
+      if (!ok) return Usage();
+      frameGiven = true;
+    }
     else if (a == "--png") png = v;
     else return Usage();
   }
   if (deck.isEmpty() || graph < 0 || graph >= kGraphCount) return Usage();
+  if (frameGiven && graph != kHeadcutAdvanceGraph) return Usage();
   RegisterDamGraphs();
   RegisterSpillwayGraphs();
   InitGraphColors();
@@ -71,6 +141,7 @@ int main(int argc, char** argv) {
   model.openFileName = job;
   model.spillwayMode = window == "spillway";
   model.internalErosion = InternalRun(deck);
+  if (graph == kHeadcutAdvanceGraph && !model.spillwayMode) return HeadcutAdvance(model, frameRow, png);
 
   RecordingCanvas rec;
   PainterCanvas pic(800, 600);

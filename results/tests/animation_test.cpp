@@ -129,7 +129,7 @@ TEST(ResultAnimation, PauseStopsAPlayAndAloneDrawsNothing) {
   src.rows = 1000;
   AnimationPlayer player;
   player.SetSource(&src);
-  player.SetInterval(1);
+  player.SetFrameTime(1);
   AnimationState a;
   a.sliderMax = 999;
   StepAnimation(a, 5);  // Play from 0
@@ -180,4 +180,54 @@ TEST(ResultAnimation, NoRowsOrAFailureTitleTheSecondPanel) {
     EXPECT_TRUE(src.drawn.empty());
     EXPECT_EQ(src.message, text);
   }
+}
+
+// Play shows every frame for at least 1/25 s on the player's clock, however
+// often the timer fires; single-frame requests draw at once.
+TEST(ResultAnimation, PlayShowsEachFrameForItsFrameTime) {
+  test::App();
+  FakeSource src;
+  src.rows = 100;
+  AnimationPlayer player;
+  player.SetSource(&src);
+  player.SetFrameTime(kAnimationFrameMsec);
+  qint64 now = 1000;
+  player.SetClock([&now] { return now; });
+  AnimationState a;
+  a.sliderMax = 99;
+  StepAnimation(a, 5);  // Play from 0
+  player.Start(a);
+  ASSERT_EQ(src.drawn, std::vector<int>{0});  // the first frame at once
+  // Ticks a millisecond apart: a frame only when the one before has been
+  // shown for its time.
+  std::vector<qint64> drawnAt = {now};
+  const qint64 start = now;
+  while (player.Running() && now - start < 60000) {
+    ++now;
+    const std::size_t before = src.drawn.size();
+    player.Tick();
+    if (src.drawn.size() > before) drawnAt.push_back(now);
+  }
+  ASSERT_EQ(src.drawn.size(), 100u);
+  for (std::size_t i = 1; i < drawnAt.size(); ++i)
+    EXPECT_GE(drawnAt[i] - drawnAt[i - 1], kAnimationFrameMsec) << i;
+  EXPECT_GE(drawnAt.back() - drawnAt.front(), 99 * kAnimationFrameMsec);  // about 4 s for 100 rows
+  EXPECT_LT(drawnAt.back() - drawnAt.front(), 99 * (kAnimationFrameMsec + 2));
+
+  // Step Forward and Step Back draw their one frame at once, without
+  // waiting for the clock; a Jump Forward runs its frames as a pass.
+  for (auto [code, frame] : {std::pair{4, 50}, std::pair{2, 49}}) {
+    src.drawn.clear();
+    a.sliderValue = 50;
+    StepAnimation(a, code);
+    player.Start(a);
+    EXPECT_EQ(src.drawn, std::vector<int>{frame}) << code;
+    player.Finish();
+  }
+  src.drawn.clear();
+  a.sliderValue = 50;
+  StepAnimation(a, 3);
+  player.Start(a);
+  player.Finish();
+  EXPECT_EQ(src.drawn, (std::vector<int>{50, 52, 54, 56, 58, 60, 62, 64, 66, 68, 70}));
 }

@@ -175,6 +175,28 @@ TEST_F(SpillwayWindowTest, ATabChangeShowsTheFullExtentAndTheSameViewItemTheZoom
   w->ToolbarButton("NoSuchKey");  // does nothing
 }
 
+// A click with any tool that changes no frame (the Pointer, a Drag that
+// does not move) redraws the tab in the view it showed.
+TEST_F(SpillwayWindowTest, AClickThatChangesNoFrameKeepsTheZoom) {
+  SpillwayGraphWindow* w = Open(false);
+  ASSERT_TRUE(w);
+  for (int tab : {0, 1, 5}) {
+    w->mnuGraph_Click(tab);
+    CanvasWidget* pic = w->Canvas(tab);
+    w->ToolbarButton("ZoomIn");
+    const QPoint mid(pic->width() / 2, pic->height() / 2);
+    QTest::mouseClick(pic, Qt::LeftButton, {}, mid);
+    const StoredFrame zoomed = w->model().frames.graphZoom[tab];
+    ASSERT_NE(zoomed, ExtentOf(tab)) << tab;
+    for (const char* tool : {"Pointer", "Drag"}) {
+      w->ToolbarButton(tool);
+      QTest::mouseClick(pic, Qt::LeftButton, {}, mid + QPoint(7, 5));
+      EXPECT_EQ(drawnFrames[tab].back(), zoomed) << tab << " " << tool;
+      EXPECT_EQ(w->model().frames.graphZoom[tab], zoomed) << tab << " " << tool;
+    }
+  }
+}
+
 TEST_F(SpillwayWindowTest, PointerReadoutAndZoomBandOverThePicture) {
   SpillwayGraphWindow* w = Open(false);
   ASSERT_TRUE(w);
