@@ -108,13 +108,16 @@ void LogView::DrawAxisNumbers(LogGraph graph, Canvas& canvas, const GraphStyle& 
   canvas.SetFontBold(false);
   canvas.SetForeColor(style.colors[1]);
   const double xStep = XStep(graph);
+  // Each number under or beside the tic of its value (every tenth sample
+  // across, every step up), whatever the font.
   for (int k = 0; k <= 10; ++k)
-    PrintAt(canvas, 75 + 75 * k, 860, "10^" + Rounded(xMin + 10 * k * xStep, 1));
+    canvas.PrintCentredOn(kLeft + 10 * k * intervalX, 860, "10^" + Rounded(xMin + 10 * k * xStep, 1));
   for (int k = 1; k <= 10; ++k) {
+    const double y = kBottom - k * intervalY;
     if (graph == LogGraph::Threshold)
-      PrintAt(canvas, 12, 880 - 75 * k, "10^" + Rounded(yMin + k * thresholdYStep, 1));
+      canvas.PrintEndingAt(kLeft - 10, y, "10^" + Rounded(yMin + k * thresholdYStep, 1));
     else
-      PrintAt(canvas, 52, 883 - 75 * k, Rounded(yMin + k * rateYStep, 1));
+      canvas.PrintEndingAt(kLeft - 10, y, Rounded(yMin + k * rateYStep, 1));
   }
   if (legend) legend(canvas);
 }

@@ -221,18 +221,15 @@ void PlotView::DrawTic(double xTicInterval, double yTicInterval, Canvas& canvas,
   canvas.SetForeColor(style.colors[1]);
   const DataWindow& w = window;
   const double xRange = w.xMax - w.xMin, yRange = w.yMax - w.yMin;
+  // Each number beside or under its own tic, whatever the font.
   for (double v : TicValues(w.yMin, w.yMax, yTicInterval)) {
     const double y = w.yMin + w.yMax - v;
     canvas.Line(w.xMin - xRange / 100, y, w.xMin + xRange / 100, y);
-    canvas.SetCurrentX(w.xMin - xRange / 8);
-    canvas.SetCurrentY(y - yRange / 50);
-    canvas.Print(TicText(v));
+    canvas.PrintEndingAt(w.xMin - xRange / 50, y, TicText(v));
   }
   for (double v : TicValues(w.xMin, w.xMax, xTicInterval)) {
     canvas.Line(v, w.yMax - yRange / 100, v, w.yMax + yRange / 100);
-    canvas.SetCurrentX(v - xRange / 30);
-    canvas.SetCurrentY(w.yMax + yRange / 50);
-    canvas.Print(TicText(v));
+    canvas.PrintCentredOn(v, w.yMax + yRange / 50, TicText(v));
   }
 }
 

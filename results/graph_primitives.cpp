@@ -93,19 +93,16 @@ void DrawTic(const ResultGraphModel& model, float intervalX, float intervalY, Ca
   const double yMin = f.yMin;
   canvas.SetDrawStyle(0);
   canvas.SetForeColor(StyleColor(model.style, 1));
+  // Each number beside or under its own tic, whatever the font.
   for (double v : ResultTicValues(yMin, f.yMax, intervalY)) {
     const double y = yMin + f.yMax - v;
     canvas.Line(f.xMin - r.xR / 100.0, y, f.xMin + r.xR / 100.0, y);
-    canvas.SetCurrentX(f.xMin - r.xR / 8.0);
-    canvas.SetCurrentY(y - r.yR / 50.0);
-    canvas.Print(ResultTicText(v));
+    canvas.PrintEndingAt(f.xMin - r.xR / 50.0, y, ResultTicText(v));
   }
   for (double u : ResultTicValues(f.xMin, f.xMax, intervalX)) {
     canvas.Line(u, f.yMax - r.yR / 100.0, u, f.yMax + r.yR / 100.0);
-    canvas.SetCurrentX(u - r.xR / 30.0);
-    canvas.SetCurrentY(f.yMax + r.yR / 50.0);
     canvas.SetForeColor(StyleColor(model.style, 1));
-    canvas.Print(ResultTicText(u));
+    canvas.PrintCentredOn(u, f.yMax + r.yR / 50.0, ResultTicText(u));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <algorithm>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -316,7 +317,6 @@ void ResultGraphWindow::Load(const QString& openFileName, const QString& outFile
   model_.spillwayMode = spillwayMode;
   ShowAnimationButtons(false);
   model_.Load();
-  model_.style = CurrentGraphStyle();
   tools_ = MouseTools{};
   mnuZoomIn_->setChecked(true);
   mnuPointer_->setChecked(false);
@@ -325,20 +325,9 @@ void ResultGraphWindow::Load(const QString& openFileName, const QString& outFile
   drawn_.fill(false);
   mnuSaveAs_->setEnabled(true);
   mnuPrint_->setEnabled(true);
-  const QColor back = ColorOf(StyleColor(model_.style, 0));
-  for (CanvasWidget* pic : pic_) {
-    pic->canvas().SetBackColor(StyleColor(model_.style, 0));
-    pic->canvas().Clear();
-  }
-  picA_->canvas().SetBackColor(StyleColor(model_.style, 0));
+  TakeCurrentStyle();
+  for (CanvasWidget* pic : pic_) pic->canvas().Clear();
   picA_->canvas().Clear();
-  // The slider row in the graph background colour.
-  QWidget* row = slider_->parentWidget();
-  QPalette pal = row->palette();
-  pal.setColor(QPalette::Window, back);
-  pal.setColor(QPalette::WindowText, ColorOf(StyleColor(model_.style, 1)));
-  row->setPalette(pal);
-  slider_->setPalette(pal);
   for (int k = 0; k < 2; ++k) LayoutLegend(k);
   frames17_.reset();
   if (auto anim = MakeAnimation(model_, CanvasesOf(17))) {
@@ -356,6 +345,45 @@ void ResultGraphWindow::Load(const QString& openFileName, const QString& outFile
     mnuGraphExt_[i]->setChecked(model_.erosionOverlays[i]);
     mnuGraphExt2_[i]->setChecked(model_.hydrographOverlays[i]);
   }
+}
+
+void ResultGraphWindow::TakeCurrentStyle() {
+  model_.style = CurrentGraphStyle();
+  const QColor back = ColorOf(StyleColor(model_.style, 0));
+  for (CanvasWidget* pic : pic_) pic->canvas().SetBackColor(StyleColor(model_.style, 0));
+  picA_->canvas().SetBackColor(StyleColor(model_.style, 0));
+  // The slider row in the graph background colour.
+  QWidget* row = slider_->parentWidget();
+  QPalette pal = row->palette();
+  pal.setColor(QPalette::Window, back);
+  pal.setColor(QPalette::WindowText, ColorOf(StyleColor(model_.style, 1)));
+  row->setPalette(pal);
+  slider_->setPalette(pal);
+}
+
+void ResultGraphWindow::RestyleIfChanged() {
+  const GraphStyle now = CurrentGraphStyle();
+  if (now.colors == model_.style.colors && now.lineStyles == model_.style.lineStyles &&
+      now.lineWidths == model_.style.lineWidths)
+    return;
+  TakeCurrentStyle();
+  // Every page drawn so far is drawn again in the view it showed, the page
+  // in front last; graph 17 shows its frame at the slider again.
+  const PlotFrame kept = model_.frames.frame;
+  for (int g = 0; g < kGraphCount; ++g) {
+    if (!drawn_[g] || g == shownGraph_) continue;
+    model_.frames.frame = Current(model_.frames.graphZoom[g]);
+    ReDrawGraph(g);
+  }
+  model_.frames.frame = Current(model_.frames.graphZoom[shownGraph_]);
+  if (drawn_[shownGraph_]) ReDrawGraph(shownGraph_);
+  if (!drawn_[shownGraph_]) model_.frames.frame = kept;
+}
+
+void ResultGraphWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Back from the colour or line window: the new colours show at once.
+  RestyleIfChanged();
 }
 
 GraphCanvases ResultGraphWindow::CanvasesOf(int g) {
@@ -563,6 +591,7 @@ void ResultGraphWindow::mnuGraphExt_Click(int which, bool hydrograph) {
 }
 
 void ResultGraphWindow::Activated() {
+  RestyleIfChanged();
   // The graph shown stays in front with its view.
   if (CanvasWidget* w = pic_[shownGraph_]; w->isVisible()) w->setFocus();
 }

@@ -110,6 +110,7 @@ class ResultGraphWindow : public QWidget, public MenuOwner, public WindowsMenuHo
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   // PageUp and PageDown on a canvas.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -125,6 +126,10 @@ class ResultGraphWindow : public QWidget, public MenuOwner, public WindowsMenuHo
   void StartAnimation();
   void LayoutLegend(int k);
   void CanvasResized(int g);
+  // The colour and line tables of the moment become the window's.
+  void TakeCurrentStyle();
+  // When the tables changed since: every drawn page drawn again with them.
+  void RestyleIfChanged();
   // Redraws graph 17 once control returns to the event loop.
   void RedrawAnimationLater();
   GraphCanvases CanvasesOf(int g);

@@ -253,17 +253,14 @@ void DrawEquationNumbers(Canvas& canvas, const GraphStyle& style, bool threshold
   EquationScale(canvas);
   canvas.SetFontBold(false);
   canvas.SetForeColor(StyleColor(style, 1));
-  for (int k = 1; k <= 11; ++k) {
-    canvas.SetCurrentX(75 * k);
-    canvas.SetCurrentY(910);
-    canvas.Print(QStringLiteral("10^") +
-                 QString::fromStdString(FormatRounded(-2 + (10 * k - 10) * 0.06, 1)));
-  }
+  // Each number under or beside the tic of its value (every tenth point
+  // across, every step up), whatever the font.
+  for (int k = 1; k <= 11; ++k)
+    canvas.PrintCentredOn(100 + 10 * kStepX * (k - 1), 910,
+                          QStringLiteral("10^") + QString::fromStdString(FormatRounded(-2 + (10 * k - 10) * 0.06, 1)));
   for (int i = 1; i <= 10; ++i) {
     const QString number = QString::fromStdString(FormatRounded(i * yStep, 1));
-    canvas.SetCurrentX(threshold ? 12 : 52);
-    canvas.SetCurrentY(threshold ? 880 - 75 * i : 883 - 75 * i);
-    canvas.Print(threshold ? QStringLiteral("10^") + number : number);
+    canvas.PrintEndingAt(90, 900 - kStepY * i, threshold ? QStringLiteral("10^") + number : number);
   }
   DrawMethodLegend(canvas, style, modelOption);
 }

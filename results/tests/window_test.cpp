@@ -167,6 +167,50 @@ TEST_F(ResultWindowTest, ViewMenusOfEachKindOfRun) {
   EXPECT_FALSE(w->ToolbarAction("Play")->isVisible());
 }
 
+// Back from the colour window (the window hidden, then shown again), every
+// page drawn so far shows the new colours at once, in the view it showed.
+TEST_F(ResultWindowTest, NewColoursShowWhenTheWindowComesBack) {
+  ResultGraphWindow* w = Open(false, false);
+  ASSERT_TRUE(w);
+  w->mnuGraph_Click(10);  // Reservoir Water Surface, graph 2
+  ASSERT_EQ(w->ShownGraph(), 2);
+  w->ToolbarButton("ZoomIn");
+  CanvasWidget* pic = w->Canvas(2);
+  QTest::mouseClick(pic, Qt::LeftButton, {}, QPoint(pic->width() / 2, pic->height() / 2));
+  const StoredFrame zoomed = w->model().frames.graphZoom[2];
+  const std::map<int, int> before = draws;
+  auto hasColour = [](const QImage& image, QColor c) {
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == c) return true;
+    return false;
+  };
+  const QColor back(1, 2, 3), series(200, 10, 10);
+  ASSERT_FALSE(hasColour(pic->canvas().Image(), series));
+
+  QMdiSubWindow* sub = w->SubWindow();
+  ASSERT_TRUE(sub);
+  sub->hide();
+  graphColors[0] = RgbOf(back);
+  graphColors[2] = RgbOf(series);
+  sub->show();
+  EXPECT_EQ(w->model().style.colors[0], RgbOf(back));
+  for (int g : {0, 2}) {
+    EXPECT_GT(draws[g], before.at(g)) << g;
+    const QImage& image = w->Canvas(g)->canvas().Image();
+    EXPECT_EQ(image.pixelColor(0, 0), back) << g;
+    EXPECT_TRUE(hasColour(image, series)) << g;
+  }
+  EXPECT_EQ(w->ShownGraph(), 2);
+  EXPECT_EQ(w->model().frames.graphZoom[2], zoomed);
+  // Shown again with the same colours: nothing is drawn again.
+  const std::map<int, int> after = draws;
+  sub->hide();
+  sub->show();
+  EXPECT_EQ(draws, after);
+  InitGraphColors();
+}
+
 TEST_F(ResultWindowTest, RefreshAndActivationKeepThePageShown) {
   ResultGraphWindow* w = Open(false, false);
   ASSERT_TRUE(w);
