@@ -130,7 +130,7 @@ void PrintGraphImage(QWidget* parent, const QImage& image) {
   dialog.SetMin(1);
   dialog.CancelError = true;
   if (!dialog.ShowPrinter()) return;
-  if (!PrintPictureAtOwnSize(image))
+  if (!PrintPicture(image))
     ShowMessage(parent, MsgIcon::Exclamation, "Printer Error", kPrintErrorText);
 }
 

@@ -33,7 +33,8 @@ QCursor CursorFor(ToolCursor cursor);
 QIcon ToolIcon(const QString& key);
 
 // Print: the print dialog (page numbers selected, selection disabled, lowest
-// page 1); on OK the image at its own size at the page's top-left. A printer
+// page 1); on OK the image as large as the printable area allows, its
+// proportions kept, at the area's top-left. A printer
 // that cannot print gives "Unable to print graph, check printer."
 // ("Printer Error"); a cancel prints nothing and says nothing.
 void PrintGraphImage(QWidget* parent, const QImage& image);

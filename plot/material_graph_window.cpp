@@ -170,7 +170,7 @@ void MaterialGraphWindow::mnuViewLegend_Click() {
 void MaterialGraphWindow::mnuSpecifyColors_Click() { RunColorWindowHook(this, kMaterialGraphForm); }
 
 void MaterialGraphWindow::mnuPrintBoth_Click() {
-  // The graph, and the legend page below it, each at its own size.
+  // The graph, and the legend page below it, fitted to the page together.
   const QImage graph = canvasWidget()->canvas().Image();
   PainterCanvas page(graph.width(), graph.height()), small(10, 10);
   DrawMaterialLegend(page, small, materials().data().labels, CurrentGraphStyle());

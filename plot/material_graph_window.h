@@ -3,7 +3,7 @@
 // page, switched in its View menu; Options > Specify Colors, a double-click
 // on the graph and a click on the legend page open the colour window, whose
 // Exit reloads this window. Print puts the graph and, below it, the legend
-// page on one page, each at its own size. Every activation frames the graph
+// page on one page, together fitted to the page. Every activation frames the graph
 // again. Exit and the close box show the spillway profile screen.
 //
 // The tools (Frame, Zoom, Drag, Pan, Pointer) do nothing while the legend

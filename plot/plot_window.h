@@ -7,8 +7,8 @@
 //
 // The window is thin: the view draws (plot_view.h), the tools compute
 // (plot_tools.h); the window forwards mouse and menu events, shows the
-// messages a draw returns and keeps the canvas image, which Print (at its
-// own size) and Copy take. The zoom band and the pointer read-out are
+// messages a draw returns and keeps the canvas image, which Print (fitted
+// to the page) and Copy take. The zoom band and the pointer read-out are
 // painted over the image, never into it.
 //
 // Closing: Exit shows the input screen (or the home screen when that screen

@@ -33,6 +33,8 @@
 #include "common/gui/canvas_widget.h"
 #include "results/graph_output.h"
 #include "results/graph_primitives.h"
+#include "results/material_layers.h"
+#include "results/spill_run_files.h"
 
 namespace quelda {
 
@@ -205,13 +207,15 @@ void ResultGraphWindow::BuildPages() {
       const int k = g - 12;
       auto* border = new QWidget(pic);
       border->setObjectName(QStringLiteral("BorderPic_%1").arg(k));
-      auto* scrollPic = new QWidget(border);
+      border->setAttribute(Qt::WA_StyledBackground);
+      auto* scrollPic = new CanvasWidget(border);
       scrollPic->setObjectName(QStringLiteral("ScrollPic_%1").arg(k));
+      connect(scrollPic, &CanvasWidget::Resized, this, [this, k] { DrawLegendRows(k); });
       auto* bar = new QScrollBar(Qt::Vertical, pic);
       bar->setObjectName(QStringLiteral("VScroll1_%1").arg(k));
       connect(bar, &QScrollBar::valueChanged, this, [this, k](int value) {
         // Values run from 0 down to the negative maximum: the rows move up.
-        legendScrollPic_[k]->move(0, value * legendBorder_[k]->height() / 600);
+        legendScrollPic_[k]->move(1, 1 + value * legendBorder_[k]->height() / 600);
       });
       legendBorder_[k] = border;
       legendScrollPic_[k] = scrollPic;
@@ -328,6 +332,7 @@ void ResultGraphWindow::Load(const QString& openFileName, const QString& outFile
   TakeCurrentStyle();
   for (CanvasWidget* pic : pic_) pic->canvas().Clear();
   picA_->canvas().Clear();
+  legendNames_ = spillwayMode ? JobMaterialNames(openFileName) : std::vector<QString>{};
   for (int k = 0; k < 2; ++k) LayoutLegend(k);
   frames17_.reset();
   if (auto anim = MakeAnimation(model_, CanvasesOf(17))) {
@@ -549,7 +554,7 @@ void ResultGraphWindow::mnuPrint_Click() {
   dialog.SetMin(1);
   dialog.CancelError = true;
   if (!dialog.ShowPrinter()) return;
-  if (!PrintPictureAtOwnSize(pic_[shownGraph_]->canvas().Image()))
+  if (!PrintPicture(pic_[shownGraph_]->canvas().Image()))
     ShowMessage(this, MsgIcon::Exclamation, kPrintErrorTitle, kPrintErrorText);
 }
 
@@ -626,15 +631,15 @@ void ResultGraphWindow::RedrawAnimationLater() {
 
 void ResultGraphWindow::LayoutLegend(int k) {
   CanvasWidget* pic = pic_[12 + k];
-  const int materials = project_ ? project_->currentMaterialCount : 0;
-  const LegendScroll s = LegendScrollOf(materials);
+  const LegendScroll s = LegendScrollOf(LegendRowCount());
   // Placed in thousandths of the canvas: border at (870, 120), 130 x 600.
   const double ux = pic->width() / 1000.0, uy = pic->height() / 1000.0;
   QWidget* border = legendBorder_[k];
   border->setGeometry(static_cast<int>(870 * ux), static_cast<int>(120 * uy),
                       static_cast<int>(130 * ux), static_cast<int>(600 * uy));
-  legendScrollPic_[k]->setGeometry(0, 0, border->width(),
-                                   static_cast<int>(s.scrollHeight * border->height() / 600.0));
+  border->setStyleSheet(QStringLiteral("QWidget#%1 { border: 1px solid %2; background-color: %3; }")
+                            .arg(border->objectName(), ColorOf(StyleColor(model_.style, 1)).name(),
+                                 ColorOf(StyleColor(model_.style, 0)).name()));
   QScrollBar* bar = legendScroll_[k];
   bar->setGeometry(static_cast<int>(975 * ux), border->y(), static_cast<int>(25 * ux), border->height());
   bar->setMinimum(std::min(0, s.max));
@@ -642,9 +647,31 @@ void ResultGraphWindow::LayoutLegend(int k) {
   bar->setPageStep(s.largeChange);
   bar->setSingleStep(s.smallChange);
   bar->setVisible(s.visible);
-  // The legend's contents are drawn by the spillway graphs; until then the
-  // panel stays empty.
-  border->setVisible(false);
+  // Inside the border; the rows picture is as high as its rows need (a
+  // resize draws them).
+  legendScrollPic_[k]->setGeometry(1, 1 + bar->value() * border->height() / 600, std::max(1, border->width() - 2),
+                                   std::max(1, static_cast<int>(s.scrollHeight * border->height() / 600.0)));
+  DrawLegendRows(k);
+  // Only the spillway graphs carry the legend.
+  border->setVisible(model_.spillwayMode);
+  bar->raise();
+}
+
+int ResultGraphWindow::LegendRowCount() const {
+  if (!legendNames_.empty()) return static_cast<int>(legendNames_.size());
+  return project_ ? project_->currentMaterialCount : 0;
+}
+
+void ResultGraphWindow::DrawLegendRows(int k) {
+  // The rows of the materials of the run's job: colour box and name.
+  PainterCanvas& rows = legendScrollPic_[k]->canvas();
+  rows.SetBackColor(StyleColor(model_.style, 0));
+  rows.Clear();
+  std::vector<QString> names = legendNames_;
+  names.resize(static_cast<size_t>(std::max(0, LegendRowCount())));
+  RecordingCanvas unused;
+  DrawMaterialLegend(unused, rows, model_.style, names, true);
+  legendScrollPic_[k]->update();
 }
 
 bool ResultGraphWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/gui/shell.h"
 #include "results/animation_controls.h"
@@ -96,6 +97,8 @@ class ResultGraphWindow : public QWidget, public MenuOwner, public WindowsMenuHo
   QSlider* Slider() const { return slider_; }
   QLabel* SliderText() const { return sliderText_; }
   QScrollBar* LegendScrollBar(int k) const { return legendScroll_[k]; }
+  QWidget* LegendBorder(int k) const { return legendBorder_[k]; }
+  CanvasWidget* LegendRows(int k) const { return legendScrollPic_[k]; }
   QAction* ToolbarAction(const QString& key) const;
   QAction* ViewEntry(int entry) const { return mnuGraph_[entry]; }
   QMenu* ViewMenu() const { return viewMenu_; }
@@ -125,6 +128,9 @@ class ResultGraphWindow : public QWidget, public MenuOwner, public WindowsMenuHo
   void DrawGraph(int g);
   void StartAnimation();
   void LayoutLegend(int k);
+  void DrawLegendRows(int k);
+  // Rows of the legend: the job's materials, else the project's count.
+  int LegendRowCount() const;
   void CanvasResized(int g);
   // The colour and line tables of the moment become the window's.
   void TakeCurrentStyle();
@@ -152,7 +158,8 @@ class ResultGraphWindow : public QWidget, public MenuOwner, public WindowsMenuHo
   QSlider* slider_ = nullptr;
   QLabel* sliderText_ = nullptr;
   std::array<QWidget*, 2> legendBorder_{};
-  std::array<QWidget*, 2> legendScrollPic_{};
+  std::array<CanvasWidget*, 2> legendScrollPic_{};
+  std::vector<QString> legendNames_;
   std::array<QScrollBar*, 2> legendScroll_{};
 
   QList<QMenu*> menus_;

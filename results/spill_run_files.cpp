@@ -351,4 +351,12 @@ std::optional<FootnoteLines> MakeFootnote(int mode, const QString& jobPath,
   return f;
 }
 
+std::vector<QString> JobMaterialNames(const QString& jobPath) {
+  std::vector<QString> names;
+  if (const auto job = ReadSpillwayJob(jobPath))
+    for (int i = 1; i <= job->materialCount && i < kSpillSeriesLimit; ++i)
+      names.push_back(QString::fromStdString(job->layers[static_cast<size_t>(i)].name));
+  return names;
+}
+
 }  // namespace quelda

@@ -75,6 +75,9 @@ struct SpillwayJob {
 // or a material number outside 0-102, or more than 30000 points in a layer
 // ends the reading there (what was read stays).
 std::optional<SpillwayJob> ReadSpillwayJob(const QString& jobPath);
+// The names of the job's materials 1.. (the names of their layers), as the
+// material legends list them; none when the job cannot be read.
+std::vector<QString> JobMaterialNames(const QString& jobPath);
 
 // The crest barrier station: columns 41-50 of the first line beginning
 // (column 1) "ASCOORD" or "ESCOORD"; nullopt when blank, not a number, or

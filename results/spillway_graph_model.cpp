@@ -2,8 +2,10 @@
 
 #include <QFileInfo>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
+#include "common/gui/graph_styles.h"
 #include "common/text.h"
 #include "results/spill_run_files.h"
 
@@ -134,15 +136,69 @@ QImage FullMaterialTable(SpillwayGraphModel& model, int width) {
   return table.Image();
 }
 
-QImage ComposedPicture(SpillwayGraphModel& model, int tab, const QImage& graph) {
-  if (!HasMaterialTable(tab) || graph.isNull()) return graph;
-  const QImage table = FullMaterialTable(model, graph.width());
-  if (table.isNull()) return graph;
-  QImage out(graph.width(), graph.height() + table.height(), QImage::Format_RGB32);
+QRect LegendPanelRect(QSize canvas) {
+  const int W = canvas.width(), H = canvas.height();
+  return {W * 870 / 1000, H * 120 / 1000, std::max(1, W * 125 / 1000), std::max(1, H * 600 / 1000)};
+}
+
+int LegendRowsPixels(int materialCount, int panelHeight) {
+  return std::max(1, static_cast<int>(std::lround(SpillwayLegendScrollOf(materialCount).scrollHeight *
+                                                  panelHeight / 600.0)));
+}
+
+namespace {
+
+// The legend panel drawn over the graph as the window shows it unscrolled:
+// a bordered panel in the background colour with the rows inside. The rows
+// are drawn at 144 dots an inch, so their small text prints half as large
+// again (4 points become 6).
+void DrawLegendPanel(SpillwayGraphModel& model, QImage& graph) {
+  const auto& legend = SpillwayRoutines().legend;
+  if (!legend) return;
+  const QRect panel = LegendPanelRect(graph.size());
+  PainterCanvas rows(std::max(1, panel.width() - 2), LegendRowsPixels(model.MaterialCount(), panel.height()));
+  constexpr double kDotsPerMeter = 144 / 0.0254;
+  rows.Image().setDotsPerMeterX(static_cast<int>(kDotsPerMeter));
+  rows.Image().setDotsPerMeterY(static_cast<int>(kDotsPerMeter));
+  rows.SetBackColor(model.style.colors[0]);
+  rows.Clear();
+  rows.SetScale(0, 0, 20, 5.0 * model.MaterialCount() + 10);
+  legend(model, rows);
+  QPainter p(&graph);
+  p.fillRect(panel, ColorOf(model.style.colors[0]));
+  p.setClipRect(panel.adjusted(1, 1, -1, -1));
+  p.drawImage(panel.topLeft() + QPoint(1, 1), rows.Image());
+  p.setClipping(false);
+  p.setPen(Qt::black);
+  p.drawRect(panel.adjusted(0, 0, -1, -1));
+}
+
+}  // namespace
+
+QImage PagePicture(SpillwayGraphModel& model, int tab, QSize shown, QSize area) {
+  if (tab < 0 || tab >= kSpillwayTabCount || shown.isEmpty() || area.isEmpty()) return {};
+  const int n = model.MaterialCount();
+  const bool withTable = HasMaterialTable(tab) && n > 0;
+  const int tableHeight = withTable ? MaterialTablePixels(n) : 0;
+  const QSize graphSize = shown.scaled(area.width(), std::max(1, area.height() - tableHeight), Qt::KeepAspectRatio);
+  if (graphSize.isEmpty()) return {};
+  // The graph in the view the tab shows, drawn for paper; the window's
+  // frames and read-out values stay those of its own canvas.
+  const GraphFrames keptFrames = model.frames;
+  const EquationAxes keptAxes = model.axes;
+  model.frames.frame = Current(model.frames.graphZoom[tab]);
+  PainterCanvas graph(graphSize.width(), graphSize.height());
+  model.Draw(tab, graph);
+  model.frames = keptFrames;
+  model.axes = keptAxes;
+  if (HasMaterialTable(tab)) DrawLegendPanel(model, graph.Image());
+  if (!withTable) return graph.Image();
+  const QImage table = FullMaterialTable(model, graphSize.width());
+  QImage out(graphSize.width(), graphSize.height() + table.height(), QImage::Format_RGB32);
   out.fill(Qt::white);
   QPainter p(&out);
-  p.drawImage(0, 0, graph);
-  p.drawImage(0, graph.height(), table);
+  p.drawImage(0, 0, graph.Image());
+  p.drawImage(0, graphSize.height(), table);
   return out;
 }
 

@@ -17,6 +17,8 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <functional>
@@ -123,9 +125,19 @@ inline constexpr int MaterialTablePixels(int materialCount) { return MaterialTab
 // The full table of all materials, `width` pixels wide; a null image when
 // the spillway has no materials (nothing to tabulate).
 QImage FullMaterialTable(SpillwayGraphModel& model, int width);
-// The picture Print and Preview take: the graph, and on tabs 0-1 the full
-// table directly below it.
-QImage ComposedPicture(SpillwayGraphModel& model, int tab, const QImage& graph);
+// The picture Print and Preview take, drawn anew to fit `area` (screen
+// pixels, 96 an inch: the printable area of the page), so that every text
+// keeps its size in points on paper: the tab's graph in the view it shows,
+// with the proportions of `shown` (its canvas on the screen), and on tabs
+// 0-1 the material legend where the window shows it (its text half as large
+// again as on the screen, at least 6 points) and the full material table
+// directly below the graph. The model's frames and axes stay as they were.
+QImage PagePicture(SpillwayGraphModel& model, int tab, QSize shown, QSize area);
+// The legend panel of the geology and erosion graphs in a canvas of `canvas`
+// pixels: its place (in thousandths of the canvas 870-995 across, 120-720
+// down) and the height of its rows picture inside a one-pixel border.
+QRect LegendPanelRect(QSize canvas);
+int LegendRowsPixels(int materialCount, int panelHeight);
 
 // Save As: "All Files (*)", "Bitmap Files (*.bmp)" (chosen), "PNG Files (*.png)".
 FileRequest SpillwaySaveRequest();

@@ -228,9 +228,7 @@ int SpillwayGraphWindow::PixelY(int k, double legendY) const {
 void SpillwayGraphWindow::LayoutLegend(int k) {
   CanvasWidget* pic = pic_[k];
   const int W = pic->width(), H = pic->height();
-  // The border panel: 870-995 across and 120-720 down of the canvas's 1000.
-  border_[k]->setGeometry(W * 870 / 1000, H * 120 / 1000, std::max(1, W * 125 / 1000),
-                          std::max(1, H * 600 / 1000));
+  border_[k]->setGeometry(LegendPanelRect(pic->size()));
   // A bordered panel in the graph's background colour (the graph does not
   // show through below the rows).
   border_[k]->setStyleSheet(QStringLiteral("QWidget#%1 { border: 1px solid black; background-color: %2; }")
@@ -239,7 +237,7 @@ void SpillwayGraphWindow::LayoutLegend(int k) {
   const int bw = border_[k]->width(), bh = border_[k]->height();
   const int barWidth = std::max(1, bw * 22 / 125);
   // Inside the panel's one-pixel border.
-  scrollPic_[k]->setGeometry(1, 1, std::max(1, bw - 2), std::max(1, PixelY(k, s.scrollHeight)));
+  scrollPic_[k]->setGeometry(1, 1, std::max(1, bw - 2), LegendRowsPixels(model_.MaterialCount(), bh));
   vscroll_[k]->setGeometry(bw - barWidth, 0, barWidth, bh);
   vscroll_[k]->blockSignals(true);
   vscroll_[k]->setRange(std::min(0, s.max), 0);
@@ -444,17 +442,17 @@ void SpillwayGraphWindow::mnuPrint_Click() {
   dialog.SetMin(1);
   dialog.CancelError = true;
   if (!dialog.ShowPrinter()) return;
-  if (!PrintPictureAtOwnSize(ComposedPicture(model_, tab, pic_[tab]->canvas().Image())))
+  // The picture drawn anew for the printable area of the page.
+  if (tab < 0 || !PrintPicture(PagePicture(model_, tab, pic_[tab]->size(), PrintableAreaPixels())))
     ShowMessage(this, MsgIcon::Exclamation, kPrintErrorTitle, kPrintErrorText);
 }
 
 void SpillwayGraphWindow::mnuPP_Click() {
   const int tab = SelectedTab();
   if (tab < 0) return;
-  const QImage graph = pic_[tab]->canvas().Image();
-  const QImage table = HasMaterialTable(tab) ? FullMaterialTable(model_, graph.width()) : QImage();
+  const QImage picture = PagePicture(model_, tab, pic_[tab]->size(), PrintableAreaPixels());
   if (SpillwayPreviewWindow* old = ThePreview()) old->close();
-  auto* preview = new SpillwayPreviewWindow(graph, table, SpillwayTabCaption(tab), window());
+  auto* preview = new SpillwayPreviewWindow(picture, SpillwayTabCaption(tab), window());
   if (preview->Page().isNull()) {
     delete preview;
     ShowMessage(this, MsgIcon::Exclamation, "Error Message", "Unable to generate print preview.");
@@ -496,8 +494,7 @@ void SpillwayGraphWindow::closeEvent(QCloseEvent* event) {
 
 // ---------------------------------------------------------------- preview
 
-SpillwayPreviewWindow::SpillwayPreviewWindow(const QImage& graph, const QImage& table,
-                                             const QString& tabCaption, QWidget* parent)
+SpillwayPreviewWindow::SpillwayPreviewWindow(const QImage& picture, const QString& tabCaption, QWidget* parent)
     : QDialog(parent) {
   setObjectName("frmGraphPP");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -505,16 +502,16 @@ SpillwayPreviewWindow::SpillwayPreviewWindow(const QImage& graph, const QImage& 
   setWindowModality(Qt::ApplicationModal);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                  Qt::WindowTitleHint);
-  // The page at screen resolution (15 twips a pixel), as printing lays it out.
-  const QRectF pageRect = CurrentPrinter().pageLayout().fullRectPoints();
-  const QSize page(static_cast<int>(pageRect.width() * 96 / 72), static_cast<int>(pageRect.height() * 96 / 72));
-  if (graph.isNull() || page.isEmpty()) return;
+  // The page at screen resolution, the picture where printing puts it.
+  const QSize page = PagePixels();
+  if (picture.isNull() || page.isEmpty()) return;
   page_ = QImage(page, QImage::Format_RGB32);
   page_.fill(Qt::white);
   {
     QPainter p(&page_);
-    p.drawImage(0, 0, graph);
-    if (!table.isNull()) p.drawImage(0, graph.height(), table);
+    const QRect area(PrintableAreaOffsetPixels(), PrintableAreaPixels());
+    const QSize fitted = picture.size().scaled(area.size(), Qt::KeepAspectRatio);
+    p.drawImage(QRect(area.topLeft(), fitted), picture);
   }
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);

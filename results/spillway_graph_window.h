@@ -119,14 +119,13 @@ class SpillwayGraphWindow : public QWidget, public MenuOwner {
   bool closing_ = false;
 };
 
-// The print preview: the page as printing lays it out (the composed
-// picture at the page's top left on a white page-sized area), application-
-// modal, captioned "<tab caption> Print Preview"; File > Exit closes it.
+// The print preview: the page as printing lays it out (the page picture in
+// the printable area of a white page-sized area), application-modal,
+// captioned "<tab caption> Print Preview"; File > Exit closes it.
 class SpillwayPreviewWindow : public QDialog {
   Q_OBJECT
  public:
-  SpillwayPreviewWindow(const QImage& graph, const QImage& table, const QString& tabCaption,
-                        QWidget* parent = nullptr);
+  SpillwayPreviewWindow(const QImage& picture, const QString& tabCaption, QWidget* parent = nullptr);
   QImage Page() const { return page_; }
 
  private:

@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
 #include <cmath>
 
 #include "common/gui/graph_styles.h"
@@ -35,6 +37,10 @@ void Canvas::Line(double x1, double y1, double x2, double y2) {
 void Canvas::FilledBox(double x1, double y1, double x2, double y2) { DoFilledBox(x1, y1, x2, y2); }
 
 void Canvas::Circle(double x, double y, double radius, bool filled) { DoCircle(x, y, radius, filled); }
+
+void Canvas::FilledPolygon(const std::vector<QPointF>& corners) {
+  if (corners.size() >= 3) DoFilledPolygon(corners);
+}
 
 void Canvas::Print(const QString& text) {
   DoText(currentX_, currentY_, text);
@@ -155,6 +161,19 @@ void PainterCanvas::DoFilledBox(double x1, double y1, double x2, double y2) {
   p.drawRect(QRectF(QPointF(PixelX(x1), PixelY(y1)), QPointF(PixelX(x2), PixelY(y2))).normalized());
 }
 
+void PainterCanvas::DoFilledPolygon(const std::vector<QPointF>& corners) {
+  PauseLines();
+  QPainter p(&image_);
+  // Not antialiased: neighbouring fills share their edge pixels exactly.
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const QColor c = ColorOf(ForeColor());
+  p.setPen(QPen(c, 1));
+  p.setBrush(c);
+  QPolygonF polygon;
+  for (const QPointF& u : corners) polygon << QPointF(PixelX(u.x()), PixelY(u.y()));
+  p.drawPolygon(polygon);
+}
+
 void PainterCanvas::DoCircle(double x, double y, double radius, bool filled) {
   QPainter p(&image_);
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -201,6 +220,19 @@ void RecordingCanvas::DoFilledBox(double x1, double y1, double x2, double y2) {
   calls.push_back({Kind::Box, x1, y1, x2, y2, {}, ForeColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold()});
 }
 
+void RecordingCanvas::DoFilledPolygon(const std::vector<QPointF>& corners) {
+  double x1 = corners.front().x(), x2 = x1, y1 = corners.front().y(), y2 = y1;
+  for (const QPointF& p : corners) {
+    x1 = std::min(x1, p.x());
+    x2 = std::max(x2, p.x());
+    y1 = std::min(y1, p.y());
+    y2 = std::max(y2, p.y());
+  }
+  Call call{Kind::Polygon, x1, y1, x2, y2, {}, ForeColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold()};
+  call.corners = corners;
+  calls.push_back(std::move(call));
+}
+
 void RecordingCanvas::DoCircle(double x, double y, double radius, bool filled) {
   calls.push_back(
       {Kind::Circle, x, y, radius, radius, {}, ForeColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold(), filled});
@@ -232,6 +264,13 @@ std::vector<RecordingCanvas::Call> RecordingCanvas::Texts() const {
   std::vector<Call> out;
   for (const auto& c : calls)
     if (c.kind == Kind::Text) out.push_back(c);
+  return out;
+}
+
+std::vector<RecordingCanvas::Call> RecordingCanvas::Polygons() const {
+  std::vector<Call> out;
+  for (const auto& c : calls)
+    if (c.kind == Kind::Polygon) out.push_back(c);
   return out;
 }
 

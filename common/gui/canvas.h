@@ -13,6 +13,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,9 @@ class Canvas {
   void Line(double x1, double y1, double x2, double y2);
   // A rectangle filled with the line colour.
   void FilledBox(double x1, double y1, double x2, double y2);
+  // A polygon (its corners in order) filled with the line colour, its edge
+  // one pixel of that colour, so that neighbouring fills meet without a gap.
+  void FilledPolygon(const std::vector<QPointF>& corners);
   // A circle around (x, y) drawn with the current pen, filled with the line
   // colour when `filled`. The radius is in units of the x scale (the circle
   // stays round whatever the y scale).
@@ -82,6 +86,7 @@ class Canvas {
  protected:
   virtual void DoLine(double x1, double y1, double x2, double y2) = 0;
   virtual void DoFilledBox(double x1, double y1, double x2, double y2) = 0;
+  virtual void DoFilledPolygon(const std::vector<QPointF>& corners) = 0;
   virtual void DoCircle(double x, double y, double radius, bool filled) = 0;
   virtual void DoText(double x, double y, const QString& text) = 0;
   virtual void DoClear() = 0;
@@ -124,6 +129,7 @@ class PainterCanvas : public Canvas {
  protected:
   void DoLine(double x1, double y1, double x2, double y2) override;
   void DoFilledBox(double x1, double y1, double x2, double y2) override;
+  void DoFilledPolygon(const std::vector<QPointF>& corners) override;
   void DoCircle(double x, double y, double radius, bool filled) override;
   void DoText(double x, double y, const QString& text) override;
   void DoClear() override;
@@ -147,7 +153,7 @@ class PainterCanvas : public Canvas {
 // Records every drawing call in user units, for tests.
 class RecordingCanvas : public Canvas {
  public:
-  enum class Kind { Line, Box, Text, Clear, Circle };
+  enum class Kind { Line, Box, Text, Clear, Circle, Polygon };
   struct Call {
     Kind kind;
     double x1, y1, x2, y2;  // text: x1, y1 the position; circle: x1, y1 the centre, x2 the radius
@@ -158,6 +164,7 @@ class RecordingCanvas : public Canvas {
     double fontSize;  // text: the size and bold it was printed in
     bool bold;
     bool filled = false;  // circle
+    std::vector<QPointF> corners;  // polygon (x1..y2 then its bounding box)
   };
   std::vector<Call> calls;
   double charWidth = 1.0;   // user units per character
@@ -169,10 +176,12 @@ class RecordingCanvas : public Canvas {
   std::vector<Call> Boxes() const;
   std::vector<Call> Texts() const;
   std::vector<Call> Circles() const;
+  std::vector<Call> Polygons() const;
 
  protected:
   void DoLine(double x1, double y1, double x2, double y2) override;
   void DoFilledBox(double x1, double y1, double x2, double y2) override;
+  void DoFilledPolygon(const std::vector<QPointF>& corners) override;
   void DoCircle(double x, double y, double radius, bool filled) override;
   void DoText(double x, double y, const QString& text) override;
   void DoClear() override;

@@ -25,23 +25,12 @@ void DrawLine(Canvas& c, double x1, double y1, double x2, double y2) {
   c.Line(F(x1), F(y1), F(x2), F(y2));
 }
 
-// Fan of lines under the segment a-b (picture coordinates), then the band down
-// to the bottom edge at picture y `bottom`.
-void FillBelow(Canvas& c, Pt a, Pt b, double bottom, double h) {
-  // The fan has at most 401 lines; the cap also ends the loop when the step
-  // is lost in the coordinates' precision.
-  constexpr int kMaxFanLines = 402;
-  if (b.y < a.y) {
-    int n = 0;
-    for (double v = b.y; v <= a.y && n < kMaxFanLines; v += h, ++n) DrawLine(c, a.x, a.y, b.x, v);
-    c.FilledBox(F(a.x), F(a.y), F(b.x), F(bottom));
-  } else if (b.y > a.y) {
-    int n = 0;
-    for (double v = b.y; v >= a.y && n < kMaxFanLines; v -= h, ++n) DrawLine(c, a.x, v, b.x, b.y);
-    c.FilledBox(F(a.x), F(bottom), F(b.x), F(b.y));
-  } else {
-    c.FilledBox(F(a.x), F(a.y), F(b.x), F(bottom));
-  }
+// The area under the segment a-b (picture coordinates) down to the bottom
+// edge at picture y `bottom`.
+void FillBelow(Canvas& c, Pt a, Pt b, double bottom) {
+  // One polygon from the segment down to the bottom edge: no run of dense
+  // lines, which would show bands where they meet the pixel grid.
+  c.FilledPolygon({{F(a.x), F(a.y)}, {F(b.x), F(b.y)}, {F(b.x), F(bottom)}, {F(a.x), F(bottom)}});
 }
 
 }  // namespace
@@ -172,13 +161,12 @@ void Draw(double x1, double y1, double x2, double y2, double minX, double minY, 
   }
 
   // The fill.
-  const double h = (maxY - minY) / 400;
-  if (filled) FillBelow(pic, s, e, maxY, h);
+  if (filled) FillBelow(pic, s, e, maxY);
 
   // The tail.
   if (piece->hasTail) {
     DrawLine(pic, e.x, e.y, t.x, t.y);
-    if (filled) FillBelow(pic, e, t, maxY, h);
+    if (filled) FillBelow(pic, e, t, maxY);
   }
 }
 

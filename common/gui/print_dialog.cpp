@@ -1,6 +1,7 @@
 #include "common/gui/print_dialog.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -27,17 +28,22 @@ bool PrintPicture(const QImage& picture) {
   return painter.end();
 }
 
-bool PrintPictureAtOwnSize(const QImage& picture) {
-  if (picture.isNull()) return false;
-  QPrinter& printer = CurrentPrinter();
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  // The painter's origin is the printable area's top-left corner.
-  constexpr double kScreenDpi = 96.0;  // 1440 twips an inch, 15 a pixel
-  const double scale = printer.resolution() / kScreenDpi;
-  painter.drawImage(QRectF(0, 0, picture.width() * scale, picture.height() * scale), picture);
-  return painter.end();
+namespace {
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+QSize PixelsOf(const QSizeF& points) {
+  return {static_cast<int>(points.width() * kPixelsPerPoint), static_cast<int>(points.height() * kPixelsPerPoint)};
 }
+}  // namespace
+
+QSize PrintableAreaPixels() { return PixelsOf(CurrentPrinter().pageLayout().paintRectPoints().size()); }
+
+QPoint PrintableAreaOffsetPixels() {
+  const QPageLayout layout = CurrentPrinter().pageLayout();
+  const QPointF at = layout.paintRectPoints().topLeft() - layout.fullRectPoints().topLeft();
+  return {static_cast<int>(at.x() * kPixelsPerPoint), static_cast<int>(at.y() * kPixelsPerPoint)};
+}
+
+QSize PagePixels() { return PixelsOf(CurrentPrinter().pageLayout().fullRectPoints().size()); }
 
 namespace {
 

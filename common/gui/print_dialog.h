@@ -6,6 +6,8 @@
 #include <functional>
 
 class QImage;
+class QPoint;
+class QSize;
 class QPrinter;
 
 namespace quelda {
@@ -17,11 +19,12 @@ QPrinter& CurrentPrinter();
 // allows with its proportions kept. False when the printer cannot start.
 bool PrintPicture(const QImage& picture);
 
-// Prints a picture on one page of the current printer at its own size: a
-// pixel is 15 twips (96 pixels an inch), its top-left corner at the top-left
-// of the printable area; a picture larger than the page is cut at the page's
-// edges. False when the printer cannot start or finish the document.
-bool PrintPictureAtOwnSize(const QImage& picture);
+// The printable area of the current printer's page in screen pixels (96 an
+// inch), and its top-left corner on the whole page.
+QSize PrintableAreaPixels();
+QPoint PrintableAreaOffsetPixels();
+// The whole page in screen pixels.
+QSize PagePixels();
 
 // Stands in for the platform print dialog (tests): called with the current
 // printer, it returns whether the user confirmed. An empty chooser restores

@@ -558,6 +558,23 @@ TEST_F(DamRuns, CrossSectionsBaseLineAndConduit) {
   EXPECT_TRUE(HasText(ic, "Conduit invert elevation"));
 }
 
+// The cross-section is filled as polygons (the dam, then the area under its
+// first-to-last chord in the background colour), never as a run of dense
+// lines, which shows curved bands on the screen.
+TEST_F(DamRuns, CrossSectionFillsArePolygons) {
+  for (const char* deck : {"TEMPLATE", "BREACH", "HOOD"}) {
+    ResultGraphModel m = Model(Deck(deck));
+    RecordingCanvas c;
+    DrawCatalogueGraph(m, 5, {c, nullptr});
+    for (std::int32_t colour : {1014, 1000}) {
+      std::size_t polygons = 0;
+      for (const auto& p : c.Polygons()) polygons += p.color == colour;
+      EXPECT_GT(polygons, 0u) << deck << " " << colour;
+      EXPECT_LE(LinesIn(c, colour).size(), 2 * polygons) << deck << " " << colour;
+    }
+  }
+}
+
 TEST_F(DamRuns, WaterSurfaceSpillwayCrestLineFromTheSpillwayRun) {
   TempDir run;
   const std::string job = run.file("HOOD1_0.P2D");

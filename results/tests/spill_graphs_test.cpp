@@ -284,7 +284,41 @@ TEST(SpillGraphs, TwentyOneLayersAreAllDrawn) {
   std::set<std::int32_t> colours;
   for (const auto& l : c.Lines()) colours.insert(l.color);
   for (const auto& b : c.Boxes()) colours.insert(b.color);
+  for (const auto& p : c.Polygons()) colours.insert(p.color);
   for (int s = 0; s < 21; ++s) EXPECT_TRUE(colours.count(1014 + s)) << s;
+}
+
+// Filled areas are polygons, not runs of dense lines (which show curved
+// bands on the screen): each outline segment gives at most two lines (the
+// piece in the frame and its part along the top edge) and its fill. The
+// eroded zone's hatching stays a row of vertical lines.
+TEST(SpillGraphs, FillsArePolygonsAndTheHatchingParallelLines) {
+  struct Case {
+    const char* job;
+    bool erosion;
+    std::vector<std::int32_t> fills;
+  };
+  const Case cases[] = {{"EXAMPLE1_0", false, {1014, 1015, 1016}}, {"pass_barrier", true, {1014, 1015}}};
+  for (const Case& k : cases) {
+    ResultGraphModel m = ModelOf(JobOf(k.job));
+    RecordingCanvas c;
+    if (k.erosion)
+      DrawSpillErosionGraph(m, c);
+    else
+      DrawSpillGeologyGraph(m, c);
+    for (std::int32_t colour : k.fills) {
+      std::size_t polygons = 0;
+      for (const auto& p : c.Polygons()) polygons += p.color == colour;
+      EXPECT_GT(polygons, 0u) << k.job << " " << colour;
+      EXPECT_LE(LinesIn(c, colour).size(), 2 * polygons) << k.job << " " << colour;
+    }
+    if (!k.erosion) continue;
+    // The hatching: vertical lines, nothing filled in its colour.
+    std::size_t hatch = 0;
+    for (const auto& l : LinesIn(c, 1003)) hatch += l.x1 == l.x2 && l.y1 != l.y2;
+    EXPECT_GE(hatch, 3u) << k.job;
+    for (const auto& p : c.Polygons()) EXPECT_NE(p.color, 1003) << k.job;
+  }
 }
 
 TEST(SpillGraphs, ErosionWithBarrierAndWithoutItsFile) {

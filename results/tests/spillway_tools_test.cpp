@@ -158,19 +158,63 @@ class SpillwayOutputTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SpillwayOutputTest, ComposedPictureHasTheFullTableBelowOnProfileTabs) {
+// The picture Print and Preview take is drawn anew for the printable area:
+// the graph as large as the area allows with the proportions it shows on
+// the screen, the full table below it on the profile tabs, the legend panel
+// over the graph with its text printed at least 6 points high.
+TEST_F(SpillwayOutputTest, PagePictureFitsTheAreaWithTableAndLegendOnProfileTabs) {
+  SpillwayGraphRoutines r = SetSpillwayGraphRoutines({});
+  std::vector<QSize> drawnSizes;
+  for (int t = 0; t < kSpillwayTabCount; ++t)
+    r.draw[t] = [&drawnSizes](SpillwayGraphModel& m, Canvas& c) {
+      drawnSizes.push_back(static_cast<PainterCanvas&>(c).Image().size());
+      m.frames.graphZoom[0] = {1, 2, 3, 4};  // a draw stores its frame
+      c.SetScale(0, 0, 100, 100);
+      c.SetForeColor(RgbValue(0, 255, 0));
+      c.FilledBox(0, 0, 100, 100);
+    };
+  int legendDpi = 0;
+  r.legend = [&legendDpi](SpillwayGraphModel&, Canvas& c) {
+    legendDpi = static_cast<PainterCanvas&>(c).Image().logicalDpiY();
+    c.SetForeColor(RgbValue(0, 0, 255));
+    c.FilledBox(0, 0, 20, 1000);
+  };
+  SetSpillwayGraphRoutines(r);
   Materials(5);
-  const QImage geology = ComposedPicture(model, 0, graph);
-  EXPECT_EQ(geology.size(), QSize(300, 200 + 2100 / 15));
+  model.frames.graphZoom[0] = {10, 20, 30, 40};
+  model.axes.rateYStep = 7;
+  const QImage geology = PagePicture(model, 0, QSize(300, 200), QSize(600, 800));
+  ASSERT_EQ(geology.size(), QSize(600, 400 + 2100 / 15));
+  EXPECT_EQ(drawnSizes, std::vector<QSize>{QSize(600, 400)});
   EXPECT_EQ(geology.pixelColor(10, 10), QColor(Qt::green));
-  EXPECT_EQ(geology.pixelColor(10, 250), QColor(Qt::red));  // the table routine's fill
+  EXPECT_EQ(geology.pixelColor(10, 450), QColor(Qt::red));  // the table routine's fill
   ASSERT_EQ(tables.size(), 1u);
   EXPECT_EQ(tables[0], std::make_pair(1, 5));
-  EXPECT_EQ(ComposedPicture(model, 3, graph).size(), graph.size());
+  // The legend panel where the window shows it: bordered, its rows inside.
+  const QRect panel = LegendPanelRect(QSize(600, 400));
+  EXPECT_EQ(panel, QRect(522, 48, 75, 240));
+  EXPECT_EQ(geology.pixelColor(panel.topLeft()), QColor(Qt::black));
+  EXPECT_EQ(geology.pixelColor(panel.center()), QColor(Qt::blue));
+  EXPECT_GE(legendDpi * 4 / 96.0, 6.0);  // the legend's 4-point text prints at 6 points or more
+  // The window's frames and read-out values are left as they were.
+  EXPECT_EQ(model.frames.graphZoom[0], (StoredFrame{10, 20, 30, 40}));
+  EXPECT_EQ(model.axes.rateYStep, 7);
+
+  struct Case {
+    int tab;
+    QSize shown, area, expected;
+  };
+  const Case cases[] = {
+      {3, {300, 200}, {600, 800}, {600, 400}},  // no table on the rating tab
+      {3, {300, 200}, {600, 300}, {450, 300}},  // a low area limits the height
+      {2, {200, 400}, {600, 800}, {400, 800}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PagePicture(model, c.tab, c.shown, c.area).size(), c.expected) << c.tab;
+  EXPECT_TRUE(PagePicture(model, 0, QSize(), QSize(600, 800)).isNull());
   // No materials: the graph alone, no table of a material that does not exist.
   Materials(0);
   tables.clear();
-  EXPECT_EQ(ComposedPicture(model, 1, graph).size(), graph.size());
+  EXPECT_EQ(PagePicture(model, 1, QSize(300, 200), QSize(600, 800)).size(), QSize(600, 400));
   EXPECT_TRUE(tables.empty());
 }
 

@@ -22,6 +22,7 @@
 #include "common/gui/graph_styles.h"
 #include "common/gui/messages.h"
 #include "common/gui/print_dialog.h"
+#include "common/process.h"
 #include "common/gui/shell.h"
 #include "common/gui/tests/qt_app.h"
 #include "project/change_tracker.h"
@@ -308,22 +309,76 @@ TEST_F(SpillwayWindowTest, SaveAsPrintPreviewAndCopy) {
   preview->close();
   QTRY_VERIFY_WITH_TIMEOUT(p.isNull(), 10000);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  // Preview of Geology: the table of 5 materials (2100 twips) right below
-  // the graph on the page.
+  // Preview of Geology: in the printable area of the page, the graph drawn
+  // to fit it and the table of 5 materials (2100 twips) right below it.
   w->mnuGraph_Click(0);
   w->mnuPP_Click();
   preview = OpenSpillwayPreview();
   ASSERT_TRUE(preview);
-  const int h = w->Canvas(0)->canvas().Image().height();
-  EXPECT_EQ(preview->Page().pixelColor(5, h + 5), QColor(0, 0, 255));
-  EXPECT_EQ(preview->Page().pixelColor(5, h + 2100 / 15 - 1), QColor(0, 0, 255));
-  EXPECT_EQ(preview->Page().pixelColor(5, h + 2100 / 15 + 1), QColor(Qt::white));
+  EXPECT_EQ(preview->Page().size(), PagePixels());
+  const QPoint at = PrintableAreaOffsetPixels();
+  const QSize area = PrintableAreaPixels();
+  const int h = w->Canvas(0)->size().scaled(area.width(), area.height() - 2100 / 15, Qt::KeepAspectRatio).height();
+  EXPECT_EQ(preview->Page().pixelColor(at.x() + 5, at.y() + h + 5), QColor(0, 0, 255));
+  EXPECT_EQ(preview->Page().pixelColor(at.x() + 5, at.y() + h + 2100 / 15 - 1), QColor(0, 0, 255));
+  EXPECT_EQ(preview->Page().pixelColor(at.x() + 5, at.y() + h + 2100 / 15 + 1), QColor(Qt::white));
   preview->close();
   EXPECT_TRUE(messages.empty());
 
   w->mnuCopyToClipboard_Click();
   EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
             w->Canvas(0)->canvas().Image().convertToFormat(QImage::Format_RGB32));
+}
+
+// Print draws the whole composed picture (graph, legend and table) fitted to
+// the printable area: the PDF page shows the picture's frame lines on all
+// four sides, inside the page, filling at least 80 % of its width or height.
+TEST_F(SpillwayWindowTest, PrintFitsTheWholePictureToThePage) {
+  materials = 5;
+  SpillwayGraphRoutines r = SetSpillwayGraphRoutines({});
+  r.draw[0] = [](SpillwayGraphModel&, Canvas& c) {
+    c.SetScale(0, 0, 100, 100);
+    c.SetForeColor(RgbValue(0, 0, 0));
+    c.SetDrawWidth(3);
+    c.Line(0.5, 0.5, 99.5, 0.5);
+    c.Line(99.5, 0.5, 99.5, 99.5);
+    c.Line(99.5, 99.5, 0.5, 99.5);
+    c.Line(0.5, 99.5, 0.5, 0.5);
+  };
+  SetSpillwayGraphRoutines(r);
+  SpillwayGraphWindow* w = Open(false);
+  ASSERT_TRUE(w);
+  w->mnuGraph_Click(0);
+  const QString pdf = dir.filePath("geology.pdf");
+  SetPrinterChooser([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+  });
+  w->mnuPrint_Click();
+  CurrentPrinter().setOutputFileName(QString());
+  ASSERT_TRUE(messages.empty());
+  const std::string prefix = dir.filePath("page").toStdString();
+  ASSERT_EQ(ExecCmd("/usr/bin/pdftoppm", {"-r", "48", "-png", "-singlefile", pdf.toStdString(), prefix}), 0);
+  const QImage page(dir.filePath("page.png"));
+  ASSERT_FALSE(page.isNull());
+  // The box of everything printed.
+  QRect box;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 200) box |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(box.isEmpty());
+  EXPECT_GT(box.left(), 0);
+  EXPECT_GT(box.top(), 0);
+  EXPECT_LT(box.right(), page.width() - 1);
+  EXPECT_LT(box.bottom(), page.height() - 1);
+  EXPECT_TRUE(box.width() >= 0.8 * page.width() || box.height() >= 0.8 * page.height())
+      << box.width() << "x" << box.height() << " of " << page.width() << "x" << page.height();
+  // The graph's right frame line is on the page: nothing was cut off.
+  int dark = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    if (qGray(page.pixel(box.right(), y)) < 200 || qGray(page.pixel(box.right() - 1, y)) < 200) ++dark;
+  EXPECT_GT(dark, box.height() / 3);
 }
 
 TEST_F(SpillwayWindowTest, CaptionFollowsTheSummaryTable) {

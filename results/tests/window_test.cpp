@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMainWindow>
@@ -33,6 +34,7 @@
 #include "results/line_graph.h"
 #include "results/result_commands.h"
 #include "results/result_graph_window.h"
+#include "results/spill_run_files.h"
 #include "results/tests/registry_shell.h"
 #include "tests/support/test_files.h"
 
@@ -399,6 +401,40 @@ TEST_F(ResultWindowTest, SmallestSizeAndSpillwayLegend) {
   EXPECT_EQ(bar->pageStep(), 12);
   EXPECT_EQ(bar->singleStep(), 6);
   EXPECT_FALSE(bar->isHidden());
+}
+
+// The geology and erosion pages of a spillway run carry the material
+// legend of the run's job: a bordered panel at the right of the graph with a
+// colour box and the name of each material; dam pages carry none.
+TEST_F(ResultWindowTest, SpillwayPagesShowTheMaterialLegendOfTheJob) {
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("Run1")));
+  ASSERT_TRUE(QFile::copy(QUELDA_TEST_DATA "/spillgraphs/EXAMPLE1_0/EXAMPLE1_0.P2D", dir.filePath("Run1/Run11_0.P2D")));
+  const std::vector<QString> names = JobMaterialNames(dir.filePath("Run1/Run11_0.P2D"));
+  ASSERT_GE(names.size(), 2u);
+  ResultGraphWindow* w = Open(false, true);
+  ASSERT_TRUE(w);
+  for (int entry : {21, 22}) {
+    w->mnuGraph_Click(entry);
+    const int k = MenuGraphMap()[entry] - 12;
+    QWidget* border = w->LegendBorder(k);
+    ASSERT_TRUE(border->isVisible()) << entry;
+    const QRect canvas = w->Canvas(12 + k)->rect();
+    EXPECT_TRUE(canvas.contains(border->geometry())) << entry;
+    EXPECT_GT(border->x(), canvas.width() * 8 / 10) << entry;  // at the right of the graph
+    const QImage rows = w->LegendRows(k)->canvas().Image();
+    for (size_t i = 1; i <= names.size(); ++i) {
+      const QColor c = ColorOf(StyleColor(w->model().style, 13 + static_cast<int>(i)));
+      bool found = false;
+      for (int y = 0; y < rows.height() && !found; ++y)
+        for (int x = 0; x < rows.width() && !found; ++x) found = rows.pixelColor(x, y) == c;
+      EXPECT_TRUE(found) << entry << " material " << i;
+    }
+  }
+  // A dam run's pages have no legend.
+  w = Open(false, false);
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(w->LegendBorder(0)->isVisible());
+  EXPECT_FALSE(w->LegendBorder(1)->isVisible());
 }
 
 TEST_F(ResultWindowTest, ClosingDuringAPlay) {
