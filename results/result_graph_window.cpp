@@ -3,9 +3,7 @@
 #include "results/graph_edit_menu.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -18,10 +16,12 @@
 #include <QPrinter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/gui/graph_styles.h"
 #include "common/gui/grid_clipboard.h"
@@ -372,6 +372,7 @@ void ResultGraphWindow::RestyleIfChanged() {
       now.lineWidths == model_.style.lineWidths)
     return;
   TakeCurrentStyle();
+  for (int k = 0; k < 2; ++k) LayoutLegend(k);
   // Every page drawn so far is drawn again in the view it showed, the page
   // in front last; graph 17 shows its frame at the slider again.
   const PlotFrame kept = model_.frames.frame;

@@ -175,7 +175,7 @@ TEST_F(MaterialGraphFixture, AnotherAnalysisTypeDrawsTheProfileAndKeepsTheCount)
   EXPECT_TRUE(texts.count("AS Profile Graph"));
   EXPECT_TRUE(texts.count("(ft)"));
   EXPECT_TRUE(texts.count("Station (ft)"));
-  EXPECT_FALSE(c.Boxes().empty());  // the profile's fill
+  EXPECT_FALSE(c.Polygons().empty());  // the profile's fill
 }
 
 GraphStyle DistinctColours() {

@@ -170,12 +170,14 @@ TEST(PlotDraw, FrameTicsNumbersAndCaptionsWhereTheyBelong) {
   EXPECT_TRUE(found);
   auto y400 = TextsAt(c, "400");
   ASSERT_EQ(y400.size(), 1u);
-  EXPECT_DOUBLE_EQ(y400[0].x1, -50.0 / 8);
-  EXPECT_DOUBLE_EQ(y400[0].y1, 1000 - 1400.0 / 50);
-  // x tic 45: its number below the frame.
+  // Its number ends a fiftieth of the range left of the frame, centred
+  // down on the tic (three characters of width 1, a line of height 1).
+  EXPECT_DOUBLE_EQ(y400[0].x1, -50.0 / 50 - 3);
+  EXPECT_DOUBLE_EQ(y400[0].y1, 1000 - 0.5);
+  // x tic 45: its number below the frame, centred across on the tic.
   auto x45 = TextsAt(c, "45");
   ASSERT_EQ(x45.size(), 1u);
-  EXPECT_DOUBLE_EQ(x45[0].x1, 45 - 50.0 / 30);
+  EXPECT_DOUBLE_EQ(x45[0].x1, 45 - 1.0);
   EXPECT_DOUBLE_EQ(x45[0].y1, 1400 + 1400.0 / 50);
   EXPECT_EQ(TextsAt(c, "1400").size(), 1u);
   EXPECT_EQ(TextsAt(c, "50").size(), 1u);

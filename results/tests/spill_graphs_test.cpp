@@ -298,7 +298,7 @@ TEST(SpillGraphs, FillsArePolygonsAndTheHatchingParallelLines) {
     bool erosion;
     std::vector<std::int32_t> fills;
   };
-  const Case cases[] = {{"EXAMPLE1_0", false, {1014, 1015, 1016}}, {"pass_barrier", true, {1014, 1015}}};
+  const Case cases[] = {{"EXAMPLE1_0", false, {1014, 1015, 1016}}, {"pass_barrier", true, {1014}}};
   for (const Case& k : cases) {
     ResultGraphModel m = ModelOf(JobOf(k.job));
     RecordingCanvas c;

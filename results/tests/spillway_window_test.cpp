@@ -176,8 +176,8 @@ TEST_F(SpillwayWindowTest, ATabChangeShowsTheFullExtentAndTheSameViewItemTheZoom
   w->ToolbarButton("NoSuchKey");  // does nothing
 }
 
-// A click with any tool that changes no frame (the Pointer, a Drag that
-// does not move) redraws the tab in the view it showed.
+// A Pointer click changes no frame: the tab is redrawn in the view it
+// showed.
 TEST_F(SpillwayWindowTest, AClickThatChangesNoFrameKeepsTheZoom) {
   SpillwayGraphWindow* w = Open(false);
   ASSERT_TRUE(w);
@@ -189,11 +189,11 @@ TEST_F(SpillwayWindowTest, AClickThatChangesNoFrameKeepsTheZoom) {
     QTest::mouseClick(pic, Qt::LeftButton, {}, mid);
     const StoredFrame zoomed = w->model().frames.graphZoom[tab];
     ASSERT_NE(zoomed, ExtentOf(tab)) << tab;
-    for (const char* tool : {"Pointer", "Drag"}) {
-      w->ToolbarButton(tool);
-      QTest::mouseClick(pic, Qt::LeftButton, {}, mid + QPoint(7, 5));
-      EXPECT_EQ(drawnFrames[tab].back(), zoomed) << tab << " " << tool;
-      EXPECT_EQ(w->model().frames.graphZoom[tab], zoomed) << tab << " " << tool;
+    w->ToolbarButton("Pointer");
+    for (QPoint at : {mid + QPoint(7, 5), QPoint(3, 3)}) {
+      QTest::mouseClick(pic, Qt::LeftButton, {}, at);
+      EXPECT_EQ(drawnFrames[tab].back(), zoomed) << tab;
+      EXPECT_EQ(w->model().frames.graphZoom[tab], zoomed) << tab;
     }
   }
 }

@@ -1,0 +1,71 @@
+// Axis numbers stand at their own tics on the plot view of the input graphs
+// and on the logarithmic view, measured with the font the number is printed
+// in, on two picture sizes and in two fonts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/gui/graph_styles.h"
+#include "common/gui/tests/measured_canvas.h"
+#include "common/gui/tests/qt_app.h"
+#include "plot/log_view.h"
+#include "plot/plot_view.h"
+
+using namespace quelda;
+using namespace quelda::test;
+
+TEST(TicNumbers, PlotViewAxes) {
+  test::App();
+  for (const Look& look : Looks()) {
+    MeasuredCanvas c(look.pixels, look.font);
+    PlotView v;
+    v.points = {{0, 350}, {6, 1280}, {24, 410}};
+    v.graphTitle = QStringLiteral("Inflow");
+    v.xAxisTitle = QStringLiteral("Time (hr)");
+    v.yAxisTitle = QStringLiteral("Discharge (cfs)");
+    GraphStyle style = CurrentGraphStyle();
+    v.DrawGenericGraph(c, style);
+    v.SetCanvasMapping(c);
+    const DataWindow w = v.window;
+    const TicOf tic = [&](const RecordingCanvas::Call& t, bool& xAxis) -> std::optional<double> {
+      const auto n = Number(t.text);
+      if (!n) return std::nullopt;
+      xAxis = t.y1 > w.yMax;
+      return xAxis ? *n : w.yMin + w.yMax - *n;
+    };
+    double xi = 0, yi = 0;
+    ASSERT_TRUE(v.Scaling(xi, yi));
+    const int xCount = static_cast<int>(std::lround((w.xMax - w.xMin) / xi)) + 1;
+    const int yCount = static_cast<int>(std::lround((w.yMax - w.yMin) / yi)) + 1;
+    ExpectNumbersOnTics(c, tic, w.xMin, xCount, yCount, Where("plot", look));
+  }
+}
+
+TEST(TicNumbers, LogarithmicAxes) {
+  test::App();
+  for (LogGraph graph : {LogGraph::Threshold, LogGraph::Rate}) {
+    for (const Look& look : Looks()) {
+      MeasuredCanvas c(look.pixels, look.font);
+      LogView v;
+      v.thresholdYStep = 0.4;
+      v.rateYStep = 2.5;
+      const GraphStyle style = CurrentGraphStyle();
+      v.DrawAxis(c, style);
+      v.DrawTic(c, style);
+      v.DrawAxisNumbers(graph, c, style, {});
+      const double yStep = v.YStep(graph);
+      const TicOf tic = [&](const RecordingCanvas::Call& t, bool& xAxis) -> std::optional<double> {
+        xAxis = t.y1 >= LogView::kBottom;
+        QString text = t.text;
+        const bool power = text.startsWith(QStringLiteral("10^"));
+        if (power) text = text.mid(3);
+        const auto n = Number(text);
+        if (!n) return std::nullopt;
+        if (xAxis) return LogView::kLeft + (*n - v.xMin) / v.XStep(graph) * v.intervalX;
+        return LogView::kBottom - (*n - v.yMin) / yStep * v.intervalY;
+      };
+      ExpectNumbersOnTics(c, tic, LogView::kLeft, 11, 10,
+                          Where(graph == LogGraph::Threshold ? "threshold" : "rate", look));
+    }
+  }
+}
