@@ -132,56 +132,40 @@ TEST(GuiClippedLine, NearVerticalSegmentUsesTheSmallestRun) {
   EXPECT_NEAR(lines[0].y2, 0, 1e-6);
 }
 
+// A fill is one polygon from the segment down to the bottom edge (no run of
+// dense lines, which shows bands on the screen).
+namespace {
+std::vector<QPointF> Corners(std::initializer_list<QPointF> points) { return points; }
+}  // namespace
+
 TEST(GuiClippedLine, FilledRisingSegmentPaintsDownToTheBottom) {
   const RecordingCanvas c = Draw({2, 2, 6, 6}, true);
   const auto lines = c.Lines();
-  ASSERT_GE(lines.size(), 2u);
-  // The segment, then the fan from the start to points from the end down.
+  ASSERT_EQ(lines.size(), 1u);  // the segment alone
   EXPECT_EQ(lines[0].x1, 2);
   EXPECT_EQ(lines[0].y1, 8);
   EXPECT_EQ(lines[0].x2, 6);
   EXPECT_EQ(lines[0].y2, 4);
-  const std::size_t fan = lines.size() - 1;
-  EXPECT_GE(fan, 160u);  // one line every 10/400 over a rise of 4
-  EXPECT_LE(fan, 161u);
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    EXPECT_EQ(lines[i].x1, 2);
-    EXPECT_EQ(lines[i].y1, 8);
-    EXPECT_EQ(lines[i].x2, 6);
-    EXPECT_GE(lines[i].y2, 4 - 1e-9);
-    EXPECT_LE(lines[i].y2, 8 + 1e-9);
-  }
-  const auto boxes = c.Boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].x1, 2);
-  EXPECT_EQ(boxes[0].y1, 8);
-  EXPECT_EQ(boxes[0].x2, 6);
-  EXPECT_EQ(boxes[0].y2, 10);
-  EXPECT_EQ(c.calls.back().kind, RecordingCanvas::Kind::Box);
+  const auto fills = c.Polygons();
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].corners, Corners({{2, 8}, {6, 4}, {6, 10}, {2, 10}}));
+  EXPECT_EQ(c.calls.back().kind, RecordingCanvas::Kind::Polygon);
 }
 
 TEST(GuiClippedLine, FilledAlongTopEdgePaintsFullHeight) {
-  const auto boxes = Draw({2, 12, 6, 15}, true).Boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].x1, 2);
-  EXPECT_EQ(boxes[0].y1, 0);
-  EXPECT_EQ(boxes[0].x2, 6);
-  EXPECT_EQ(boxes[0].y2, 10);
+  const auto fills = Draw({2, 12, 6, 15}, true).Polygons();
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].corners, Corners({{2, 0}, {6, 0}, {6, 10}, {2, 10}}));
 }
 
 TEST(GuiClippedLine, FilledFallingSegmentAndItsTail) {
-  // Case 13: the segment along the top edge (flat: one box) and the falling tail (fan then box).
+  // Case 13: the segment along the top edge and the falling tail, each
+  // filled down to the bottom.
   const RecordingCanvas c = Draw({2, 13, 6, 5}, true);
-  const auto boxes = c.Boxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].x1, 2);
-  EXPECT_EQ(boxes[0].y1, 0);
-  EXPECT_EQ(boxes[0].x2, 3.5);
-  EXPECT_EQ(boxes[0].y2, 10);
-  EXPECT_EQ(boxes[1].x1, 3.5);
-  EXPECT_EQ(boxes[1].y1, 10);
-  EXPECT_EQ(boxes[1].x2, 6);
-  EXPECT_EQ(boxes[1].y2, 5);
+  const auto fills = c.Polygons();
+  ASSERT_EQ(fills.size(), 2u);
+  EXPECT_EQ(fills[0].corners, Corners({{2, 0}, {3.5, 0}, {3.5, 10}, {2, 10}}));
+  EXPECT_EQ(fills[1].corners, Corners({{3.5, 0}, {6, 5}, {6, 10}, {3.5, 10}}));
 }
 
 TEST(GuiClippedLine, LabelJustRightOfAndBelowTheStart) {
@@ -221,7 +205,7 @@ TEST(GuiClippedLine, InvertedOrDegenerateFramesDrawNothingAndEnd) {
   DrawClippedLine(2, 3, 5, 7, 0, 10, 10, 0, c, true);
   DrawClippedLine(NAN, 3, 5, 7, 0, 0, 10, 10, c, true);
   EXPECT_TRUE(c.calls.empty());
-  // Coordinates far larger than the frame's height: the fan still ends.
+  // Coordinates far larger than the frame's height: the fill still ends.
   RecordingCanvas big;
   DrawClippedLine(1e17, 1e17, 1e17 + 4, 1e17 + 1, 1e17 - 10, 1e17, 1e17 + 10, 1e17 + 1e-3, big, true);
   EXPECT_LT(big.calls.size(), 1000u);
