@@ -169,6 +169,9 @@ double RoundVariant(double value, int decimals) {
 
 std::string PlainDecimal(double value) {
   if (value == 0) return "0";
+  // A value that is no number is written as GeneralNumber writes it, never
+  // parsed as digits.
+  if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Inf" : "-Inf");
   char buf[64];
   // 15 significant digits (to_chars ignores the locale), then written out
   // without exponent.

@@ -44,7 +44,7 @@ double LogBase10(std::string_view text);
 std::string RemoveChar(std::string_view text, std::string_view ch);
 
 // Plain decimal text of a value: up to 15 significant digits, no exponent,
-// C locale. 
+// C locale; "Inf", "-Inf" or "NaN" for a value that is no number.
 std::string PlainDecimal(double value);
 // Short number text: at most `digits` significant digits, no trailing
 // zeros, C locale; values of 1e15 and more (or below 1e-15) in exponent form

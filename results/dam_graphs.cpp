@@ -687,8 +687,9 @@ DamPlot HeadcutPlot(const QString& deckPath) {
 
 DamPlot BreachWidthPlot(const QString& deckPath) {
   auto lines = ReadFileLines(DamRunFile(deckPath, QStringLiteral("BRE")));
-  if (!lines) return Nothing();
-  if (lines->size() <= 4) return NotAvailable();
+  // A run without a breach table (no breach analysis) says so, as an empty
+  // table does, rather than leaving its page blank.
+  if (!lines || lines->size() <= 4) return NotAvailable();
   Series s;
   for (size_t i = 4; i < lines->size() && s.PointCount() < kDamMaxRows; ++i) {
     const std::string& l = (*lines)[i];

@@ -745,14 +745,26 @@ void DrawTab(SpillwayGraphModel& sm, Canvas& canvas, int tab, Draw draw) {
   sm.frames = rm.frames;
 }
 
+// The values the pointer read-out of the rate and threshold graphs reads
+// their axes by: the exponent of Kh at the left edge and a hundredth of the
+// width per sample, the y step a tic of the graph just drawn.
+void SetEquationReadout(ResultGraphModel& model, double yStep, bool threshold) {
+  model.logOriginX = -2;
+  model.logOriginY = 0;
+  model.logIntervalX = static_cast<float>(kStepX);
+  model.logIntervalY = static_cast<float>(kStepY);
+  (threshold ? model.thresholdStepX : model.rateStepX) = 0.06f;
+  (threshold ? model.thresholdStepY : model.rateStepY) = static_cast<float>(yStep);
+}
+
 }  // namespace
 
 void DrawSpillThresholdGraph(ResultGraphModel& model, Canvas& canvas) {
-  DrawThreshold(model, canvas, {false, kThresholdGraph});
+  SetEquationReadout(model, DrawThreshold(model, canvas, {false, kThresholdGraph}), true);
 }
 
 void DrawSpillRateGraph(ResultGraphModel& model, Canvas& canvas) {
-  DrawRate(model, canvas, {false, kRateGraph});
+  SetEquationReadout(model, DrawRate(model, canvas, {false, kRateGraph}), false);
 }
 
 void DrawMaterialTable(Canvas& canvas, const GraphStyle& style,

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
 #include <unistd.h>
 
 #include <clocale>
@@ -157,6 +159,11 @@ TEST(CommonText, PlainDecimalHasNoExponent) {
                {-2.5, "-2.5"},     {0.1, "0.1"},        {123456789012345678.0, "123456789012346000"},
                {1.0 / 3, "0.333333333333333"}};
   for (const auto& c : cases) EXPECT_EQ(PlainDecimal(c.value), c.text);
+  // No number (a read-out divided by a zero interval): a word, never a throw.
+  EXPECT_EQ(PlainDecimal(INFINITY), "Inf");
+  EXPECT_EQ(PlainDecimal(-INFINITY), "-Inf");
+  EXPECT_EQ(PlainDecimal(NAN), "NaN");
+  EXPECT_EQ(FormatRounded(INFINITY, 2), "Inf");
 }
 
 TEST(CommonText, LogBase10) {

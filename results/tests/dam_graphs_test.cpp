@@ -153,6 +153,7 @@ TEST_F(DamRuns, EveryGraphOfTheFixtureRunsDrawsOrSaysWhy) {
       {"RIPRAP", 4, false, "Overtopping Unit Discharge", true},
       {"HOOD", 4, false, "Overtopping Stress Graph Not Available", false},
       {"HOOD", 18, false, "No Headcut Formed", false},
+      {"HOOD", 19, false, "Headcut/Breach Width Graph Not Available", false},
       {"PSONLY", 9, false, "Auxiliary Spillway Ratings Graph Not Available", false},
       {"PSONLY", 8, false, "Principal Spillway Rating", true},
       {"PRISM", 8, false, "Principal Spillway Rating Graph Not Available", false},
@@ -397,9 +398,9 @@ TEST(DamGraphs, HeadcutAndBreachTables) {
   EXPECT_FLOAT_EQ(p.series[0].x[1], 1.5f);
   EXPECT_FLOAT_EQ(p.series[0].y[2], 298.0f);
 
-  // Breach table: missing draws nothing; empty is not available; rows of
-  // widths; beyond 30000 rows the first 30000.
-  EXPECT_EQ(BreachWidthPlot(deck).state, DamPlot::Nothing);
+  // Breach table: missing or empty is not available (the page is never
+  // left blank); rows of widths; beyond 30000 rows the first 30000.
+  EXPECT_EQ(BreachWidthPlot(deck).state, DamPlot::NotAvailable);
   dir.write("T.BRE", "");
   EXPECT_EQ(BreachWidthPlot(deck).state, DamPlot::NotAvailable);
   dir.write("T.BRE", Join({"h", "h", "h", "h", Row({2, 0, 0, 0, 0}), Row({2.5, 0, 0, 0, 12.5}),

@@ -15,6 +15,7 @@
 #include "common/gui/canvas.h"
 #include "common/gui/messages.h"
 #include "results/material_layers.h"
+#include "results/mouse_tools.h"
 #include "results/result_graph_model.h"
 #include "results/spill_graphs.h"
 #include "results/spill_run_files.h"
@@ -208,12 +209,16 @@ TEST(SpillEquations, GraphsOnTheCanvas) {
   EXPECT_FALSE(LinesIn(th, 1005).empty());  // the Brix curve
   EXPECT_TRUE(LinesIn(th, 1006).empty());   // no Orlec curve
   EXPECT_EQ(LinesIn(th, 1007).size(), 4u + 10u + 11u);  // box, x tics, y tics
+  // The pointer reads the axes the graph was drawn with: Kh 10^1.6 at 550,
+  // one y tic (0.4 decades) above the bottom at 825.
+  EXPECT_EQ(ReadoutText(brix, 16, Panel::Main, 550, 825), "(10^1.60 , 10^0.40)");
 
   RecordingCanvas rt;
   DrawSpillRateGraph(brix, rt);
   EXPECT_TRUE(HasText(rt, "Rate Graph"));
   EXPECT_TRUE(HasText(rt, "0.7"));
   EXPECT_TRUE(HasText(rt, "6.7"));
+  EXPECT_EQ(ReadoutText(brix, 15, Panel::Main, 100, 900), "(10^-2.00 , 0.00)");
   // The first Brix point stands at the top tic (6.678 / 0.6678 steps) + 3.
   const auto brixLines = LinesIn(rt, 1005);
   ASSERT_FALSE(brixLines.empty());
