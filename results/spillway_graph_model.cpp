@@ -136,6 +136,13 @@ QImage FullMaterialTable(SpillwayGraphModel& model, int width) {
   return table.Image();
 }
 
+QRect PaperLegendRect(QSize picture) {
+  const int w = static_cast<int>(std::lround(picture.width() * 0.125 * 1.5));
+  const int top = picture.height() * 120 / 1000;
+  const int h = std::min(static_cast<int>(std::lround(picture.height() * 0.6 * 1.5)), picture.height() - top);
+  return {picture.width() - w, top, w, h};
+}
+
 QRect LegendPanelRect(QSize canvas) {
   const int W = canvas.width(), H = canvas.height();
   return {W * 870 / 1000, H * 120 / 1000, std::max(1, W * 125 / 1000), std::max(1, H * 600 / 1000)};
@@ -148,23 +155,26 @@ int LegendRowsPixels(int materialCount, int panelHeight) {
 
 namespace {
 
-// The legend panel drawn over the graph as the window shows it unscrolled:
-// a bordered panel in the background colour with the rows inside. The rows
-// are drawn at 144 dots an inch, so their small text prints half as large
-// again (4 points become 6).
-void DrawLegendPanel(SpillwayGraphModel& model, QImage& graph) {
+// On paper the legend's small text is half as large again as on the screen
+// (4 points become 6), and its panel with it.
+constexpr double kPaperLegendScale = 1.5;
+
+// The legend panel at the right of the page picture, its rows unscrolled
+// inside a one-pixel border, drawn at 144 dots an inch.
+void DrawPaperLegend(SpillwayGraphModel& model, QImage& picture, const QRect& panel) {
   const auto& legend = SpillwayRoutines().legend;
-  if (!legend) return;
-  const QRect panel = LegendPanelRect(graph.size());
-  PainterCanvas rows(std::max(1, panel.width() - 2), LegendRowsPixels(model.MaterialCount(), panel.height()));
-  constexpr double kDotsPerMeter = 144 / 0.0254;
+  PainterCanvas rows(std::max(1, panel.width() - 2),
+                     static_cast<int>(std::lround(kPaperLegendScale *
+                                                  LegendRowsPixels(model.MaterialCount(),
+                                                                   LegendPanelRect(picture.size()).height()))));
+  constexpr double kDotsPerMeter = 96 * kPaperLegendScale / 0.0254;
   rows.Image().setDotsPerMeterX(static_cast<int>(kDotsPerMeter));
   rows.Image().setDotsPerMeterY(static_cast<int>(kDotsPerMeter));
   rows.SetBackColor(model.style.colors[0]);
   rows.Clear();
   rows.SetScale(0, 0, 20, 5.0 * model.MaterialCount() + 10);
   legend(model, rows);
-  QPainter p(&graph);
+  QPainter p(&picture);
   p.fillRect(panel, ColorOf(model.style.colors[0]));
   p.setClipRect(panel.adjusted(1, 1, -1, -1));
   p.drawImage(panel.topLeft() + QPoint(1, 1), rows.Image());
@@ -184,20 +194,29 @@ QImage PagePicture(SpillwayGraphModel& model, int tab, QSize shown, QSize area) 
   if (graphSize.isEmpty()) return {};
   // The graph in the view the tab shows, drawn for paper; the window's
   // frames and read-out values stay those of its own canvas.
+  // The legend stands beside the graph on paper, never over its data.
+  const bool withLegend = HasMaterialTable(tab) && static_cast<bool>(SpillwayRoutines().legend);
+  const QRect legend = withLegend ? PaperLegendRect(graphSize) : QRect();
   const GraphFrames keptFrames = model.frames;
   const EquationAxes keptAxes = model.axes;
   model.frames.frame = Current(model.frames.graphZoom[tab]);
-  PainterCanvas graph(graphSize.width(), graphSize.height());
-  model.Draw(tab, graph);
+  PainterCanvas drawn(graphSize.width() - legend.width(), graphSize.height());
+  model.Draw(tab, drawn);
   model.frames = keptFrames;
   model.axes = keptAxes;
-  if (HasMaterialTable(tab)) DrawLegendPanel(model, graph.Image());
-  if (!withTable) return graph.Image();
+  QImage graph(graphSize, QImage::Format_RGB32);
+  graph.fill(ColorOf(model.style.colors[0]));
+  {
+    QPainter p(&graph);
+    p.drawImage(0, 0, drawn.Image());
+  }
+  if (withLegend) DrawPaperLegend(model, graph, legend);
+  if (!withTable) return graph;
   const QImage table = FullMaterialTable(model, graphSize.width());
   QImage out(graphSize.width(), graphSize.height() + table.height(), QImage::Format_RGB32);
   out.fill(Qt::white);
   QPainter p(&out);
-  p.drawImage(0, 0, graph.Image());
+  p.drawImage(0, 0, graph);
   p.drawImage(0, graphSize.height(), table);
   return out;
 }

@@ -129,10 +129,13 @@ QImage FullMaterialTable(SpillwayGraphModel& model, int width);
 // pixels, 96 an inch: the printable area of the page), so that every text
 // keeps its size in points on paper: the tab's graph in the view it shows,
 // with the proportions of `shown` (its canvas on the screen), and on tabs
-// 0-1 the material legend where the window shows it (its text half as large
-// again as on the screen, at least 6 points) and the full material table
-// directly below the graph. The model's frames and axes stay as they were.
+// 0-1 the material legend beside the graph at the right (PaperLegendRect:
+// its text half as large again as on the screen, at least 6 points, its
+// panel as much larger, the graph drawn in the rest of the width) and the
+// full material table directly below. The model's frames and axes stay as
+// they were.
 QImage PagePicture(SpillwayGraphModel& model, int tab, QSize shown, QSize area);
+QRect PaperLegendRect(QSize picture);
 // The legend panel of the geology and erosion graphs in a canvas of `canvas`
 // pixels: its place (in thousandths of the canvas 870-995 across, 120-720
 // down) and the height of its rows picture inside a one-pixel border.

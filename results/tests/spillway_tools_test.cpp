@@ -185,14 +185,17 @@ TEST_F(SpillwayOutputTest, PagePictureFitsTheAreaWithTableAndLegendOnProfileTabs
   model.axes.rateYStep = 7;
   const QImage geology = PagePicture(model, 0, QSize(300, 200), QSize(600, 800));
   ASSERT_EQ(geology.size(), QSize(600, 400 + 2100 / 15));
-  EXPECT_EQ(drawnSizes, std::vector<QSize>{QSize(600, 400)});
+  // The graph in the width the legend leaves: 600 less 1.5 x 125 / 1000.
+  EXPECT_EQ(drawnSizes, std::vector<QSize>{QSize(600 - 113, 400)});
   EXPECT_EQ(geology.pixelColor(10, 10), QColor(Qt::green));
   EXPECT_EQ(geology.pixelColor(10, 450), QColor(Qt::red));  // the table routine's fill
   ASSERT_EQ(tables.size(), 1u);
   EXPECT_EQ(tables[0], std::make_pair(1, 5));
-  // The legend panel where the window shows it: bordered, its rows inside.
-  const QRect panel = LegendPanelRect(QSize(600, 400));
-  EXPECT_EQ(panel, QRect(522, 48, 75, 240));
+  // The legend panel beside the graph, half as large again as the window's
+  // (522, 48, 75 x 240 on a 600 x 400 canvas): bordered, its rows inside.
+  EXPECT_EQ(LegendPanelRect(QSize(600, 400)), QRect(522, 48, 75, 240));
+  const QRect panel = PaperLegendRect(QSize(600, 400));
+  EXPECT_EQ(panel, QRect(487, 48, 113, 352));
   EXPECT_EQ(geology.pixelColor(panel.topLeft()), QColor(Qt::black));
   EXPECT_EQ(geology.pixelColor(panel.center()), QColor(Qt::blue));
   EXPECT_GE(legendDpi * 4 / 96.0, 6.0);  // the legend's 4-point text prints at 6 points or more
