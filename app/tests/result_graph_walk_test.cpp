@@ -150,6 +150,12 @@ class ResultGraphWalk : public test::AppFixture {
     }
     if (QAction* frame = MenuItem(w, "mnuFrame")) frame->trigger();
     MenuItem(w, "mnuCopyToClipboard")->trigger();
+    // The group overlays of the spillway graphs, off and on again.
+    for (QAction* a : w.ViewMenu()->actions())
+      if (a->isVisible() && a->isCheckable()) {
+        a->trigger();
+        a->trigger();
+      }
     ExpectPage(w, entry, where + " after the tools");
   }
 
@@ -227,6 +233,13 @@ class ResultGraphWalk : public test::AppFixture {
         break;
       }
     }
+    // Windows > Cascade: the page in front stays drawn.
+    MenuItem(*w, "mnuCascade")->trigger();
+    for (int e : visible)
+      if (MenuGraphMap()[e] == w->ShownGraph()) {
+        ExpectPage(*w, e, std::string(c.name) + " cascaded");
+        break;
+      }
     // File commands on the last page, then Exit.
     MenuItem(*w, "mnuSaveAs")->trigger();
     EXPECT_TRUE(QFile::exists(tmp.filePath("graph.bmp"))) << c.name;
