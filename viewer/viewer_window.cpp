@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include "common/gui/messages.h"
 #include "common/gui/print_dialog.h"
 #include "common/gui/window_helpers.h"
+#include "common/text.h"
 #include "project/project.h"
 #include "viewer/editor_settings.h"
 #include "viewer/find_dialog.h"
@@ -51,9 +53,12 @@ const char* const kGuardKinds[kViewerTabCount] = {".out", ".lhi", ".lsp", ".out"
 
 QFont EditorFont(const QString& family, double size, bool bold, bool italic) {
   QFont f(family);
-  // "Courier New" is seldom installed here: any fixed-pitch face stands in.
+  // "Courier New" is seldom installed here: the system's fixed-pitch face
+  // stands in, named outright so that a printer, which matches faces on its
+  // own, gets the same face as the screen.
   f.setStyleHint(QFont::TypeWriter);
   f.setFixedPitch(true);
+  if (!QFontDatabase::hasFamily(family)) f.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
   f.setPointSizeF(size);
   f.setBold(bold);
   f.setItalic(italic);
@@ -279,7 +284,7 @@ void ViewerWindow::ShowInBox(int tab, const QString& text) {
 void ViewerWindow::OnTabChanged(int tab) {
   if (tab < 0 || settingLayout_) return;
   TabView v = ShowTab(texts_, tab, [](const std::string& f) {
-    return QFileInfo::exists(QString::fromStdString(f));
+    return FindFileNoCase(f).has_value();
   });
   ShowInBox(tab, DisplayText(v.text));
   setWindowTitle(QString::fromStdString(v.caption));
@@ -395,8 +400,11 @@ void ViewerWindow::mnuPrint_Click() {
   QString text = shown_[t];
   if (dialog.flags & PrintDialog::kSelection)
     text = text.mid(c.selectionStart(), c.selectionEnd() - c.selectionStart());
-  const QFont font = SelectionFont(*box).value_or(box->font());
-  PrintText(CrLfBytes(text), font);
+  // The face, size and style shown, resolved as the screen resolves them: a
+  // text format alone carries no fixed-pitch hint, and a printer would fall
+  // back to a proportional face that loses the report's columns.
+  const QFont shown = SelectionFont(*box).value_or(box->font());
+  PrintText(CrLfBytes(text), EditorFont(shown.family(), shown.pointSizeF(), shown.bold(), shown.italic()));
 }
 
 void ViewerWindow::PrintText(const std::string& crlfText, const QFont& font) {
