@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -179,6 +180,47 @@ TEST_P(SummaryWindow, ViewAllAndBackToTheDams) {
   EXPECT_EQ(S(w->Header()->text()), "Summary Table - Dams");
   EXPECT_TRUE(w->currentFileName().empty());
   EXPECT_TRUE(w->cmdViewAll->isVisible());
+}
+
+// View All scrolled to its last row and column: the heading row and the
+// name column stay in view, a click on a cell chooses that cell's line, and
+// a press on a frozen name chooses its line as a press on it unscrolled does.
+TEST_P(SummaryWindow, ScrolledGridKeepsItsHeadingsAndItsCells) {
+  auto* w = Open();
+  Choose(w, Grid::Entries, "BETA");
+  w->ViewAll();
+  DataGrid* g = w->sumTable;
+  g->resize(std::min(g->width(), 260), std::min(g->height(), 120));
+  QTableView* top = g->FrozenView(DataGrid::Frozen::Top);
+  QTableView* left = g->FrozenView(DataGrid::Frozen::Left);
+  QTRY_VERIFY(top->isVisible() && left->isVisible());
+  g->scrollToBottom();
+  g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+  ASSERT_TRUE(g->verticalScrollBar()->value() > 0 || g->horizontalScrollBar()->value() > 0);
+
+  const int row = g->Rows() - 1, col = g->Cols() - 1;
+  const QRect cell = g->visualRect(g->model()->index(row, col));
+  ASSERT_TRUE(g->viewport()->rect().contains(cell.center()));
+  // The heading over the cell's column and the name beside its row.
+  EXPECT_EQ(top->indexAt(QPoint(cell.center().x(), top->height() / 2)), g->model()->index(0, col));
+  EXPECT_EQ(left->indexAt(QPoint(left->width() / 2, cell.center().y())), g->model()->index(row, 0));
+  EXPECT_GE(cell.top(), top->height());
+  EXPECT_GE(cell.left(), left->width());
+
+  const std::string lineName = S(ByColumn() ? g->CellText(row, 0) : g->CellText(0, col));
+  Choose(w, Grid::OneRun, "ALPHA");
+  ASSERT_NE(w->currentFileName(), lineName);
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(g->Row(), row);
+  EXPECT_EQ(g->Col(), col);
+  EXPECT_EQ(w->currentFileName(), lineName);
+
+  Choose(w, Grid::OneRun, "ALPHA");
+  if (ByColumn())
+    QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, QPoint(left->width() / 2, cell.center().y()));
+  else
+    QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), top->height() / 2));
+  EXPECT_EQ(w->currentFileName(), lineName);
 }
 
 TEST_P(SummaryWindow, TheAuxiliaryTableAndBack) {
