@@ -51,14 +51,28 @@ const char* const kBoxNames[kViewerTabCount] = {"txtOutEditor", "txtLHIEditor", 
                                                 "txtSummaryEditor"};
 const char* const kGuardKinds[kViewerTabCount] = {".out", ".lhi", ".lsp", ".out", ".HCT", ".BRE", ".out"};
 
+// A fixed-pitch face that is installed: the system's own, else one that
+// Debian installs, else the first the font database knows.
+QString InstalledFixedPitchFamily() {
+  QStringList candidates{QFontDatabase::systemFont(QFontDatabase::FixedFont).family(), "DejaVu Sans Mono",
+                         "Liberation Mono", "Nimbus Mono PS", "Noto Mono", "FreeMono"};
+  candidates += QFontDatabase::families();
+  for (const QString& family : candidates)
+    if (QFontDatabase::hasFamily(family) && QFontDatabase::isFixedPitch(family)) return family;
+  return candidates.front();
+}
+
 QFont EditorFont(const QString& family, double size, bool bold, bool italic) {
   QFont f(family);
-  // "Courier New" is seldom installed here: the system's fixed-pitch face
+  // "Courier New" is seldom installed here: an installed fixed-pitch face
   // stands in, named outright so that a printer, which matches faces on its
   // own, gets the same face as the screen.
   f.setStyleHint(QFont::TypeWriter);
   f.setFixedPitch(true);
-  if (!QFontDatabase::hasFamily(family)) f.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+  if (!QFontDatabase::hasFamily(family)) {
+    static const QString fixedPitch = InstalledFixedPitchFamily();
+    f.setFamily(fixedPitch);
+  }
   f.setPointSizeF(size);
   f.setBold(bold);
   f.setItalic(italic);

@@ -25,7 +25,7 @@ const char* const kRunFileReaders[] = {"viewer", "results", "summaries", "runs",
 
 // Read opens and existence tests of a path.
 const std::regex kOpen(
-    R"((std::ifstream|QFile)\s*(\w+\s*)?\(|fopen\s*\(|(fs::|std::filesystem::)(exists|is_regular_file)\s*\()"
+    R"(\b(std::ifstream|QFile)\b\s*(\w+\s*)?\(|fopen\s*\(|(fs::|std::filesystem::)(exists|is_regular_file)\s*\()"
     R"(|QFileInfo::exists\s*\(|QFile::exists\s*\()");
 const std::regex kLookup(R"(FindFileNoCase|OpenablePath)");
 
@@ -118,6 +118,7 @@ TEST(RunFileOpens, TheScanTellsAnExactOpenFromOneThroughTheLookup) {
        true},
       {{"QString Read(const QString& p) {", "  QFile file(p);"}, true},
       {{"bool Has(const QString& p) {", "  return QFileInfo::exists(p);"}, true},
+      {{"QString Name(const QString& p) {", "  return QFileInfo(p).fileName();"}, false},
       {{"void Write(const std::string& p) {", "  std::ofstream out(p);"}, false},
   };
   for (const Case& c : cases) {
