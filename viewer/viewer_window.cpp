@@ -581,7 +581,8 @@ void ViewerWindow::mnuFont_Click() {
     c.setPosition(c.selectionStart());
   }
   box->setTextCursor(c);
-  SaveEditorFont(f.family(), f.pointSizeF(), f.bold(), f.italic());
+  // The face chosen is kept, not the one standing in for it here.
+  SaveEditorFont(chosen->family(), f.pointSizeF(), f.bold(), f.italic());
 }
 
 // ---------------------------------------------------------------- help
