@@ -70,7 +70,7 @@ ErrorTableWindow::ErrorTableWindow(Shell& shell) : shell_(shell) {
       close();
   });
   connect(mnuElement, &QAction::triggered, this, [this] { GoToRow(errTable->Row()); });
-  connect(mnuCascade, &QAction::triggered, this, [this] { shell_.MdiArea()->cascadeSubWindows(); });
+  connect(mnuCascade, &QAction::triggered, this, [this] { CascadeSubWindows(*shell_.MdiArea()); });
   connect(mnuTileHorizontal, &QAction::triggered, this,
           [this] { TileSubWindows(*shell_.MdiArea(), TileDirection::Horizontal); });
   connect(mnuTileVertical, &QAction::triggered, this,
