@@ -10,7 +10,6 @@
 #include "app/home_screen.h"
 #include "app/tests/app_fixture.h"
 #include "common/gui/mdi_arrange.h"
-#include "common/gui/twips.h"
 
 namespace quelda {
 namespace {
@@ -66,7 +65,7 @@ TEST_F(WindowArrangement, TileAndCascadeKeepEveryWindowUsableAndInTheArea) {
       {"graph window, Tile", f.ChildWindow(3), "mnuTile"},
       {"graph window, Cascade", f.ChildWindow(3), "mnuCascade"},
   };
-  const QSize leastUsable(Px(kLeastUsableWidthTwips), Px(kLeastUsableHeightTwips));
+  const QSize leastUsable = LeastUsableSize();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QAction* item = ItemOf(c.window, c.item);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/gui/twips.h"
+
 namespace quelda {
 
 namespace {
@@ -30,6 +32,8 @@ int Place(int start, int length, int areaStart, int areaLength) {
 
 }  // namespace
 
+QSize LeastUsableSize() { return QSize(Px(4500), Px(3000)); }
+
 ArrangedWindow ArrangedWindowOf(const QMdiSubWindow& sub) {
   ArrangedWindow w;
   w.size = sub.size();
@@ -38,7 +42,7 @@ ArrangedWindow ArrangedWindowOf(const QMdiSubWindow& sub) {
   w.least = w.fixed ? w.size
                     : sub.minimumSize()
                           .expandedTo(sub.minimumSizeHint())
-                          .expandedTo(QSize(Px(kLeastUsableWidthTwips), Px(kLeastUsableHeightTwips)))
+                          .expandedTo(LeastUsableSize())
                           .boundedTo(sub.maximumSize());
   return w;
 }

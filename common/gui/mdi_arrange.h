@@ -13,8 +13,6 @@
 #include <QList>
 #include <QRect>
 
-#include "common/gui/twips.h"
-
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -30,10 +28,9 @@ struct ArrangedWindow {
 };
 
 // The least size a resizable child window is given: its own minimum, and no
-// less than a size in which its caption and a few rows of its content can be
-// read.
-inline constexpr int kLeastUsableWidthTwips = 4500;
-inline constexpr int kLeastUsableHeightTwips = 3000;
+// less than LeastUsableSize(), in which its caption and a few rows of its
+// content can be read (4500 x 3000 twips).
+QSize LeastUsableSize();
 ArrangedWindow ArrangedWindowOf(const QMdiSubWindow& sub);
 
 // `count` rectangles that share `area` without gaps: full-width bands from
