@@ -51,9 +51,10 @@ class AddedWatch : public QObject {
   int added = 0;
 };
 
-// The walk's states: the frame alone, and the home screen of a project with
-// or without a current deck.
-enum class State { Frame, DeckOpen, NoDeck };
+// The walk's states: the frame alone; the home screen of a project with or
+// without a current deck; and with a deck and every registered window open,
+// so that the Windows menu lists them all.
+enum class State { Frame, DeckOpen, NoDeck, WindowsOpen };
 
 class MenuWalk : public test::AppFixture {
  protected:
@@ -88,13 +89,17 @@ class MenuWalk : public test::AppFixture {
   // A frame in `state`, the project in the recent list.
   void Start(Frame& f, State state) {
     f.show();
-    if (state == State::DeckOpen) {
+    if (state == State::DeckOpen || state == State::WindowsOpen) {
       ASSERT_EQ(f.Load({"QueldaC", dir + "/EXAMPLE.QLC"}), Frame::StartResult::Running);
     } else {
       ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
       if (state == State::NoDeck) ASSERT_TRUE(f.OpenProjectOk(dir));
     }
     if (state == State::Frame) f.UpdateRecentProjects(dir);
+    if (state == State::WindowsOpen) {
+      for (int n = 2; n <= 5; ++n) f.RaiseScreen(n);
+      f.ShowHome();
+    }
     // The help window is shared by every frame: closed, so that opening it
     // shows.
     if (HelpBrowser() && HelpBrowser()->window()) HelpBrowser()->window()->close();
@@ -166,7 +171,10 @@ TEST_F(MenuWalk, EveryCommandActsAsksOrSaysWhy) {
   const struct {
     const char* name;
     State state;
-  } states[] = {{"frame", State::Frame}, {"deck open", State::DeckOpen}, {"no deck", State::NoDeck}};
+  } states[] = {{"frame", State::Frame},
+                {"deck open", State::DeckOpen},
+                {"no deck", State::NoDeck},
+                {"every window open", State::WindowsOpen}};
   for (const auto& st : states) {
     // The commands of this state's menus, by menu and item position.
     QList<QPair<int, int>> commands;
@@ -202,7 +210,7 @@ TEST_F(MenuWalk, EveryCommandActsAsksOrSaysWhy) {
       if (watch.added > 0) changes << "child windows opened";
       EXPECT_FALSE(changes.isEmpty()) << "nothing happened";
       // The program stays up, but for the frame's own Exit.
-      if (!(st.state == State::Frame && item->objectName() == "mnuExit")) {
+      if (!(st.state == State::Frame && item == f.mnuExit)) {
         EXPECT_FALSE(f.ShutDownDone()) << changes.join("; ").toStdString();
         EXPECT_TRUE(f.isVisible());
       }

@@ -168,12 +168,11 @@ TEST_F(RunCommands, ConvertAllWritesEveryDeckIntoNew) {
   EXPECT_TRUE(f.project().currentInputFile.empty());
   EXPECT_TRUE(f.menuBar()->isEnabled());
 
-  // Again (the model, holding the last deck converted, is offered for
-  // saving as before): New exists.
+  // Again: New exists. The model holds the last deck converted, as it is
+  // on disk, and no deck is current: nothing to offer for saving.
   messages.clear();
-  answers = {QMessageBox::No};
   f.Home()->mnuConvertAll->trigger();
-  ASSERT_EQ(messages.size(), 2u);
+  ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(LastText(), "The folder New already exists in the project directory.");
 }
 
