@@ -47,31 +47,89 @@ ArrangedWindow ArrangedWindowOf(const QMdiSubWindow& sub) {
   return w;
 }
 
-QList<QRect> TileRects(const QRect& area, int count, TileDirection direction) {
-  QList<QRect> out;
-  if (count < 1) return out;
-  // Splits `total` into `parts` lengths, the last taking the rest.
-  auto split = [](int total, int parts, int k) {
-    const int band = total / parts;
-    return std::pair{k * band, k == parts - 1 ? total - k * band : band};
-  };
-  if (direction == TileDirection::Grid) {
-    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
-    const int rows = (count + columns - 1) / columns;
-    for (int k = 0; k < count; ++k) {
-      const int row = k / columns;
-      const int inRow = row == rows - 1 ? count - row * columns : columns;
-      const auto [y, h] = split(area.height(), rows, row);
-      const auto [x, w] = split(area.width(), inRow, k % columns);
-      out << QRect(area.left() + x, area.top() + y, w, h);
-    }
-    return out;
+namespace {
+
+// Lengths along one axis. The fixed items (fixedLength > 0) keep theirs, or
+// with `atLeastShare` no less than an equal share of the whole; the others
+// share what is left, the last of them taking what division leaves over,
+// each no less than its least length (an equal share of the whole when
+// nothing is left).
+std::vector<int> ShareLengths(int total, const std::vector<int>& fixedLength, const std::vector<int>& least,
+                              bool atLeastShare) {
+  const std::size_t n = fixedLength.size();
+  const int share = total / static_cast<int>(std::max<std::size_t>(n, 1));
+  std::vector<int> out(n, 0);
+  int used = 0, flexible = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (fixedLength[k] > 0)
+      used += out[k] = atLeastShare ? std::max(fixedLength[k], share) : fixedLength[k];
+    else
+      ++flexible;
   }
-  const bool across = direction == TileDirection::Horizontal;
-  for (int k = 0; k < count; ++k) {
-    const auto [start, size] = split(across ? area.height() : area.width(), count, k);
-    out << (across ? QRect(area.left(), area.top() + start, area.width(), size)
-                   : QRect(area.left() + start, area.top(), size, area.height()));
+  const int left = total - used;
+  const int each = flexible > 0 && left > 0 ? left / flexible : share;
+  int seen = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (fixedLength[k] > 0) continue;
+    const bool last = ++seen == flexible && left > 0;
+    out[k] = std::max(last ? left - each * (flexible - 1) : each, least[k]);
+  }
+  return out;
+}
+
+}  // namespace
+
+QList<QRect> TileLayout(const QRect& area, const QList<ArrangedWindow>& windows, TileDirection direction) {
+  const int count = static_cast<int>(windows.size());
+  QList<QRect> out(count);
+  if (count == 0) return out;
+  // The resizable windows first, then the fixed ones, each in their order.
+  std::vector<int> order;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int k = 0; k < count; ++k)
+      if (windows[k].fixed == (pass == 1)) order.push_back(k);
+  // The rows of the tiling, as positions in `order`.
+  std::vector<std::vector<int>> rows;
+  if (direction == TileDirection::Vertical) {
+    rows.emplace_back(order);
+  } else {
+    const int columns = direction == TileDirection::Horizontal
+                            ? 1
+                            : static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    for (int k = 0; k < count; ++k) {
+      if (k % columns == 0) rows.emplace_back();
+      rows.back().push_back(order[static_cast<std::size_t>(k)]);
+    }
+  }
+  // Row heights: a row with a fixed window is as tall as its tallest, and no
+  // less than an equal share; the other rows share the rest. Within a row a
+  // fixed window's width is its own.
+  std::vector<int> rowFixed, rowLeast;
+  for (const auto& row : rows) {
+    int fixedHeight = 0, least = 0;
+    for (int k : row) {
+      least = std::max(least, windows[k].least.height());
+      if (windows[k].fixed) fixedHeight = std::max(fixedHeight, windows[k].size.height());
+    }
+    rowFixed.push_back(fixedHeight > 0 ? std::max(fixedHeight, least) : 0);
+    rowLeast.push_back(least);
+  }
+  const std::vector<int> heights = ShareLengths(area.height(), rowFixed, rowLeast, true);
+  int y = area.top();
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::vector<int> fixedWidth, leastWidth;
+    for (int k : rows[r]) {
+      fixedWidth.push_back(windows[k].fixed ? windows[k].size.width() : 0);
+      leastWidth.push_back(windows[k].least.width());
+    }
+    const std::vector<int> widths = ShareLengths(area.width(), fixedWidth, leastWidth, false);
+    int x = area.left();
+    for (std::size_t c = 0; c < rows[r].size(); ++c) {
+      const int k = rows[r][c];
+      out[k] = FitWindow(area, QRect(x, y, widths[c], heights[r]), windows[k]);
+      x += widths[c];
+    }
+    y += heights[r];
   }
   return out;
 }
@@ -98,10 +156,10 @@ QList<QRect> CascadeRects(const QRect& area, const QList<ArrangedWindow>& window
 
 void TileSubWindows(QMdiArea& mdi, TileDirection direction) {
   const QList<QMdiSubWindow*> windows = WindowsToArrange(mdi);
-  const QRect area = mdi.viewport()->rect();
-  const QList<QRect> cells = TileRects(area, static_cast<int>(windows.size()), direction);
-  for (int k = 0; k < windows.size(); ++k)
-    windows[k]->setGeometry(FitWindow(area, cells[k], ArrangedWindowOf(*windows[k])));
+  QList<ArrangedWindow> arranged;
+  for (QMdiSubWindow* sub : windows) arranged << ArrangedWindowOf(*sub);
+  const QList<QRect> places = TileLayout(mdi.viewport()->rect(), arranged, direction);
+  for (int k = 0; k < windows.size(); ++k) windows[k]->setGeometry(places[k]);
 }
 
 void CascadeSubWindows(QMdiArea& mdi) {

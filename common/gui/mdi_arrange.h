@@ -33,12 +33,18 @@ struct ArrangedWindow {
 QSize LeastUsableSize();
 ArrangedWindow ArrangedWindowOf(const QMdiSubWindow& sub);
 
-// `count` rectangles that share `area` without gaps: full-width bands from
-// top to bottom (Horizontal), full-height bands from left to right
-// (Vertical), or a grid of ceil(sqrt(count)) columns whose last row shares
-// the full width (Grid); the last band, row or cell takes what division
-// leaves over.
-QList<QRect> TileRects(const QRect& area, int count, TileDirection direction);
+// The tiled places of `windows` in `area`: full-width bands from top to
+// bottom (Horizontal), full-height bands from left to right (Vertical), or a
+// grid of ceil(sqrt(count)) columns whose last row shares the full width
+// (Grid). Resizable windows share the area without gaps, the last of a row
+// or band taking what division leaves over. A fixed window's cell is its own
+// size, and a row holding one is as tall as it needs (no less than an equal
+// share); the resizable windows share what is left, each no less than its
+// least size. Fixed windows are
+// tiled after the resizable ones, so that they share the last rows. Each
+// place is then fitted into the area (FitWindow); the result is in the order
+// of `windows`.
+QList<QRect> TileLayout(const QRect& area, const QList<ArrangedWindow>& windows, TileDirection direction);
 
 // Where a window given `cell` goes: a fixed window keeps its size, a
 // resizable one takes the cell's size but no less than its least size; then

@@ -7,30 +7,74 @@
 namespace quelda {
 namespace {
 
-TEST(TileRects, BandsShareTheAreaWithoutGaps) {
+// `count` resizable windows that fit anywhere.
+QList<ArrangedWindow> Resizable(int count) { return QList<ArrangedWindow>(count, ArrangedWindow{}); }
+
+TEST(TileLayout, BandsShareTheAreaWithoutGaps) {
   const QRect area(0, 0, 1000, 701);
-  const QList<QRect> h = TileRects(area, 3, TileDirection::Horizontal);
+  const QList<QRect> h = TileLayout(area, Resizable(3), TileDirection::Horizontal);
   ASSERT_EQ(h.size(), 3);
   EXPECT_EQ(h[0], QRect(0, 0, 1000, 233));
   EXPECT_EQ(h[1], QRect(0, 233, 1000, 233));
   EXPECT_EQ(h[2], QRect(0, 466, 1000, 235));  // the rest of the division
-  const QList<QRect> v = TileRects(area, 2, TileDirection::Vertical);
+  const QList<QRect> v = TileLayout(area, Resizable(2), TileDirection::Vertical);
   ASSERT_EQ(v.size(), 2);
   EXPECT_EQ(v[0], QRect(0, 0, 500, 701));
   EXPECT_EQ(v[1], QRect(500, 0, 500, 701));
-  EXPECT_TRUE(TileRects(area, 0, TileDirection::Vertical).isEmpty());
-  EXPECT_EQ(TileRects(QRect(10, 20, 300, 200), 1, TileDirection::Horizontal).front(), QRect(10, 20, 300, 200));
+  EXPECT_TRUE(TileLayout(area, {}, TileDirection::Vertical).isEmpty());
+  EXPECT_EQ(TileLayout(QRect(10, 20, 300, 200), Resizable(1), TileDirection::Horizontal).front(),
+            QRect(10, 20, 300, 200));
 }
 
-TEST(TileRects, AGridWhoseLastRowSharesTheWidth) {
+TEST(TileLayout, AGridWhoseLastRowSharesTheWidth) {
   const QRect area(0, 0, 1000, 600);
-  const QList<QRect> four = TileRects(area, 4, TileDirection::Grid);
+  const QList<QRect> four = TileLayout(area, Resizable(4), TileDirection::Grid);
   EXPECT_EQ(four, (QList<QRect>{QRect(0, 0, 500, 300), QRect(500, 0, 500, 300), QRect(0, 300, 500, 300),
                                 QRect(500, 300, 500, 300)}));
   // Three: two columns, the last row one window of the full width.
-  const QList<QRect> three = TileRects(area, 3, TileDirection::Grid);
+  const QList<QRect> three = TileLayout(area, Resizable(3), TileDirection::Grid);
   EXPECT_EQ(three, (QList<QRect>{QRect(0, 0, 500, 300), QRect(500, 0, 500, 300), QRect(0, 300, 1000, 300)}));
-  EXPECT_EQ(TileRects(area, 1, TileDirection::Grid), QList<QRect>{area});
+  EXPECT_EQ(TileLayout(area, Resizable(1), TileDirection::Grid), QList<QRect>{area});
+}
+
+TEST(TileLayout, FixedWindowsKeepTheirSizeAndTheOthersShareWhatIsLeft) {
+  const ArrangedWindow fixed{QSize(563, 480), QSize(563, 480), true};
+  const ArrangedWindow resizable{QSize(900, 500), QSize(300, 200), false};
+  struct Case {
+    const char* name;
+    QRect area;
+    QList<ArrangedWindow> windows;
+    TileDirection direction;
+    QList<QRect> expected;
+  };
+  const Case cases[] = {
+      {"grid: the fixed windows share the last row, the others the height left",
+       QRect(0, 0, 1200, 900),
+       {resizable, fixed, resizable, fixed},
+       TileDirection::Grid,
+       {QRect(0, 0, 600, 420), QRect(0, 420, 563, 480), QRect(600, 0, 600, 420), QRect(563, 420, 563, 480)}},
+      {"bands: the fixed window's band is its height",
+       QRect(0, 0, 1000, 900),
+       {resizable, fixed, resizable},
+       TileDirection::Horizontal,
+       {QRect(0, 0, 1000, 210), QRect(0, 420, 563, 480), QRect(0, 210, 1000, 210)}},
+      {"side by side: the fixed window's width, the rest for the other",
+       QRect(0, 0, 1000, 600),
+       {fixed, resizable},
+       TileDirection::Vertical,
+       {QRect(437, 0, 563, 480), QRect(0, 0, 437, 600)}},
+      {"too small: the others keep their least size, the fixed window is moved into the area",
+       QRect(0, 0, 1000, 600),
+       {resizable, resizable, fixed},
+       TileDirection::Horizontal,
+       {QRect(0, 0, 1000, 200), QRect(0, 200, 1000, 200), QRect(0, 120, 563, 480)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QList<QRect> places = TileLayout(c.area, c.windows, c.direction);
+    EXPECT_EQ(places, c.expected);
+    for (const QRect& r : places) EXPECT_TRUE(c.area.contains(r));
+  }
 }
 
 TEST(FitWindow, FixedWindowsKeepTheirSizeResizableOnesTheirLeastSize) {
