@@ -97,6 +97,17 @@ std::optional<RunNames> NamesOfDeck(const std::string& projectFolder, const std:
   return n;
 }
 
+std::vector<fs::path> DecksInFolder(const std::string& folder) {
+  std::vector<fs::path> decks;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileEc;
+    if (EndsWithQlc(it->path().filename().string()) && it->is_regular_file(fileEc)) decks.push_back(it->path());
+  }
+  std::sort(decks.begin(), decks.end());
+  return decks;
+}
+
 RunSteps StandardRunSteps() { return {RunSpillwayPhase}; }
 
 RunEnd BuildMyFiles(RunContext& c, bool displayProgress, const RunSteps& steps) {
@@ -184,18 +195,6 @@ void OfferToSave(RunContext& c) {
   if (c.Ask(RunIcon::Critical, "Quelda Input", kSaveFirst, RunButtons::YesNo) == RunAnswer::Yes) c.SaveFirst();
 }
 
-std::vector<std::string> DecksOf(const std::string& folder) {
-  std::vector<std::string> decks;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code fileEc;
-    const std::string name = it->path().filename().string();
-    if (EndsWithQlc(name) && it->is_regular_file(fileEc)) decks.push_back(name);
-  }
-  std::sort(decks.begin(), decks.end());
-  return decks;
-}
-
 }  // namespace
 
 void RunSimulation(RunContext& c, const RunSteps& steps) {
@@ -218,7 +217,7 @@ int SimulateAll(RunContext& c, const RunSteps& steps) {
   // The decks are run as saved: the screens' changes are offered first.
   if (c.HasUnsavedChanges()) OfferToSave(c);
   // The list is taken whole, in name order, before the first run.
-  const std::vector<std::string> decks = DecksOf(p.projectFolder);
+  const std::vector<fs::path> decks = DecksInFolder(p.projectFolder);
   if (decks.empty()) {
     c.Message(RunIcon::Exclamation, kBuildTitle, NoDecksToSimulate(p.projectFolder));
     c.ShowHome();
@@ -231,7 +230,7 @@ int SimulateAll(RunContext& c, const RunSteps& steps) {
   int done = 0;
   c.ShowProgress(static_cast<int>(decks.size()));
   for (std::size_t k = 0; k < decks.size(); ++k) {
-    p.currentInputFile = (fs::path(p.projectFolder) / decks[k]).string();
+    p.currentInputFile = decks[k].string();
     c.ShowHome();
     const RunEnd end = BuildMyFiles(c, false, steps);
     if (end == RunEnd::Done) ++done;

@@ -23,9 +23,11 @@
 // shows one step per deck.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runs/dam_summary.h"
 #include "runs/job_split.h"
@@ -53,6 +55,9 @@ struct DeckProblem {
 };
 std::optional<RunNames> NamesOfDeck(const std::string& projectFolder, const std::string& deck,
                                     DeckProblem* problem = nullptr);
+
+// The decks of a folder: its files named "*.QLC" (any case), in name order.
+std::vector<std::filesystem::path> DecksInFolder(const std::string& folder);
 
 // What one deck's run has found so far; given to the spillway phase.
 struct DeckRun {
