@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/gui/twips.h"
 
@@ -29,25 +30,6 @@ QList<QMdiSubWindow*> WindowsToArrange(QMdiArea& mdi) {
 int Place(int start, int length, int areaStart, int areaLength) {
   return std::max(areaStart, std::min(start, areaStart + areaLength - length));
 }
-
-}  // namespace
-
-QSize LeastUsableSize() { return QSize(Px(4500), Px(3000)); }
-
-ArrangedWindow ArrangedWindowOf(const QMdiSubWindow& sub) {
-  ArrangedWindow w;
-  w.size = sub.size();
-  const QWidget* content = sub.widget();
-  w.fixed = IsFixed(sub) || (content && IsFixed(*content));
-  w.least = w.fixed ? w.size
-                    : sub.minimumSize()
-                          .expandedTo(sub.minimumSizeHint())
-                          .expandedTo(LeastUsableSize())
-                          .boundedTo(sub.maximumSize());
-  return w;
-}
-
-namespace {
 
 // Lengths along one axis. The fixed items (fixedLength > 0) keep theirs, or
 // with `atLeastShare` no less than an equal share of the whole; the others
@@ -78,6 +60,21 @@ std::vector<int> ShareLengths(int total, const std::vector<int>& fixedLength, co
 }
 
 }  // namespace
+
+QSize LeastUsableSize() { return QSize(Px(4500), Px(3000)); }
+
+ArrangedWindow ArrangedWindowOf(const QMdiSubWindow& sub) {
+  ArrangedWindow w;
+  w.size = sub.size();
+  const QWidget* content = sub.widget();
+  w.fixed = IsFixed(sub) || (content && IsFixed(*content));
+  w.least = w.fixed ? w.size
+                    : sub.minimumSize()
+                          .expandedTo(sub.minimumSizeHint())
+                          .expandedTo(LeastUsableSize())
+                          .boundedTo(sub.maximumSize());
+  return w;
+}
 
 QList<QRect> TileLayout(const QRect& area, const QList<ArrangedWindow>& windows, TileDirection direction) {
   const int count = static_cast<int>(windows.size());
