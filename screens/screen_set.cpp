@@ -70,7 +70,12 @@ ScreenSet& ScreenSet::Of(Shell& shell) {
 
 InputScreen* ScreenSet::Screen(int n, bool create) {
   auto it = screens_.find(n);
-  if (it != screens_.end() && it->second) return it->second;
+  // A screen whose window was closed (the screens unloaded) has left the
+  // area and is only waiting to be deleted: it is gone.
+  if (it != screens_.end() && it->second) {
+    if (shell_.MdiArea()->subWindowList().contains(it->second->SubWindow())) return it->second;
+    screens_.erase(it);
+  }
   if (!create) return nullptr;
   auto f = Factories().find(n);
   if (f == Factories().end()) return nullptr;
@@ -96,13 +101,21 @@ bool ScreenSet::Show(int n) {
   InputScreen* screen = Screen(n);
   if (!screen) return false;
   QMdiSubWindow* sub = screen->SubWindow();
-  sub->setWindowState(Qt::WindowNoState);
+  QMdiArea* area = shell_.MdiArea();
+  // The area maximises a window it activates while the active one is
+  // maximised (a graph, the colour window); a screen's fixed layout would
+  // then sit in a corner of the whole area without its title bar. The
+  // screen comes up normal and the maximised window keeps its state.
+  const bool maximising = !area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+  area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+  if (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+    sub->setWindowState(sub->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
   sub->move(0, 0);
   sub->show();
   sub->raise();
-  QMdiArea* area = shell_.MdiArea();
   const bool wasActive = area->activeSubWindow() == sub;
   area->setActiveSubWindow(sub);
+  if (maximising) area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
   // Activating the window that is active already sends no signal.
   if (wasActive) {
     screen->Activated();
