@@ -28,6 +28,12 @@ const char* const kProgramTitle = "Quelda C";
 
 enum class Choice { Chosen, DialogCancelled, KeptExisting };
 
+bool IsSameFile(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  const QString ca = QFileInfo(a).canonicalFilePath();
+  return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
 // Asks for a deck path to write: a name typed without a folder lands in the
 // dialog's folder (the project's); a name with "_" is refused and the same
 // dialog comes again; an existing file is replaced only after Yes, except
@@ -44,7 +50,7 @@ Choice ChooseDeckToWrite(QWidget* parent, const FileRequest& request, QString* p
                   "Filenames cannot contain an underscore, _ , please enter a different filename.");
       continue;
     }
-    if (QFileInfo::exists(chosen) && !SameFile(chosen, replaceFreely)) {
+    if (QFileInfo::exists(chosen) && !IsSameFile(chosen, replaceFreely)) {
       const auto answer = ShowMessage(parent, MsgIcon::Exclamation, "Save As...",
                                       "The file " + QFileInfo(chosen).fileName() +
                                           " already exists. Do you want to replace it?",
@@ -54,12 +60,6 @@ Choice ChooseDeckToWrite(QWidget* parent, const FileRequest& request, QString* p
     *path = chosen;
     return Choice::Chosen;
   }
-}
-
-bool SameFile(const QString& a, const QString& b) {
-  if (a.isEmpty() || b.isEmpty()) return false;
-  const QString ca = QFileInfo(a).canonicalFilePath();
-  return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
 // The dialog of a deck to write starts in the project folder with the bare

@@ -64,7 +64,12 @@ class NumberBoxFilter : public QObject {
   NumberBoxFilter(QLineEdit* box, BoxKind kind) : QObject(box), box_(box), kind_(kind) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != box_ || event->type() != QEvent::KeyPress) return false;
-    const QString text = static_cast<QKeyEvent*>(event)->text();
+    auto* press = static_cast<QKeyEvent*>(event);
+    // The editing shortcuts are the box's own; a paste is checked whole.
+    for (const auto keys : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                            QKeySequence::Undo, QKeySequence::Redo})
+      if (press->matches(keys)) return false;
+    const QString text = press->text();
     const char32_t key = text.isEmpty() ? 0 : text.toUcs4().value(0);
     const bool selected = box_->hasSelectedText();
     const int start = selected ? box_->selectionStart() : box_->cursorPosition();

@@ -372,7 +372,9 @@ TEST_F(FileCommands, NewFileStartsFromTheDefaults) {
   EXPECT_EQ(f.Home()->Caption(), QString("Quelda C - Input Interface (New File)"));
   EXPECT_EQ(f.newFileActive, -1);
   EXPECT_EQ(f.inputFileNamed, 0);
-  EXPECT_EQ(p.dataChanged, 0);  // the defaults are no edit
+  // The defaults are no edit, but Project Information comes up and its
+  // activation marks the input changed, as after Open File.
+  EXPECT_EQ(p.dataChanged, -1);
   // Save As then asks for a new name.
   requests.clear();
   Choose(dir + "/NEW.QLC");

@@ -87,7 +87,8 @@ TEST_F(ScreenWindows, TextBoxesTakeWhatTheirKindNeeds) {
     ASSERT_NE(box, nullptr);
     box->setEnabled(true);
     for (const Typing& t : *b.typing) {
-      box->clear();
+      box->selectAll();
+      QTest::keyClick(box, Qt::Key_Backspace);
       QTest::keyClicks(box, t.keys);
       EXPECT_EQ(box->text(), t.shown) << b.name << " typed " << t.keys;
       EXPECT_EQ(inputs().Text(s->Form() + "." + b.name), t.shown) << b.name;
@@ -98,7 +99,10 @@ TEST_F(ScreenWindows, TextBoxesTakeWhatTheirKindNeeds) {
 TEST_F(ScreenWindows, APasteThatIsNoNumberIsRefusedNamingTheBox) {
   InputScreen* dam = Show(3);
   auto* width = Child<QLineEdit>(dam, "txtCrestWidth");
+  // The box has the focus, as after a click: its editing keys are its own,
+  // not the Edit menu's of the grid.
   width->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), width);
   QTest::keyClicks(width, "12");
   struct Paste {
     const char* clipboard;
@@ -134,12 +138,15 @@ TEST_F(ScreenWindows, APasteThatIsNoNumberIsRefusedNamingTheBox) {
     messages.clear();
     QApplication::clipboard()->setText(name == std::string("txtValleyFloor") ? "-3.5" : "Main dam");
     box->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), box);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box->text(), QApplication::clipboard()->text()) << name;
     EXPECT_TRUE(messages.empty()) << name;
   }
   // The message names each box by its own label.
   auto* floor = Child<QLineEdit>(structure, "txtValleyFloor");
+  floor->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), floor);
   QApplication::clipboard()->setText("low");
   QTest::keyClick(floor, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(LastText(), "Dam Base Elevation, ft must be a number.");
