@@ -7,6 +7,7 @@
 #include "common/gui/messages.h"
 #include "common/gui/shell.h"
 #include "common/gui/twips.h"
+#include "common/gui/window_helpers.h"
 #include "project/project.h"
 #include "screens/chain.h"
 #include "screens/input_screen.h"
@@ -102,20 +103,14 @@ bool ScreenSet::Show(int n) {
   if (!screen) return false;
   QMdiSubWindow* sub = screen->SubWindow();
   QMdiArea* area = shell_.MdiArea();
-  // The area maximises a window it activates while the active one is
-  // maximised (a graph, the colour window); a screen's fixed layout would
-  // then sit in a corner of the whole area without its title bar. The
-  // screen comes up normal and the maximised window keeps its state.
-  const bool maximising = !area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
-  area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+  // Only a minimised or maximised screen changes state: asking a normal one
+  // for the normal state again gives it a stale restore size.
   if (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
     sub->setWindowState(sub->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
   sub->move(0, 0);
-  sub->show();
-  sub->raise();
   const bool wasActive = area->activeSubWindow() == sub;
-  area->setActiveSubWindow(sub);
-  if (maximising) area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
+  ActivateSubWindow(*area, sub);
+  sub->raise();
   // Activating the window that is active already sends no signal.
   if (wasActive) {
     screen->Activated();
