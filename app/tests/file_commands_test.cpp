@@ -66,6 +66,15 @@ class FileCommands : public test::AppFixture {
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
     return to;
   }
+  // A frame with project "A" open and the fixture deck FULL.QLC opened in
+  // it; returns the deck's path.
+  QString OpenFullDeck(Frame& f) {
+    Open(f, "A");
+    const QString deck = Copy("project/full.QLC", "FULL.QLC");
+    Choose(deck);
+    OpenFile(f, f.Home());
+    return deck;
+  }
   void Choose(const QString& path) { choices.push_back(QStringList{path}); }
   void Cancel() { choices.push_back(QStringList{}); }
   std::string Id(Frame& f) { return f.project().inputs.Text(kProjectId); }
@@ -299,10 +308,7 @@ TEST_F(FileCommands, OpenFileReadsTheDeckAndWalksIt) {
 // they were, so a later Save As cannot write defaults over the old deck.
 TEST_F(FileCommands, OpenFileThatDoesNotOpenChangesNothing) {
   Frame f;
-  Open(f, "A");
-  const QString deck = Copy("project/full.QLC", "FULL.QLC");
-  Choose(deck);
-  OpenFile(f, f.Home());
+  const QString deck = OpenFullDeck(f);
   Project& p = f.project();
   p.inputs.SetText(kProjectId, "Edited");
   ASSERT_EQ(p.dataChanged, -1);
@@ -384,10 +390,7 @@ TEST_F(FileCommands, NewFileStartsFromTheDefaults) {
 
 TEST_F(FileCommands, SaveFirstFollowsTheNameRulesAndAFailedSaveResetsNothing) {
   Frame f;
-  Open(f, "A");
-  const QString deck = Copy("project/full.QLC", "FULL.QLC");
-  Choose(deck);
-  OpenFile(f, f.Home());
+  const QString deck = OpenFullDeck(f);
   Project& p = f.project();
   p.inputs.SetText(kProjectId, "Edited");
   const std::string before = readFile(deck.toStdString());
@@ -494,10 +497,7 @@ TEST_F(FileCommands, DeckDialogsStartInTheProjectFolder) {
 // another existing file is asked about.
 TEST_F(FileCommands, SaveFirstReplacesTheCurrentDeckWithoutAsking) {
   Frame f;
-  Open(f, "A");
-  const QString deck = Copy("project/full.QLC", "FULL.QLC");
-  Choose(deck);
-  OpenFile(f, f.Home());
+  const QString deck = OpenFullDeck(f);
   f.project().inputs.SetText(kProjectId, "Edited");
   messages.clear();
   answers = {QMessageBox::Yes};
