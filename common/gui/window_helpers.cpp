@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -34,6 +35,17 @@ void CenterForm(QWidget& form) {
   const QRect area = screen->geometry();
   const QSize size = form.frameGeometry().size();
   form.move(area.topLeft() + CenteredPosition(area.size(), size));
+}
+
+void ActivateSubWindow(QMdiArea& area, QMdiSubWindow* sub) {
+  const bool fixed = sub && !(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+  const bool maximising = !area.testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+  if (fixed) area.setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+  // Showing may activate the window already.
+  if (sub) sub->show();
+  area.setActiveSubWindow(sub);
+  if (fixed && maximising) area.setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
+  if (fixed && sub->isMaximized()) sub->setWindowState(sub->windowState() & ~Qt::WindowMaximized);
 }
 
 void ClearGrid(DataGrid& grid) {
