@@ -1,11 +1,18 @@
 #include "common/process.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <sys/wait.h>
+#include <cstdlib>
 #include <thread>
-#include <unistd.h>
+#include <utility>
 
 namespace quelda {
 
@@ -83,49 +90,54 @@ int ExecCmd(const std::string& program, const std::vector<std::string>& args,
   return -1;
 }
 
-ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& workingDir, const ProcessPoll& poll,
-                         const RunProgramOptions& options) {
-  using Clock = std::chrono::steady_clock;
-  ProcessResult result;
-  const pid_t pid = StartChild(program, args, workingDir);
-  if (pid < 0) return result;
-
-  bool cancelled = false;
-  Clock::time_point killAt{};
-  bool killed = false;
-  // Short sleeps, so that a child that ends between two polls is noticed
-  // soon and a cancelled one is collected soon after it ends.
-  const auto slice = std::min(options.pollInterval, std::chrono::milliseconds(10));
-  auto nextPoll = Clock::now() + options.pollInterval;
-  int status = 0;
-  while (true) {
-    const pid_t w = WaitFor(pid, &status, WNOHANG);
-    if (w == pid) break;
-    if (w < 0) {
-      // Cannot happen for our own child; report it as ended by signal 0.
-      result.end = ProcessResult::End::Signalled;
-      result.code = 0;
-      return result;
-    }
-    const auto now = Clock::now();
-    if (!cancelled && now >= nextPoll) {
-      nextPoll = now + options.pollInterval;
-      if (poll && !poll()) {
-        cancelled = true;
-        kill(pid, SIGTERM);
-        killAt = Clock::now() + options.killDelay;
-      }
-    }
-    if (cancelled && !killed && Clock::now() >= killAt) {
-      kill(pid, SIGKILL);
-      killed = true;
-    }
-    std::this_thread::sleep_for(slice);
+ChildProcess ChildProcess::Start(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& workingDir) {
+  ChildProcess child;
+  child.pid_ = StartChild(program, args, workingDir);
+  if (child.pid_ < 0) {
+    child.end_ = ProcessResult{};
+    return child;
   }
-  if (cancelled) {
-    result.end = ProcessResult::End::Cancelled;
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  // Close-on-exec by default, so later children do not hold it.
+  child.pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, child.pid_, 0));
+  return child;
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)), pidfd_(std::exchange(other.pidfd_, -1)), end_(other.end_) {}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+  if (this != &other) {
+    Release();
+    pid_ = std::exchange(other.pid_, -1);
+    pidfd_ = std::exchange(other.pidfd_, -1);
+    end_ = other.end_;
+  }
+  return *this;
+}
+
+ChildProcess::~ChildProcess() { Release(); }
+
+void ChildProcess::Release() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    WaitFor(pid_, &status, 0);
+    pid_ = -1;
+  }
+  if (pidfd_ >= 0) close(pidfd_);
+  pidfd_ = -1;
+}
+
+std::optional<ProcessResult> ChildProcess::End() {
+  if (end_ || pid_ <= 0) return end_;
+  int status = 0;
+  const pid_t w = WaitFor(pid_, &status, WNOHANG);
+  if (w == 0) return std::nullopt;
+  ProcessResult result;
+  if (w < 0) {
+    // Cannot happen for our own child; report it as ended by signal 0.
+    result.end = ProcessResult::End::Signalled;
   } else if (WIFEXITED(status)) {
     result.end = ProcessResult::End::Exited;
     result.code = WEXITSTATUS(status);
@@ -133,7 +145,88 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
     result.end = ProcessResult::End::Signalled;
     result.code = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   }
-  return result;
+  pid_ = -1;
+  Release();
+  end_ = result;
+  return end_;
+}
+
+void ChildProcess::Terminate() {
+  if (pid_ > 0) kill(pid_, SIGTERM);
+}
+
+void ChildProcess::Kill() {
+  if (pid_ > 0) kill(pid_, SIGKILL);
+}
+
+void WaitForChildren(const std::vector<int>& descriptors, std::chrono::milliseconds timeout) {
+  std::vector<pollfd> fds;
+  for (int fd : descriptors)
+    if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+  const auto ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, timeout.count()));
+  if (fds.empty()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  // An interrupted wait simply returns early: the caller looks again.
+  poll(fds.data(), fds.size(), ms);
+}
+
+int ConcurrentJobs(const char* jobsVariable, int cores) {
+  if (jobsVariable) {
+    const std::string text = jobsVariable;
+    if (!text.empty() && text.size() <= 6 && text.find_first_not_of("0123456789") == std::string::npos) {
+      const int jobs = std::stoi(text);
+      if (jobs >= 1) return jobs;
+    }
+  }
+  return std::max(1, cores);
+}
+
+int ConcurrentJobs() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int cores = 0;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+  if (cores <= 0) cores = static_cast<int>(std::thread::hardware_concurrency());
+  return ConcurrentJobs(std::getenv("QUELDA_JOBS"), cores);
+}
+
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& workingDir, const ProcessPoll& poll,
+                         const RunProgramOptions& options) {
+  using Clock = std::chrono::steady_clock;
+  using std::chrono::milliseconds;
+  ChildProcess child = ChildProcess::Start(program, args, workingDir);
+  bool cancelled = false;
+  bool killed = false;
+  Clock::time_point killAt{};
+  auto nextPoll = Clock::now() + options.pollInterval;
+  while (true) {
+    if (auto end = child.End()) {
+      if (cancelled) end->end = ProcessResult::End::Cancelled;
+      return *end;
+    }
+    const auto now = Clock::now();
+    if (!cancelled && now >= nextPoll) {
+      nextPoll = now + options.pollInterval;
+      if (poll && !poll()) {
+        cancelled = true;
+        child.Terminate();
+        killAt = Clock::now() + options.killDelay;
+      }
+    }
+    if (cancelled && !killed && Clock::now() >= killAt) {
+      child.Kill();
+      killed = true;
+    }
+    // Until the next poll or the kill; without an end descriptor in short
+    // slices, so that a child that ends between two polls is noticed soon.
+    const auto next = cancelled ? (killed ? Clock::now() + options.pollInterval : killAt) : nextPoll;
+    auto wait = std::chrono::duration_cast<milliseconds>(next - Clock::now()) + milliseconds(1);
+    if (child.EndDescriptor() < 0) wait = std::min(wait, milliseconds(10));
+    WaitForChildren({child.EndDescriptor()}, wait);
+  }
 }
 
 }  // namespace quelda

@@ -1,0 +1,122 @@
+#!/bin/bash
+# Byte identity of the spillway phase with one engine at a time and with
+# engines side by side: runs every fixture project that has spillway jobs
+# with QUELDA_JOBS=1 and with the default (the cores this process may use),
+# each through the headless run tool at the same place, and compares every
+# file the two runs leave in the project folder and the run folder, with the
+# tool's stdout, stderr and exit status. Only the clock fields of the
+# reports are masked.
+#
+#   bench/runs/identity.sh [BUILD_DIR, default build] [bench samples, default 100]
+#
+# The projects: the example as it lies in examples/, the example written by
+# the program's writer with a sampling block, with two bottom widths
+# (alternatives) and with both (alternatives of every sample), the
+# whole-run bench project, and every other deck under tests/data/ with a
+# spillway job beside it. Prints one line per project and ends with status
+# 0 only when every project gave identical results.
+set -u
+SRC="$(cd "$(dirname "$0")/../.." && pwd)"
+BUILD="$(realpath "${1:-$SRC/build}")"
+SAMPLES="${2:-100}"
+RUN="$BUILD/tools/quelda_run"
+MAKE="$BUILD/tools/make_example"
+BENCH="$BUILD/bench/whole_run_bench"
+for tool in "$RUN" "$MAKE" "$BENCH"; do
+    [ -x "$tool" ] || { echo "missing $tool (build quelda_run, make_example and whole_run_bench)"; exit 2; }
+done
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+
+# The projects, each a folder of its own holding one deck: "label deck".
+projects=()
+add() {  # label, folder to copy, deck name
+    mkdir -p "$WORK/projects/$1"
+    cp -r "$2/." "$WORK/projects/$1/"
+    projects+=("$1 $3")
+}
+add example "$SRC/examples/Example" EXAMPLE.QLC
+for variant in sampling two-widths "sampling two-widths"; do
+    label="example-${variant// /+}"
+    mkdir -p "$WORK/written"
+    rm -rf "$WORK/written"/*
+    # shellcheck disable=SC2086
+    "$MAKE" "$WORK/written" $variant > /dev/null || { echo "cannot write $label"; exit 2; }
+    add "$label" "$WORK/written" EXAMPLE.QLC
+done
+mkdir -p "$WORK/bench"
+"$BENCH" --project "$WORK/bench" "$SAMPLES" || { echo "cannot write the bench project"; exit 2; }
+add whole-run-bench "$WORK/bench" BENCH.QLC
+while IFS= read -r deck; do
+    stem="${deck%.*}"
+    ls "$stem".[Aa][Ss][123] > /dev/null 2>&1 || continue
+    dir="$(dirname "$deck")"
+    mkdir -p "$WORK/fixture"
+    rm -rf "$WORK/fixture"/*
+    cp "$dir"/* "$WORK/fixture/" 2> /dev/null
+    add "${dir#"$SRC"/}" "$WORK/fixture" "$(basename "$deck")"
+done < <(find "$SRC/tests/data" -type f -iname '*.qlc' | sort)
+
+# The clock fields: "Execution Date-MM/DD/YYYY", "Time-HH:MM:SS", their
+# spaced forms in the summary heading and the drawdown note's "Run
+# date/time:   MM/DD/YYYY HH:MM:SS".
+mask() {
+    sed -E -e 's#Execution Date( - |-)[0-9/ ]{10}#Execution Date\1<date>#' \
+           -e 's#Time( - |-)[0-9][0-9]:[0-9][0-9]:[0-9][0-9]#Time\1<time>#' \
+           -e 's#(Run date/time: +)[0-9/]{10} [0-9:]{8}#\1<date> <time>#' "$1"
+}
+
+# One run at $WORK/run/P (the same path for both sides: the jobs name the
+# dam report by its full path), kept as $WORK/<n>/<side>.
+run_side() {  # project label, deck, side (one | default), n
+    rm -rf "$WORK/run"
+    mkdir -p "$WORK/run"
+    cp -r "$WORK/projects/$1" "$WORK/run/P"
+    if [ "$3" = one ]; then
+        (cd "$WORK/run/P" && QUELDA_JOBS=1 "$RUN" --relink "$2" > ../stdout.txt 2> ../stderr.txt; echo $? > ../status.txt)
+    else
+        (cd "$WORK/run/P" && env -u QUELDA_JOBS "$RUN" --relink "$2" > ../stdout.txt 2> ../stderr.txt; echo $? > ../status.txt)
+    fi
+    mkdir -p "$WORK/$4"
+    mv "$WORK/run" "$WORK/$4/$3"
+}
+
+failed=0
+n=0
+total=0
+for entry in "${projects[@]}"; do
+    n=$((n + 1))
+    label="${entry% *}"
+    deck="${entry##* }"
+    run_side "$label" "$deck" one $n
+    run_side "$label" "$deck" default $n
+    same=1
+    files_one="$(cd "$WORK/$n/one" && find . -type f | sort)"
+    files_default="$(cd "$WORK/$n/default" && find . -type f | sort)"
+    if [ "$files_one" != "$files_default" ]; then
+        same=0
+        echo "  files differ: $(diff <(echo "$files_one") <(echo "$files_default") | grep '^[<>]' | tr '\n' ' ')"
+    fi
+    count=0
+    while IFS= read -r f; do
+        [ -f "$WORK/$n/default/$f" ] || continue
+        count=$((count + 1))
+        if ! cmp -s <(mask "$WORK/$n/one/$f") <(mask "$WORK/$n/default/$f"); then
+            same=0
+            echo "  $f differs:"
+            diff <(mask "$WORK/$n/one/$f") <(mask "$WORK/$n/default/$f") | head -6 | sed 's/^/    /'
+        fi
+    done <<< "$files_one"
+    total=$((total + count))
+    status="$(cat "$WORK/$n/default/status.txt")"
+    engines="$(find "$WORK/$n/default/P" -iname '*.p2c' -o -iname '*.P2D' | wc -l)"
+    if [ $same -eq 1 ]; then
+        echo "same       $label ($count files, $engines spillway jobs, status $status)"
+    else
+        echo "DIFFERENT  $label"
+        failed=$((failed + 1))
+    fi
+    rm -rf "${WORK:?}/$n"
+done
+echo "$n projects, $((n - failed)) identical, $failed different; $total files compared"
+[ $failed -eq 0 ]
