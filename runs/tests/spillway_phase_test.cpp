@@ -344,7 +344,7 @@ TEST_F(PhaseTest, TwentySamplesGiveTwentyRunsAndTheirProgress) {
   EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
   // Started in sample order; engines side by side log in the order they
   // happen to run.
-  std::vector<std::string> expectedStarts, expectedLog;
+  std::vector<std::string> expectedStarts{(folder / "X2.lhi").string()}, expectedLog;
   for (int i = 0; i < 20; ++i) {
     expectedStarts.push_back((folder / "X" / ("X2_" + std::to_string(i) + ".P2D")).string());
     expectedLog.push_back(expectedStarts.back() + " " + folder.string());
@@ -541,6 +541,7 @@ TEST_F(SideBySideTest, AnEngineThatFailsEndsTheRunAtItsSample) {
     Order order;
     std::string cannotStart, signalled;
     std::vector<std::string> events;   // what the run shows, in order
+    std::vector<std::string> started;  // nothing after the failure
     std::vector<std::string> stopped;  // engines of later samples ended by the run
   };
   const std::string d = (folder / "X").string();
@@ -552,6 +553,7 @@ TEST_F(SideBySideTest, AnEngineThatFailsEndsTheRunAtItsSample) {
        "",
        {"entered X1_0\\a", "entered X1_0\\b", "progress 1", "entered X1_1\\a", "entered X1_1\\b", "progress 2",
         "message Unable to run MarloSim on " + d + "/X1_2/a.p2c."},
+       {"X1_0/a", "X1_1/a", "X1_2/a", "X1_1/b", "X1_0/b"},
        {}},
       {"the first sample cannot start, one at a time",
        1,
@@ -559,6 +561,7 @@ TEST_F(SideBySideTest, AnEngineThatFailsEndsTheRunAtItsSample) {
        "X1_0/a",
        "",
        {"message Unable to run MarloSim on " + d + "/X1_0/a.p2c."},
+       {"X1_0/a"},
        {}},
       {"a signal ends the first sample while later ones run",
        3,
@@ -566,6 +569,7 @@ TEST_F(SideBySideTest, AnEngineThatFailsEndsTheRunAtItsSample) {
        "",
        "X1_0/a",
        {"message Unable to run MarloSim on " + d + "/X1_0/a.p2c."},
+       {"X1_0/a", "X1_1/a", "X1_2/a"},
        {"X1_1/a", "X1_2/a"}},
       {"a signal ends a later alternative",
        2,
@@ -574,6 +578,7 @@ TEST_F(SideBySideTest, AnEngineThatFailsEndsTheRunAtItsSample) {
        "X1_1/b",
        {"entered X1_0\\a", "entered X1_0\\b", "progress 1", "entered X1_1\\a",
         "message Unable to run MarloSim on " + d + "/X1_1/b.p2c."},
+       {"X1_0/a", "X1_1/a", "X1_1/b", "X1_0/b"},
        {}},
   };
   for (const Case& k : cases) {
@@ -593,9 +598,10 @@ TEST_F(SideBySideTest, AnEngineThatFailsEndsTheRunAtItsSample) {
     EXPECT_EQ(c.events, k.events);
     EXPECT_EQ(c.stopped, k.stopped);
     EXPECT_TRUE(c.running.empty()) << "every engine has ended";
-    // The samples after the failing one are not started.
-    const std::string failing = k.cannotStart.empty() ? k.signalled : k.cannotStart;
-    for (const auto& input : c.started) EXPECT_LE(KeyOf(input).substr(0, 4), failing.substr(0, 4)) << input;
+    std::vector<std::string> started;
+    for (const auto& input : c.started)
+      if (fs::path(input).extension() == ".p2c") started.push_back(KeyOf(input));
+    EXPECT_EQ(started, k.started);
     EXPECT_EQ(project.summaryRunNames, (std::vector<std::string>{"EARLIER"})) << "nothing entered";
   }
 }
@@ -605,7 +611,8 @@ TEST_F(SideBySideTest, CancelEndsEveryRunningEngineAndEntersNothing) {
   // three run at once.
   const fs::path pids = dir.path / "pids";
   fs::create_directories(pids);
-  WriteProgram(programs, "MarloSim", "echo $$ > '" + pids.string() + "/'$(basename \"$1\")\nexec sleep 60\n");
+  WriteProgram(programs, "MarloSim", "name=$(basename \"$(dirname \"$1\")\")_$(basename \"$1\")\n"
+               "echo $$ > '" + pids.string() + "'/$name\nexec sleep 60\n");
   WriteSampledAlternatives(folder / "X.AS1", 6);
   project.summaryRunNames = {"EARLIER"};
   project.summaryRows.assign(1, {});
@@ -625,7 +632,10 @@ TEST_F(SideBySideTest, CancelEndsEveryRunningEngineAndEntersNothing) {
   const auto ids = noted();
   ASSERT_EQ(ids.size(), 3u);
   for (pid_t id : ids) EXPECT_NE(::kill(id, 0), 0) << "engine " << id << " still there";
-  EXPECT_EQ(c.started.size(), 3u) << "nothing started after the cancel";
+  EXPECT_EQ(std::count_if(c.started.begin(), c.started.end(),
+                          [](const std::string& input) { return fs::path(input).extension() == ".p2c"; }),
+            3)
+      << "nothing started after the cancel";
   EXPECT_EQ(project.summaryRunNames, (std::vector<std::string>{"EARLIER"}));
   EXPECT_EQ(project.summaryRunCount, 1);
   EXPECT_TRUE(c.entered.empty());
