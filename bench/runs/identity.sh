@@ -57,13 +57,14 @@ while IFS= read -r deck; do
     add "${dir#"$SRC"/}" "$WORK/fixture" "$(basename "$deck")"
 done < <(find "$SRC/tests/data" -type f -iname '*.qlc' | sort)
 
-# The clock fields: "Execution Date-MM/DD/YYYY", "Time-HH:MM:SS", their
-# spaced forms in the summary heading and the drawdown note's "Run
-# date/time:   MM/DD/YYYY HH:MM:SS".
+# The clock fields: those of the dam reports ("Execution Date-MM/DD/YYYY",
+# "Time-HH:MM:SS", their spaced forms in the summary heading, the drawdown
+# note's "Run date/time:   MM/DD/YYYY HH:MM:SS"), the spillway report's
+# "Time HH:MM:SS" and the graph-data headings' "MM/DD/YYYY    HH:MM:SS".
 mask() {
     sed -E -e 's#Execution Date( - |-)[0-9/ ]{10}#Execution Date\1<date>#' \
-           -e 's#Time( - |-)[0-9][0-9]:[0-9][0-9]:[0-9][0-9]#Time\1<time>#' \
-           -e 's#(Run date/time: +)[0-9/]{10} [0-9:]{8}#\1<date> <time>#' "$1"
+           -e 's#Time( - |-| )[0-9][0-9]:[0-9][0-9]:[0-9][0-9]#Time\1<time>#' \
+           -e 's#[0-9]{2}/[0-9]{2}/[0-9]{4}( +)[0-9]{2}:[0-9]{2}:[0-9]{2}#<date>\1<time>#g' "$1"
 }
 
 # One run at $WORK/run/P (the same path for both sides: the jobs name the
@@ -109,9 +110,9 @@ for entry in "${projects[@]}"; do
     done <<< "$files_one"
     total=$((total + count))
     status="$(cat "$WORK/$n/default/status.txt")"
-    engines="$(find "$WORK/$n/default/P" -iname '*.p2c' -o -iname '*.P2D' | wc -l)"
+    jobs="$(find "$WORK/$n/default/P/${deck%.*}" \( -name '*.P2D' -o -name '*.p2c' \) 2> /dev/null | wc -l)"
     if [ $same -eq 1 ]; then
-        echo "same       $label ($count files, $engines spillway jobs, status $status)"
+        echo "same       $label ($count files, $jobs per-sample jobs and alternatives, status $status)"
     else
         echo "DIFFERENT  $label"
         failed=$((failed + 1))
