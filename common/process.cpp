@@ -1,8 +1,8 @@
 #include "common/process.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,13 +14,16 @@
 #include <thread>
 #include <utility>
 
+extern char** environ;
+
 namespace quelda {
 
 namespace {
 
-// Starts the program; returns its pid, or -1 when it could not be started
-// (the child reports a failed chdir or exec through a close-on-exec pipe, so
-// a start failure is known before this returns).
+// Starts the program; returns its pid, or -1 when it could not be started.
+// posix_spawn shares the caller's memory until the exec (no copy of a large
+// caller's page tables for every engine run) and reports a failed chdir or
+// exec before it returns, having collected that child.
 pid_t StartChild(const std::string& program, const std::vector<std::string>& args,
                  const std::string& workingDir) {
   std::vector<std::string> argvStore;
@@ -30,42 +33,14 @@ pid_t StartChild(const std::string& program, const std::vector<std::string>& arg
   for (auto& a : argvStore) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return -1;
-  }
-  if (pid == 0) {
-    close(fds[0]);
-    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) {
-      int err = errno;
-      (void)!write(fds[1], &err, sizeof err);
-      _exit(127);
-    }
-    execv(program.c_str(), argv.data());
-    int err = errno;
-    (void)!write(fds[1], &err, sizeof err);
-    _exit(127);
-  }
-  close(fds[1]);
-  int childErr = 0;
-  ssize_t n;
-  do {
-    n = read(fds[0], &childErr, sizeof childErr);
-  } while (n < 0 && errno == EINTR);
-  close(fds[0]);
-  if (n > 0) {
-    // The child has already exited: collect it.
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return -1;
-  }
-  return pid;
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+  pid_t pid = -1;
+  int error = 0;
+  if (!workingDir.empty()) error = posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+  if (error == 0) error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
 }
 
 // waitpid that retries on EINTR; returns its result.

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "common/text.h"
 #include "project/project.h"
@@ -88,8 +90,8 @@ void RemoveIfPresent(const std::string& path) {
 class SampleRun : public OrderedTask {
  public:
   // An empty job path: the sample has no job (nothing to run).
-  SampleRun(RunContext& c, const DeckRun& run, std::string job, int n)
-      : c_(c), run_(run), job_(std::move(job)), n_(n), folder_(c.project().projectFolder) {}
+  SampleRun(RunContext& c, const DeckRun& run, std::string job, int n, RoutedSource routed = {})
+      : c_(c), run_(run), job_(std::move(job)), n_(n), folder_(c.project().projectFolder), routed_(std::move(routed)) {}
 
   void Begin() override {
     if (job_.empty() || !InsideProject(folder_, job_)) return;
@@ -148,7 +150,7 @@ class SampleRun : public OrderedTask {
   void Prepare() {
     const auto original = ReadTextLines(job_);
     if (!original) return Error("unable to read " + job_);
-    PreparedJob prepared = PrepareSpillwayJob(*original, folder_);
+    PreparedJob prepared = PrepareSpillwayJob(*original, folder_, routed_);
     if (prepared.error) return Error(*prepared.error);
     WriteTextLines(job_, prepared.lines);
     if (prepared.routedMissing) {
@@ -249,6 +251,7 @@ class SampleRun : public OrderedTask {
   std::string job_;
   int n_;
   std::string folder_;
+  RoutedSource routed_;
   std::vector<AlternativeJob> alternatives_;
   std::size_t next_ = 0;
   OlderJobOptions options_;
@@ -305,6 +308,15 @@ RunEnd RunSpillwayPhase(RunContext& c, const DeckRun& run, bool displayProgress)
   const ProgramRunner runner = [&c](const std::string& program, const std::vector<std::string>& args,
                                     const std::string& workingDir) { return c.Run(program, args, workingDir); };
   const SamplingReporter reporter = [&c](const SamplingMessage& m) { c.Message(IconOf(m.icon), m.title, m.text); };
+  // Each sample's job is refreshed from the same dam listing: it is read
+  // once for each spillway it routes.
+  std::map<std::pair<std::string, int>, RoutedHydrograph> routedBlocks;
+  const RoutedSource routed = [&routedBlocks](const std::string& listing, int spillway) {
+    auto it = routedBlocks.find({listing, spillway});
+    if (it == routedBlocks.end())
+      it = routedBlocks.emplace(std::make_pair(listing, spillway), ExtractRoutedHydrograph(listing, spillway)).first;
+    return it->second;
+  };
   const std::string runFolder = run.names.RunFolder();
   for (int n = 1; n <= 3; ++n) {
     std::error_code ec;
@@ -326,7 +338,8 @@ RunEnd RunSpillwayPhase(RunContext& c, const DeckRun& run, bool displayProgress)
       for (int i = 0; i < samples.sampleCount; ++i) {
         sampleNames.push_back(request.jobPrefix + "_" + std::to_string(i));
         const std::string job = (fs::path(runFolder) / (sampleNames.back() + ".P2D")).string();
-        tasks.push_back(std::make_unique<SampleRun>(c, run, fs::is_regular_file(job, ec) ? job : std::string(), n));
+        tasks.push_back(
+            std::make_unique<SampleRun>(c, run, fs::is_regular_file(job, ec) ? job : std::string(), n, routed));
       }
       const RunEnd end = RunTasksInOrder(c, tasks, c.Jobs(), [&](std::size_t i) {
         MoveGraphFiles(p.projectFolder, sampleNames[i], runFolder);
