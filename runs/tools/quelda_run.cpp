@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   project.projectFolder = deck.parent_path().string();
   project.currentInputFile = deck.string();
   // Earlier runs of the project stay in its index.
-  if (fs::exists(deck.parent_path() / kSummaryIndexFileName)) {
+  if (FindFileNoCase(deck.parent_path() / kSummaryIndexFileName)) {
     const auto loaded = LoadSummaryIndex(project);
     if (!loaded.ok) {
       std::cerr << "quelda_run: " << kUnableToLoadSummary << ": " << loaded.error << "\n";
