@@ -17,6 +17,8 @@
 # 0 only when every project gave identical results.
 set -u
 SRC="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=../identity_lib.sh
+. "$SRC/bench/identity_lib.sh"
 BUILD="$(realpath "${1:-$SRC/build}")"
 SAMPLES="${2:-100}"
 RUN="$BUILD/tools/quelda_run"
@@ -57,16 +59,6 @@ while IFS= read -r deck; do
     add "${dir#"$SRC"/}" "$WORK/fixture" "$(basename "$deck")"
 done < <(find "$SRC/tests/data" -type f -iname '*.qlc' | sort)
 
-# The clock fields: those of the dam reports ("Execution Date-MM/DD/YYYY",
-# "Time-HH:MM:SS", their spaced forms in the summary heading, the drawdown
-# note's "Run date/time:   MM/DD/YYYY HH:MM:SS"), the spillway report's
-# "Time HH:MM:SS" and the graph-data headings' "MM/DD/YYYY    HH:MM:SS".
-mask() {
-    sed -E -e 's#Execution Date( - |-)[0-9/ ]{10}#Execution Date\1<date>#' \
-           -e 's#Time( - |-| )[0-9][0-9]:[0-9][0-9]:[0-9][0-9]#Time\1<time>#' \
-           -e 's#[0-9]{2}/[0-9]{2}/[0-9]{4}( +)[0-9]{2}:[0-9]{2}:[0-9]{2}#<date>\1<time>#g' "$1"
-}
-
 # One run at $WORK/run/P (the same path for both sides: the jobs name the
 # dam report by its full path), kept as $WORK/<n>/<side>.
 run_side() {  # project label, deck, side (one | default), n
@@ -91,23 +83,9 @@ for entry in "${projects[@]}"; do
     deck="${entry##* }"
     run_side "$label" "$deck" one $n
     run_side "$label" "$deck" default $n
-    same=1
-    files_one="$(cd "$WORK/$n/one" && find . -type f | sort)"
-    files_default="$(cd "$WORK/$n/default" && find . -type f | sort)"
-    if [ "$files_one" != "$files_default" ]; then
-        same=0
-        echo "  files differ: $(diff <(echo "$files_one") <(echo "$files_default") | grep '^[<>]' | tr '\n' ' ')"
-    fi
-    count=0
-    while IFS= read -r f; do
-        [ -f "$WORK/$n/default/$f" ] || continue
-        count=$((count + 1))
-        if ! cmp -s <(mask "$WORK/$n/one/$f") <(mask "$WORK/$n/default/$f"); then
-            same=0
-            echo "  $f differs:"
-            diff <(mask "$WORK/$n/one/$f") <(mask "$WORK/$n/default/$f") | head -6 | sed 's/^/    /'
-        fi
-    done <<< "$files_one"
+    compare_folders "$WORK/$n/one" "$WORK/$n/default"
+    same=$SAME
+    count=$COUNT
     total=$((total + count))
     status="$(cat "$WORK/$n/default/status.txt")"
     jobs="$(find "$WORK/$n/default/P/${deck%.*}" \( -name '*.P2D' -o -name '*.p2c' \) 2> /dev/null | wc -l)"
