@@ -479,6 +479,8 @@ HomeScreen* Frame::Home(bool load) {
   mdi_->addSubWindow(sub);
   homeSub_ = sub;
   sub->setGeometry(0, 0, Px(HomeScreen::kWidthTwips), Px(HomeScreen::kHeightTwips));
+  // A fixed single border: the user cannot resize it, nor can an arrangement.
+  sub->setFixedSize(sub->size());
   home->SetCaption("Quelda C");
   sub->hide();
   newFileActive = 0;

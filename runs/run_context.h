@@ -84,7 +84,9 @@ class RunContext {
   virtual std::string ChooseDeckToCheck(const std::string& folder) { return ChooseDeck(folder); }
 
   // ---- the open project's screens
-  // True when the deck written from the screens differs from the saved deck.
+  // True when the deck written from the screens differs from the saved deck;
+  // without a current deck, when there is new input to save (New File, or
+  // edits since the project was opened).
   virtual bool HasUnsavedChanges() { return false; }
   // Runs the home screen's Save As; the run goes on whatever it answers.
   virtual SaveOutcome SaveFirst() { return SaveOutcome::Cancelled; }

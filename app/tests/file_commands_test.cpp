@@ -636,13 +636,17 @@ TEST_F(FileCommands, ControlTextWindowMenusAndExit) {
   }
   EXPECT_EQ(titles, (QStringList{"&File", "&Window", "&Help"}));
   EXPECT_EQ(items, (QStringList{"E&xit", "&Cascade", "Tile &Horizontal", "Tile &Vertical"}));
-  // Tiled vertically: the visible windows side by side, across the whole area.
+  // Tiled vertically: the visible windows side by side, across the whole
+  // area; the fixed-size home screen keeps its size, the control text takes
+  // the rest.
   f.show();
   ControlTextSubWindow(area)->show();
+  const QSize homeSize = f.HomeSubWindow()->size();
   w->Menus()[1]->actions()[2]->trigger();
   const QRect home = f.HomeSubWindow()->geometry(), control = ControlTextSubWindow(area)->geometry();
   EXPECT_EQ(home.top(), control.top());
-  EXPECT_EQ(home.height(), control.height());
+  EXPECT_EQ(home.size(), homeSize);
+  EXPECT_EQ(control.height(), area.viewport()->height());
   EXPECT_EQ(home.width() + control.width(), area.viewport()->width());
   // Exit unloads it.
   w->Menus()[0]->actions()[0]->trigger();

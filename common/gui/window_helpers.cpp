@@ -17,6 +17,7 @@
 
 #include "common/gui/data_grid.h"
 #include "common/gui/installation.h"
+#include "common/gui/mdi_arrange.h"
 #include "common/gui/shell.h"
 
 namespace quelda {
@@ -149,10 +150,10 @@ QAction* AddNamedItem(QMenu* menu, const QString& text, const char* name) {
 
 void AddTileAndCascade(QMenu& windows, QObject* owner) {
   QObject::connect(AddNamedItem(&windows, "&Tile", "mnuTile"), &QAction::triggered, owner, [] {
-    if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->tileSubWindows();
+    if (Shell* s = CurrentShell(); s && s->MdiArea()) TileSubWindows(*s->MdiArea(), TileDirection::Grid);
   });
   QObject::connect(AddNamedItem(&windows, "&Cascade", "mnuCascade"), &QAction::triggered, owner, [] {
-    if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->cascadeSubWindows();
+    if (Shell* s = CurrentShell(); s && s->MdiArea()) CascadeSubWindows(*s->MdiArea());
   });
 }
 

@@ -32,6 +32,7 @@ struct ScriptedContext : RunContext {
   int hidden = 0;
   std::string deckToChoose;
   bool unsaved = false;
+  std::string saveAs;  // the path Save As gives the screens' input, when set
   int saves = 0;
   int homeShown = 0;
   int summaryTableShown = 0;
@@ -59,6 +60,8 @@ struct ScriptedContext : RunContext {
   bool HasUnsavedChanges() override { return unsaved; }
   SaveOutcome SaveFirst() override {
     ++saves;
+    if (!saveAs.empty()) project().currentInputFile = saveAs;
+    unsaved = false;
     return SaveOutcome::Saved;
   }
   void ShowHome() override { ++homeShown; }
