@@ -379,6 +379,13 @@ class RecordParser {
     for (size_t k = 0; k < rows.size(); ++k) {
       const long point = static_cast<long>(k + 1);
       const auto& r = rows[k];
+      // A row is taken whole: the deck keeps points by their stations, so a
+      // row without one, or with text past column 70, would be dropped or
+      // re-shaped on the next save.
+      const bool pastEnd = r.size() > 70 && !TrimBlanks(r.substr(70)).empty();
+      if (pastEnd || (TrimmedColumns(r, 11, 20).value_or("").empty() && !TrimBlanks(r).empty()))
+        Fail("row " + std::to_string(point) + " of the ASSURFACE table of spillway " + std::to_string(n) +
+             (pastEnd ? " holds text past column 70" : " has no station") + ": \"" + TrimBlanks(r) + "\"");
       if (auto v = TrimmedColumns(r, 11, 20)) rec.profile(1, point) = *v;
       if (auto v = TrimmedColumns(r, 21, 30)) rec.profile(2, point) = *v;
       for (int c = 2; c <= 5; ++c)

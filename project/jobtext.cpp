@@ -320,14 +320,23 @@ class JobTextParser {
     // GO,DESIGN, WSDATA, unknown words) is passed over.
   }
 
+  // A line is taken whole or the read fails: a line with text past column
+  // 70, or a point with an elevation but no station (the deck keeps points
+  // by their stations), would otherwise be re-shaped, and rows lost, on
+  // every save.
   void ProfileTable(LineSource& src) {
     std::string line;
     int k = 1;
     while (src.NextTableLine(line) && !IsEndTable(line)) {
+      if (!TrimBlanks(line.size() > 70 ? line.substr(70) : std::string()).empty())
+        throw JobTextParseError("the ASSPRFL profile table holds text past column 70: \"" + TrimBlanks(line) + "\"");
       for (int i = 0; i < 3; ++i) {
         const std::size_t c = 11 + 20 * i;
-        StorePoint(rec_.profile, k + i, FieldOrEmpty(line, c, c + 9), FieldOrEmpty(line, c + 10, c + 19),
-                   "the profile table");
+        const std::string station = FieldOrEmpty(line, c, c + 9), elevation = FieldOrEmpty(line, c + 10, c + 19);
+        if (station.empty() && !elevation.empty())
+          throw JobTextParseError("point " + Num(k + i) + " of the ASSPRFL profile table has the elevation \"" +
+                                  elevation + "\" but no station");
+        StorePoint(rec_.profile, k + i, station, elevation, "the profile table");
       }
       k += 3;
     }

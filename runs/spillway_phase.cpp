@@ -24,6 +24,11 @@ std::string spillway_messages::NoSummary(const std::string& name) {
   return "Unable to build the summary file for " + name + ".";
 }
 
+std::string spillway_messages::NoSampleSummary(int spillway) {
+  return "No sample of auxiliary spillway " + std::to_string(spillway) +
+         " produced a summary: the run is not entered in the run index.";
+}
+
 namespace {
 
 constexpr const char* kSpillwayEngine = "MarloSim";
@@ -69,6 +74,15 @@ void RewriteSummary(const std::string& path) {
 bool HasSummary(const std::string& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
+}
+
+// A per-sample job left a summary: its own, or one of its alternatives'.
+bool SampleHasSummary(const std::string& job) {
+  if (HasSummary(WithExtension(job, ".DIS"))) return true;
+  std::error_code ec;
+  for (fs::directory_iterator it(fs::path(job).replace_extension(), ec), end; !ec && it != end; it.increment(ec))
+    if (ToUpperAscii(it->path().extension().string()) == ".DIS" && HasSummary(it->path().string())) return true;
+  return false;
 }
 
 void RemoveIfPresent(const std::string& path) {
@@ -267,15 +281,24 @@ RunEnd RunSpillwayPhase(RunContext& c, const DeckRun& run, bool displayProgress)
       const SpillwaySamples samples = PrepareSpillwayJobs(request, runner, reporter);
       if (samples.end == SamplingEnd::Cancelled) return restore(RunEnd::Cancelled);
       if (samples.end != SamplingEnd::Done) return restore(RunEnd::Failed);
+      bool anySummary = false;
       for (int i = 0; i < samples.sampleCount; ++i) {
         const std::string name = request.jobPrefix + "_" + std::to_string(i);
         const std::string job = (fs::path(runFolder) / (name + ".P2D")).string();
         if (fs::is_regular_file(job, ec)) {
           const RunEnd end = RunAuxSpillwayAnalysis(c, run, job, n);
           if (end != RunEnd::Done) return restore(end);
+          anySummary = anySummary || SampleHasSummary(job);
         }
         MoveGraphFiles(p.projectFolder, name, runFolder);
         if (displayProgress) SetProgressOf(c, i + 1, samples.sampleCount);
+      }
+      // A sampled spillway none of whose samples gave a result: the run
+      // produced nothing to summarise and must not look done. (A single job
+      // without a summary, a spillway the flood never reaches, stays a run.)
+      if (samples.sampleCount > 1 && !anySummary) {
+        c.Message(RunIcon::Critical, kErrorTitle, NoSampleSummary(n));
+        return restore(RunEnd::Failed);
       }
     }
     if (displayProgress) c.SetProgress(n + 4);

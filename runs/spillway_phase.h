@@ -21,7 +21,9 @@
 // Progress (range 0-8 of the run): after sample i, i when there are at most
 // 8 samples, else i * 8 / samples; n + 4 after spillway n.
 // A cancel stops the phase at once: outputs written so far stay, the run
-// summaries are as they were before the phase.
+// summaries are as they were before the phase. So does a sampled spillway
+// (more than one sample) none of whose samples left a summary: the phase
+// fails with NoSampleSummary.
 #pragma once
 
 #include <string>
@@ -46,6 +48,8 @@ inline constexpr const char* kHydrographError = "Open Quelda Hydrograph File Err
 inline constexpr const char* kSimulationError = "Error in auxiliary spillway simulation ";
 // "Unable to build the summary file for " + name + "."
 std::string NoSummary(const std::string& name);
+// A sampled spillway without a single sample's summary: the run fails.
+std::string NoSampleSummary(int spillway);
 }  // namespace spillway_messages
 
 }  // namespace quelda

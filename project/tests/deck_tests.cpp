@@ -427,12 +427,14 @@ TEST(DeckWriter, PrincipalSpillwayRecordsFollowTheStructureTableAndType) {
     EXPECT_EQ(LineStarting(lines, "PSp"), "(none)");
   }
   {
-    // No type chosen: PSpDATA says "HD" and there is no PSpHOOD record.
+    // No type chosen: PSpDATA says "SC", the type the reader takes for a
+    // deck without one, so the deck reads back as it was written; there is
+    // no PSpHOOD record.
     Project p;
     p.inputs.SetText("frmPSConduit.txtLengthOfConduit", "123.456");
     auto lines = DamLines(p);
     std::string data = LineStarting(lines, "PSpDATA");
-    EXPECT_EQ(data.substr(70), "HD");
+    EXPECT_EQ(data.substr(70), "SC");
     EXPECT_EQ(data.substr(15, 5), "123.4");
     EXPECT_EQ(LineStarting(lines, "PSpHOOD"), "(none)");
     EXPECT_EQ(LineStarting(lines, "PSpINLET").size(), 40u);
