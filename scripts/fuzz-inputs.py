@@ -4,7 +4,7 @@
 Not part of `make test`: run it by hand after a change to a reader, a writer
 or the run driver, for as long as you like:
 
-    scripts/fuzz-inputs.py --build build --seconds 600 [--seed 7] [--keep findings/]
+    scripts/fuzz-inputs.py --build build --seconds 600 [--jobs 2] [--seed 7] [--keep findings/]
 
 Each mutant is a fixture deck (tests/data/**/*.QLC and the example) with one
 to three edits: a number field replaced by an extreme or malformed value
@@ -28,6 +28,7 @@ The last line gives how many mutants ran and how many findings each kind had.
 """
 
 import argparse
+import concurrent.futures
 import pathlib
 import random
 import re
@@ -185,6 +186,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=300, help="how long to run")
     parser.add_argument("--seed", type=int, default=int(time.time()), help="the first mutant's seed")
     parser.add_argument("--timeout", type=float, default=120, help="seconds before a program counts as hung")
+    parser.add_argument("--jobs", type=int, default=2, help="mutants run at a time")
     parser.add_argument("--keep", help="folder to keep each finding's mutant and outputs in")
     args = parser.parse_args()
 
@@ -198,11 +200,11 @@ def main():
     runner = Runner(build, args.timeout)
 
     started = time.monotonic()
-    seed = args.seed
     ran = 0
     kinds = {}
-    print(f"fuzz-inputs: {len(decks)} fixture decks, first seed {seed}", flush=True)
-    while time.monotonic() - started < args.seconds:
+    print(f"fuzz-inputs: {len(decks)} fixture decks, first seed {args.seed}, {args.jobs} at a time", flush=True)
+
+    def one(seed):
         rng = random.Random(seed)
         source, data = rng.choice(decks)
         lines = split_lines(data)
@@ -213,16 +215,26 @@ def main():
             folder.mkdir()
             # Decks named as a run needs them: letters only, ".QLC".
             findings = try_mutant(runner, folder, "FUZZ.QLC", text)
-            ran += 1
-            for f in findings:
-                kind = f.split(":")[0]
-                kinds[kind] = kinds.get(kind, 0) + 1
-                print(f"seed {seed} ({source.relative_to(ROOT)}; {'; '.join(edits)}): {f}", flush=True)
             if findings and args.keep:
                 keep = pathlib.Path(args.keep) / f"seed-{seed}"
                 shutil.copytree(folder, keep, dirs_exist_ok=True)
                 (keep / "EDITS.txt").write_text(f"{source}\n" + "\n".join(edits) + "\n" + "\n".join(findings) + "\n")
-        seed += 1
+        return seed, source, edits, findings
+
+    seeds = iter(range(args.seed, args.seed + 10**9))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        running = {pool.submit(one, next(seeds)) for _ in range(args.jobs)}
+        while running:
+            done, running = concurrent.futures.wait(running, return_when=concurrent.futures.FIRST_COMPLETED)
+            for future in done:
+                seed, source, edits, findings = future.result()
+                ran += 1
+                for f in findings:
+                    kind = f.split(":")[0]
+                    kinds[kind] = kinds.get(kind, 0) + 1
+                    print(f"seed {seed} ({source.relative_to(ROOT)}; {'; '.join(edits)}): {f}", flush=True)
+                if time.monotonic() - started < args.seconds:
+                    running.add(pool.submit(one, next(seeds)))
     summary = ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) or "none"
     print(f"fuzz-inputs: {ran} mutants in {time.monotonic() - started:.0f} s; findings: {summary}")
     return 1 if kinds else 0

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "project/deck.h"
+#include "common/text.h"
 #include "project/fields.h"
 #include "project/project.h"
 #include "tests/support/test_files.h"
@@ -61,6 +63,17 @@ std::string OpenAndSave(const fs::path& path) {
   return SavedBytes(path);
 }
 
+// Whether the reader takes the deck at all.
+bool Readable(const fs::path& path) {
+  Project p;
+  try {
+    Open(p, path);
+  } catch (const DeckReadError&) {
+    return false;
+  }
+  return true;
+}
+
 std::vector<fs::path> FixtureDecks() {
   std::vector<fs::path> decks{kExample};
   for (const auto& e : fs::recursive_directory_iterator(QUELDA_TEST_DATA))
@@ -90,7 +103,16 @@ void ExpectStableSaves(const fs::path& deck, const std::string& name) {
 TEST(DeckRoundTrip, EveryFixtureDeckSavesTheSameBytesTwice) {
   const auto decks = FixtureDecks();
   ASSERT_GT(decks.size(), 20u);
-  for (const fs::path& deck : decks) ExpectStableSaves(deck, deck.filename().string());
+  std::vector<std::string> refused;
+  for (const fs::path& deck : decks) {
+    if (!Readable(deck)) {
+      refused.push_back(fs::relative(deck, QUELDA_TEST_DATA).generic_string());
+      continue;
+    }
+    ExpectStableSaves(deck, deck.filename().string());
+  }
+  // The one fixture that is no deck at all.
+  EXPECT_EQ(refused, std::vector<std::string>{"import/empty.QLC"});
 }
 
 TEST(DeckRoundTrip, DecksThatUsedToDriftSaveTheSameBytesTwice) {

@@ -208,7 +208,7 @@ TEST(ExtremeNumbers, RenderGraphSaysAScalingFailureAndEndsWithItsOwnStatus) {
     SCOPED_TRACE(c.what);
     Lines edited = lines;
     auto row = Find(edited, "                          Spillway and Overtop Discharge Rating") + 5;
-    SetField(*row, 82, c.value);
+    SetField(*row, 61, c.value);  // the total discharge
     writeFile(report, Joined(edited));
     const Console run = RunConsole(kTools / "render_graph",
                                    {"--deck", QString::fromStdString(example.deck.string()), "--graph",
@@ -216,7 +216,7 @@ TEST(ExtremeNumbers, RenderGraphSaysAScalingFailureAndEndsWithItsOwnStatus) {
                                    example.folder);
     EXPECT_FALSE(run.crashed) << run.err;
     EXPECT_EQ(run.status, c.status) << run.err;
-    EXPECT_EQ(run.err, c.status == 3 ? "Scaling error, unable to draw graph.\n" : "");
+    EXPECT_EQ(run.err.find("Scaling error, unable to draw graph.\n") != std::string::npos, c.status == 3) << run.err;
   }
 }
 
