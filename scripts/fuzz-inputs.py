@@ -148,7 +148,7 @@ def try_mutant(runner, folder, deck_name, text):
     status, out, err = runner.run([str(tools / "deck_resave"), str(resave / deck_name)], resave)
     f = judge("deck_resave", status, out, err, {0})
     if f:
-        findings.append(f + (" " + out.strip() if out.strip() else ""))
+        findings.append(f)
     # The checker, then the whole run.
     deck.write_bytes(text)
     status, out, err = runner.run([str(bin_dir / "QueldaIntCheck"), str(deck)], folder)

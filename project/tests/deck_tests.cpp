@@ -673,7 +673,9 @@ TEST(DeckReader, OptionRecordBreachWords) {
            {"NOBREACH", "optNoBreachAnalysis", 0},
            {"BREACH", "optOvertoppingBreachAnalysis", 0},
            {"INTERNAL", "optInternalErosionBreachAnalysis", 0},
-           {"OTHER", "", 0},
+           // A blank word reads as no word: the default analysis, which the
+           // writer writes back.
+           {"          ", "optOvertoppingBreachAnalysis", 0},
        }) {
     TempDir dir{"quelda-deck-"};
     Project p;
@@ -685,6 +687,17 @@ TEST(DeckReader, OptionRecordBreachWords) {
     EXPECT_EQ(p.inputs.Option("frmProjectInformation.optUser"), -1);
     EXPECT_EQ(p.inputs.Option("frmProjectInformation.optBare"), -1);
     EXPECT_EQ(p.inputs.Option("frmPSType.optNone"), -1);
+  }
+  // Any other word could not be written back: the deck is refused.
+  TempDir dir{"quelda-deck-"};
+  Project p;
+  try {
+    ReadInputFile(p, dir.write("o.QLC", "OPTION    COEFF     BARESOIL  NOPS      OTHER\r\n"));
+    ADD_FAILURE() << "read";
+  } catch (const DeckReadError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "The OPTION record's analysis word \"OTHER\" (columns 41-50) is none of NOBREACH, NOBA, DRAWDOWN, "
+              "BREACH and INTERNAL");
   }
 }
 

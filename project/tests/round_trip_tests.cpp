@@ -116,59 +116,92 @@ TEST(DeckRoundTrip, EveryFixtureDeckSavesTheSameBytesTwice) {
 }
 
 TEST(DeckRoundTrip, DecksThatUsedToDriftSaveTheSameBytesTwice) {
+  const fs::path drawdown = fs::path(QUELDA_TEST_DATA) / "project" / "drawdown.QLC";
   const struct {
     const char* name;
-    std::function<std::vector<std::string>(std::vector<std::string>)> edit;
+    fs::path source;
+    std::function<void(std::vector<std::string>&)> edit;
   } cases[] = {
       // No principal-spillway records and no NOPS: the first save adds them
       // with the type the reader takes for a deck that names none.
-      {"NOPSP.QLC",
-       [](std::vector<std::string> lines) {
+      {"NOPSP.QLC", kExample,
+       [](std::vector<std::string>& lines) {
          std::erase_if(lines, [](const std::string& l) { return l.rfind("PSp", 0) == 0; });
-         return lines;
        }},
       // The same with "HD" written for no type, as earlier versions did.
-      {"OLDHD.QLC",
-       [](std::vector<std::string> lines) {
+      {"OLDHD.QLC", kExample,
+       [](std::vector<std::string>& lines) {
          for (auto& l : lines)
            if (l.rfind("PSpDATA", 0) == 0) l.replace(70, 2, "HD");
-         return lines;
+       }},
+      // A drawdown run whose third tolerance is blank.
+      {"BLANKTOL.QLC", drawdown,
+       [](std::vector<std::string>& lines) {
+         for (auto& l : lines)
+           if (l.rfind("HYD", 0) == 0) l.replace(70, 10, std::string(10, ' '));
+       }},
+      // A job profile with a point left blank between two others: the save
+      // keeps the points that have stations, in the deck and in the job alike.
+      {"GAP.QLC", kExample,
+       [](std::vector<std::string>& lines) {
+         auto at = std::find_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.rfind("ASSPRFL", 0) == 0; });
+         (at + 1)->replace(30, 20, std::string(20, ' '));
+       }},
+      // An OPTION record with a blank analysis word.
+      {"BLANKWORD.QLC", kExample,
+       [](std::vector<std::string>& lines) {
+         for (auto& l : lines)
+           if (l.rfind("OPTION", 0) == 0) l.replace(40, 10, std::string(10, ' '));
        }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir{"quelda-roundtrip-"};
     const fs::path deck = dir.path / "source.QLC";
-    quelda::testsupport::writeFile(deck, Joined(c.edit(ExampleLines())));
+    auto lines = SplitLines(readFile(c.source));
+    c.edit(lines);
+    quelda::testsupport::writeFile(deck, Joined(lines));
     ExpectStableSaves(deck, c.name);
   }
 }
 
-TEST(DeckRoundTrip, AProfileRowThatCannotBeTakenWholeIsRefusedNamingItsRecord) {
+// What the next save could not write back as it was read.
+TEST(DeckRoundTrip, ALineThatCannotBeTakenWholeIsRefusedNamingItsRecord) {
+  // Edits of the line after the first line starting with `keyword`.
   const struct {
     const char* what;
-    const char* keyword;  // the table edited (its first data line)
+    const char* keyword;
+    int offset;  // the line edited, counted from the keyword's
     std::function<std::string(const std::string&)> edit;
     const char* reason;
   } cases[] = {
-      {"job profile line shifted right by 10 columns", "ASSPRFL", [](const std::string& l) { return "          " + l; },
+      {"job profile line shifted right by 10 columns", "ASSPRFL", 1,
+       [](const std::string& l) { return "          " + l; },
        "the ASSPRFL profile table holds text past column 70: \"-300      1046.0    -100      1047.5    0         "
        "1048.0\""},
-      {"job profile point without its station", "ASSPRFL",
+      {"job profile point without its station", "ASSPRFL", 1,
        [](const std::string& l) { return l.substr(0, 30) + std::string(10, ' ') + l.substr(40); },
        "point 2 of the ASSPRFL profile table has the elevation \"1047.5\" but no station"},
-      {"deck surface row without its station", "ASSURFACE 1",
+      {"deck surface row without its station", "ASSURFACE 1", 1,
        [](const std::string& l) { return std::string(20, ' ') + l.substr(20); },
        "row 1 of the ASSURFACE table of spillway 1 has no station: \"1046.0    5.0       0.9       1         "
        "1.5\""},
+      {"structure table whose ENDTABLE is shifted", "UPSTREAM", -1,
+       [](const std::string& l) { return "      " + l; },
+       "The STRUCTURE table holds the line \"ENDTABLE\", a record in a table (is its ENDTABLE missing or "
+       "moved?)"},
+      {"analysis word cut by a shifted OPTION record", "OPTION", 0, [](const std::string& l) { return "   " + l; },
+       "The OPTION record's analysis word \"NOBREAC\" (columns 41-50) is none of NOBREACH, NOBA, DRAWDOWN, "
+       "BREACH and INTERNAL"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto lines = ExampleLines();
-    auto head = std::find_if(lines.begin(), lines.end(),
-                             [&](const std::string& l) { return l.rfind(c.keyword, 0) == 0; });
-    ASSERT_NE(head, lines.end());
-    *(head + 1) = c.edit(*(head + 1));
+    auto at = std::find_if(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.rfind(c.keyword, 0) == 0; });
+    ASSERT_NE(at, lines.end());
+    *(at + c.offset) = c.edit(*(at + c.offset));
     TempDir dir{"quelda-roundtrip-"};
     const fs::path deck = dir.path / "SHIFTED.QLC";
     quelda::testsupport::writeFile(deck, Joined(lines));
