@@ -393,7 +393,7 @@ TEST_F(HydrographScreen, ConvertRefusesWhatItCannotWriteAndKeepsBothTables) {
     SCOPED_TRACE(c.what);
     SetText("txtConst", "0.5");
     SetCell("grdTable", 1, 1, "kept");
-    s->optVariable->click();
+    inputs().SelectOption("frmHydrographData.optVariable");
     ASSERT_TRUE(s->optVariable->isChecked());
     for (int r = 1; r <= 5; ++r) {
       const bool filled = r <= static_cast<int>(c.rows.size());

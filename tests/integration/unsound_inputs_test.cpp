@@ -137,7 +137,7 @@ TEST(ExtremeNumbers, ThroughTheRunDriverARunEndsWithItsReasonAndNothingWrittenIs
       {"a refinement of a hydrograph with a flow of 1e308",
        [](Lines& l) {
          std::string& hyd = *Find(l, "HYD");
-         SetField(hyd, 41, "1");
+         hyd[40] = '1';  // step refinement
          SetField(hyd, 51, "1");
          SetField(hyd, 61, "0.1");
          SetField(*(Find(l, "HYD") + 3), 21, "1e308");
@@ -297,7 +297,10 @@ TEST(UnsoundRuns, QueldaRunSaysWhichIndexEntriesItLeftOut) {
 
 TEST(UnsoundRuns, MarloSimEndsWithStatusZeroAfterAnUnreadableNumber) {
   Example example;
+  // The job as a run gives it to the engine: without the records only the
+  // interactive program reads.
   Lines job = SplitLines(readFile(example.folder / "EXAMPLE.AS1"));
+  std::erase_if(job, [](const std::string& l) { return l.rfind("QUELDA", 0) == 0 || l.rfind("MODIFIED", 0) == 0; });
   SetField(*Find(job, "POOLDATA"), 61, "10x0");
   const fs::path path = example.folder / "BAD.AS1";
   writeFile(path, Joined(job));
