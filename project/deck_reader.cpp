@@ -108,6 +108,23 @@ class RecordParser {
     return rows;
   }
 
+  // The writer ends these tables at their first row without one of the
+  // `keys` fields (10 columns each, by first column): such a row may only be
+  // a blank last row, or the rows from it on would be lost on the next save.
+  static void CheckCompleteRows(const std::vector<std::string>& rows, std::initializer_list<size_t> keys,
+                                const char* table, const char* what) {
+    for (size_t k = 0; k < rows.size(); ++k) {
+      bool complete = true;
+      for (size_t c : keys) complete = complete && !TrimmedColumns(rows[k], c, c + 9).value_or("").empty();
+      if (complete) continue;
+      bool dataFollows = !TrimBlanks(rows[k]).empty();
+      for (size_t j = k + 1; j < rows.size() && !dataFollows; ++j) dataFollows = !TrimBlanks(rows[j]).empty();
+      if (dataFollows)
+        Fail("Row " + std::to_string(k + 1) + " of the " + table + " table has no " + what + " (\"" +
+             TrimBlanks(rows[k]) + "\"): a save would end the table there");
+    }
+  }
+
   static void CheckRows(size_t count, size_t limit, const char* table) {
     if (count > limit)
       Fail(std::string("The ") + table + " table has more than " + std::to_string(limit) + " rows");
@@ -167,6 +184,7 @@ class RecordParser {
     } else if (key == "CRESTPRFL") {
       auto rows = TableRows("CRESTPRFL");
       CheckRows(rows.size(), 101, "crest profile");
+      CheckCompleteRows(rows, {11, 21}, "CRESTPRFL", "station or elevation");
       for (size_t k = 0; k < rows.size(); ++k) {
         if (rows[k].size() < 21) continue;
         PutCell(rows[k], 11, 20, ds + "grdTable", 1, static_cast<int>(k + 1));
@@ -176,6 +194,7 @@ class RecordParser {
       Put(line, 11, 20, st + "txtStructureID");
       auto rows = TableRows("STRUCTURE");
       CheckRows(rows.size(), 50, "structure");
+      CheckCompleteRows(rows, {21}, "STRUCTURE", "elevation");
       for (size_t k = 0; k < rows.size(); ++k)
         for (int c = 1; c <= 4; ++c)
           PutCell(rows[k], 11 + 10 * c, 20 + 10 * c, st + "grdTable", static_cast<int>(k + 1), c);
@@ -225,6 +244,7 @@ class RecordParser {
     } else if (key == "TAILWATER") {
       auto rows = TableRows("TAILWATER");
       CheckRows(rows.size(), 50, "tailwater");
+      CheckCompleteRows(rows, {11, 21}, "TAILWATER", "elevation or outflow");
       for (size_t k = 0; k < rows.size(); ++k) {
         if (rows[k].size() < 21) continue;
         PutCell(rows[k], 11, 20, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 1);

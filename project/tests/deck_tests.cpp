@@ -630,7 +630,7 @@ TEST(DeckReader, RecordAndFieldRules) {
                   "hyd       lower case is skipped\r\n" +
                   "DWNSTREAM 2                   d50       t\r\n" +
                   "STROUTE   1         2         disch\r\n" +
-                  "CRESTPRFL\r\n" + B10 + "short\r\n" + B10 + "10        100\r\nENDTABLE\r\n" +
+                  "CRESTPRFL\r\n" + B10 + "5         99\r\n" + B10 + "10        100\r\nENDTABLE\r\n" +
                   "ASSURFACE 7Seven\r\n" + B10 + "0         1\r\nENDTABLE\r\n" +
                   "ASRATING  3Three    2\r\nENDTABLE\r\n" + "ENDRUN\r\n";
   ReadInputFile(p, dir.write("rules.QLC", d));
@@ -650,7 +650,7 @@ TEST(DeckReader, RecordAndFieldRules) {
   EXPECT_EQ(in.Text("frmDamSurface.txtRiprapP"), "keep P");
   EXPECT_EQ(in.Text("frmDamSurface.txtRiprapAoR"), "keep A");
   EXPECT_EQ(in.Option("frmStructureTable.optFEET"), -1);  // lower case "disch"
-  EXPECT_EQ(in.Cell("frmDamSurface.grdTable", 1, 1), "kept");  // short row keeps its column
+  EXPECT_EQ(in.Cell("frmDamSurface.grdTable", 1, 1), "5");
   EXPECT_EQ(in.Cell("frmDamSurface.grdTable", 1, 2), "10");
   EXPECT_EQ(in.Text("frmAuxSpillways.txtsway(0)"), "Seven");
   EXPECT_EQ(in.Option("frmAuxSpillways.optProfile(0)"), -1);
@@ -662,6 +662,26 @@ TEST(DeckReader, RecordAndFieldRules) {
   EXPECT_EQ(in.ComboIndex("frmAuxSpillways.cmbAuxSpillways"), 3);
 }
 
+
+// A crest row too short to hold its point would leave its grid column as
+// it was and move the points after it; the save would end the table there:
+// the deck is refused.
+TEST(DeckReader, ACrestRowWithoutItsPointIsRefused) {
+  const std::string B10(10, ' ');
+  TempDir dir{"quelda-deck-"};
+  Project p;
+  p.inputs.SetCell("frmDamSurface.grdTable", 1, 1, "kept");
+  const std::string d = "CRESTPRFL\r\n" + B10 + "short\r\n" + B10 + "10        100\r\nENDTABLE\r\nENDRUN\r\n";
+  try {
+    ReadInputFile(p, dir.write("short.QLC", d));
+    ADD_FAILURE() << "read";
+  } catch (const DeckReadError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Row 1 of the CRESTPRFL table has no station or elevation (\"short\"): a save would end the table "
+              "there");
+  }
+  EXPECT_EQ(p.inputs.Cell("frmDamSurface.grdTable", 1, 1), "kept");
+}
 TEST(DeckReader, OptionRecordBreachWords) {
   struct Case {
     const char* words;

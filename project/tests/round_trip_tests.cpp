@@ -191,6 +191,11 @@ TEST(DeckRoundTrip, ALineThatCannotBeTakenWholeIsRefusedNamingItsRecord) {
        [](const std::string& l) { return "      " + l; },
        "The STRUCTURE table holds the line \"ENDTABLE\", a record in a table (is its ENDTABLE missing or "
        "moved?)"},
+      {"structure row without its elevation", "STRUCTURE", 1, [](const std::string& l) { return l.substr(9); },
+       "Row 1 of the STRUCTURE table has no elevation (\"1020.0              0         0\"): a save would end the "
+       "table there"},
+      {"blank crest row before others", "CRESTPRFL", 2, [](const std::string&) { return std::string(30, ' '); },
+       "Row 2 of the CRESTPRFL table has no station or elevation (\"\"): a save would end the table there"},
       {"analysis word cut by a shifted OPTION record", "OPTION", 0, [](const std::string& l) { return "   " + l; },
        "The OPTION record's analysis word \"NOBREAC\" (columns 41-50) is none of NOBREACH, NOBA, DRAWDOWN, "
        "BREACH and INTERNAL"},
