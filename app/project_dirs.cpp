@@ -5,6 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "project/run_index.h"
+
 namespace quelda {
 
 namespace fs = std::filesystem;
@@ -92,19 +94,9 @@ bool SameDirectory(const std::string& a, const std::string& b) {
 }
 
 std::string NewProjectIndexText(int n0, int n1) {
-  std::string t;
-  auto line = [&t](int v) { t += std::to_string(v) + "\r\n"; };
-  line(n0);
-  for (int i = 0; i < n0; ++i) line(i);
-  // Every spillway field except the three numbered n1-5, n1-4 and n1-3.
-  const int selected = n1 >= 3 ? n1 - 3 : 0;
-  line(selected);
-  for (int i = 0; i <= n1 - 6; ++i) line(i);
-  if (n1 >= 3) {
-    line(n1 - 2);
-    line(n1 - 1);
-  }
-  return t;
+  std::vector<int> fields[2];
+  DefaultSummaryFields(n0, n1, fields);
+  return SummaryIndexText(fields, {});
 }
 
 NewProjectCheck CheckNewProjectName(const std::string& name, std::string* completionPrefix) {

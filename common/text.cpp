@@ -285,15 +285,26 @@ std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path&
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::exists(path, ec)) return path;
-  fs::path dir = path.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string want = ToUpperAscii(path.filename().string());
+  const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  const std::string wantName = path.filename().string();
+  const std::string wantStem = path.stem().string();
+  const std::string wantUpper = ToUpperAscii(wantName);
+  std::optional<std::string> sameStem, anyCase;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (ToUpperAscii(it->path().filename().string()) == want) {
-      return path.parent_path().empty() ? it->path().filename() : path.parent_path() / it->path().filename();
-    }
+    const std::string name = it->path().filename().string();
+    if (ToUpperAscii(name) != wantUpper) continue;
+    std::optional<std::string>& slot = it->path().stem().string() == wantStem ? sameStem : anyCase;
+    if (!slot || name < *slot) slot = name;
   }
-  return std::nullopt;
+  const std::optional<std::string>& best = sameStem ? sameStem : anyCase;
+  if (!best) return std::nullopt;
+  return path.parent_path().empty() ? fs::path(*best) : path.parent_path() / *best;
+}
+
+std::string OpenablePath(const std::string& path) {
+  if (path.empty()) return path;
+  const auto found = FindFileNoCase(std::filesystem::path(path));
+  return found ? found->string() : path;
 }
 
 }  // namespace quelda

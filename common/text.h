@@ -69,10 +69,16 @@ std::optional<double> ParseDouble(std::string_view text);
 std::string TrimBlanks(std::string_view text);
 std::string ToUpperAscii(std::string_view text);
 
-// Finds an existing file by name whatever the case of its letters (files
-// written on case-insensitive systems: ".OUT" / ".out"). Returns the exact
-// path when it exists, else the first entry of its folder whose name matches
-// case-insensitively, else nullopt.
+// The one lookup for a file that a run, an engine or another system names
+// (".OUT" / ".out", "SAMP1.lhi" asked for as "SAMP1.LHI"): the exact path
+// when it exists; otherwise the entry of its folder whose name differs only
+// in the letter case of its extension; otherwise one whose whole name
+// differs only in letter case. Among several candidates of one kind the
+// first in byte order wins, so the answer never depends on the order of a
+// folder listing. nullopt when nothing matches.
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& path);
+// The path to open for `path`: what FindFileNoCase finds, else `path` as
+// given (an open of it then fails as it would have).
+std::string OpenablePath(const std::string& path);
 
 }  // namespace quelda

@@ -284,6 +284,24 @@ std::string SummaryIndexText(const std::vector<int> (&fields)[2], const std::vec
   return text;
 }
 
+void DefaultSummaryFields(int n0, int n1, std::vector<int> (&fields)[2]) {
+  fields[0].clear();
+  fields[1].clear();
+  for (int i = 0; i < std::min(n0, kFieldNumberLimit); ++i) fields[0].push_back(i);
+  for (int i = 0; i < std::min(n1, kFieldNumberLimit); ++i)
+    if (i < n1 - 5 || i > n1 - 3) fields[1].push_back(i);
+}
+
+void SelectDefaultSummaryFields(Project& p) {
+  std::vector<int> fields[2];
+  DefaultSummaryFields(p.summaryFieldCount[0], p.summaryFieldCount[1], fields);
+  for (int list = 0; list <= 1; ++list) {
+    p.summarySelectedCount[list] = static_cast<std::int16_t>(fields[list].size());
+    for (std::size_t i = 0; i < fields[list].size(); ++i)
+      p.summarySelectedFields(list, static_cast<int>(i)) = static_cast<std::int16_t>(fields[list][i]);
+  }
+}
+
 bool SaveSummaryIndex(Project& p, const std::string& path, std::string* message) {
   std::vector<int> fields[2];
   for (int list = 0; list <= 1; ++list) {

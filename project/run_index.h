@@ -69,6 +69,14 @@ RunSummaryLines ReadRunSummaryLines(const std::string& projectFolder, const std:
 // projectFolder + "/SUMMARY.IDE".
 std::string SummaryIndexPath(const Project& project);
 
+// The summary fields a new project shows, from the catalogues' field counts:
+// list 0 every dam-run field; list 1 every spillway field but the three
+// numbered spillwayFieldCount - 5 to spillwayFieldCount - 3. At most 50 a list.
+void DefaultSummaryFields(int damFieldCount, int spillwayFieldCount, std::vector<int> (&fields)[2]);
+// Makes them the project's chosen fields (a run in a folder without a run
+// index writes its index with them, as New Project does).
+void SelectDefaultSummaryFields(Project& project);
+
 // ---- parts, for the callers and the tests
 
 // The whole lines of a summary file (its name found whatever the case of

@@ -12,8 +12,6 @@ namespace quelda {
 
 namespace {
 
-std::filesystem::path PathOf(const QString& s) { return std::filesystem::path(s.toStdString()); }
-
 bool StartsWith(std::string_view text, std::string_view head) {
   return text.substr(0, head.size()) == head;
 }
@@ -42,14 +40,12 @@ QString DamRunBase(const QString& deckPath) {
 QString DamRunFile(const QString& deckPath, const QString& ext) {
   const QString base = DamRunBase(deckPath);
   if (base.isEmpty()) return {};
-  const QString exact = base + ext.toUpper();
-  if (auto found = FindFileNoCase(PathOf(exact))) return QString::fromStdString(found->string());
-  return exact;
+  return QString::fromStdString(OpenablePath((base + ext.toUpper()).toStdString()));
 }
 
 std::optional<std::vector<std::string>> ReadFileLines(const QString& path) {
   if (path.isEmpty()) return std::nullopt;
-  std::ifstream in(PathOf(path), std::ios::binary);
+  std::ifstream in(OpenablePath(path.toStdString()), std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
@@ -399,9 +395,7 @@ std::optional<DamOutline> ReadDamOutline(const DamReport& report, bool highestCr
 std::optional<float> SpillwayCrestLine(const QString& jobPath) {
   const QString base = DamRunBase(jobPath);
   if (base.isEmpty()) return std::nullopt;
-  QString path = base + QStringLiteral("DIS");
-  if (auto found = FindFileNoCase(PathOf(path))) path = QString::fromStdString(found->string());
-  auto lines = ReadFileLines(path);
+  auto lines = ReadFileLines(base + QStringLiteral("DIS"));
   if (!lines || lines->size() < 4) return std::nullopt;
   auto v = ParseDouble(Trimmed((*lines)[3]));
   if (!v) return std::nullopt;

@@ -178,7 +178,7 @@ void DrawSeries(const ResultGraphModel& model, Canvas& canvas) {
 
 std::optional<Footer> ReadFooter(const QString& deckPath) {
   if (deckPath.trimmed().isEmpty()) return std::nullopt;
-  QFile file(deckPath);
+  QFile file(QString::fromStdString(OpenablePath(deckPath.toStdString())));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray all = file.readAll();
   file.close();

@@ -71,7 +71,7 @@ QString SpillwayJobBase(const QString& jobPath) {
 QString SpillwayRunFile(const QString& jobPath, const QString& ext) {
   const QString base = SpillwayJobBase(jobPath);
   if (base.isEmpty()) return {};
-  auto found = FindFileNoCase(std::filesystem::path((base + ext).toStdString()));
+  const auto found = FindFileNoCase(std::filesystem::path((base + ext).toStdString()));
   if (!found) return {};
   return QString::fromStdString(found->string());
 }

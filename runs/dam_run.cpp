@@ -53,7 +53,7 @@ std::string Col(const std::string& line, std::size_t a, std::size_t b) {
 bool IsHydrographRecord(const std::string& word) { return word == "HYD" || word == "HYDROGRAPH"; }
 
 DamDeck ReadDamDeck(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(OpenablePath(path), std::ios::binary);
   if (!in) throw ComputationError("unable to read " + path);
   std::stringstream text;
   text << in.rdbuf();
@@ -180,7 +180,7 @@ double FieldMax(double current, const std::string& line, std::size_t a, std::siz
 }
 
 RoutingMaxima ReadRoutingMaxima(const std::string& listing) {
-  std::ifstream in(listing, std::ios::binary);
+  std::ifstream in(OpenablePath(listing), std::ios::binary);
   if (!in) throw ComputationError("unable to read the dam run report " + listing);
   std::stringstream text;
   text << in.rdbuf();
@@ -382,8 +382,9 @@ class DamRun {
         fs::copy_file(passBase + ".OUT", base_ + ".OUT", fs::copy_options::overwrite_existing, ec);
         if (ec) throw ComputationError("unable to copy " + passBase + ".OUT: " + ec.message());
         for (const char* ext : {".BRE", ".BRI", ".HCT"}) {
-          if (!fs::exists(passBase + ext, ec)) continue;
-          fs::copy_file(passBase + ext, base_ + ext, fs::copy_options::overwrite_existing, ec);
+          const auto pass = FindFileNoCase(passBase + ext);
+          if (!pass) continue;
+          fs::copy_file(*pass, base_ + ext, fs::copy_options::overwrite_existing, ec);
           if (ec) throw ComputationError("unable to copy " + passBase + ext + ": " + ec.message());
         }
         return DamRunEnd::Ran;

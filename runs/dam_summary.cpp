@@ -38,7 +38,7 @@ bool GetLine(std::istream& in, std::string& line) {
 
 std::string ReadBreachTime(const std::string& path) {
   if (TrimBlanks(path).empty()) return {};
-  std::ifstream in(StripExtension(path) + ".BRI", std::ios::binary);
+  std::ifstream in(OpenablePath(StripExtension(path) + ".BRI"), std::ios::binary);
   if (!in) return "N/A";
   std::string line;
   for (int k = 0; k < 5; ++k)
@@ -94,7 +94,7 @@ DamSummary BuildDamSummary(const std::string& path) {
   item(49) = std::to_string(scan.warnings);
 
   // A breach time given by hand overrides the computed one.
-  const std::string overridePath = Sibling(path, "sof.tmp");
+  const std::string overridePath = OpenablePath(Sibling(path, "sof.tmp"));
   std::error_code ec;
   if (fs::exists(overridePath, ec)) {
     item(47).clear();

@@ -150,8 +150,9 @@ ErrorFileLoad Load(const std::string& path, FileKind kind, int rowsBefore, const
 
 std::optional<std::vector<std::string>> ReadFindingsLines(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
+  const std::string file = OpenablePath(path);
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
@@ -181,8 +182,7 @@ ErrorTableLoad LoadErrorTable(const std::string& deckPath, const Project& projec
   add(LoadDamErrorFile(stem + "ERR0", 0, project), kUnableToLoadDeckFindings);
   for (int n = 1; n <= 3; ++n) {
     const std::string path = stem + "ERR" + std::to_string(n);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) continue;
+    if (!FindFileNoCase(path)) continue;
     add(LoadSpillwayErrorFile(path, static_cast<int>(table.rows.size()), project),
         kUnableToLoadSpillwayFindings);
   }

@@ -58,6 +58,31 @@ bool OutputsOf(const std::string& projectFolder, const std::string& runName, fs:
 
 }  // namespace
 
+int DropVanishedAlternatives(Project& p, const std::string& jobName, std::string_view kept) {
+  const std::size_t count =
+      static_cast<std::size_t>(std::clamp<int>(p.summaryRunCount, 0, static_cast<int>(p.summaryRunNames.size())));
+  if (p.summaryRows.size() < p.summaryRunNames.size()) p.summaryRows.resize(p.summaryRunNames.size());
+  std::size_t to = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string& name = p.summaryRunNames[k];
+    const bool alternative = name.size() == jobName.size() + 2 && name.compare(0, jobName.size(), jobName) == 0 &&
+                             (name[jobName.size()] == '\\' || name[jobName.size()] == '/');
+    if (alternative && kept.find(name.back()) == std::string_view::npos) continue;
+    if (to != k) {
+      p.summaryRunNames[to] = std::move(p.summaryRunNames[k]);
+      p.summaryRows[to] = std::move(p.summaryRows[k]);
+    }
+    ++to;
+  }
+  const int dropped = static_cast<int>(count - to);
+  p.summaryRunNames.erase(p.summaryRunNames.begin() + static_cast<std::ptrdiff_t>(to),
+                          p.summaryRunNames.begin() + static_cast<std::ptrdiff_t>(count));
+  p.summaryRows.erase(p.summaryRows.begin() + static_cast<std::ptrdiff_t>(to),
+                      p.summaryRows.begin() + static_cast<std::ptrdiff_t>(count));
+  p.summaryRunCount = static_cast<std::int16_t>(to);
+  return dropped;
+}
+
 int AddSummaryRow(Project& p, int firstField, const std::string& summaryPath,
                   const std::string& runName) {
   const int count = std::clamp<int>(p.summaryRunCount, 0, static_cast<int>(p.summaryRunNames.size()));

@@ -38,6 +38,13 @@ inline constexpr int kDamSummaryFirstField = 0;
 int AddSummaryRow(Project& project, int firstField, const std::string& summaryPath,
                   const std::string& runName);
 
+// Removes from the run summaries the alternatives "<jobName>\<letter>" (or
+// "<jobName>/<letter>") of a spillway job whose letter is not in `kept`: a
+// re-run with fewer bottom widths or crest elevations than before has
+// deleted their outputs, and the index must not name them. The other runs
+// keep their order. Returns how many entries went.
+int DropVanishedAlternatives(Project& project, const std::string& jobName, std::string_view kept);
+
 // Deletes the outputs of run `runName` (a deck's or job's file name without
 // its extension) in `projectFolder`. Where they are follows the run name as
 // the run index reads it (SummaryPathsOf): "X" beside the project's decks,

@@ -25,7 +25,7 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
     std::error_code ec;
     fs::remove(SpillwayJobPath(deck, n), ec);
   }
-  std::ifstream in(deck, std::ios::binary);
+  std::ifstream in(OpenablePath(deck.string()), std::ios::binary);
   if (!in) {
     split.complete = false;
     return split;
@@ -95,7 +95,9 @@ namespace {
 
 // Rewrites the QUELDA records of one file from the first one after an
 // ENDRUN (or from its start, for a job file); a missing file is left alone.
-bool RelinkFile(const fs::path& file, const std::string& report, bool jobFile) {
+bool RelinkFile(const fs::path& asked, const std::string& report, bool jobFile) {
+  // A job copied from elsewhere keeps its own spelling and is relinked there.
+  const fs::path file(OpenablePath(asked.string()));
   std::ifstream in(file, std::ios::binary);
   if (!in) return !fs::exists(file);
   std::stringstream text;

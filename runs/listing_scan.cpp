@@ -43,7 +43,7 @@ std::optional<std::string> Between(const std::string& line, std::size_t a, const
 // Reads the listing one line at a time (CR LF, LF or CR ends a line).
 class LineReader {
  public:
-  explicit LineReader(const std::filesystem::path& path) : in_(path, std::ios::binary) {}
+  explicit LineReader(const std::filesystem::path& path) : in_(OpenablePath(path.string()), std::ios::binary) {}
   bool ok() const { return static_cast<bool>(in_); }
   bool AtEnd() { return in_.peek() == std::char_traits<char>::eof(); }
   // The number of the line read last (1-based).

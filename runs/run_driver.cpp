@@ -174,6 +174,9 @@ RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps) {
     c.HideProgress();
   }
   const int row = AddSummaryRow(p, kDamSummaryFirstField, names->SummaryFile(), names->runName);
+  // A folder that never had a run index gets the fields a new project shows,
+  // not an index of no fields.
+  if (!FindFileNoCase(SummaryIndexPath(p))) SelectDefaultSummaryFields(p);
   std::string message;
   if (!SaveSummaryIndex(p, SummaryIndexPath(p), &message)) {
     c.Message(RunIcon::Critical, "Error", message);

@@ -13,7 +13,7 @@
 #include "runs/stability_listing.h"
 #include "runs/text_lines.h"
 #include "sampling/spillway_samples.h"
-#include "summaries/rated_spillway_summary.h"
+#include "runs/rated_spillway_summary.h"
 
 namespace quelda {
 
@@ -73,7 +73,8 @@ void RewriteSummary(const std::string& path) {
 // An engine that stopped early may leave an empty summary: no summary.
 bool HasSummary(const std::string& path) {
   std::error_code ec;
-  return fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec;
+  const auto found = FindFileNoCase(path);
+  return found && fs::is_regular_file(*found, ec) && fs::file_size(*found, ec) > 0 && !ec;
 }
 
 // A per-sample job left a summary: its own, or one of its alternatives'.
@@ -101,13 +102,19 @@ class JobRun {
     PreparedJob prepared = PrepareSpillwayJob(*original, folder_);
     if (prepared.error) return Error(*prepared.error);
     WriteTextLines(job_, prepared.lines);
+    const bool inDamRun = run_.split.inDamRun[static_cast<std::size_t>(n_ - 1)];
+    const auto alternatives = inDamRun || prepared.routedMissing ? std::vector<AlternativeJob>{}
+                                                                 : AlternativeJobs(prepared.lines);
+    // The earlier run's alternatives folder is gone: the letters this run no
+    // longer makes leave the index before the new ones enter it.
+    std::string letters;
+    for (const AlternativeJob& a : alternatives) letters += a.letter;
+    DropVanishedAlternatives(c_.project(), fs::path(job_).stem().string(), letters);
     if (prepared.routedMissing) {
       // Without the routed outflow the engine would run on no hydrograph.
       c_.Message(RunIcon::Exclamation, kErrorTitle, kHydrographError);
       return RunEnd::Done;
     }
-    const bool inDamRun = run_.split.inDamRun[static_cast<std::size_t>(n_ - 1)];
-    const auto alternatives = inDamRun ? std::vector<AlternativeJob>{} : AlternativeJobs(prepared.lines);
     if (alternatives.empty()) return Single(inDamRun);
     return Alternatives(alternatives, OlderJobOptionsOf(prepared.lines));
   }
@@ -220,9 +227,11 @@ void SetProgressOf(RunContext& c, int done, int samples) {
 void MoveGraphFiles(const std::string& from, const std::string& name, const std::string& to) {
   for (int k : {1, 2, 4, 5, 6}) {
     const std::string file = name + ".DG" + std::to_string(k);
-    const fs::path source = fs::path(from) / file, target = fs::path(to) / file;
+    const auto found = FindFileNoCase(fs::path(from) / file);
     std::error_code ec;
-    if (!fs::is_regular_file(source, ec)) continue;
+    if (!found || !fs::is_regular_file(*found, ec)) continue;
+    const fs::path& source = *found;
+    const fs::path target = fs::path(to) / file;
     fs::rename(source, target, ec);
     if (!ec) continue;
     // Across file systems: copy, then remove.

@@ -2,7 +2,7 @@
 // (analysis type Stability, from its surface profile): cut from the dam
 // listing so that the spillway has a report like every other spillway job.
 // Its summary comes from the one rated-spillway summary routine
-// (summaries/rated_spillway_summary.h).
+// (runs/rated_spillway_summary.h).
 //
 // The cut, written with CR LF:
 //   1. the spillway's stress table: the k-th table titled "Erosionally

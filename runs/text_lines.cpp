@@ -3,12 +3,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/text.h"
 #include "project/fields.h"
 
 namespace quelda {
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(OpenablePath(path), std::ios::binary);
   if (!in) return std::nullopt;
   std::stringstream text;
   text << in.rdbuf();

@@ -41,7 +41,7 @@ long long RoundHalfEven(double value) {
 long long IntegerValue(std::string_view text) { return RoundHalfEven(LeadingNumber(text)); }
 
 std::string ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(OpenablePath(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   std::ostringstream all;
   all << in.rdbuf();

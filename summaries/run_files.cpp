@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "common/text.h"
-#include "summaries/rated_spillway_summary.h"
+#include "runs/rated_spillway_summary.h"
 
 namespace quelda {
 
@@ -11,16 +11,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Exists(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(path, ec) || FindFileNoCase(path).has_value();
-}
+bool Exists(const std::string& path) { return FindFileNoCase(path).has_value(); }
 
+// The file as the run wrote it, found whatever the letter case of its
+// extension; the name asked for when there is none.
 std::string Under(const std::string& projectFolder, const std::string& rest) {
   std::string r = rest;
   for (char& c : r)
     if (c == '\\') c = '/';
-  return projectFolder + "/" + r;
+  return OpenablePath(projectFolder + "/" + r);
 }
 
 }  // namespace
@@ -88,7 +87,7 @@ bool WriteRatedInstance(const std::string& projectFolder, const std::string& run
     return false;
   }
   if (!WriteRatedSpillwaySummary(rq, error)) return false;
-  const std::string report = rq.damBasePath + ".OUT";
+  const std::string report = OpenablePath(rq.damBasePath + ".OUT");
   if (fs::exists(report, ec)) fs::copy_file(report, target + ".OUT", fs::copy_options::overwrite_existing, ec);
   return true;
 }

@@ -256,7 +256,7 @@ InstanceListing LoadInstances(const std::string& runFolder, const std::string& r
   }
   std::sort(found.begin(), found.end());
   for (const auto& [number, path] : found) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(OpenablePath(path.string()), std::ios::binary);
     std::stringstream buf;
     if (in) buf << in.rdbuf();
     if (!in || in.bad()) {

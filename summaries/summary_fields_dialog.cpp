@@ -13,6 +13,7 @@
 #include "common/gui/messages.h"
 #include "common/gui/twips.h"
 #include "common/gui/window_helpers.h"
+#include "common/text.h"
 #include "project/run_index.h"
 #include "project/save_file.h"
 #include "summaries/summary_window.h"
@@ -181,7 +182,7 @@ void SummaryFieldsDialog::RemoveAll(int level) {
 bool SummaryFieldsDialog::LoadIndexFile(const std::string& path) {
   // Every load starts from the stored layout.
   chooser_.order = LoadSummaryOrderSetting();
-  QFile file(QString::fromStdString(path));
+  QFile file(QString::fromStdString(OpenablePath(path)));
   // A file that cannot be read loads as an empty one.
   if (!file.open(QIODevice::ReadOnly)) {
     chooser_.LoadIndexText("");

@@ -10,7 +10,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -95,7 +94,6 @@ void SummaryTableWindow::BuildControls() {
     g->setFont(QFont("MS Sans Serif", 8));
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setWordWrap(false);
-    g->viewport()->installEventFilter(this);
     g->installEventFilter(this);
     return g;
   };
@@ -134,9 +132,12 @@ void SummaryTableWindow::BuildControls() {
     if (!g) continue;
     g->horizontalHeader()->setMinimumSectionSize(1);
     g->verticalHeader()->setMinimumSectionSize(1);
-    connect(g, &QTableWidget::cellClicked, this, [this, g](int row, int col) {
-      ClickCell(g == damSum ? Grid::Entries : g == metaSum ? Grid::Statistics : Grid::OneRun, row, col);
-    });
+    const Grid kind = g == damSum ? Grid::Entries : g == metaSum ? Grid::Statistics : Grid::OneRun;
+    connect(g, &QTableWidget::cellClicked, this, [this, kind](int row, int col) { ClickCell(kind, row, col); });
+    // A press on a line's name or type cell chooses the line too (the grid
+    // itself never makes a header cell current), also on the frozen
+    // headings of a scrolled grid.
+    connect(g, &DataGrid::FixedCellPressed, this, [this, kind](int row, int col) { ClickCell(kind, row, col); });
   }
 }
 
@@ -441,14 +442,6 @@ bool SummaryTableWindow::eventFilter(QObject* watched, QEvent* event) {
   for (Grid g : {Grid::Entries, Grid::OneRun, Grid::Statistics}) {
     DataGrid* grid = GridOf(g);
     if (!grid) continue;
-    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress) {
-      // A click on a line's name or type cell chooses the line too; the
-      // grid itself never makes a header cell current.
-      const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
-      const QModelIndex index = grid->indexAt(pos);
-      if (index.isValid() && (index.row() < grid->FixedRows() || index.column() < grid->FixedCols()))
-        ClickCell(g, index.row(), index.column());
-    }
     if (watched == grid && event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right) {

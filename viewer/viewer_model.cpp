@@ -12,8 +12,9 @@ namespace quelda {
 
 bool ReadWholeFile(const std::string& path, std::string* bytes) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::path(path), ec)) return false;
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  const std::filesystem::path file(OpenablePath(path));
+  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  std::ifstream in(file, std::ios::binary);
   if (!in) return false;
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return false;
@@ -32,9 +33,12 @@ OpenResult LoadIntoTab(ViewerTexts& texts, const std::string& path, int index, i
     for (int t = 0; t <= 2; ++t) texts.file[t].clear();
     return OpenResult::NoRuns;
   }
+  // The file as the run wrote it: the engines and the sampler choose the
+  // letter case of their extensions ("SAMP1_1.OUT", "SAMP1.lhi").
+  const std::string file = OpenablePath(path);
   std::string bytes;
-  if (!ReadWholeFile(path, &bytes)) return OpenResult::Unreadable;
-  if (index < 6) texts.file[index] = bytes.empty() ? std::string() : path;
+  if (!ReadWholeFile(file, &bytes)) return OpenResult::Unreadable;
+  if (index < 6) texts.file[index] = bytes.empty() ? std::string() : file;
   switch (index) {
     case 0: {
       std::string cut = ExtractSpillwaySection(bytes, spillway);

@@ -39,13 +39,16 @@ enum class OpenResult {
   Loaded,    // the tab's text field (and for index 3 the summary) replaced
 };
 
-// The whole file as bytes; false when it cannot be read.
+// The whole file as bytes, its name found by OpenablePath; false when it
+// cannot be read.
 bool ReadWholeFile(const std::string& path, std::string* bytes);
 
 // Loads `path` into tab `index` (0-6). `runCount` is the number of runs in
 // the run index; `spillway` the auxiliary spillway whose section tab 0 cuts.
 // Index 3 also replaces the summary (tab 6); index 6 sets no file field; an
-// empty file empties the tab's file field. `reportName`: the path as the
+// empty file empties the tab's file field. The file is found whatever the
+// letter case of its name (OpenablePath), and the file field holds the name
+// found. `reportName`: the path as the
 // summary's "Input Filename: " line writes it (a byte a character); empty
 // for `path` itself.
 OpenResult LoadIntoTab(ViewerTexts& texts, const std::string& path, int index, int runCount,

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include "common/gui/messages.h"
 #include "common/gui/print_dialog.h"
 #include "common/gui/window_helpers.h"
+#include "common/text.h"
 #include "project/project.h"
 #include "viewer/editor_settings.h"
 #include "viewer/find_dialog.h"
@@ -49,11 +51,28 @@ const char* const kBoxNames[kViewerTabCount] = {"txtOutEditor", "txtLHIEditor", 
                                                 "txtSummaryEditor"};
 const char* const kGuardKinds[kViewerTabCount] = {".out", ".lhi", ".lsp", ".out", ".HCT", ".BRE", ".out"};
 
+// A fixed-pitch face that is installed: the system's own, else one that
+// Debian installs, else the first the font database knows.
+QString InstalledFixedPitchFamily() {
+  QStringList candidates{QFontDatabase::systemFont(QFontDatabase::FixedFont).family(), "DejaVu Sans Mono",
+                         "Liberation Mono", "Nimbus Mono PS", "Noto Mono", "FreeMono"};
+  candidates += QFontDatabase::families();
+  for (const QString& family : candidates)
+    if (QFontDatabase::hasFamily(family) && QFontDatabase::isFixedPitch(family)) return family;
+  return candidates.front();
+}
+
 QFont EditorFont(const QString& family, double size, bool bold, bool italic) {
   QFont f(family);
-  // "Courier New" is seldom installed here: any fixed-pitch face stands in.
+  // "Courier New" is seldom installed here: an installed fixed-pitch face
+  // stands in, named outright so that a printer, which matches faces on its
+  // own, gets the same face as the screen.
   f.setStyleHint(QFont::TypeWriter);
   f.setFixedPitch(true);
+  if (!QFontDatabase::hasFamily(family)) {
+    static const QString fixedPitch = InstalledFixedPitchFamily();
+    f.setFamily(fixedPitch);
+  }
   f.setPointSizeF(size);
   f.setBold(bold);
   f.setItalic(italic);
@@ -279,7 +298,7 @@ void ViewerWindow::ShowInBox(int tab, const QString& text) {
 void ViewerWindow::OnTabChanged(int tab) {
   if (tab < 0 || settingLayout_) return;
   TabView v = ShowTab(texts_, tab, [](const std::string& f) {
-    return QFileInfo::exists(QString::fromStdString(f));
+    return FindFileNoCase(f).has_value();
   });
   ShowInBox(tab, DisplayText(v.text));
   setWindowTitle(QString::fromStdString(v.caption));
@@ -395,8 +414,11 @@ void ViewerWindow::mnuPrint_Click() {
   QString text = shown_[t];
   if (dialog.flags & PrintDialog::kSelection)
     text = text.mid(c.selectionStart(), c.selectionEnd() - c.selectionStart());
-  const QFont font = SelectionFont(*box).value_or(box->font());
-  PrintText(CrLfBytes(text), font);
+  // The face, size and style shown, resolved as the screen resolves them: a
+  // text format alone carries no fixed-pitch hint, and a printer would fall
+  // back to a proportional face that loses the report's columns.
+  const QFont shown = SelectionFont(*box).value_or(box->font());
+  PrintText(CrLfBytes(text), EditorFont(shown.family(), shown.pointSizeF(), shown.bold(), shown.italic()));
 }
 
 void ViewerWindow::PrintText(const std::string& crlfText, const QFont& font) {
@@ -559,7 +581,8 @@ void ViewerWindow::mnuFont_Click() {
     c.setPosition(c.selectionStart());
   }
   box->setTextCursor(c);
-  SaveEditorFont(f.family(), f.pointSizeF(), f.bold(), f.italic());
+  // The face chosen is kept, not the one standing in for it here.
+  SaveEditorFont(chosen->family(), f.pointSizeF(), f.bold(), f.italic());
 }
 
 // ---------------------------------------------------------------- help

@@ -3,9 +3,16 @@
 // numbered from 0 with the header rows and columns included, as the grid
 // routines expect. The current cell is (Row, Col); the selection is the
 // rectangle between it and the corner (RowSel, ColSel).
+//
+// The header rows and columns stay in view while the grid scrolls: views of
+// the grid's own model lie over its top rows and left columns and follow its
+// scrolling, so the cells, their numbers and the selection are the grid's
+// whatever is scrolled. A press on a header cell, on the grid or on a frozen
+// view, is reported by FixedCellPressed with the cell's row and column.
 #pragma once
 
 #include <QString>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace quelda {
@@ -19,6 +26,7 @@ class DataGrid : public QTableWidget {
  public:
   explicit DataGrid(int rows = 2, int cols = 2, int fixedRows = 1, int fixedCols = 1,
                     QWidget* parent = nullptr);
+  ~DataGrid() override;
 
   int Rows() const { return rowCount(); }
   int Cols() const { return columnCount(); }
@@ -52,17 +60,34 @@ class DataGrid : public QTableWidget {
   // Scrolls so that `row` is the first visible scrollable row.
   void SetTopRow(int row);
 
+  // The views that keep the header rows (Top), the header columns (Left)
+  // and the cells where both meet (Corner) in view.
+  enum class Frozen { Top, Left, Corner };
+  QTableView* FrozenView(Frozen which) const { return frozen_[static_cast<int>(which)]; }
+
+  // Keeps a scrolled-to cell clear of the frozen header rows and columns.
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+ signals:
+  void FixedCellPressed(int row, int col);
+
  protected:
   // Header cells cannot be clicked into: they never become current.
   void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void updateGeometries() override;
 
  private:
   void ApplySelection(int rowSel, int colSel);
   void StyleCell(int row, int col);
   bool IsFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
+  void BuildFrozenViews();
+  void PlaceFrozenViews();
+  void FollowScrolling();
 
   int fixedRows_ = 0;
   int fixedCols_ = 0;
+  QTableView* frozen_[3] = {nullptr, nullptr, nullptr};
 };
 
 }  // namespace quelda

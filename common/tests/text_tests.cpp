@@ -206,18 +206,43 @@ TEST(CommonText, RemoveChar) {
   EXPECT_EQ(RemoveChar("a,,b", ",,"), "a,,b");  // more than one character removes nothing
 }
 
-TEST(CommonText, FindFileNoCase) {
+TEST(CommonText, FindFileNoCaseFindsTheFileARunWroteWhateverTheCaseOfItsExtension) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("quelda_nocase" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::ofstream(dir / "RUN.out") << "x";
-  auto found = FindFileNoCase(dir / "run.OUT");
-  ASSERT_TRUE(found.has_value());
-  EXPECT_EQ(found->filename(), "RUN.out");
-  EXPECT_FALSE(FindFileNoCase(dir / "other.OUT").has_value());
-  EXPECT_FALSE(FindFileNoCase(dir / "missing" / "x").has_value());
-  fs::remove_all(dir);
+  struct Case {
+    std::vector<const char*> files;
+    const char* asked;
+    const char* found;  // nullptr: nothing
+  };
+  const Case cases[] = {
+      {{"SAMP1_1.OUT"}, "SAMP1_1.out", "SAMP1_1.OUT"},
+      {{"SAMP1.lhi"}, "SAMP1.LHI", "SAMP1.lhi"},
+      {{"SAMP1.lhi", "SAMP1.LHI"}, "SAMP1.LHI", "SAMP1.LHI"},          // the exact name first
+      {{"RUN.out"}, "run.OUT", "RUN.out"},                             // the whole name in another case
+      {{"RUN.out", "run.out"}, "run.OUT", "run.out"},                  // the same base name first
+      {{"x.oUT", "x.Out"}, "x.OUT", "x.Out"},                          // byte order, not listing order
+      {{"RUN.out"}, "other.OUT", nullptr},
+      {{"SAMP1.lhi"}, "SAMP1.lh", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    const fs::path dir = fs::temp_directory_path() / ("quelda_nocase" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* f : c.files) std::ofstream(dir / f) << "x";
+    const auto found = FindFileNoCase(dir / c.asked);
+    const std::string opened = OpenablePath((dir / c.asked).string());
+    if (c.found) {
+      ASSERT_TRUE(found.has_value());
+      EXPECT_EQ(*found, dir / c.found);
+      EXPECT_EQ(opened, (dir / c.found).string());
+    } else {
+      EXPECT_FALSE(found.has_value());
+      EXPECT_EQ(opened, (dir / c.asked).string()) << "a missing file is opened as asked, and fails";
+    }
+    fs::remove_all(dir);
+  }
+  EXPECT_FALSE(FindFileNoCase(fs::temp_directory_path() / "quelda-no-such-folder" / "x").has_value());
+  EXPECT_EQ(OpenablePath(""), "");
 }
 
 TEST(CommonText, GeneralNumberTexts) {

@@ -2,7 +2,6 @@
 // comments, a save failing after its first spillway job, damaged decks.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,9 +59,10 @@ TEST(DeckAcceptance, HoodRecordRestoresTheHoodCoefficientAndLeavesTheRiserOne) {
   fs::remove_all(dir);
 }
 
-TEST(DeckAcceptance, AVeryLongCommentReadsAndWritesInLinearTime) {
+TEST(DeckAcceptance, AVeryLongCommentReadsAndWritesBackUnchanged) {
   // 60 000 comment records (about 4 MB): each record used to copy the whole
-  // comment read so far, on reading and again on writing, which took minutes.
+  // comment read so far, on reading and again on writing, which took minutes
+  // (bench/project/deck_bench times it).
   const fs::path dir = fs::temp_directory_path() / ("quelda-accept-c-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::string deck = readFile(fs::path(QUELDA_TEST_DATA) / "project" / "minimal.QLC");
@@ -78,7 +78,6 @@ TEST(DeckAcceptance, AVeryLongCommentReadsAndWritesInLinearTime) {
   const fs::path path = dir / "C.QLC";
   std::ofstream(path, std::ios::binary) << deck;
 
-  const auto start = std::chrono::steady_clock::now();
   Project p;
   ASSERT_NO_THROW(ReadInputFile(p, path.string()));
   EXPECT_EQ(p.inputs.Text("frmProjectInformation.txtComments"), expected);
@@ -94,9 +93,6 @@ TEST(DeckAcceptance, AVeryLongCommentReadsAndWritesInLinearTime) {
       ADD_FAILURE() << "line " << k << ": " << written[k] << " / " << read[k];
       break;
     }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 10.0);
   fs::remove_all(dir);
 }
 

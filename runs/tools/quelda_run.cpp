@@ -78,7 +78,7 @@ int RunTool(int argc, char** argv) {
   project.projectFolder = deck.parent_path().string();
   project.currentInputFile = deck.string();
   // Earlier runs of the project stay in its index.
-  if (fs::exists(deck.parent_path() / kSummaryIndexFileName)) {
+  if (FindFileNoCase(deck.parent_path() / kSummaryIndexFileName)) {
     const auto loaded = LoadSummaryIndex(project);
     // The entries the loader left out are said, as the interactive program
     // shows them.

@@ -2,7 +2,7 @@
 // hand, and its parts: flow duration, bottom width, what writes nothing.
 #include <gtest/gtest.h>
 
-#include "summaries/rated_spillway_summary.h"
+#include "runs/rated_spillway_summary.h"
 #include "summaries/run_files.h"
 #include "tests/support/test_files.h"
 

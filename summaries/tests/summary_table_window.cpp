@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -179,6 +180,57 @@ TEST_P(SummaryWindow, ViewAllAndBackToTheDams) {
   EXPECT_EQ(S(w->Header()->text()), "Summary Table - Dams");
   EXPECT_TRUE(w->currentFileName().empty());
   EXPECT_TRUE(w->cmdViewAll->isVisible());
+}
+
+// View All scrolled to its last row and column: the heading row and the
+// name column stay in view, a click on a cell chooses that cell's line, and
+// a press on a frozen name chooses its line as a press on it unscrolled does.
+TEST_P(SummaryWindow, ScrolledGridKeepsItsHeadingsAndItsCells) {
+  auto* w = Open();
+  Choose(w, Grid::Entries, "BETA");
+  w->ViewAll();
+  DataGrid* g = w->sumTable;
+  QTableView* top = g->FrozenView(DataGrid::Frozen::Top);
+  QTableView* left = g->FrozenView(DataGrid::Frozen::Left);
+  QTRY_VERIFY(top->isVisible() && left->isVisible());
+  // Room for the headings, two data columns and three data rows.
+  int widest = 0;
+  for (int c = g->FixedCols(); c < g->Cols(); ++c) widest = std::max(widest, g->columnWidth(c));
+  g->resize(left->width() + 2 * widest + 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width(),
+            top->height() + 3 * g->rowHeight(g->Rows() - 1) + 2 * g->frameWidth() +
+                g->horizontalScrollBar()->sizeHint().height());
+  const int row = g->Rows() - 1, col = g->Cols() - 1;
+  const std::string lineName = S(ByColumn() ? g->CellText(row, 0) : g->CellText(0, col));
+  // Another line chosen first (choosing makes its cell current, which
+  // scrolls the grid back to it); then the grid scrolled to its end.
+  QRect cell;
+  auto chooseAlphaAndScroll = [&] {
+    Choose(w, Grid::OneRun, "ALPHA");
+    ASSERT_NE(w->currentFileName(), lineName);
+    g->scrollToBottom();
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    ASSERT_TRUE(g->verticalScrollBar()->value() > 0 || g->horizontalScrollBar()->value() > 0);
+    cell = g->visualRect(g->model()->index(row, col));
+    ASSERT_TRUE(g->viewport()->rect().contains(cell.center()));
+  };
+  chooseAlphaAndScroll();
+  // The heading over the cell's column and the name beside its row.
+  EXPECT_EQ(top->indexAt(QPoint(cell.center().x(), top->height() / 2)), g->model()->index(0, col));
+  EXPECT_EQ(left->indexAt(QPoint(left->width() / 2, cell.center().y())), g->model()->index(row, 0));
+  EXPECT_GE(cell.top(), top->height());
+  EXPECT_GE(cell.left(), left->width());
+
+  // The line of the cell clicked is chosen (its name cell becomes current).
+  QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_EQ(ByColumn() ? g->Row() : g->Col(), ByColumn() ? row : col);
+  EXPECT_EQ(w->currentFileName(), lineName);
+
+  chooseAlphaAndScroll();
+  if (ByColumn())
+    QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, QPoint(left->width() / 2, cell.center().y()));
+  else
+    QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, QPoint(cell.center().x(), top->height() / 2));
+  EXPECT_EQ(w->currentFileName(), lineName);
 }
 
 TEST_P(SummaryWindow, TheAuxiliaryTableAndBack) {

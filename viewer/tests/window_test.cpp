@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPrinter>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -424,6 +427,49 @@ TEST_F(PrintTest, SelectionFlagAndPages) {
   EXPECT_EQ(given[1], PrintDialog::kSelection);
   EXPECT_EQ(Pages(Read(output)), 2);
   EXPECT_TRUE(messages.empty());
+}
+
+// The faces a PDF holds, by the family whose name their PostScript name
+// begins with (the longest such family: "DejaVu Sans Mono", not "DejaVu
+// Sans"); the PDF's fonts as pdffonts lists them.
+std::vector<QString> PdfFontFamilies(const QString& pdf) {
+  QProcess p;
+  p.start("pdffonts", {pdf});
+  if (!p.waitForFinished(30000)) return {};
+  const QStringList lines = QString::fromLatin1(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  std::vector<QString> families;
+  for (qsizetype i = 2; i < lines.size(); ++i) {  // two heading lines
+    QString name = lines[i].section(' ', 0, 0, QString::SectionSkipEmpty);
+    name = name.mid(name.indexOf('+') + 1);  // the subset tag
+    QString best;
+    for (const QString& family : QFontDatabase::families()) {
+      const QString squeezed = QString(family).remove(' ');
+      if (name.startsWith(squeezed) && squeezed.size() > QString(best).remove(' ').size()) best = family;
+    }
+    families.push_back(best.isEmpty() ? name : best);
+  }
+  return families;
+}
+
+TEST_F(PrintTest, TheReportIsPrintedInAFixedPitchFaceAsOnScreen) {
+  for (const bool selection : {false, true}) {
+    SCOPED_TRACE(selection ? "a selection" : "the whole report");
+    viewer->OpenFile(kReport, 3);
+    viewer->SetCurrentTab(3);
+    if (selection) {
+      Select(0, 400);
+      returned = PrintDialog::kSelection;
+    }
+    QFile::remove(output);
+    viewer->mnuPrint_Click();
+    ASSERT_TRUE(QFileInfo::exists(output));
+    const auto families = PdfFontFamilies(output);
+    ASSERT_FALSE(families.empty()) << "no font in the printed PDF";
+    for (const QString& family : families) {
+      EXPECT_TRUE(QFontDatabase::isFixedPitch(family)) << family.toStdString() << " is proportional";
+      EXPECT_EQ(family, QFontInfo(viewer->Box(3)->font()).family()) << "not the face on the screen";
+    }
+  }
 }
 
 TEST_F(PrintTest, NothingPrintedOrAMessage) {

@@ -234,6 +234,7 @@ TEST_F(GuiGridClipboard, CopyPictureToClipboardPutsImage) {
 }  // namespace
 }  // namespace quelda
 
+#include <QScrollBar>
 #include <QTest>
 
 namespace quelda {
@@ -257,6 +258,67 @@ TEST(GuiDataGrid, HeaderCellsCannotBeClickedOrEdited) {
   QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualItemRect(g.item(2, 2)).center());
   EXPECT_EQ(g.Row(), 2);
   EXPECT_EQ(g.Col(), 2);
+}
+
+
+// Scrolled to its last row and column, a grid keeps its heading row and name
+// column in view; the cells, the current cell and a click are the grid's own.
+TEST(GuiDataGrid, HeadingsStayInViewWhileTheGridScrolls) {
+  test::App();
+  const int rows = 60, cols = 20;
+  DataGrid g(rows, cols, 1, 1);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) g.SetCellText(r, c, QString("%1,%2").arg(r).arg(c));
+  g.setColumnWidth(0, 90);  // a name column wider than the others
+  g.resize(320, 240);
+  g.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+  QTableView* top = g.FrozenView(DataGrid::Frozen::Top);
+  QTableView* left = g.FrozenView(DataGrid::Frozen::Left);
+  QTableView* corner = g.FrozenView(DataGrid::Frozen::Corner);
+  QTRY_VERIFY(top->isVisible() && left->isVisible() && corner->isVisible());
+  EXPECT_EQ(top->height(), g.rowHeight(0));
+  EXPECT_EQ(left->width(), 90);
+
+  g.scrollToBottom();
+  g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+  const QRect last = g.visualRect(g.model()->index(rows - 1, cols - 1));
+  ASSERT_TRUE(g.viewport()->rect().contains(last.center()));
+  // Over the last cell's column the heading row shows that column's
+  // heading; beside its row the name column shows that row's name.
+  const QModelIndex heading = top->indexAt(QPoint(last.center().x(), top->height() / 2));
+  EXPECT_EQ(heading.row(), 0);
+  EXPECT_EQ(heading.column(), cols - 1);
+  EXPECT_EQ(top->model()->data(heading).toString(), QString("0,%1").arg(cols - 1));
+  const QModelIndex name = left->indexAt(QPoint(left->width() / 2, last.center().y()));
+  EXPECT_EQ(name.row(), rows - 1);
+  EXPECT_EQ(name.column(), 0);
+  EXPECT_EQ(corner->indexAt(QPoint(1, 1)), g.model()->index(0, 0));
+
+  // A click on a cell makes that cell current; a press on a frozen heading
+  // reports the heading's cell and leaves the current cell alone.
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, last.center());
+  EXPECT_EQ(g.Row(), rows - 1);
+  EXPECT_EQ(g.Col(), cols - 1);
+  std::vector<std::pair<int, int>> pressed;
+  QObject::connect(&g, &DataGrid::FixedCellPressed, [&](int r, int c) { pressed.emplace_back(r, c); });
+  QTest::mouseClick(left->viewport(), Qt::LeftButton, {}, QPoint(left->width() / 2, last.center().y()));
+  QTest::mouseClick(top->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), top->height() / 2));
+  EXPECT_EQ(pressed, (std::vector<std::pair<int, int>>{{rows - 1, 0}, {0, cols - 1}}));
+  EXPECT_EQ(g.Row(), rows - 1);
+  EXPECT_EQ(g.Col(), cols - 1);
+
+  // Moving the current cell back up and left never hides it under the
+  // headings.
+  for (int k = 0; k < rows + cols - 4; ++k) {
+    g.setFocus();
+    QTest::keyClick(&g, k < rows - 2 ? Qt::Key_Up : Qt::Key_Left);
+    const QRect cell = g.visualRect(g.currentIndex());
+    if (g.Row() >= g.FixedRows()) EXPECT_GE(cell.top(), top->height()) << g.Row();
+    if (g.Col() >= g.FixedCols()) EXPECT_GE(cell.left(), left->width()) << g.Col();
+  }
+  EXPECT_EQ(g.Row(), 1);
+  EXPECT_EQ(g.Col(), 1);
 }
 
 }  // namespace

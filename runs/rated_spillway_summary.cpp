@@ -1,4 +1,4 @@
-#include "summaries/rated_spillway_summary.h"
+#include "runs/rated_spillway_summary.h"
 
 #include <cmath>
 #include <filesystem>
