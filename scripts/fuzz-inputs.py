@@ -61,6 +61,8 @@ def number_fields(line):
 
 def mutate(lines, rng):
     """One edit of the deck's lines; returns its description."""
+    if not lines:
+        lines.append("")
     k = rng.randrange(len(lines))
     line = lines[k]
     kind = rng.choice(["number", "number", "number", "shift", "unshift", "cut", "double", "drop", "swap",
