@@ -37,7 +37,7 @@ ControlTextWindow::ControlTextWindow(QMdiArea& area) : area_(area) {
   horizontal->setObjectName("mnuTileHorizontal");
   QAction* vertical = window->addAction("Tile &Vertical");
   vertical->setObjectName("mnuTileVertical");
-  connect(cascade, &QAction::triggered, this, [this] { area_.cascadeSubWindows(); });
+  connect(cascade, &QAction::triggered, this, [this] { CascadeSubWindows(area_); });
   connect(horizontal, &QAction::triggered, this, [this] { TileSubWindows(area_, TileDirection::Horizontal); });
   connect(vertical, &QAction::triggered, this, [this] { TileSubWindows(area_, TileDirection::Vertical); });
   // The Help menu is itself the command.

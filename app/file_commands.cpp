@@ -1,6 +1,7 @@
 #include "app/file_commands.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -27,18 +28,29 @@ const char* const kProgramTitle = "Quelda C";
 
 enum class Choice { Chosen, DialogCancelled, KeptExisting };
 
-// Asks for a deck path to write: a name with "_" is refused and the same
-// dialog comes again; an existing file is replaced only after Yes.
-Choice ChooseDeckToWrite(QWidget* parent, const FileRequest& request, QString* path) {
+bool IsSameFile(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  const QString ca = QFileInfo(a).canonicalFilePath();
+  return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// Asks for a deck path to write: a name typed without a folder lands in the
+// dialog's folder (the project's); a name with "_" is refused and the same
+// dialog comes again; an existing file is replaced only after Yes, except
+// `replaceFreely` (the current deck, which the save-first dialogs replace
+// without asking).
+Choice ChooseDeckToWrite(QWidget* parent, const FileRequest& request, QString* path,
+                         const QString& replaceFreely = QString()) {
   for (;;) {
-    const QString chosen = ChooseFile(parent, request);
+    QString chosen = ChooseFile(parent, request);
     if (chosen.isEmpty()) return Choice::DialogCancelled;
+    if (QFileInfo(chosen).isRelative()) chosen = QDir(request.directory).absoluteFilePath(chosen);
     if (!DeckNameAllowed(chosen)) {
       ShowMessage(parent, MsgIcon::Critical, "Save As...",
                   "Filenames cannot contain an underscore, _ , please enter a different filename.");
       continue;
     }
-    if (QFileInfo::exists(chosen)) {
+    if (QFileInfo::exists(chosen) && !IsSameFile(chosen, replaceFreely)) {
       const auto answer = ShowMessage(parent, MsgIcon::Exclamation, "Save As...",
                                       "The file " + QFileInfo(chosen).fileName() +
                                           " already exists. Do you want to replace it?",
@@ -50,12 +62,15 @@ Choice ChooseDeckToWrite(QWidget* parent, const FileRequest& request, QString* p
   }
 }
 
+// The dialog of a deck to write starts in the project folder with the bare
+// name proposed: a dialog given a folder and a whole path would start
+// wherever it was last used (after an import, outside the project).
 FileRequest SaveRequest(const QString& directory, const QString& fileName) {
   FileRequest r;
   r.kind = FileRequest::Kind::Save;
   r.title = "Save File";
   r.directory = directory;
-  r.fileName = fileName;
+  r.fileName = QFileInfo(fileName).fileName();
   r.filters = DeckFilters();
   r.selectedFilter = r.filters.front();
   // The command asks its own question before replacing a file.
@@ -78,10 +93,16 @@ bool WriteDeck(Project& p, QWidget* parent, const QString& path) {
   return true;
 }
 
-void ShowProjectInformation(Frame& frame) {
+// `hideHome`: the home screen makes way (New File).
+void ShowProjectInformation(Frame& frame, bool hideHome) {
+  // The screens of the old input were closed and wait to be deleted; the
+  // new screen 1 comes up once they are gone, or the area would be asked
+  // to activate a window it no longer holds.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QWidget* home = frame.Home();
   if (HasCommand("screens.show")) {
     RunCommand("screens.show", home, "The Project Information screen", {"1"});
+    if (hideHome) frame.HomeSubWindow()->hide();
   } else if (HasCommand("home.cmdNext")) {
     RunCommand("home.cmdNext", home, "The Project Information screen");
   }
@@ -135,7 +156,8 @@ SaveAsResult SaveFirst(Frame& frame, QWidget* parent, bool makeCurrent) {
   Project& p = frame.project();
   const QString name = frame.inputFileNamed == -1 ? Q(p.currentInputFile) : QString(kDefaultDeckName);
   QString path;
-  if (ChooseDeckToWrite(parent, SaveRequest(Q(p.projectFolder), name), &path) != Choice::Chosen)
+  if (ChooseDeckToWrite(parent, SaveRequest(Q(p.projectFolder), name), &path, Q(p.currentInputFile)) !=
+      Choice::Chosen)
     return SaveAsResult::Cancelled;
   if (!WriteDeck(p, parent, path)) return SaveAsResult::Failed;
   if (makeCurrent) p.currentInputFile = Std(path);
@@ -146,10 +168,8 @@ SaveAsResult SaveAs(Frame& frame, QWidget* parent) {
   Project& p = frame.project();
   try {
     const SaveAsWay way = SaveAsWayOf(frame.newFileActive, frame.inputFileNamed);
-    const FileRequest request =
-        way == SaveAsWay::AskNewName
-            ? SaveRequest(Q(p.projectFolder), kDefaultDeckName)
-            : SaveRequest(QFileInfo(Q(p.currentInputFile)).absolutePath(), Q(p.currentInputFile));
+    const FileRequest request = SaveRequest(
+        Q(p.projectFolder), way == SaveAsWay::AskNewName ? QString(kDefaultDeckName) : Q(p.currentInputFile));
     QString path;
     switch (ChooseDeckToWrite(parent, request, &path)) {
       case Choice::DialogCancelled:
@@ -204,7 +224,7 @@ void NewFile(Frame& frame, QWidget* parent) {
     }
     p.dataChanged = 0;
   }
-  ShowProjectInformation(frame);
+  ShowProjectInformation(frame, true);
 }
 
 void OpenFile(Frame& frame, QWidget* parent) {
@@ -259,7 +279,7 @@ void OpenFile(Frame& frame, QWidget* parent) {
     frame.Home()->mnuSaveAs->setEnabled(true);
     HideInputScreens(p);
   }
-  ShowProjectInformation(frame);
+  ShowProjectInformation(frame, false);
 }
 
 void ImportFiles(Frame& frame, QWidget* parent) {

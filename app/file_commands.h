@@ -11,12 +11,16 @@
 // - Save As decides its way from the frame's two file-state flags alone
 //   (`SaveAsWayOf`); a completed Save As leaves newFileActive 0,
 //   inputFileNamed -1 and dataChanged 0.
+// - The dialogs of a deck to write start in the project folder with the bare
+//   file name proposed; a name chosen without a folder lands there.
 // - Deck names: no "_" in the file's own name (its folders may hold one); a
-//   file that exists is replaced only after the user agreed.
+//   file that exists is replaced only after the user agreed, except that
+//   the save-first dialog replaces the current deck without asking.
 // - After New File and Open File the Project Information screen is shown
 //   through the command "screens.show" with the argument "1", or, while
 //   that is not registered, "home.cmdNext" (the home screen's Next Screen);
-//   without either the home screen stays.
+//   without either the home screen stays. It comes up once the closed
+//   screens of the old input are deleted; New File hides the home screen.
 #pragma once
 
 #include <QString>

@@ -232,9 +232,8 @@ bool Frame::ShowForm(const QString& form) {
     // for the normal state again gives it a stale restore size (a title bar).
     if (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
       sub->setWindowState(sub->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    sub->show();
     sub->widget()->show();
-    mdi_->setActiveSubWindow(sub);
+    ActivateSubWindow(*mdi_, sub);
     return true;
   }
   return false;
@@ -479,6 +478,8 @@ HomeScreen* Frame::Home(bool load) {
   mdi_->addSubWindow(sub);
   homeSub_ = sub;
   sub->setGeometry(0, 0, Px(HomeScreen::kWidthTwips), Px(HomeScreen::kHeightTwips));
+  // A fixed single border: the user cannot resize it, nor can an arrangement.
+  sub->setFixedSize(sub->size());
   home->SetCaption("Quelda C");
   sub->hide();
   newFileActive = 0;
@@ -498,8 +499,7 @@ QMdiSubWindow* Frame::HomeSubWindow() const { return homeSub_; }
 
 void Frame::ShowHome() {
   Home();
-  homeSub_->show();
-  mdi_->setActiveSubWindow(homeSub_);
+  ActivateSubWindow(*mdi_, homeSub_);
   // The activation signal does not come when the window was active already.
   home_->Activated();
   ShowMenusOf(home_);

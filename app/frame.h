@@ -96,6 +96,7 @@ class Frame : public QMainWindow, public Shell {
 
   // ---- file commands (app/file_commands.h)
   SaveAsResult mnuSaveAs_Click(QWidget* parent) override;
+  bool NewFileActive() const override { return newFileActive == -1; }
 
   // ---- command line
   StartResult OpenCommandLineDeck(const QString& commandLine);

@@ -13,6 +13,7 @@
 #include "app/file_commands.h"
 #include "app/layout.h"
 #include "app/messages.h"
+#include "common/gui/mdi_arrange.h"
 
 namespace quelda {
 
@@ -167,8 +168,8 @@ void HomeScreen::BuildMenus() {
   QMenu* windows = menu("&Windows", "mnuWindows");
   mnuTile = item(windows, "&Tile", "mnuTile");
   mnuCascade = item(windows, "&Cascade", "mnuCascade");
-  connect(mnuTile, &QAction::triggered, this, [this] { frame_.mdiArea()->tileSubWindows(); });
-  connect(mnuCascade, &QAction::triggered, this, [this] { frame_.mdiArea()->cascadeSubWindows(); });
+  connect(mnuTile, &QAction::triggered, this, [this] { TileSubWindows(*frame_.mdiArea(), TileDirection::Grid); });
+  connect(mnuCascade, &QAction::triggered, this, [this] { CascadeSubWindows(*frame_.mdiArea()); });
   mnuWindowsArray[0] = windows->addSeparator();
   mnuWindowsArray[0]->setVisible(false);
   const char* entries[] = {"&Input Interface", "&Summary Table", "&Graphics", "Te&xt Editor",

@@ -1,19 +1,29 @@
 #include "common/process.h"
 
+#include <poll.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <sys/wait.h>
+#include <cstdlib>
 #include <thread>
-#include <unistd.h>
+#include <utility>
+
+extern char** environ;
 
 namespace quelda {
 
 namespace {
 
-// Starts the program; returns its pid, or -1 when it could not be started
-// (the child reports a failed chdir or exec through a close-on-exec pipe, so
-// a start failure is known before this returns).
+// Starts the program; returns its pid, or -1 when it could not be started.
+// posix_spawn shares the caller's memory until the exec (no copy of a large
+// caller's page tables for every engine run) and reports a failed chdir or
+// exec before it returns, having collected that child.
 pid_t StartChild(const std::string& program, const std::vector<std::string>& args,
                  const std::string& workingDir) {
   std::vector<std::string> argvStore;
@@ -23,42 +33,14 @@ pid_t StartChild(const std::string& program, const std::vector<std::string>& arg
   for (auto& a : argvStore) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
-
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return -1;
-  }
-  if (pid == 0) {
-    close(fds[0]);
-    if (!workingDir.empty() && chdir(workingDir.c_str()) != 0) {
-      int err = errno;
-      (void)!write(fds[1], &err, sizeof err);
-      _exit(127);
-    }
-    execv(program.c_str(), argv.data());
-    int err = errno;
-    (void)!write(fds[1], &err, sizeof err);
-    _exit(127);
-  }
-  close(fds[1]);
-  int childErr = 0;
-  ssize_t n;
-  do {
-    n = read(fds[0], &childErr, sizeof childErr);
-  } while (n < 0 && errno == EINTR);
-  close(fds[0]);
-  if (n > 0) {
-    // The child has already exited: collect it.
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return -1;
-  }
-  return pid;
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+  pid_t pid = -1;
+  int error = 0;
+  if (!workingDir.empty()) error = posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
+  if (error == 0) error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
 }
 
 // waitpid that retries on EINTR; returns its result.
@@ -83,49 +65,54 @@ int ExecCmd(const std::string& program, const std::vector<std::string>& args,
   return -1;
 }
 
-ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& workingDir, const ProcessPoll& poll,
-                         const RunProgramOptions& options) {
-  using Clock = std::chrono::steady_clock;
-  ProcessResult result;
-  const pid_t pid = StartChild(program, args, workingDir);
-  if (pid < 0) return result;
-
-  bool cancelled = false;
-  Clock::time_point killAt{};
-  bool killed = false;
-  // Short sleeps, so that a child that ends between two polls is noticed
-  // soon and a cancelled one is collected soon after it ends.
-  const auto slice = std::min(options.pollInterval, std::chrono::milliseconds(10));
-  auto nextPoll = Clock::now() + options.pollInterval;
-  int status = 0;
-  while (true) {
-    const pid_t w = WaitFor(pid, &status, WNOHANG);
-    if (w == pid) break;
-    if (w < 0) {
-      // Cannot happen for our own child; report it as ended by signal 0.
-      result.end = ProcessResult::End::Signalled;
-      result.code = 0;
-      return result;
-    }
-    const auto now = Clock::now();
-    if (!cancelled && now >= nextPoll) {
-      nextPoll = now + options.pollInterval;
-      if (poll && !poll()) {
-        cancelled = true;
-        kill(pid, SIGTERM);
-        killAt = Clock::now() + options.killDelay;
-      }
-    }
-    if (cancelled && !killed && Clock::now() >= killAt) {
-      kill(pid, SIGKILL);
-      killed = true;
-    }
-    std::this_thread::sleep_for(slice);
+ChildProcess ChildProcess::Start(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& workingDir) {
+  ChildProcess child;
+  child.pid_ = StartChild(program, args, workingDir);
+  if (child.pid_ < 0) {
+    child.end_ = ProcessResult{};
+    return child;
   }
-  if (cancelled) {
-    result.end = ProcessResult::End::Cancelled;
-    result.code = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  // Close-on-exec by default, so later children do not hold it.
+  child.pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, child.pid_, 0));
+  return child;
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)), pidfd_(std::exchange(other.pidfd_, -1)), end_(other.end_) {}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+  if (this != &other) {
+    Release();
+    pid_ = std::exchange(other.pid_, -1);
+    pidfd_ = std::exchange(other.pidfd_, -1);
+    end_ = other.end_;
+  }
+  return *this;
+}
+
+ChildProcess::~ChildProcess() { Release(); }
+
+void ChildProcess::Release() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    WaitFor(pid_, &status, 0);
+    pid_ = -1;
+  }
+  if (pidfd_ >= 0) close(pidfd_);
+  pidfd_ = -1;
+}
+
+std::optional<ProcessResult> ChildProcess::End() {
+  if (end_ || pid_ <= 0) return end_;
+  int status = 0;
+  const pid_t w = WaitFor(pid_, &status, WNOHANG);
+  if (w == 0) return std::nullopt;
+  ProcessResult result;
+  if (w < 0) {
+    // Cannot happen for our own child; report it as ended by signal 0.
+    result.end = ProcessResult::End::Signalled;
   } else if (WIFEXITED(status)) {
     result.end = ProcessResult::End::Exited;
     result.code = WEXITSTATUS(status);
@@ -133,7 +120,88 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
     result.end = ProcessResult::End::Signalled;
     result.code = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   }
-  return result;
+  pid_ = -1;
+  Release();
+  end_ = result;
+  return end_;
+}
+
+void ChildProcess::Terminate() {
+  if (pid_ > 0) kill(pid_, SIGTERM);
+}
+
+void ChildProcess::Kill() {
+  if (pid_ > 0) kill(pid_, SIGKILL);
+}
+
+void WaitForChildren(const std::vector<int>& descriptors, std::chrono::milliseconds timeout) {
+  std::vector<pollfd> fds;
+  for (int fd : descriptors)
+    if (fd >= 0) fds.push_back({fd, POLLIN, 0});
+  const auto ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, timeout.count()));
+  if (fds.empty()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  // An interrupted wait simply returns early: the caller looks again.
+  poll(fds.data(), fds.size(), ms);
+}
+
+int ConcurrentJobs(const char* jobsVariable, int cores) {
+  if (jobsVariable) {
+    const std::string text = jobsVariable;
+    if (!text.empty() && text.size() <= 6 && text.find_first_not_of("0123456789") == std::string::npos) {
+      const int jobs = std::stoi(text);
+      if (jobs >= 1) return jobs;
+    }
+  }
+  return std::max(1, cores);
+}
+
+int ConcurrentJobs() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int cores = 0;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+  if (cores <= 0) cores = static_cast<int>(std::thread::hardware_concurrency());
+  return ConcurrentJobs(std::getenv("QUELDA_JOBS"), cores);
+}
+
+ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& workingDir, const ProcessPoll& poll,
+                         const RunProgramOptions& options) {
+  using Clock = std::chrono::steady_clock;
+  using std::chrono::milliseconds;
+  ChildProcess child = ChildProcess::Start(program, args, workingDir);
+  bool cancelled = false;
+  bool killed = false;
+  Clock::time_point killAt{};
+  auto nextPoll = Clock::now() + options.pollInterval;
+  while (true) {
+    if (auto end = child.End()) {
+      if (cancelled) end->end = ProcessResult::End::Cancelled;
+      return *end;
+    }
+    const auto now = Clock::now();
+    if (!cancelled && now >= nextPoll) {
+      nextPoll = now + options.pollInterval;
+      if (poll && !poll()) {
+        cancelled = true;
+        child.Terminate();
+        killAt = Clock::now() + options.killDelay;
+      }
+    }
+    if (cancelled && !killed && Clock::now() >= killAt) {
+      child.Kill();
+      killed = true;
+    }
+    // Until the next poll or the kill; without an end descriptor in short
+    // slices, so that a child that ends between two polls is noticed soon.
+    const auto next = cancelled ? (killed ? Clock::now() + options.pollInterval : killAt) : nextPoll;
+    auto wait = std::chrono::duration_cast<milliseconds>(next - Clock::now()) + milliseconds(1);
+    if (child.EndDescriptor() < 0) wait = std::min(wait, milliseconds(10));
+    WaitForChildren({child.EndDescriptor()}, wait);
+  }
 }
 
 }  // namespace quelda

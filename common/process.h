@@ -1,15 +1,20 @@
-// Starts one program and waits for its end: `ExecCmd` blocks without a time
-// limit; `RunProgram` waits while calling back about every 50 ms, so that the
-// caller can repaint its windows and cancel the run.
+// Starts programs: `ExecCmd` starts one and blocks until its end without a
+// time limit; `RunProgram` waits while calling back about every 50 ms, so
+// that the caller can repaint its windows and cancel the run; a
+// `ChildProcess` is started without waiting, so that one thread can drive
+// several side by side (`WaitForChildren` sleeps until one of them ends).
 //
-// Both take the program's path, its arguments (each reaches the child as one
+// All take the program's path, its arguments (each reaches the child as one
 // argument, never through a shell, so blanks, quotes or ";" in a path change
 // nothing) and the working directory (the caller's current directory when
 // empty).
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,5 +52,52 @@ struct RunProgramOptions {
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& workingDir, const ProcessPoll& poll,
                          const RunProgramOptions& options = {});
+
+// A program started without waiting for its end. Move-only; a child still
+// running when its object goes is killed (SIGKILL) and collected, so none is
+// left behind whatever path the caller leaves by.
+class ChildProcess {
+ public:
+  // Starts the program; a start failure (no such program, not executable, a
+  // bad working directory) is known when this returns: `End()` then gives
+  // NotStarted at once.
+  static ChildProcess Start(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& workingDir);
+
+  ChildProcess() = default;
+  ChildProcess(ChildProcess&& other) noexcept;
+  ChildProcess& operator=(ChildProcess&& other) noexcept;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess();
+
+  // How the child ended, once it has (it is then collected); nullopt while it
+  // runs. Never blocks. A child ended by Terminate or Kill gives Signalled
+  // (or Exited when it caught the signal); the caller knows it asked.
+  std::optional<ProcessResult> End();
+  // SIGTERM, or SIGKILL, to a child still running.
+  void Terminate();
+  void Kill();
+  // A descriptor that becomes readable when the child ends (-1 when the
+  // system gives none, or the child has been collected).
+  int EndDescriptor() const { return pidfd_; }
+
+ private:
+  void Release();
+  pid_t pid_ = -1;
+  int pidfd_ = -1;
+  std::optional<ProcessResult> end_;
+};
+
+// Sleeps until one of `descriptors` (EndDescriptor of running children) is
+// readable or `timeout` has passed; an empty list just sleeps.
+void WaitForChildren(const std::vector<int>& descriptors, std::chrono::milliseconds timeout);
+
+// How many programs a phase may run side by side: the environment variable
+// QUELDA_JOBS when it holds a whole number of at least 1, otherwise the
+// number of cores this process may run on (at least 1).
+int ConcurrentJobs();
+// The same rule on a given variable value (null when unset) and core count.
+int ConcurrentJobs(const char* jobsVariable, int cores);
 
 }  // namespace quelda

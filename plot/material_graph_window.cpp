@@ -73,9 +73,12 @@ MaterialGraphWindow::MaterialGraphWindow(Project& project, QWidget* parent)
   mnuPrint->disconnect(this);
   connect(mnuPrint, &QAction::triggered, this, &MaterialGraphWindow::mnuPrintBoth_Click);
   connect(legendPage_, &CanvasWidget::MousePressed, this, [this] { mnuSpecifyColors_Click(); });
-  connect(legendPage_, &CanvasWidget::Resized, this, [this] {
-    if (graphLoaded_) DrawLegends();
-  });
+  // A resize empties a canvas: each legend is drawn again at its new size
+  // (the small one is resized when the window is, maximised or restored).
+  for (CanvasWidget* legend : {legendPage_, smallLegend_})
+    connect(legend, &CanvasWidget::Resized, this, [this] {
+      if (graphLoaded_) DrawLegends();
+    });
 }
 
 MaterialGraphView& MaterialGraphWindow::materials() { return static_cast<MaterialGraphView&>(view()); }

@@ -23,6 +23,7 @@
 #include "common/gui/graph_styles.h"
 #include "common/gui/grid_clipboard.h"
 #include "common/gui/help_topics.h"
+#include "common/gui/mdi_arrange.h"
 #include "common/gui/messages.h"
 #include "common/gui/print_dialog.h"
 #include "common/gui/window_helpers.h"
@@ -256,7 +257,9 @@ void ResultGraphWindow::BuildMenus() {
 
   auto* windows = new QMenu("&Windows", this);
   windows->setObjectName("mnuWindows");
-  windows->addAction("&Tile")->setObjectName("mnuTile");
+  windows->addAction("&Tile", this, [] {
+    if (Shell* s = CurrentShell(); s && s->MdiArea()) TileSubWindows(*s->MdiArea(), TileDirection::Grid);
+  })->setObjectName("mnuTile");
   windows->addAction("&Cascade", this, &ResultGraphWindow::mnuCascade_Click)->setObjectName("mnuCascade");
   const char* names[6] = {"-", "&Input Interface", "&Summary Table", "&Graphics", "Te&xt Editor",
                           "Su&mmary Graphics"};
@@ -544,7 +547,7 @@ void ResultGraphWindow::mnuExit_Click() {
 }
 
 void ResultGraphWindow::mnuCascade_Click() {
-  if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->cascadeSubWindows();
+  if (Shell* s = CurrentShell(); s && s->MdiArea()) CascadeSubWindows(*s->MdiArea());
 }
 
 void ResultGraphWindow::mnuHelp_Click() { ShowHelpTopic(this, kHelpIntroduction); }

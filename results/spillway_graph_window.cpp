@@ -158,7 +158,7 @@ void SpillwayGraphWindow::BuildMenus() {
     if (Shell* s = CurrentShell(); s && s->MdiArea()) TileSubWindows(*s->MdiArea(), TileDirection::Vertical);
   })->setObjectName("mnuTile");
   windows->addAction("&Cascade", this, [] {
-    if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->cascadeSubWindows();
+    if (Shell* s = CurrentShell(); s && s->MdiArea()) CascadeSubWindows(*s->MdiArea());
   })->setObjectName("mnuCascade");
 
   auto* help = new QMenu("&Help", this);

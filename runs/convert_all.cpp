@@ -1,6 +1,5 @@
 #include "runs/convert_all.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -9,28 +8,12 @@
 #include "project/deck.h"
 #include "project/project.h"
 #include "runs/run_context.h"
+#include "runs/run_driver.h"
 
 namespace quelda {
 
 namespace fs = std::filesystem;
 using namespace convert_messages;
-
-namespace {
-
-std::vector<fs::path> DecksOf(const std::string& folder) {
-  std::vector<fs::path> decks;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    std::error_code fileEc;
-    if (name.size() > 4 && ToUpperAscii(name.substr(name.size() - 4)) == ".QLC" && it->is_regular_file(fileEc))
-      decks.push_back(it->path());
-  }
-  std::sort(decks.begin(), decks.end());
-  return decks;
-}
-
-}  // namespace
 
 int ConvertAll(RunContext& c) {
   Project& p = c.project();
@@ -57,7 +40,7 @@ int ConvertAll(RunContext& c) {
               "Unable to create the folder " + target.string() + (ec ? ": " + ec.message() : std::string()));
     return 0;
   }
-  const std::vector<fs::path> decks = DecksOf(p.projectFolder);
+  const std::vector<fs::path> decks = DecksInFolder(p.projectFolder);
   c.ShowProgress(static_cast<int>(decks.size()));
   int done = 0;
   std::optional<Project> last;

@@ -11,4 +11,26 @@ ProcessResult RunContext::Run(const std::string& program, const std::vector<std:
   return RunProgram((InstallDir() / program).string(), args, workingDir, [this] { return Poll(); });
 }
 
+namespace {
+
+class StartedChild : public StartedProgram {
+ public:
+  explicit StartedChild(ChildProcess child) : child_(std::move(child)) {}
+  std::optional<ProcessResult> End() override { return child_.End(); }
+  void Stop(bool force) override { force ? child_.Kill() : child_.Terminate(); }
+  int EndDescriptor() const override { return child_.EndDescriptor(); }
+
+ private:
+  ChildProcess child_;
+};
+
+}  // namespace
+
+std::unique_ptr<StartedProgram> RunContext::Start(const std::string& program, const std::vector<std::string>& args,
+                                                  const std::string& workingDir) {
+  return std::make_unique<StartedChild>(ChildProcess::Start((InstallDir() / program).string(), args, workingDir));
+}
+
+int RunContext::Jobs() const { return ConcurrentJobs(); }
+
 }  // namespace quelda

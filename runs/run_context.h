@@ -9,12 +9,18 @@
 // - Messages and questions return only when answered; their texts and
 //   titles are final (the run code owns them).
 // - `Poll` is called about every 50 ms while a program runs, on the thread
-//   of the run; false cancels the program (SIGTERM, then SIGKILL after 2 s)
-//   and then the whole run ("The run was cancelled.").
+//   of the run; false cancels the program (SIGTERM, then SIGKILL after 2 s),
+//   or every program a phase runs side by side, and then the whole run ("The
+//   run was cancelled.").
+// - Programs started with `Start` run beside the run's one thread, which
+//   looks at them (`StartedProgram::End`) between its other steps; there are
+//   never more than `Jobs()` of them at once.
 // - Progress values are within 0 .. the last maximum given.
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +38,20 @@ enum class SaveOutcome { Saved, Cancelled, Failed };
 
 // The title of message boxes that carry the program's name.
 inline constexpr const char* kProgramTitle = "Quelda C";
+
+// A program a run started and goes on beside (RunContext::Start). One still
+// running when its object goes is killed and collected.
+class StartedProgram {
+ public:
+  virtual ~StartedProgram() = default;
+  // How it ended, once it has; nullopt while it runs. Never blocks.
+  virtual std::optional<ProcessResult> End() = 0;
+  // Asks it to end: SIGTERM, or SIGKILL with `force`.
+  virtual void Stop(bool force) = 0;
+  // A descriptor that becomes readable when it ends, or -1: the caller then
+  // looks at it again in short slices.
+  virtual int EndDescriptor() const { return -1; }
+};
 
 class RunContext {
  public:
@@ -64,7 +84,9 @@ class RunContext {
   virtual std::string ChooseDeckToCheck(const std::string& folder) { return ChooseDeck(folder); }
 
   // ---- the open project's screens
-  // True when the deck written from the screens differs from the saved deck.
+  // True when the deck written from the screens differs from the saved deck;
+  // without a current deck, when there is new input to save (New File, or
+  // edits since the project was opened).
   virtual bool HasUnsavedChanges() { return false; }
   // Runs the home screen's Save As; the run goes on whatever it answers.
   virtual SaveOutcome SaveFirst() { return SaveOutcome::Cancelled; }
@@ -84,6 +106,14 @@ class RunContext {
   // Poll. Tests may replace it.
   virtual ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
                             const std::string& workingDir);
+  // Starts one program of the installation folder and returns at once; a
+  // program that cannot be started ends (NotStarted) at once. Tests may
+  // replace it.
+  virtual std::unique_ptr<StartedProgram> Start(const std::string& program, const std::vector<std::string>& args,
+                                                const std::string& workingDir);
+  // How many programs a phase may run side by side (QUELDA_JOBS, else the
+  // cores this process may use).
+  virtual int Jobs() const;
 
   // ---- summary windows
   // The run entered as `row` of the run summaries and saved in the run

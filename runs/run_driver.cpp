@@ -97,6 +97,17 @@ std::optional<RunNames> NamesOfDeck(const std::string& projectFolder, const std:
   return n;
 }
 
+std::vector<fs::path> DecksInFolder(const std::string& folder) {
+  std::vector<fs::path> decks;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fileEc;
+    if (EndsWithQlc(it->path().filename().string()) && it->is_regular_file(fileEc)) decks.push_back(it->path());
+  }
+  std::sort(decks.begin(), decks.end());
+  return decks;
+}
+
 RunSteps StandardRunSteps() { return {RunSpillwayPhase}; }
 
 namespace {
@@ -223,14 +234,18 @@ std::string run_messages::RunStoppedText(const std::string& deck, const std::str
   return "The run of " + deck + " stopped: " + why + ".";
 }
 
+namespace {
+
+// The offer to save the screens first. The run goes on whatever Save As
+// answers: a deck that is still unnamed is asked for by BuildMyFiles.
+void OfferToSave(RunContext& c) {
+  if (c.Ask(RunIcon::Critical, "Quelda Input", kSaveFirst, RunButtons::YesNo) == RunAnswer::Yes) c.SaveFirst();
+}
+
+}  // namespace
+
 void RunSimulation(RunContext& c, const RunSteps& steps) {
-  if (TrimBlanks(c.project().currentInputFile).empty()) {
-    c.ShowHome();
-    return;
-  }
-  if (c.HasUnsavedChanges() &&
-      c.Ask(RunIcon::Critical, "Quelda Input", kSaveFirst, RunButtons::YesNo) == RunAnswer::Yes)
-    c.SaveFirst();
+  if (c.HasUnsavedChanges()) OfferToSave(c);
   if (BuildMyFiles(c, true, steps) == RunEnd::Done)
     c.ShowSummaryTable();
   else
@@ -238,30 +253,31 @@ void RunSimulation(RunContext& c, const RunSteps& steps) {
 }
 
 void RunSimulationFromOtherScreen(RunContext& c, const RunSteps& steps) {
-  if (!TrimBlanks(c.project().currentInputFile).empty()) {
-    if (c.Ask(RunIcon::Critical, "Quelda Input", kSaveFirst, RunButtons::YesNo) == RunAnswer::Yes)
-      c.SaveFirst();
-    BuildMyFiles(c, true, steps);
-  }
+  // The screens the run was started from always hold what is to be run.
+  OfferToSave(c);
+  BuildMyFiles(c, true, steps);
   c.ShowHome();
 }
 
 int SimulateAll(RunContext& c, const RunSteps& steps) {
   Project& p = c.project();
+  // The decks are run as saved: the screens' changes are offered first.
+  if (c.HasUnsavedChanges()) OfferToSave(c);
   // The list is taken whole, in name order, before the first run.
-  std::vector<std::string> decks;
-  std::error_code ec;
-  for (fs::directory_iterator it(p.projectFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code fileEc;
-    const std::string name = it->path().filename().string();
-    if (EndsWithQlc(name) && it->is_regular_file(fileEc)) decks.push_back(name);
+  const std::vector<fs::path> decks = DecksInFolder(p.projectFolder);
+  if (decks.empty()) {
+    c.Message(RunIcon::Exclamation, kBuildTitle, NoDecksToSimulate(p.projectFolder));
+    c.ShowHome();
+    return 0;
   }
-  std::sort(decks.begin(), decks.end());
 
+  // The screens keep the input of the deck that was current; so does the
+  // project once the decks are done.
+  const std::string current = p.currentInputFile;
   int done = 0;
   c.ShowProgress(static_cast<int>(decks.size()));
   for (std::size_t k = 0; k < decks.size(); ++k) {
-    p.currentInputFile = (fs::path(p.projectFolder) / decks[k]).string();
+    p.currentInputFile = decks[k].string();
     c.ShowHome();
     const RunEnd end = BuildMyFiles(c, false, steps);
     if (end == RunEnd::Done) ++done;
@@ -271,7 +287,7 @@ int SimulateAll(RunContext& c, const RunSteps& steps) {
   }
   c.HideProgress();
   c.HideInputScreens();
-  p.currentInputFile.clear();
+  p.currentInputFile = current;
   c.ShowHome();
   return done;
 }

@@ -25,9 +25,11 @@
 // shows one step per deck.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runs/dam_summary.h"
 #include "runs/job_split.h"
@@ -55,6 +57,9 @@ struct DeckProblem {
 };
 std::optional<RunNames> NamesOfDeck(const std::string& projectFolder, const std::string& deck,
                                     DeckProblem* problem = nullptr);
+
+// The decks of a folder: its files named "*.QLC" (any case), in name order.
+std::vector<std::filesystem::path> DecksInFolder(const std::string& folder);
 
 // What one deck's run has found so far; given to the spillway phase.
 struct DeckRun {
@@ -88,6 +93,9 @@ std::string IncompleteSummaryText(const std::string& listing, const std::string&
 std::string NoPeakValuesText(const std::string& summaryFile);
 // A failure escaped a step of the run ("Error", critical icon).
 std::string RunStoppedText(const std::string& deck, const std::string& why);
+inline std::string NoDecksToSimulate(const std::string& folder) {
+  return "There is no deck (*.QLC) in the project folder " + folder + " to simulate.";
+}
 }  // namespace run_messages
 
 // BuildMyFiles: the current deck (or, without one, a deck chosen after
@@ -95,22 +103,23 @@ std::string RunStoppedText(const std::string& deck, const std::string& why);
 // progress window (0-8) and unloads it at the end.
 RunEnd BuildMyFiles(RunContext& context, bool displayProgress, const RunSteps& steps = StandardRunSteps());
 
-// "&Run Simulation": without a current deck only the home screen is shown;
-// otherwise offers to save unsaved changes first (Save As), runs the deck
-// and shows the summary table when the run went through, else the home
-// screen.
+// "&Run Simulation": offers to save unsaved changes first (Save As), then
+// runs the current deck; without one (a new file left unsaved, no deck
+// opened) BuildMyFiles asks for a deck to run. Shows the summary table when
+// the run went through, else the home screen.
 void RunSimulation(RunContext& context, const RunSteps& steps = StandardRunSteps());
 
-// The Run Simulation button of the last auxiliary-spillway screens: with a
-// current deck always offers to save first, then runs it; ends on the home
-// screen.
+// The Run Simulation button of the last auxiliary-spillway screens: always
+// offers to save first, then runs the current deck (without one, asks for a
+// deck as BuildMyFiles does); ends on the home screen.
 void RunSimulationFromOtherScreen(RunContext& context, const RunSteps& steps = StandardRunSteps());
 
-// "&Simulate All Files": every deck "*.QLC" (any case) of the project
-// folder, in name order, each run without its own progress window; one
-// progress step per deck. A failing deck does not stop the others; a cancel
-// does. Ends with no current deck, on the home screen. Returns the number
-// of decks that went through.
+// "&Simulate All Files": offers to save unsaved changes first, then runs
+// every deck "*.QLC" (any case) of the project folder, in name order, each
+// without its own progress window; one progress step per deck. A folder
+// without decks says so. A failing deck does not stop the others; a cancel
+// does. Ends on the home screen with the deck that was current before
+// current again. Returns the number of decks that went through.
 int SimulateAll(RunContext& context, const RunSteps& steps = StandardRunSteps());
 
 }  // namespace quelda

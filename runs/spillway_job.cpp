@@ -99,7 +99,8 @@ RoutedHydrograph ExtractRoutedHydrograph(const std::string& listingPath, int spi
   return result;
 }
 
-PreparedJob PrepareSpillwayJob(const std::vector<std::string>& job, const std::string& projectFolder) {
+PreparedJob PrepareSpillwayJob(const std::vector<std::string>& job, const std::string& projectFolder,
+                               const RoutedSource& routedSource) {
   PreparedJob out;
   int linkSpillway = 0;
   std::string listing, modified;
@@ -123,8 +124,9 @@ PreparedJob PrepareSpillwayJob(const std::vector<std::string>& job, const std::s
   }
   std::vector<std::string> work = job;
   if (!modified.empty() && hyd && linkSpillway > 0) {
+    const std::string path = LinkedListingPath(projectFolder, listing);
     const RoutedHydrograph routed =
-        ExtractRoutedHydrograph(LinkedListingPath(projectFolder, listing), linkSpillway);
+        routedSource ? routedSource(path, linkSpillway) : ExtractRoutedHydrograph(path, linkSpillway);
     out.routedMissing = routed.block.empty();
     out.routedUnreadable = routed.unreadable;
     std::vector<std::string> refreshed(job.begin(), job.begin() + static_cast<std::ptrdiff_t>(*hyd));

@@ -6,6 +6,7 @@
 // widths or crest elevations. Widget-free; nothing here starts a program.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,7 +51,12 @@ struct PreparedJob {
 // names a spillway above 0, the block from its last HYD record through the
 // next ENDTABLE is replaced by the routed outflow of the listing the link
 // record names; then every QUELDA and MODIFIED record is removed.
-PreparedJob PrepareSpillwayJob(const std::vector<std::string>& job, const std::string& projectFolder);
+// `routed` finds the routed outflow (ExtractRoutedHydrograph when empty; the
+// samples of a run's spillway phase share what it read of the dam listing,
+// which no step of that phase changes).
+using RoutedSource = std::function<RoutedHydrograph(const std::string& listingPath, int spillway)>;
+PreparedJob PrepareSpillwayJob(const std::vector<std::string>& job, const std::string& projectFolder,
+                               const RoutedSource& routed = {});
 
 // The edits an older job family's header record (the last line whose first
 // five characters, trimmed, are MARLO, PELT2 or VOSK) asks for on each

@@ -1,13 +1,18 @@
 #include "runs/spillway_phase.h"
 
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
 #include <system_error>
+#include <utility>
 
 #include "common/text.h"
 #include "project/project.h"
 #include "project/run_index.h"
 #include "runs/housekeeping.h"
 #include "runs/older_jobs.h"
+#include "runs/ordered_runs.h"
 #include "runs/run_context.h"
 #include "runs/spillway_job.h"
 #include "runs/stability_listing.h"
@@ -91,79 +96,126 @@ void RemoveIfPresent(const std::string& path) {
   fs::remove(path, ec);
 }
 
-class JobRun {
+// One per-sample job of spillway n as a task of RunTasksInOrder. Its
+// preparation, its engine runs and what follows them on its own files (the
+// job, its outputs, its alternatives folder) happen as soon as they can;
+// what a run shares (messages, the run summaries, the summary windows)
+// waits for the sample's turn, in the order a run of one engine at a time
+// makes them.
+class SampleRun : public OrderedTask {
  public:
-  JobRun(RunContext& c, const DeckRun& run, std::string job, int n)
-      : c_(c), run_(run), job_(std::move(job)), n_(n), folder_(c.project().projectFolder) {}
+  // An empty job path: the sample has no job (nothing to run).
+  SampleRun(RunContext& c, const DeckRun& run, std::string job, int n, RoutedSource routed = {})
+      : c_(c), run_(run), job_(std::move(job)), n_(n), folder_(c.project().projectFolder), routed_(std::move(routed)) {}
 
-  RunEnd Go() {
-    const auto original = ReadTextLines(job_);
-    if (!original) return Error("unable to read " + job_);
-    PreparedJob prepared = PrepareSpillwayJob(*original, folder_);
-    if (prepared.error) return Error(*prepared.error);
-    WriteTextLines(job_, prepared.lines);
-    const bool inDamRun = run_.split.inDamRun[static_cast<std::size_t>(n_ - 1)];
-    const auto alternatives = inDamRun || prepared.routedMissing ? std::vector<AlternativeJob>{}
-                                                                 : AlternativeJobs(prepared.lines);
-    // The earlier run's alternatives folder is gone: the letters this run no
-    // longer makes leave the index before the new ones enter it.
-    std::string letters;
-    for (const AlternativeJob& a : alternatives) letters += a.letter;
-    DropVanishedAlternatives(c_.project(), fs::path(job_).stem().string(), letters);
-    if (prepared.routedMissing) {
-      // Without the routed outflow the engine would run on no hydrograph.
-      c_.Message(RunIcon::Exclamation, kErrorTitle, kHydrographError);
-      return RunEnd::Done;
+  void Begin() override {
+    if (job_.empty() || !InsideProject(folder_, job_)) return;
+    std::error_code ec;
+    const fs::path alternatives = fs::path(job_).replace_extension();
+    if (fs::is_directory(alternatives, ec)) {
+      try {
+        DeleteFolderTree(folder_, alternatives.string());
+      } catch (const std::exception& e) {
+        Error(e.what());
+        return;
+      }
     }
-    if (alternatives.empty()) return Single(inDamRun);
-    return Alternatives(alternatives, OlderJobOptionsOf(prepared.lines));
+    RemoveIfPresent(WithExtension(job_, ".DIS"));
+    Prepare();
+    Advance();  // a start failure is known at once
+  }
+
+  StartedProgram* Running() override { return engine_.get(); }
+
+  void Advance() override {
+    while (engine_) {
+      const auto end = engine_->End();
+      if (!end) return;
+      engine_.reset();
+      if (stopped_ || end->end == ProcessResult::End::Cancelled) return;
+      if (end->end == ProcessResult::End::NotStarted || end->end == ProcessResult::End::Signalled) {
+        failed_ = true;
+        Say(RunIcon::Critical, "Error", std::string("Unable to run ") + kSpillwayEngine + " on " + input_ + ".");
+        return;
+      }
+      alternatives_.empty() ? SingleEnded() : AlternativeEnded();
+    }
+  }
+
+  bool Failed() const override { return failed_; }
+
+  void Stop(bool force) override {
+    stopped_ = true;
+    if (engine_) engine_->Stop(force);
+  }
+
+  RunEnd Turn() override {
+    for (const auto& step : turn_) step();
+    return failed_ ? RunEnd::Failed : RunEnd::Done;
   }
 
  private:
-  RunEnd Error(const std::string& what) {
-    c_.Message(RunIcon::Critical, kErrorTitle, kSimulationError + what);
-    return RunEnd::Done;
+  // A step for the sample's turn.
+  void Later(std::function<void()> step) { turn_.push_back(std::move(step)); }
+  void Say(RunIcon icon, const std::string& title, const std::string& text) {
+    Later([this, icon, title, text] { c_.Message(icon, title, text); });
   }
+  void Error(const std::string& what) { Say(RunIcon::Critical, kErrorTitle, kSimulationError + what); }
 
-  // MarloSim on `input` in the project folder; its graph-data files go to
-  // `outFolder`.
-  RunEnd Engine(const std::string& input, const std::string& outFolder) {
-    const std::string name = fs::path(input).stem().string();
-    for (int k = 1; k <= 6; ++k) RemoveIfPresent((fs::path(folder_) / (name + ".DG" + std::to_string(k))).string());
-    const ProcessResult result = c_.Run(kSpillwayEngine, {input}, folder_);
-    if (result.end == ProcessResult::End::Cancelled) return RunEnd::Cancelled;
-    if (result.end == ProcessResult::End::NotStarted || result.end == ProcessResult::End::Signalled) {
-      c_.Message(RunIcon::Critical, "Error", std::string("Unable to run ") + kSpillwayEngine + " on " + input + ".");
-      return RunEnd::Failed;
+  void Prepare() {
+    const auto original = ReadTextLines(job_);
+    if (!original) return Error("unable to read " + job_);
+    PreparedJob prepared = PrepareSpillwayJob(*original, folder_, routed_);
+    if (prepared.error) return Error(*prepared.error);
+    WriteTextLines(job_, prepared.lines);
+    const bool inDamRun = run_.split.inDamRun[static_cast<std::size_t>(n_ - 1)];
+    if (!inDamRun && !prepared.routedMissing) alternatives_ = AlternativeJobs(prepared.lines);
+    // The earlier run's alternatives folder is gone: the letters this run no
+    // longer makes leave the index before the new ones enter it.
+    std::string letters;
+    for (const AlternativeJob& a : alternatives_) letters += a.letter;
+    Later([this, letters] { DropVanishedAlternatives(c_.project(), fs::path(job_).stem().string(), letters); });
+    if (prepared.routedMissing) {
+      // Without the routed outflow the engine would run on no hydrograph.
+      return Say(RunIcon::Exclamation, kErrorTitle, kHydrographError);
     }
-    MoveGraphFiles(folder_, name, outFolder);
-    return RunEnd::Done;
+    if (inDamRun) return Stability();
+    if (alternatives_.empty()) return StartEngine(job_, folder_);
+    options_ = OlderJobOptionsOf(prepared.lines);
+    SetUpAlternatives();
+    StartNextAlternative();
   }
 
-  RunEnd Single(bool inDamRun) {
-    std::error_code ec;
+  // MarloSim on `input` in `workingDir`, where it appends to its graph-data
+  // files <input name>.DG1-.DG6: stale ones go first.
+  void StartEngine(const std::string& input, const std::string& workingDir) {
+    const std::string name = fs::path(input).stem().string();
+    for (int k = 1; k <= 6; ++k) RemoveIfPresent((fs::path(workingDir) / (name + ".DG" + std::to_string(k))).string());
+    input_ = input;
+    engine_ = c_.Start(kSpillwayEngine, {input}, workingDir);
+  }
+
+  // A single job runs in the project folder (its graph-data files are named
+  // after the sample, so samples side by side do not meet there).
+  void SingleEnded() {
     const std::string summary = WithExtension(job_, ".DIS");
     const std::string name = fs::path(job_).stem().string();
-    if (!inDamRun) {
-      const RunEnd end = Engine(job_, fs::path(job_).parent_path().string());
-      if (end != RunEnd::Done) return end;
-      if (!HasSummary(summary)) {
-        c_.Message(RunIcon::Exclamation, kErrorTitle, NoSummary(name));
-        return RunEnd::Done;
-      }
-      RewriteSummary(summary);
-      return RunEnd::Done;
-    }
+    MoveGraphFiles(folder_, name, fs::path(job_).parent_path().string());
+    if (!HasSummary(summary)) return Say(RunIcon::Exclamation, kErrorTitle, NoSummary(name));
+    RewriteSummary(summary);
+  }
+
+  void Stability() {
     const auto i = static_cast<std::size_t>(n_ - 1);
+    const std::string summary = WithExtension(job_, ".DIS");
+    const std::string name = fs::path(job_).stem().string();
     const std::string damBase = run_.names.stem;
     if (!run_.split.ratingGiven[i]) {
       const auto listing = ReadTextLines(damBase + ".OUT");
       const auto cut = listing ? CutStabilityListing(*listing, n_, run_.split.inDamRun)
                                : std::vector<std::string>{};
-      if (cut.empty() || !WriteTextLines(WithExtension(job_, ".OUT"), cut)) {
-        c_.Message(RunIcon::Exclamation, kErrorTitle, NoSummary(name));
-        return RunEnd::Done;
-      }
+      if (cut.empty() || !WriteTextLines(WithExtension(job_, ".OUT"), cut))
+        return Say(RunIcon::Exclamation, kErrorTitle, NoSummary(name));
     }
     RatedSpillwayRequest request;
     request.spillway = n_;
@@ -172,42 +224,47 @@ class JobRun {
     const std::string label = TrimBlanks(run_.split.labels[i]);
     if (!label.empty()) request.label = label;
     request.ratingGiven = run_.split.ratingGiven[i];
-    if (!WriteRatedSpillwaySummary(request)) c_.Message(RunIcon::Exclamation, kErrorTitle, NoSummary(name));
-    return RunEnd::Done;
+    if (!WriteRatedSpillwaySummary(request)) Say(RunIcon::Exclamation, kErrorTitle, NoSummary(name));
   }
 
-  RunEnd Alternatives(const std::vector<AlternativeJob>& alternatives, OlderJobOptions options) {
+  void SetUpAlternatives() {
     std::error_code ec;
-    const fs::path d = fs::path(job_).replace_extension();
-    if (fs::is_directory(d, ec)) {
-      for (fs::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec))
+    folderD_ = fs::path(job_).replace_extension();
+    if (fs::is_directory(folderD_, ec)) {
+      for (fs::directory_iterator it(folderD_, ec), end; !ec && it != end; it.increment(ec))
         if (!it->is_directory(ec)) fs::remove(it->path(), ec);
     } else {
-      fs::create_directory(d, ec);
+      fs::create_directory(folderD_, ec);
     }
     // The job's earlier outputs beside it go; the job itself stays.
     for (const char* ext : {".OUT", ".DHY", ".DIS", ".DWS", ".DSP"}) RemoveIfPresent(WithExtension(job_, ext));
-    fs::copy_file(c_.InstallDir() / "ASFILE", d / "ASFILE", fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(c_.InstallDir() / "ASFILE", folderD_ / "ASFILE", fs::copy_options::overwrite_existing, ec);
+  }
 
-    for (const AlternativeJob& a : alternatives) {
-      const std::string letter(1, a.letter);
-      const std::string input = (d / (letter + ".p2c")).string();
-      WriteTextLines(input, a.lines);
-      const RunEnd end = Engine(input, d.string());
-      if (end != RunEnd::Done) return end;
-      if (options.trimListing) TrimSpillwayListing(input);
-      if (options.blankFields) BlankDisFields(input);
-      const std::string summary = (d / (letter + ".DIS")).string();
-      if (!HasSummary(summary)) {
-        c_.Message(RunIcon::Exclamation, kErrorTitle, NoSummary(letter));
-        return RunEnd::Done;
-      }
-      RewriteSummary(summary);
-      const int row = AddSummaryRow(c_.project(), kSpillwaySummaryFirstField, summary,
-                                    d.filename().string() + "\\" + letter);
-      c_.RunEntered(row);
-    }
-    return RunEnd::Done;
+  // The alternatives of one sample run one after another (a missing summary
+  // stops the rest), in the sample's own alternatives folder: the letters
+  // a, b, ... of other samples running meanwhile are not seen there, and the
+  // graph-data files land where they are kept.
+  void StartNextAlternative() {
+    if (next_ >= alternatives_.size()) return;
+    const AlternativeJob& a = alternatives_[next_];
+    const std::string input = (folderD_ / (std::string(1, a.letter) + ".p2c")).string();
+    WriteTextLines(input, a.lines);
+    StartEngine(input, folderD_.string());
+  }
+
+  void AlternativeEnded() {
+    const std::string letter(1, alternatives_[next_++].letter);
+    if (options_.trimListing) TrimSpillwayListing(input_);
+    if (options_.blankFields) BlankDisFields(input_);
+    const std::string summary = (folderD_ / (letter + ".DIS")).string();
+    if (!HasSummary(summary)) return Say(RunIcon::Exclamation, kErrorTitle, NoSummary(letter));
+    RewriteSummary(summary);
+    const std::string runName = folderD_.filename().string() + "\\" + letter;
+    Later([this, summary, runName] {
+      c_.RunEntered(AddSummaryRow(c_.project(), kSpillwaySummaryFirstField, summary, runName));
+    });
+    StartNextAlternative();
   }
 
   RunContext& c_;
@@ -215,6 +272,16 @@ class JobRun {
   std::string job_;
   int n_;
   std::string folder_;
+  RoutedSource routed_;
+  std::vector<AlternativeJob> alternatives_;
+  std::size_t next_ = 0;
+  OlderJobOptions options_;
+  fs::path folderD_;
+  std::string input_;  // of the engine running or last run
+  std::unique_ptr<StartedProgram> engine_;
+  std::vector<std::function<void()>> turn_;
+  bool failed_ = false;
+  bool stopped_ = false;
 };
 
 void SetProgressOf(RunContext& c, int done, int samples) {
@@ -241,20 +308,9 @@ void MoveGraphFiles(const std::string& from, const std::string& name, const std:
 }
 
 RunEnd RunAuxSpillwayAnalysis(RunContext& c, const DeckRun& run, const std::string& jobPath, int spillway) {
-  const std::string& folder = c.project().projectFolder;
-  if (!InsideProject(folder, jobPath)) return RunEnd::Done;
-  std::error_code ec;
-  const fs::path alternatives = fs::path(jobPath).replace_extension();
-  if (fs::is_directory(alternatives, ec)) {
-    try {
-      DeleteFolderTree(folder, alternatives.string());
-    } catch (const std::exception& e) {
-      c.Message(RunIcon::Critical, kErrorTitle, kSimulationError + std::string(e.what()));
-      return RunEnd::Done;
-    }
-  }
-  RemoveIfPresent(WithExtension(jobPath, ".DIS"));
-  return JobRun(c, run, jobPath, spillway).Go();
+  std::vector<std::unique_ptr<OrderedTask>> one;
+  one.push_back(std::make_unique<SampleRun>(c, run, jobPath, spillway));
+  return RunTasksInOrder(c, one, 1);
 }
 
 RunEnd RunSpillwayPhase(RunContext& c, const DeckRun& run, bool displayProgress) {
@@ -275,6 +331,15 @@ RunEnd RunSpillwayPhase(RunContext& c, const DeckRun& run, bool displayProgress)
   const ProgramRunner runner = [&c](const std::string& program, const std::vector<std::string>& args,
                                     const std::string& workingDir) { return c.Run(program, args, workingDir); };
   const SamplingReporter reporter = [&c](const SamplingMessage& m) { c.Message(IconOf(m.icon), m.title, m.text); };
+  // Each sample's job is refreshed from the same dam listing: it is read
+  // once for each spillway it routes.
+  std::map<std::pair<std::string, int>, RoutedHydrograph> routedBlocks;
+  const RoutedSource routed = [&routedBlocks](const std::string& listing, int spillway) {
+    auto it = routedBlocks.find({listing, spillway});
+    if (it == routedBlocks.end())
+      it = routedBlocks.emplace(std::make_pair(listing, spillway), ExtractRoutedHydrograph(listing, spillway)).first;
+    return it->second;
+  };
   const std::string runFolder = run.names.RunFolder();
   for (int n = 1; n <= 3; ++n) {
     std::error_code ec;
@@ -290,21 +355,26 @@ RunEnd RunSpillwayPhase(RunContext& c, const DeckRun& run, bool displayProgress)
       const SpillwaySamples samples = PrepareSpillwayJobs(request, runner, reporter);
       if (samples.end == SamplingEnd::Cancelled) return restore(RunEnd::Cancelled);
       if (samples.end != SamplingEnd::Done) return restore(RunEnd::Failed);
-      bool anySummary = false;
+      // Every per-sample job is written: they run side by side.
+      std::vector<std::unique_ptr<OrderedTask>> tasks;
+      std::vector<std::string> sampleNames;
       for (int i = 0; i < samples.sampleCount; ++i) {
-        const std::string name = request.jobPrefix + "_" + std::to_string(i);
-        const std::string job = (fs::path(runFolder) / (name + ".P2D")).string();
-        if (fs::is_regular_file(job, ec)) {
-          const RunEnd end = RunAuxSpillwayAnalysis(c, run, job, n);
-          if (end != RunEnd::Done) return restore(end);
-          anySummary = anySummary || SampleHasSummary(job);
-        }
-        MoveGraphFiles(p.projectFolder, name, runFolder);
-        if (displayProgress) SetProgressOf(c, i + 1, samples.sampleCount);
+        sampleNames.push_back(request.jobPrefix + "_" + std::to_string(i));
+        const std::string job = (fs::path(runFolder) / (sampleNames.back() + ".P2D")).string();
+        tasks.push_back(
+            std::make_unique<SampleRun>(c, run, fs::is_regular_file(job, ec) ? job : std::string(), n, routed));
       }
+      const RunEnd end = RunTasksInOrder(c, tasks, c.Jobs(), [&](std::size_t i) {
+        MoveGraphFiles(p.projectFolder, sampleNames[i], runFolder);
+        if (displayProgress) SetProgressOf(c, static_cast<int>(i) + 1, samples.sampleCount);
+      });
+      if (end != RunEnd::Done) return restore(end);
       // A sampled spillway none of whose samples gave a result: the run
       // produced nothing to summarise and must not look done. (A single job
       // without a summary, a spillway the flood never reaches, stays a run.)
+      bool anySummary = false;
+      for (const std::string& name : sampleNames)
+        anySummary = anySummary || SampleHasSummary((fs::path(runFolder) / (name + ".P2D")).string());
       if (samples.sampleCount > 1 && !anySummary) {
         c.Message(RunIcon::Critical, kErrorTitle, NoSampleSummary(n));
         return restore(RunEnd::Failed);

@@ -15,15 +15,27 @@
 //     and stops the remaining alternatives);
 //   - any other job runs once; its summary stays beside it.
 // MarloSim runs from the installation folder with the job path as its one
-// argument, in the project folder, where it appends to its graph-data files
-// <job name>.DG1-.DG6: stale ones are deleted before each run, and DG1, 2,
-// 4, 5 and 6 are moved beside the job afterwards.
+// argument. A single job runs in the project folder, where the engine
+// appends to its graph-data files <job name>.DG1-.DG6 (stale ones are
+// deleted before the run; DG1, 2, 4, 5 and 6 are moved beside the job
+// afterwards); alternatives run in their own alternatives folder, so the
+// a, b, ... of different samples never share a name, and one after another
+// within their sample.
+// The samples of a spillway run side by side, up to RunContext::Jobs()
+// engines at once (ordered_runs.h): each sample's own files are prepared
+// and written as soon as it can, while its messages, its entries in the
+// run summaries, the move of its graph-data files and the progress wait for
+// the turn of the sample, in sample order, so the files and the run index
+// are those of a run of one engine at a time.
 // Progress (range 0-8 of the run): after sample i, i when there are at most
 // 8 samples, else i * 8 / samples; n + 4 after spillway n.
-// A cancel stops the phase at once: outputs written so far stay, the run
-// summaries are as they were before the phase. So does a sampled spillway
-// (more than one sample) none of whose samples left a summary: the phase
-// fails with NoSampleSummary.
+// A cancel stops every engine at once and waits for them: outputs written
+// so far stay, the run summaries are as they were before the phase. An
+// engine that cannot start or is ended by a signal fails the run at its
+// sample's turn ("Unable to run MarloSim on <job>."): later samples are not
+// started, and those already running are stopped.
+// A sampled spillway (more than one sample) none of whose samples left a
+// summary fails the phase too, with NoSampleSummary.
 #pragma once
 
 #include <string>

@@ -433,7 +433,8 @@ void AuxPropertiesScreen::BuildMaterialTab(QWidget* page) {
     const int labelWidth = p.frame == Frame5 ? 1800 : 2500;
     if (p.label) AddLabel(p.frame, "", p.label, 100, p.top + 30, labelWidth);
     const int boxWidth = p.frame == Frame5 ? 800 : 900;
-    AddText(p.frame, p.box, 100 + labelWidth, p.top, boxWidth, 315);
+    QLineEdit* box = AddText(p.frame, p.box, 100 + labelWidth, p.top, boxWidth, 315);
+    if (!p.label) box->setProperty("fieldName", p.code == kPercentClay ? "Percent Clay" : "Detachment Rate");
     QPushButton* range = Button(p.frame, p.range, "Range", 160 + labelWidth + boxWidth, p.top - 10, 650);
     const int code = p.code;
     connect(range, &QPushButton::clicked, this, [this, code] { Range(code); });
@@ -619,13 +620,17 @@ void AuxPropertiesScreen::StoreMaterial() {
   p.activeSpillwayIndex = active;
 }
 
-void AuxPropertiesScreen::ShowMaterialAt(int n) {
+void AuxPropertiesScreen::ShowMaterialAt(int n, bool clearFirst) {
   Project& p = project();
   ChangeTracker::Suspend quiet(changes());
   material_ = n;
   if (n <= 0 || shown_ < 0) {
     ClearMaterialFields(p);
   } else {
+    // Showing a material sets only the one of percent clay and detachment
+    // rate that it carries; a new material must not show the other one of
+    // the material shown before, or picking that property would store it.
+    if (clearFirst) ClearMaterialFields(p);
     const std::int16_t active = p.activeSpillwayIndex;
     p.activeSpillwayIndex = static_cast<std::int16_t>(shown_);
     ShowMaterial(p, n);
@@ -750,7 +755,7 @@ void AuxPropertiesScreen::MaterialAdd() {
   StoreMaterial();
   changes().MarkChanged();
   if (const int c = AddMaterial(project(), shown_); c > 0) {
-    ShowMaterialAt(c);
+    ShowMaterialAt(c, true);
     cmdDeleteMaterial->setEnabled(true);
   }
   cmdPreMaterial->setEnabled(true);
@@ -764,7 +769,7 @@ void AuxPropertiesScreen::MaterialInsert() {
   changes().MarkChanged();
   const int n = std::max(material_, 1);
   if (InsertMaterial(project(), shown_, n)) {
-    ShowMaterialAt(n);
+    ShowMaterialAt(n, true);
     cmdDeleteMaterial->setEnabled(true);
     if (project().materialCount[shown_] >= kMaxMaterials) {
       cmdAddMaterial->setEnabled(false);

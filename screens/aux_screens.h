@@ -118,7 +118,8 @@ class AuxPropertiesScreen : public InputScreen {
   // Stores and empties the controls (a move away).
   void Leave();
   void StoreMaterial();
-  void ShowMaterialAt(int n);
+  // `clearFirst`: a new material, shown on emptied fields.
+  void ShowMaterialAt(int n, bool clearFirst = false);
   void EnterTab(int tab);
   void UpdateFillTabs();
   void MaterialNext();

@@ -1,5 +1,8 @@
 #include "screens/entry.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace quelda {
 
 namespace {
@@ -26,6 +29,82 @@ KeyVerdict NumericFieldKey(char32_t k) {
 KeyVerdict GridCellKey(char32_t k, bool minusAllowed) {
   if (k == U'-') return minusAllowed ? KeyVerdict::Accept : KeyVerdict::Refuse;
   return NumericFieldKey(k);
+}
+
+namespace {
+
+// The boxes of the input screens that hold no number.
+constexpr std::string_view kFreeTextBoxes[] = {
+    "frmProjectInformation.txtWatershedID", "frmStructureTable.txtStructureID",
+    "frmHydrographData.txtTitle",           "frmAuxSpillwayProfile.txtDescript",
+    "frmAuxSpillways.txtsway(0)",           "frmAuxSpillways.txtsway(1)",
+    "frmAuxSpillways.txtsway(2)",
+};
+
+// The number boxes that may hold a negative value: elevations, stations,
+// times and the fitted coefficients and exponents of the headcut curves.
+constexpr std::string_view kSignedBoxes[] = {
+    "frmDamSurface.textConduitBaseElevation",
+    "frmDamSurface.textConduitProfileStation",
+    "frmStructureTable.txtStartRouting",
+    "frmStructureTable.txtValleyFloor",
+    "frmHydrographData.txtStartTime",
+    "frmHydrographData.txtDrawdownElevation",
+    "frmPSConduit.txtHighStageCrest",
+    "frmPSConduit.txtLowStageCrest",
+    "frmPSConduit.txtInvertElevAtRiser",
+    "frmPSConduit.txtInvertElevAtOutlet",
+    "frmPSConduit.txtElevationAtBend",
+    "frmPSConduit.txtElevationAtOutlet",
+    "frmAuxSpillwayProfile.txtElevation",
+    "frmAuxSpillwayProfile.txtEnd",
+    "frmAuxSpillwayProfile.txtBarrier",
+    "frmHeadcut.txta1",
+    "frmHeadcut.txtb1",
+    "frmHeadcut.txta2",
+    "frmHeadcut.txtb2",
+    "frmHeadcut.txtc2",
+};
+
+bool Listed(const auto& list, const std::string& name) {
+  return std::find(std::begin(list), std::end(list), name) != std::end(list);
+}
+
+}  // namespace
+
+BoxKind TextBoxKind(const std::string& fullName) {
+  if (Listed(kFreeTextBoxes, fullName)) return BoxKind::FreeText;
+  return Listed(kSignedBoxes, fullName) ? BoxKind::SignedNumber : BoxKind::Number;
+}
+
+bool NumberTextAllowed(const std::u32string& text, BoxKind kind) {
+  if (kind == BoxKind::FreeText) return true;
+  bool point = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (IsDigit(c)) continue;
+    if (c == U'.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c == U'-' && i == 0 && kind == BoxKind::SignedNumber) continue;
+    return false;
+  }
+  return true;
+}
+
+KeyVerdict NumberBoxKey(char32_t key, BoxKind kind, const std::u32string& text, int selectionStart,
+                        int selectionLength) {
+  if (kind == BoxKind::FreeText) return KeyVerdict::Pass;
+  const KeyVerdict verdict = GridCellKey(key, kind == BoxKind::SignedNumber);
+  if (verdict == KeyVerdict::Refuse && key < 32 && key != kBackspace) return KeyVerdict::Pass;
+  if (verdict != KeyVerdict::Accept) return verdict;
+  const auto size = static_cast<int>(text.size());
+  const int start = std::clamp(selectionStart, 0, size);
+  const int length = std::clamp(selectionLength, 0, size - start);
+  std::u32string after = text;
+  after.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(length), 1, key);
+  return NumberTextAllowed(after, kind) ? KeyVerdict::Accept : KeyVerdict::Refuse;
 }
 
 std::string CellTypingBuffer::Type(char c) {

@@ -33,6 +33,27 @@ KeyVerdict NumericFieldKey(char32_t key);
 // Surface, Structure Table and Tailwater grids).
 KeyVerdict GridCellKey(char32_t key, bool minusAllowed);
 
+// The text boxes of the input screens. Titles, IDs, labels and descriptions
+// are free text; every other box holds a number, and takes only what a
+// number needs: digits, one point and, where negatives make sense
+// (elevations, stations, times, curve coefficients), one leading minus
+// sign. A letter typed into a number box would reach the deck, where the
+// engines read it as 0 without a word.
+enum class BoxKind { FreeText, Number, SignedNumber };
+// By the store's full name of the box ("frmDamSurface.txtCrestWidth").
+BoxKind TextBoxKind(const std::string& fullName);
+// `text` is a number being written: empty, or an optional leading "-"
+// (SignedNumber only), digits and at most one point ("-", "." and "1." pass).
+bool NumberTextAllowed(const std::u32string& text, BoxKind kind);
+// A key typed into a box of `kind` showing `text`, with the characters
+// [selectionStart, selectionStart + selectionLength) selected (the cursor at
+// selectionStart when nothing is): the grids' key filter, then the whole
+// text the key would leave must still be a number. Control characters other
+// than Backspace and Enter (the editing shortcuts Ctrl+A, C, V, X, Z) pass
+// to the box, whose paste is checked as a whole.
+KeyVerdict NumberBoxKey(char32_t key, BoxKind kind, const std::u32string& text, int selectionStart,
+                        int selectionLength);
+
 // The typing buffer of one grid.
 class CellTypingBuffer {
  public:

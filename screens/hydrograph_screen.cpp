@@ -196,6 +196,7 @@ HydrographDataScreen::HydrographDataScreen(ScreenSet& screens) : InputScreen(scr
   txtStartTime = AddText(this, "txtStartTime", 1800, 660, 900, 285, 40);
   optConst = AddOption(this, "optConst", "Constant Time Increment (hrs):", 240, 1080, 2760);
   txtConst = AddText(this, "txtConst", 3060, 1065, 780);
+  txtConst->setProperty("fieldName", "Constant Time Increment (hrs)");
   optVariable = AddOption(this, "optVariable", "Variable Time Increment:", 240, 1440, 2600);
   AddLabel(this, "Label3", "Final Time Increment (hrs):", 480, 1830, 2300);
   txtDesired = AddText(this, "txtDesired", 3060, 1800, 780);

@@ -1,6 +1,8 @@
 #include "screens/input_screen.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -9,11 +11,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/gui/messages.h"
 #include "common/gui/twips.h"
 #include "common/gui/window_helpers.h"
 #include "project/change_tracker.h"
 #include "project/project.h"
 #include "screens/chain.h"
+#include "screens/enter_rules.h"
+#include "screens/entry.h"
 #include "screens/layouts.h"
 #include "screens/screen_set.h"
 
@@ -52,7 +57,47 @@ QString FromStoreText(const std::string& text) {
   return s;
 }
 
+// The key filter of a number box: what NumberBoxKey refuses beeps and is
+// swallowed. A screen's own filter of the box, installed later, runs first.
+class NumberBoxFilter : public QObject {
+ public:
+  NumberBoxFilter(QLineEdit* box, BoxKind kind) : QObject(box), box_(box), kind_(kind) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != box_ || event->type() != QEvent::KeyPress) return false;
+    auto* press = static_cast<QKeyEvent*>(event);
+    // The editing shortcuts are the box's own; a paste is checked whole.
+    for (const auto keys : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste,
+                            QKeySequence::Undo, QKeySequence::Redo})
+      if (press->matches(keys)) return false;
+    const QString text = press->text();
+    const char32_t key = text.isEmpty() ? 0 : text.toUcs4().value(0);
+    const bool selected = box_->hasSelectedText();
+    const int start = selected ? box_->selectionStart() : box_->cursorPosition();
+    const int length = selected ? box_->selectionLength() : 0;
+    if (NumberBoxKey(key, kind_, box_->text().toStdU32String(), start, length) != KeyVerdict::Refuse)
+      return false;
+    QApplication::beep();
+    return true;
+  }
+
+ private:
+  QLineEdit* box_;
+  BoxKind kind_;
+};
+
 }  // namespace
+
+QString InputScreen::FieldName(const QLineEdit* box) const {
+  QString name = box->property("fieldName").toString();
+  if (name.isEmpty())
+    for (const QLabel* l : findChildren<QLabel*>())
+      if (l->buddy() == box) name = l->text();
+  if (name.isEmpty()) name = box->objectName();
+  name.remove('&');
+  name = name.simplified();
+  while (name.endsWith(':')) name.chop(1);
+  return name.trimmed();
+}
 
 InputScreen::InputScreen(ScreenSet& screens, int screen, bool withPlot)
     : screens_(screens), number_(screen) {
@@ -128,10 +173,22 @@ QLineEdit* InputScreen::AddText(QWidget* parent, const std::string& name, int le
   e->setObjectName(Q(name));
   Place(e, left, top, width, height);
   if (maxLength > 0) e->setMaxLength(maxLength);
+  // The label added just before, on the same parent, captions this box.
+  if (lastLabel_ && lastLabel_->parentWidget() == parent) lastLabel_->setBuddy(e);
+  lastLabel_ = nullptr;
   const std::string full = Full(name);
   e->setText(Q(inputs().Text(full)));
-  connect(e, &QLineEdit::textEdited, this,
-          [this, full](const QString& t) { inputs().SetText(full, t.toStdString()); });
+  const BoxKind kind = TextBoxKind(full);
+  if (kind != BoxKind::FreeText) e->installEventFilter(new NumberBoxFilter(e, kind));
+  connect(e, &QLineEdit::textEdited, this, [this, e, full, kind](const QString& t) {
+    // What the key filter cannot see (a paste, a drop) is refused whole.
+    if (!NumberTextAllowed(t.toStdU32String(), kind)) {
+      e->setText(Q(inputs().Text(full)));
+      ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle, FieldName(e) + " must be a number.");
+      return;
+    }
+    inputs().SetText(full, t.toStdString());
+  });
   refreshers_[full] = [this, e, full] {
     const QString t = Q(inputs().Text(full));
     if (e->text() != t) e->setText(t);
@@ -195,6 +252,7 @@ QLabel* InputScreen::AddLabel(QWidget* parent, const QString& objectName, const 
   auto* l = new QLabel(caption, parent);
   if (!objectName.isEmpty()) l->setObjectName(objectName);
   Place(l, left, top, width, height);
+  lastLabel_ = l;
   return l;
 }
 

@@ -25,6 +25,7 @@
 // belonging to field "txtX" is named "lblX" and shown and hidden with it.
 #pragma once
 
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -84,6 +85,11 @@ class InputScreen : public QWidget, public MenuOwner {
   // The help topic ("html\X.htm").
   virtual QString HelpTopic();
 
+  // The caption that names a text box in messages: its "fieldName" property,
+  // else the label whose buddy it is (AddText makes the label added just
+  // before it its buddy), else its object name.
+  QString FieldName(const QLineEdit* box) const;
+
   // ---- MenuOwner
   QList<QMenu*> Menus() const override { return menus_; }
   void Activated() override { OnActivated(); }
@@ -102,7 +108,9 @@ class InputScreen : public QWidget, public MenuOwner {
   virtual void Plot() {}
 
   // ---- controls bound to the store; `name` without the form. Places and
-  // sizes in twips.
+  // sizes in twips. A text box that holds a number (TextBoxKind,
+  // screens/entry.h) takes only what a number needs; a paste that is no
+  // number is refused with a message naming the box.
   QLineEdit* AddText(QWidget* parent, const std::string& name, int left, int top, int width,
                      int height = 285, int maxLength = 0);
   QRadioButton* AddOption(QWidget* parent, const std::string& name, const QString& caption,
@@ -154,6 +162,7 @@ class InputScreen : public QWidget, public MenuOwner {
   int listener_ = -1;
   Shell* listenerShell_ = nullptr;
   std::map<std::string, std::function<void()>> refreshers_;
+  QPointer<QLabel> lastLabel_;
   QList<QMenu*> menus_;
 };
 

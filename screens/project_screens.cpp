@@ -77,7 +77,7 @@ ModelPropertiesScreen::ModelPropertiesScreen(ScreenSet& screens) : InputScreen(s
   constexpr int kLabelLeft = 360, kFieldLeft = 5400, kTop = 400, kStep = 480;
   AddLabel(material, "labelKh", "Total Unit Weight (lb/ft^3)", kLabelLeft, kTop, 4800);
   AddText(material, "txtHeadcutIndex", kFieldLeft, kTop, 1335);
-  AddText(material, "txtBulkDensity", kFieldLeft, kTop, 1335);
+  AddText(material, "txtBulkDensity", kFieldLeft, kTop, 1335)->setProperty("fieldName", "Total Unit Weight");
   AddLabel(material, "lblKd", "Erodibility (Kd)  (ft/h)/(lb/ft^2)", kLabelLeft, kTop + kStep, 4800);
   AddText(material, "txtKd", kFieldLeft, kTop + kStep, 1335);
   AddLabel(material, "labelShear", "Undrained Shear Strength  (lb/ft^2)", kLabelLeft, kTop + 2 * kStep, 4800);

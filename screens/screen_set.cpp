@@ -7,6 +7,7 @@
 #include "common/gui/messages.h"
 #include "common/gui/shell.h"
 #include "common/gui/twips.h"
+#include "common/gui/window_helpers.h"
 #include "project/project.h"
 #include "screens/chain.h"
 #include "screens/input_screen.h"
@@ -70,7 +71,12 @@ ScreenSet& ScreenSet::Of(Shell& shell) {
 
 InputScreen* ScreenSet::Screen(int n, bool create) {
   auto it = screens_.find(n);
-  if (it != screens_.end() && it->second) return it->second;
+  // A screen whose window was closed (the screens unloaded) has left the
+  // area and is only waiting to be deleted: it is gone.
+  if (it != screens_.end() && it->second) {
+    if (shell_.MdiArea()->subWindowList().contains(it->second->SubWindow())) return it->second;
+    screens_.erase(it);
+  }
   if (!create) return nullptr;
   auto f = Factories().find(n);
   if (f == Factories().end()) return nullptr;
@@ -96,13 +102,15 @@ bool ScreenSet::Show(int n) {
   InputScreen* screen = Screen(n);
   if (!screen) return false;
   QMdiSubWindow* sub = screen->SubWindow();
-  sub->setWindowState(Qt::WindowNoState);
-  sub->move(0, 0);
-  sub->show();
-  sub->raise();
   QMdiArea* area = shell_.MdiArea();
+  // Only a minimised or maximised screen changes state: asking a normal one
+  // for the normal state again gives it a stale restore size.
+  if (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+    sub->setWindowState(sub->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+  sub->move(0, 0);
   const bool wasActive = area->activeSubWindow() == sub;
-  area->setActiveSubWindow(sub);
+  ActivateSubWindow(*area, sub);
+  sub->raise();
   // Activating the window that is active already sends no signal.
   if (wasActive) {
     screen->Activated();

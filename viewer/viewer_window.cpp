@@ -211,7 +211,7 @@ void ViewerWindow::BuildMenus() {
   mnuTileVertical = item(mnuWindows, "Tile &Vertical", "mnuTileVertical", nullptr);
   auto mdi = [] { return CurrentShell() ? CurrentShell()->MdiArea() : nullptr; };
   connect(mnuCascade, &QAction::triggered, this, [mdi] {
-    if (QMdiArea* m = mdi()) m->cascadeSubWindows();
+    if (QMdiArea* m = mdi()) CascadeSubWindows(*m);
   });
   connect(mnuTileHorizontal, &QAction::triggered, this, [mdi] {
     if (QMdiArea* m = mdi()) TileSubWindows(*m, TileDirection::Horizontal);

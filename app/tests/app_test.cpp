@@ -680,7 +680,7 @@ TEST_F(AppRegistry, AddAndRemoveAndTheWindowsMenu) {
 }
 
 // Without a current deck, Check File asks for a deck to check and the error
-// table has nothing to show.
+// table says it has nothing to show.
 TEST_F(AppRegistry, CheckFileAndErrorTableWithoutADeck) {
   Frame f;
   ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
@@ -694,7 +694,9 @@ TEST_F(AppRegistry, CheckFileAndErrorTableWithoutADeck) {
   EXPECT_EQ(LastTitle(), "Build");
   messages.clear();
   h->mnuErrorTable->trigger();
-  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(LastText(), "No file is opened or created: there are no integrity check findings to show.");
+  EXPECT_EQ(LastTitle(), "Error Table");
   EXPECT_EQ(f.ChildWindow(6), nullptr);
 }
 

@@ -9,9 +9,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <deque>
 #include <filesystem>
+#include <functional>
 
 #include "app/control_text_window.h"
 #include "app/file_commands.h"
@@ -63,6 +66,15 @@ class FileCommands : public test::AppFixture {
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
     return to;
   }
+  // A frame with project "A" open and the fixture deck FULL.QLC opened in
+  // it; returns the deck's path.
+  QString OpenFullDeck(Frame& f) {
+    Open(f, "A");
+    const QString deck = Copy("project/full.QLC", "FULL.QLC");
+    Choose(deck);
+    OpenFile(f, f.Home());
+    return deck;
+  }
   void Choose(const QString& path) { choices.push_back(QStringList{path}); }
   void Cancel() { choices.push_back(QStringList{}); }
   std::string Id(Frame& f) { return f.project().inputs.Text(kProjectId); }
@@ -104,7 +116,8 @@ TEST_F(FileCommands, SaveAsTableOfWaysAndTheFlagsAfter) {
     EXPECT_FALSE(r.confirmOverwrite);
     EXPECT_EQ(r.filters, DeckFilters());
     EXPECT_EQ(r.selectedFilter, QString("QLC Files (*.QLC *.qlc)"));
-    EXPECT_EQ(r.fileName, c.asksNewName ? QString("Quelda.QLC") : current);
+    // The bare name: with its folder the dialog would not start in `dir`.
+    EXPECT_EQ(r.fileName, c.asksNewName ? QString("Quelda.QLC") : QString("CUR.QLC"));
     EXPECT_EQ(r.directory, dir);
     // A completed Save As.
     EXPECT_EQ(f.newFileActive, 0);
@@ -286,7 +299,8 @@ TEST_F(FileCommands, OpenFileReadsTheDeckAndWalksIt) {
   Choose(deck);
   answers = {QMessageBox::Yes};
   EXPECT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
-  EXPECT_EQ(requests[0].fileName, deck);
+  EXPECT_EQ(requests[0].fileName, QString("FULL.QLC"));
+  EXPECT_EQ(requests[0].directory, dir);
 }
 
 // Open File, after No to the offer to save, then Cancel, a refused file or
@@ -294,10 +308,7 @@ TEST_F(FileCommands, OpenFileReadsTheDeckAndWalksIt) {
 // they were, so a later Save As cannot write defaults over the old deck.
 TEST_F(FileCommands, OpenFileThatDoesNotOpenChangesNothing) {
   Frame f;
-  Open(f, "A");
-  const QString deck = Copy("project/full.QLC", "FULL.QLC");
-  Choose(deck);
-  OpenFile(f, f.Home());
+  const QString deck = OpenFullDeck(f);
   Project& p = f.project();
   p.inputs.SetText(kProjectId, "Edited");
   ASSERT_EQ(p.dataChanged, -1);
@@ -367,7 +378,9 @@ TEST_F(FileCommands, NewFileStartsFromTheDefaults) {
   EXPECT_EQ(f.Home()->Caption(), QString("Quelda C - Input Interface (New File)"));
   EXPECT_EQ(f.newFileActive, -1);
   EXPECT_EQ(f.inputFileNamed, 0);
-  EXPECT_EQ(p.dataChanged, 0);  // the defaults are no edit
+  // The defaults are no edit, but Project Information comes up and its
+  // activation marks the input changed, as after Open File.
+  EXPECT_EQ(p.dataChanged, -1);
   // Save As then asks for a new name.
   requests.clear();
   Choose(dir + "/NEW.QLC");
@@ -377,10 +390,7 @@ TEST_F(FileCommands, NewFileStartsFromTheDefaults) {
 
 TEST_F(FileCommands, SaveFirstFollowsTheNameRulesAndAFailedSaveResetsNothing) {
   Frame f;
-  Open(f, "A");
-  const QString deck = Copy("project/full.QLC", "FULL.QLC");
-  Choose(deck);
-  OpenFile(f, f.Home());
+  const QString deck = OpenFullDeck(f);
   Project& p = f.project();
   p.inputs.SetText(kProjectId, "Edited");
   const std::string before = readFile(deck.toStdString());
@@ -391,19 +401,22 @@ TEST_F(FileCommands, SaveFirstFollowsTheNameRulesAndAFailedSaveResetsNothing) {
     EXPECT_EQ(p.dataChanged, -1) << what;
     EXPECT_EQ(readFile(deck.toStdString()), before) << what;
   };
-  // New File, Yes to save: the dialog proposes the current deck, which
-  // exists; No to replacing it cancels New File.
+  // New File, Yes to save: the dialog proposes the current deck in the
+  // project folder; another deck that exists is replaced only after Yes,
+  // and No to replacing it cancels New File.
+  const QString other = Copy("project/full.QLC", "OTHER.QLC");
   requests.clear();
   messages.clear();
   answers = {QMessageBox::Yes, QMessageBox::No};
-  Choose(deck);
+  Choose(other);
   NewFile(f, f.Home());
   ASSERT_EQ(requests.size(), 1u);
-  EXPECT_EQ(requests[0].fileName, deck);
+  EXPECT_EQ(requests[0].fileName, QString("FULL.QLC"));
+  EXPECT_EQ(requests[0].directory, dir);
   EXPECT_EQ(requests[0].title, QString("Save File"));
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].text, QString("Do you want to save changes to the current file before creating a new file?"));
-  EXPECT_EQ(messages[1].text, QString("The file FULL.QLC already exists. Do you want to replace it?"));
+  EXPECT_EQ(messages[1].text, QString("The file OTHER.QLC already exists. Do you want to replace it?"));
   kept("replace declined");
   // A failed save: nothing reset.
   messages.clear();
@@ -428,6 +441,119 @@ TEST_F(FileCommands, SaveFirstFollowsTheNameRulesAndAFailedSaveResetsNothing) {
   EXPECT_EQ(readLines((dir + "/SAVED.QLC").toStdString()).front(), "QUELDA    10/06/2022Edited");
   EXPECT_EQ(Id(f), "");
   EXPECT_TRUE(p.currentInputFile.empty());
+}
+
+// After an import and an export in the folder above the project, every
+// dialog of a deck to write proposes the project folder, and a name typed
+// without a folder lands there.
+TEST_F(FileCommands, DeckDialogsStartInTheProjectFolder) {
+  Frame f;
+  Open(f, "A");
+  const QString above = QFileInfo(dir).absolutePath();
+  // Elsewhere: a job imported from above the project, so the last folder of
+  // a real dialog would be that one.
+  QFile::copy(Data("project/full.QLC"), above + "/EXMOD.QLC");
+  choices.push_back({above + "/EXMOD.QLC"});
+  ImportFiles(f, f.Home());
+  ASSERT_TRUE(QFileInfo(dir + "/EXMOD.QLC").isFile());
+  Choose(dir + "/EXMOD.QLC");
+  OpenFile(f, f.Home());
+  ASSERT_EQ(f.project().currentInputFile, (dir + "/EXMOD.QLC").toStdString());
+  struct Case {
+    const char* what;
+    std::int16_t newFileActive, inputFileNamed;
+    const char* proposed;
+  };
+  const Case cases[] = {{"a new name", -1, 0, "Quelda.QLC"}, {"the current name", 0, -1, "EXMOD2.QLC"}};
+  for (const Case& c : cases) {
+    f.newFileActive = c.newFileActive;
+    f.inputFileNamed = c.inputFileNamed;
+    requests.clear();
+    messages.clear();
+    const QString typed = QString("EXMOD%1.QLC").arg(c.newFileActive == -1 ? 2 : 3);
+    Choose(typed);  // no folder
+    EXPECT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved) << c.what;
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].directory, dir) << c.what;
+    EXPECT_EQ(requests[0].fileName, QString(c.proposed)) << c.what;
+    EXPECT_TRUE(QFileInfo(dir + "/" + typed).isFile()) << c.what;
+    EXPECT_FALSE(QFileInfo(above + "/" + typed).exists()) << c.what;
+    EXPECT_EQ(f.project().currentInputFile, (dir + "/" + typed).toStdString()) << c.what;
+    EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  }
+  // The save-first dialog of Exit likewise.
+  f.project().inputs.SetText(kProjectId, "Unsaved");
+  requests.clear();
+  answers = {QMessageBox::Yes};
+  Choose("EXIT.QLC");
+  EXPECT_TRUE(f.CloseProject(true));
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].directory, dir);
+  EXPECT_EQ(requests[0].fileName, QString("EXMOD3.QLC"));
+  EXPECT_TRUE(QFileInfo(dir + "/EXIT.QLC").isFile());
+}
+
+// Exit's save-first dialog replaces the current deck without asking; only
+// another existing file is asked about.
+TEST_F(FileCommands, SaveFirstReplacesTheCurrentDeckWithoutAsking) {
+  Frame f;
+  const QString deck = OpenFullDeck(f);
+  f.project().inputs.SetText(kProjectId, "Edited");
+  messages.clear();
+  answers = {QMessageBox::Yes};
+  Choose(deck);
+  EXPECT_TRUE(f.CloseProject(true));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, QString("Do you want to save changes to the current file before exiting?"));
+  EXPECT_EQ(readLines(deck.toStdString()).front(), "QUELDA    10/06/2022Edited");
+}
+
+// Open File and New File with the screens of the old input on view: screen
+// 1 of the new input comes up active in front, not the home screen, and the
+// area is never asked for a window it no longer holds.
+TEST_F(FileCommands, ProjectInformationComesUpAfterOpenAndNew) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& m) {
+    if (type == QtWarningMsg) warnings << m;
+  });
+  Frame f;
+  f.show();
+  Open(f, "A");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  const QString deck = Copy("project/full.QLC", "FULL.QLC");
+  auto screenOne = [&f]() -> QMdiSubWindow* {
+    QMdiSubWindow* active = f.mdiArea()->activeSubWindow();
+    if (!active || !active->widget() || active->widget()->objectName() != "frmProjectInformation") return nullptr;
+    return f.mdiArea()->subWindowList().contains(active) && active->isVisible() ? active : nullptr;
+  };
+  Choose(deck);
+  OpenFile(f, f.Home());
+  ASSERT_NE(screenOne(), nullptr);
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    bool homeHidden;
+  };
+  const Step steps[] = {
+      {"Open File", [&] { Choose(deck); OpenFile(f, f.Home()); }, false},
+      {"New File", [&] { NewFile(f, f.Home()); }, true},
+  };
+  for (const Step& step : steps) {
+    // The wizard walked on: screen 1 hidden, another screen on view.
+    QPointer<QMdiSubWindow> old = screenOne();
+    ASSERT_NE(old, nullptr) << step.what;
+    qobject_cast<QPushButton*>(old->widget()->findChild<QPushButton*>("cmdNext"))->click();
+    ASSERT_EQ(screenOne(), nullptr) << step.what;
+    answers = {QMessageBox::No};  // screen 1's activation marked the input changed
+    step.run();
+    QMdiSubWindow* fresh = screenOne();
+    ASSERT_NE(fresh, nullptr) << step.what;
+    EXPECT_NE(fresh, old.data()) << step.what;
+    EXPECT_EQ(f.HomeSubWindow()->isHidden(), step.homeHidden) << step.what;
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(warnings.filter("not inside workspace").isEmpty()) << warnings.join("\n").toStdString();
 }
 
 TEST_F(FileCommands, ExitOffersToSave) {
@@ -636,13 +762,17 @@ TEST_F(FileCommands, ControlTextWindowMenusAndExit) {
   }
   EXPECT_EQ(titles, (QStringList{"&File", "&Window", "&Help"}));
   EXPECT_EQ(items, (QStringList{"E&xit", "&Cascade", "Tile &Horizontal", "Tile &Vertical"}));
-  // Tiled vertically: the visible windows side by side, across the whole area.
+  // Tiled vertically: the visible windows side by side, across the whole
+  // area; the fixed-size home screen keeps its size, the control text takes
+  // the rest.
   f.show();
   ControlTextSubWindow(area)->show();
+  const QSize homeSize = f.HomeSubWindow()->size();
   w->Menus()[1]->actions()[2]->trigger();
   const QRect home = f.HomeSubWindow()->geometry(), control = ControlTextSubWindow(area)->geometry();
   EXPECT_EQ(home.top(), control.top());
-  EXPECT_EQ(home.height(), control.height());
+  EXPECT_EQ(home.size(), homeSize);
+  EXPECT_EQ(control.height(), area.viewport()->height());
   EXPECT_EQ(home.width() + control.width(), area.viewport()->width());
   // Exit unloads it.
   w->Menus()[0]->actions()[0]->trigger();

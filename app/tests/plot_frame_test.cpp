@@ -2,6 +2,7 @@
 // its menus in the menu bar while it is active, shown again by form name,
 // and closed with the other windows when the input screens are unloaded.
 #include <QAction>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -13,7 +14,11 @@
 #include "app/tests/app_fixture.h"
 #include "plot/graph_window_parts.h"
 #include "plot/headcut_graph_window.h"
+#include "plot/input_graph_windows.h"
+#include "plot/plot_window.h"
 #include "plot/style_windows.h"
+#include "screens/input_screen.h"
+#include "screens/screen_set.h"
 
 namespace quelda {
 namespace {
@@ -60,6 +65,62 @@ TEST_F(PlotInFrame, HeadcutCommandMenusShowFormAndUnload) {
 
 // Options > Specify Colors and Specify Lines of the home screen open their
 // windows in the frame with the home screen hidden; Exit brings it back.
+// A graph maximised over the Dam Surface screen, then its Exit, Next and
+// Home Screen: the screens and the home screen come up in their normal
+// state with their title bars, as large as before.
+TEST_F(PlotInFrame, ScreensComeUpNormalAfterAMaximisedGraph) {
+  const QString dir = MakeProject("A");
+  const QString deck = dir + "/EXAMPLE.QLC";
+  ASSERT_TRUE(QFile::copy(QString(QUELDA_SOURCE_DIR) + "/examples/Example/EXAMPLE.QLC", deck));
+  QFile::setPermissions(deck, QFile::ReadOwner | QFile::WriteOwner);
+  Frame f;
+  f.show();
+  ASSERT_EQ(f.Load({"QueldaC", deck}), Frame::StartResult::Running);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+  ScreenSet& screens = ScreenSet::Of(f);
+  ASSERT_TRUE(screens.Show(3));
+  InputScreen* dam = screens.Screen(3, false);
+  const QSize size = dam->SubWindow()->size();
+  auto normal = [](QMdiSubWindow* sub) {
+    return sub->isVisible() && !(sub->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized));
+  };
+
+  dam->cmdPlot->click();
+  auto* graph = qobject_cast<PlotWindow*>(LoadedForm(kProfileGraphForm));
+  ASSERT_NE(graph, nullptr);
+  auto* graphSub = qobject_cast<QMdiSubWindow*>(graph->parentWidget());
+  graphSub->showMaximized();
+  QTRY_COMPARE(f.mdiArea()->activeSubWindow(), graphSub);
+  ASSERT_TRUE(graphSub->isMaximized());
+  graph->mnuPreviousScreen->trigger();
+  QTRY_COMPARE(f.mdiArea()->activeSubWindow(), dam->SubWindow());
+  EXPECT_TRUE(normal(dam->SubWindow()));
+  EXPECT_EQ(dam->SubWindow()->size(), size);
+
+  // The graph again, maximised, left open: Next from the screen.
+  ASSERT_TRUE(RunCommand("plot.damCrestProfile", dam, "Plot"));
+  graph = qobject_cast<PlotWindow*>(LoadedForm(kProfileGraphForm));
+  graphSub = qobject_cast<QMdiSubWindow*>(graph->parentWidget());
+  graphSub->showMaximized();
+  QTRY_COMPARE(f.mdiArea()->activeSubWindow(), graphSub);
+  ASSERT_TRUE(screens.Show(3));
+  dam->cmdNext->click();
+  InputScreen* structure = screens.Screen(4, false);
+  QTRY_COMPARE(f.mdiArea()->activeSubWindow(), structure->SubWindow());
+  EXPECT_TRUE(normal(structure->SubWindow()));
+  EXPECT_EQ(structure->SubWindow()->size(), size);
+  EXPECT_TRUE(graphSub->isMaximized());  // the graph keeps its own state
+
+  // Home Screen with the graph maximised again: the home screen comes up
+  // normal too.
+  f.mdiArea()->setActiveSubWindow(graphSub);
+  graphSub->showMaximized();
+  QTRY_COMPARE(f.mdiArea()->activeSubWindow(), graphSub);
+  structure->cmdHome->click();
+  QTRY_COMPARE(f.mdiArea()->activeSubWindow(), f.HomeSubWindow());
+  EXPECT_TRUE(normal(f.HomeSubWindow()));
+}
+
 TEST_F(PlotInFrame, HomeOptionsOpenTheColourAndLineWindows) {
   Frame f;
   ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);

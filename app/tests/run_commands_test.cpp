@@ -47,15 +47,19 @@ class ProgressWatch : public QObject {
 class RunCommands : public test::AppFixture {
  protected:
   // A frame with the example deck open in a project of its own.
-  void Open(Frame& f) {
-    dir = MakeProject("Example");
-    deck = dir + "/EXAMPLE.QLC";
-    ASSERT_TRUE(QFile::copy(QUELDA_SOURCE_DIR "/examples/Example/EXAMPLE.QLC", deck));
-    QFile::setPermissions(deck, QFile::ReadOwner | QFile::WriteOwner);
+  void Open(Frame& f, const QString& name = "Example") {
+    MakeExampleProject(name);
     f.show();
     ASSERT_EQ(f.Load({"QueldaC", deck}), Frame::StartResult::Running);
     ASSERT_EQ(f.project().currentInputFile, deck.toStdString());
     messages.clear();
+  }
+  // A project `name` holding a copy of the example deck.
+  void MakeExampleProject(const QString& name) {
+    dir = MakeProject(name);
+    deck = dir + "/EXAMPLE.QLC";
+    ASSERT_TRUE(QFile::copy(QUELDA_SOURCE_DIR "/examples/Example/EXAMPLE.QLC", deck));
+    QFile::setPermissions(deck, QFile::ReadOwner | QFile::WriteOwner);
   }
   std::vector<std::string> IndexedRuns() {
     Project p;
@@ -90,6 +94,66 @@ TEST_F(RunCommands, RunSimulationRunsTheDeckWithItsProgressWindow) {
   EXPECT_TRUE(f.HomeSubWindow()->isEnabled());
 }
 
+// Run Simulation in the frame from the states in which it has no saved deck
+// to run, and after Simulate All: it asks, or runs; never nothing.
+TEST_F(RunCommands, RunSimulationAsksWithoutASavedDeckAndRunsAfterSimulateAll) {
+  const QString save = "Do you want to save changes before building?";
+  const QString choose = "No file is opened or created, choose a file to build?";
+  {
+    SCOPED_TRACE("no deck: the project opened, nothing typed");
+    Frame f;
+    MakeExampleProject("NoDeck");
+    f.show();
+    ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+    ASSERT_TRUE(f.OpenProjectOk(dir));
+    messages.clear();
+    answers = {QMessageBox::No};
+    f.Home()->mnuBuildFile->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(LastText(), choose);
+    EXPECT_EQ(LastTitle(), "Build");
+    EXPECT_FALSE(QFile::exists(dir + "/EXAMPLE.OUT"));
+    EXPECT_TRUE(f.HomeSubWindow()->isVisible());
+  }
+  {
+    SCOPED_TRACE("New File, then Run Simulation");
+    Frame f;
+    Open(f, "NewFile");
+    answers = {QMessageBox::No};  // New File's offer to save, if any
+    f.Home()->mnuNew->trigger();
+    ASSERT_TRUE(f.project().currentInputFile.empty());
+    messages.clear();
+    answers = {QMessageBox::No, QMessageBox::Cancel};
+    f.Home()->mnuBuildFile->trigger();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, save);
+    EXPECT_EQ(messages[1].text, choose);
+    EXPECT_FALSE(QFile::exists(dir + "/EXAMPLE.OUT"));
+    EXPECT_TRUE(f.HomeSubWindow()->isVisible());
+  }
+  {
+    SCOPED_TRACE("after Simulate All");
+    Frame f;
+    Open(f, "AfterAll");
+    const QString caption = f.Home()->Caption();
+    answers = {QMessageBox::No};  // the screens differ from the deck as saved
+    f.Home()->mnuRebuildAll->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(LastText(), save);
+    ASSERT_TRUE(QFile::remove(dir + "/EXAMPLE.OUT"));
+    // The deck current before is current again, its caption kept.
+    EXPECT_EQ(f.project().currentInputFile, deck.toStdString());
+    EXPECT_EQ(f.Home()->Caption(), caption);
+    messages.clear();
+    answers = {QMessageBox::No};
+    f.Home()->mnuBuildFile->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(LastText(), save);
+    EXPECT_TRUE(QFile::exists(dir + "/EXAMPLE.OUT"));
+    EXPECT_NE(f.ChildWindow(2), nullptr);  // the run ended on the summary table
+  }
+}
+
 TEST_F(RunCommands, ConvertAllWritesEveryDeckIntoNew) {
   Frame f;
   Open(f);
@@ -104,12 +168,11 @@ TEST_F(RunCommands, ConvertAllWritesEveryDeckIntoNew) {
   EXPECT_TRUE(f.project().currentInputFile.empty());
   EXPECT_TRUE(f.menuBar()->isEnabled());
 
-  // Again (the model, holding the last deck converted, is offered for
-  // saving as before): New exists.
+  // Again: New exists. The model holds the last deck converted, as it is
+  // on disk, and no deck is current: nothing to offer for saving.
   messages.clear();
-  answers = {QMessageBox::No};
   f.Home()->mnuConvertAll->trigger();
-  ASSERT_EQ(messages.size(), 2u);
+  ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(LastText(), "The folder New already exists in the project directory.");
 }
 

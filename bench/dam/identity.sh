@@ -2,8 +2,8 @@
 # Byte identity of two builds of QueldaSim: runs a reference build and a new
 # build on every deck under tests/data/, the examples and the 5000-value bench
 # decks, each in a folder of its own, and compares every file the runs leave,
-# stdout, stderr and the exit status. Only the clock fields of the report
-# heading (execution date and time) are masked.
+# stdout, stderr and the exit status. Only the clock fields of the reports
+# (execution date and time) are masked (bench/identity_lib.sh).
 #
 #   bench/dam/identity.sh OLD_QueldaSim NEW_QueldaSim [dam_bench]
 #
@@ -15,6 +15,8 @@ OLD="$(realpath "$1")"
 NEW="$(realpath "$2")"
 BENCH="${3:-$(dirname "$NEW")/../bench/dam_bench}"
 SRC="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=../identity_lib.sh
+. "$SRC/bench/identity_lib.sh"
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
@@ -41,15 +43,6 @@ while IFS= read -r d; do decks+=("$d"); done < <(
     find "$SRC/tests/data" "$SRC/examples" -type f -iname '*.qlc' | sort
     find "$WORK/raised" "$WORK/bench" -type f -iname '*.qlc' | sort)
 
-# The clock fields of the reports: "Execution Date-MM/DD/YYYY",
-# "Time-HH:MM:SS", their spaced forms in the summary heading and the drawdown
-# note's "Run date/time:   MM/DD/YYYY HH:MM:SS".
-mask() {
-    sed -E -e 's#Execution Date( - |-)[0-9/ ]{10}#Execution Date\1<date>#' \
-           -e 's#Time( - |-)[0-9][0-9]:[0-9][0-9]:[0-9][0-9]#Time\1<time>#' \
-           -e 's#(Run date/time: +)[0-9/]{10} [0-9:]{8}#\1<date> <time>#' "$1"
-}
-
 run() {  # binary, folder, deck name
     (cd "$2" && "$1" "$3" > stdout.txt 2> stderr.txt; echo $? > status.txt)
 }
@@ -65,23 +58,9 @@ for deck in "${decks[@]}"; do
     done
     run "$OLD" "$WORK/$n/old" "$name"
     run "$NEW" "$WORK/$n/new" "$name"
-    same=1
-    files_old="$(cd "$WORK/$n/old" && find . -type f | sort)"
-    files_new="$(cd "$WORK/$n/new" && find . -type f | sort)"
-    if [ "$files_old" != "$files_new" ]; then
-        same=0
-        echo "  files differ: $(diff <(echo "$files_old") <(echo "$files_new") | grep '^[<>]' | tr '\n' ' ')"
-    fi
-    count=0
-    for f in $files_old; do
-        [ -f "$WORK/$n/new/$f" ] || continue
-        count=$((count + 1))
-        if ! cmp -s <(mask "$WORK/$n/old/$f") <(mask "$WORK/$n/new/$f"); then
-            same=0
-            echo "  $f differs:"
-            diff <(mask "$WORK/$n/old/$f") <(mask "$WORK/$n/new/$f") | head -6 | sed 's/^/    /'
-        fi
-    done
+    compare_folders "$WORK/$n/old" "$WORK/$n/new"
+    same=$SAME
+    count=$COUNT
     label="${deck#"$SRC"/}"
     label="${label#"$WORK"/}"
     if [ $same -eq 1 ]; then

@@ -2,15 +2,23 @@
 // program's own writer with a variable-step hydrograph and automatic step
 // adjustment (several refinement passes of the dam engine) and three
 // auxiliary spillways analysed for Integrity, each with a sampling block of
-// N samples (default 100), all run by the real programs of the build. Prints
-// the wall time, the time spent in the started programs (child time) and
-// the driver's own time (the difference).
+// N samples (default 100), all run by the real programs of the build.
+// The analysis runs twice on fresh copies of the project: with one spillway
+// engine at a time, then with as many side by side as the run would use
+// (QUELDA_JOBS, else the cores this process may use). Prints the wall time of
+// each whole run and of its spillway phase, and the phase's speed-up.
 //
 //   whole_run_bench [samples, default 100]
+//   whole_run_bench --project DIR [samples]   only writes the project's deck
+//                                             BENCH.QLC and its jobs into DIR
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "project/project.h"
@@ -29,7 +37,7 @@ std::string El(const std::string& control, int i) { return control + "(" + std::
 
 class TimedContext : public RunContext {
  public:
-  using RunContext::RunContext;
+  TimedContext(Project& p, int jobs) : RunContext(p), jobs_(jobs) {}
   void Message(RunIcon, const std::string& title, const std::string& text) override {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   }
@@ -37,24 +45,24 @@ class TimedContext : public RunContext {
   std::filesystem::path InstallDir() const override { return QUELDA_BIN_DIR; }
   ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
                     const std::string& workingDir) override {
-    const auto start = Clock::now();
-    const ProcessResult r = RunContext::Run(program, args, workingDir);
-    child += Clock::now() - start;
-    ++(program == "QueldaSim" ? damRuns : program == "MarloSim" ? spillwayRuns : otherRuns);
-    return r;
+    ++(program == "QueldaSim" ? damRuns : otherRuns);
+    return RunContext::Run(program, args, workingDir);
   }
-  Clock::duration child{};
+  std::unique_ptr<StartedProgram> Start(const std::string& program, const std::vector<std::string>& args,
+                                        const std::string& workingDir) override {
+    ++spillwayRuns;
+    return RunContext::Start(program, args, workingDir);
+  }
+  int Jobs() const override { return jobs_ > 0 ? jobs_ : RunContext::Jobs(); }
   int damRuns = 0, spillwayRuns = 0, otherRuns = 0;
+
+ private:
+  int jobs_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int samples = argc > 1 ? std::atoi(argv[1]) : 100;
-  const fs::path folder = fs::temp_directory_path() / ("quelda-whole-run-bench-" + std::to_string(::getpid())) / "Bench";
-  fs::remove_all(folder.parent_path());
-  fs::create_directories(folder);
-
+// The bench project's deck and spillway jobs, written into `folder`; the
+// writer's message on failure, else empty.
+std::string WriteBenchProject(const fs::path& folder, int samples) {
   Project deck = integration::NewProject();
   integration::FillExampleProject(deck);
   integration::UseVariableStepAndOrlec(deck);
@@ -78,31 +86,75 @@ int main(int argc, char** argv) {
   }
   deck.sampleInstances = std::to_string(samples);
   deck.sampleSeed = "7";
-  const std::string deckPath = (folder / "BENCH.QLC").string();
-  const std::string failure = integration::SaveProject(deck, deckPath);
-  if (!failure.empty()) {
-    std::fprintf(stderr, "the deck could not be written: %s\n", failure.c_str());
-    return 1;
-  }
+  return integration::SaveProject(deck, (folder / "BENCH.QLC").string());
+}
 
+long long Ms(Clock::duration d) {
+  return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+}
+
+struct Timing {
+  bool done = false;
+  Clock::duration wall{}, phase{};
+};
+
+// One whole run of the deck in `folder` with `jobs` spillway engines at once
+// (0: the run's default).
+Timing TimeRun(const fs::path& folder, int jobs) {
   Project p;
   p.projectFolder = folder.string();
-  p.currentInputFile = deckPath;
+  p.currentInputFile = (folder / "BENCH.QLC").string();
   SaveSummaryIndex(p, SummaryIndexPath(p));
-  TimedContext context(p);
-  const auto start = Clock::now();
-  const RunEnd end = BuildMyFiles(context, false);
-  const auto wall = Clock::now() - start;
-  const auto ms = [](Clock::duration d) {
-    return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+  TimedContext context(p, jobs);
+  Timing t;
+  RunSteps steps = StandardRunSteps();
+  const auto phase = steps.spillwayPhase;
+  steps.spillwayPhase = [&](RunContext& c, const DeckRun& run, bool displayProgress) {
+    const auto start = Clock::now();
+    const RunEnd end = phase(c, run, displayProgress);
+    t.phase = Clock::now() - start;
+    return end;
   };
+  const auto start = Clock::now();
+  t.done = BuildMyFiles(context, false, steps) == RunEnd::Done;
+  t.wall = Clock::now() - start;
   int passes = 0;
   for (const auto& e : fs::directory_iterator(folder))
     if (e.path().extension() == ".P2D" && e.path().stem() != "BENCH") ++passes;
-  std::printf("run %s: %d dam engine runs (%d refinement passes), %d spillway engine runs, %d other\n",
-              end == RunEnd::Done ? "done" : "NOT done", context.damRuns, passes, context.spillwayRuns,
-              context.otherRuns);
-  std::printf("wall %lld ms, child %lld ms, driver %lld ms\n", ms(wall), ms(context.child), ms(wall - context.child));
-  fs::remove_all(folder.parent_path());
-  return end == RunEnd::Done ? 0 : 1;
+  std::printf("%-10s run %s: %d dam engine runs (%d refinement passes), %d spillway engine runs, %d other; "
+              "%d at once\n",
+              jobs == 1 ? "sequential" : "concurrent", t.done ? "done" : "NOT done", context.damRuns, passes,
+              context.spillwayRuns, context.otherRuns, context.Jobs());
+  std::printf("%-10s wall %lld ms, spillway phase %lld ms\n", "", Ms(t.wall), Ms(t.phase));
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "--project") {
+    const std::string failure = WriteBenchProject(argv[2], argc > 3 ? std::atoi(argv[3]) : 100);
+    if (!failure.empty()) std::fprintf(stderr, "the deck could not be written: %s\n", failure.c_str());
+    return failure.empty() ? 0 : 1;
+  }
+  const int samples = argc > 1 ? std::atoi(argv[1]) : 100;
+  const fs::path root = fs::temp_directory_path() / ("quelda-whole-run-bench-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  Timing timings[2];
+  const int jobs[2] = {1, 0};
+  for (int k = 0; k < 2; ++k) {
+    const fs::path folder = root / std::to_string(k) / "Bench";
+    fs::create_directories(folder);
+    const std::string failure = WriteBenchProject(folder, samples);
+    if (!failure.empty()) {
+      std::fprintf(stderr, "the deck could not be written: %s\n", failure.c_str());
+      return 1;
+    }
+    timings[k] = TimeRun(folder, jobs[k]);
+  }
+  fs::remove_all(root);
+  const double phaseRatio = static_cast<double>(Ms(timings[0].phase)) / static_cast<double>(std::max(1LL, Ms(timings[1].phase)));
+  const double wallRatio = static_cast<double>(Ms(timings[0].wall)) / static_cast<double>(std::max(1LL, Ms(timings[1].wall)));
+  std::printf("spillway phase %.2fx faster side by side, whole run %.2fx\n", phaseRatio, wallRatio);
+  return timings[0].done && timings[1].done ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "common/gui/messages.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace quelda {
@@ -28,7 +29,10 @@ QStringList ShowFileDialog(QWidget* parent, const FileRequest& r) {
   const QString filter = r.filters.join(";;");
   QString selected = r.selectedFilter;
   QString start = r.directory;
-  if (!r.fileName.isEmpty()) start = r.directory.isEmpty() ? r.fileName : r.directory + "/" + r.fileName;
+  // A name with its folder stands for itself; a bare name is in `directory`.
+  if (!r.fileName.isEmpty())
+    start = r.directory.isEmpty() || QFileInfo(r.fileName).isAbsolute() ? r.fileName
+                                                                        : r.directory + "/" + r.fileName;
   switch (r.kind) {
     case FileRequest::Kind::Open: {
       const QString f = QFileDialog::getOpenFileName(parent, r.title, start, filter, &selected, options);

@@ -33,6 +33,7 @@ SaveAsResult Shell::mnuSaveAs_Click(QWidget* parent) {
   return SaveAsResult::Failed;
 }
 
+bool Shell::NewFileActive() const { return false; }
 void Shell::ShowProgress(int) {}
 void Shell::SetProgress(double) {}
 void Shell::HideProgress() {}

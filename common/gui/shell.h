@@ -91,6 +91,9 @@ class Shell {
   // and check commands save first through it). Without a frame that offers
   // it: says that Save As is not available and gives Failed.
   virtual SaveAsResult mnuSaveAs_Click(QWidget* parent);
+  // True from New File until the new input is saved under a name (without a
+  // frame: false).
+  virtual bool NewFileActive() const;
 
   // ---- the progress window of a run (without a frame: nothing is shown)
   // Shows the progress window with the range 0..maximum at 0 and its Cancel

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -17,6 +18,7 @@
 
 #include "common/gui/data_grid.h"
 #include "common/gui/installation.h"
+#include "common/gui/mdi_arrange.h"
 #include "common/gui/shell.h"
 
 namespace quelda {
@@ -33,6 +35,17 @@ void CenterForm(QWidget& form) {
   const QRect area = screen->geometry();
   const QSize size = form.frameGeometry().size();
   form.move(area.topLeft() + CenteredPosition(area.size(), size));
+}
+
+void ActivateSubWindow(QMdiArea& area, QMdiSubWindow* sub) {
+  const bool fixed = sub && !(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+  const bool maximising = !area.testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+  if (fixed) area.setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+  // Showing may activate the window already.
+  if (sub) sub->show();
+  area.setActiveSubWindow(sub);
+  if (fixed && maximising) area.setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
+  if (fixed && sub->isMaximized()) sub->setWindowState(sub->windowState() & ~Qt::WindowMaximized);
 }
 
 void ClearGrid(DataGrid& grid) {
@@ -149,10 +162,10 @@ QAction* AddNamedItem(QMenu* menu, const QString& text, const char* name) {
 
 void AddTileAndCascade(QMenu& windows, QObject* owner) {
   QObject::connect(AddNamedItem(&windows, "&Tile", "mnuTile"), &QAction::triggered, owner, [] {
-    if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->tileSubWindows();
+    if (Shell* s = CurrentShell(); s && s->MdiArea()) TileSubWindows(*s->MdiArea(), TileDirection::Grid);
   });
   QObject::connect(AddNamedItem(&windows, "&Cascade", "mnuCascade"), &QAction::triggered, owner, [] {
-    if (Shell* s = CurrentShell(); s && s->MdiArea()) s->MdiArea()->cascadeSubWindows();
+    if (Shell* s = CurrentShell(); s && s->MdiArea()) CascadeSubWindows(*s->MdiArea());
   });
 }
 

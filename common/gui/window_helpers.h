@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 
+class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QObject;
 class QWidget;
@@ -22,6 +24,12 @@ class DataGrid;
 QPoint CenteredPosition(QSize screen, QSize window);
 // Moves (never resizes) the window to the middle of its screen.
 void CenterForm(QWidget& form);
+
+// Shows `sub` and makes it the active child of `area`. The area maximises a window it
+// activates while the active one is maximised (a graph, the colour window);
+// a window without a maximise box (an input screen's fixed layout) comes up
+// in its normal state instead, and the maximised window keeps its state.
+void ActivateSubWindow(QMdiArea& area, QMdiSubWindow* sub);
 
 // Empties every data cell (the header rows and columns keep their texts) and
 // makes the first data cell current.

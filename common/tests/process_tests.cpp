@@ -5,10 +5,14 @@
 #include <sstream>
 #include <csignal>
 #include <chrono>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "common/process.h"
 #include "tests/support/test_files.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 using namespace quelda;
@@ -114,4 +118,73 @@ TEST_F(ProcessTest, ProgramIgnoringTermIsKilledAfterTheDelay) {
   EXPECT_EQ(r.end, ProcessResult::End::Cancelled);
   EXPECT_EQ(r.code, SIGKILL);
   EXPECT_LT(elapsed, std::chrono::seconds(30));
+}
+
+// ---- ChildProcess: programs side by side, driven from one thread
+
+TEST_F(ProcessTest, ChildrenStartedWithoutWaitingRunSideBySide) {
+  // The first child ends only once the second has written its file: one
+  // child at a time would never end.
+  ChildProcess first = ChildProcess::Start(
+      "/bin/sh", {"-c", "while [ ! -f second.txt ]; do sleep 0.01; done; echo first > first.txt; exit 4"},
+      dir.string());
+  ChildProcess second = ChildProcess::Start("/bin/sh", {"-c", "echo second > second.txt"}, dir.string());
+  std::optional<ProcessResult> a, b;
+  while (!a || !b) {
+    WaitForChildren({first.EndDescriptor(), second.EndDescriptor()}, std::chrono::milliseconds(50));
+    if (!a) a = first.End();
+    if (!b) b = second.End();
+  }
+  EXPECT_EQ(a->end, ProcessResult::End::Exited);
+  EXPECT_EQ(a->code, 4);
+  EXPECT_EQ(b->end, ProcessResult::End::Exited);
+  EXPECT_EQ(readFile(dir / "first.txt"), "first\n");
+  EXPECT_EQ(first.End()->code, 4) << "the end stays known";
+}
+
+TEST_F(ProcessTest, ChildThatCannotStartEndsAtOnce) {
+  for (const auto& [program, workingDir] : std::vector<std::pair<std::string, std::string>>{
+           {"/no/such/program", ""}, {"/bin/true", (dir / "missing").string()}}) {
+    SCOPED_TRACE(program + " in '" + workingDir + "'");
+    ChildProcess child = ChildProcess::Start(program, {}, workingDir);
+    const auto end = child.End();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->end, ProcessResult::End::NotStarted);
+    EXPECT_EQ(child.EndDescriptor(), -1);
+  }
+}
+
+TEST_F(ProcessTest, TerminatedOrDroppedChildrenAreEndedAndCollected) {
+  ChildProcess terminated = ChildProcess::Start("/bin/sleep", {"60"}, "");
+  pid_t dropped = 0;
+  {
+    ChildProcess child = ChildProcess::Start("/bin/sh", {"-c", "echo $$ > pid.txt; exec sleep 60"}, dir.string());
+    while (readFile(dir / "pid.txt").empty() || readFile(dir / "pid.txt").back() != '\n')
+      WaitForChildren({}, std::chrono::milliseconds(10));
+    dropped = static_cast<pid_t>(std::stol(readFile(dir / "pid.txt")));
+    EXPECT_FALSE(child.End());
+  }
+  EXPECT_NE(::kill(dropped, 0), 0) << "a child whose object went is killed and collected";
+  EXPECT_FALSE(terminated.End());
+  terminated.Terminate();
+  std::optional<ProcessResult> end;
+  while (!(end = terminated.End())) WaitForChildren({terminated.EndDescriptor()}, std::chrono::milliseconds(50));
+  EXPECT_EQ(end->end, ProcessResult::End::Signalled);
+  EXPECT_EQ(end->code, SIGTERM);
+}
+
+TEST(ConcurrentJobsTest, TheVariableOverridesTheCoresWhenItIsAWholeNumber) {
+  struct Case {
+    const char* variable;
+    int cores;
+    int jobs;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, 8, 8}, {nullptr, 0, 1}, {"1", 8, 1}, {"3", 8, 3},   {"16", 2, 16},
+      {"0", 8, 8},     {"", 8, 8},      {"-2", 8, 8}, {"2x", 8, 8}, {" 2", 8, 8}, {"99999999999", 4, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("QUELDA_JOBS=") + (c.variable ? c.variable : "(unset)"));
+    EXPECT_EQ(ConcurrentJobs(c.variable, c.cores), c.jobs);
+  }
 }

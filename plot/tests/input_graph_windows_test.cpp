@@ -355,6 +355,48 @@ TEST_F(InputGraphWindows, LineColourPickSavesItsEntry) {
   EXPECT_EQ(GetSetting("ColorList", "5", ""), QString::number(RgbValue(1, 2, 3)));
 }
 
+// Maximising the window, and restoring it, resizes the small legend on the
+// graph: it is drawn again at its new size, never left blank.
+TEST_F(InputGraphWindows, MaterialGraphSmallLegendIsDrawnAgainAfterAResize) {
+  Project& p = project();
+  p.inputs.SelectOption("frmAuxSpillways.optVosk(0)");
+  p.materialCount[0] = 2;
+  for (int k = 1; k <= 2; ++k) {
+    p.materialOrder(0, k) = static_cast<std::int16_t>(k);
+    MaterialRecord& r = p.materialRecords(0, k);
+    r.description = k == 1 ? "Sand" : "Clay";
+    r.points(1, 1) = "0";
+    r.points(2, 1) = k == 1 ? "90" : "85";
+    r.points(1, 2) = "50";
+    r.points(2, 2) = k == 1 ? "92" : "86";
+  }
+  for (int c = 1; c <= 2; ++c) {
+    p.auxSpillwayRecords[0].profile(1, c) = c == 1 ? "0" : "50";
+    p.auxSpillwayRecords[0].profile(2, c) = "100";
+  }
+  ASSERT_TRUE(RunCommand("plot.materialGraph", nullptr, "Plot", {"0"}));
+  auto* w = qobject_cast<MaterialGraphWindow*>(LoadedForm(kMaterialGraphForm));
+  ASSERT_TRUE(w);
+  auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+  ASSERT_TRUE(sub);
+  // Drawn: some pixel differs from the legend's background.
+  auto drawn = [w] {
+    const QImage& image = w->smallLegend()->canvas().Image();
+    if (image.isNull() || image.size() != w->smallLegend()->size()) return false;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, y) != image.pixel(0, 0)) return true;
+    return false;
+  };
+  QTRY_VERIFY_WITH_TIMEOUT(w->smallLegend()->isVisible() && drawn(), 10000);
+  for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowNoState}) {
+    const QSize before = w->smallLegend()->size();
+    sub->setWindowState(state);
+    QTRY_VERIFY_WITH_TIMEOUT(w->smallLegend()->size() != before, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(drawn(), 10000);
+  }
+}
+
 TEST_F(InputGraphWindows, MaterialGraphOpensReloadsFromColoursAndSwitchesPages) {
   Project& p = project();
   p.inputs.SelectOption("frmAuxSpillways.optVosk(2)");

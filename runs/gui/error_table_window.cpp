@@ -70,7 +70,7 @@ ErrorTableWindow::ErrorTableWindow(Shell& shell) : shell_(shell) {
       close();
   });
   connect(mnuElement, &QAction::triggered, this, [this] { GoToRow(errTable->Row()); });
-  connect(mnuCascade, &QAction::triggered, this, [this] { shell_.MdiArea()->cascadeSubWindows(); });
+  connect(mnuCascade, &QAction::triggered, this, [this] { CascadeSubWindows(*shell_.MdiArea()); });
   connect(mnuTileHorizontal, &QAction::triggered, this,
           [this] { TileSubWindows(*shell_.MdiArea(), TileDirection::Horizontal); });
   connect(mnuTileVertical, &QAction::triggered, this,
@@ -217,7 +217,11 @@ void UnloadErrorTable() {
 void ShowErrorTable(Shell& shell, QWidget* parent, const std::string& deckPath) {
   Project& p = shell.project();
   const std::string deck = deckPath.empty() ? TrimBlanks(p.currentInputFile) : deckPath;
-  if (deck.empty()) return;
+  if (deck.empty()) {
+    // Findings belong to a deck: without one there is nothing to show.
+    ShowMessage(parent, MsgIcon::Exclamation, "Error Table", kNoDeckFindings);
+    return;
+  }
   const ErrorTableLoad load = LoadErrorTable(deck, p);
   for (const std::string& failure : load.failures)
     ShowMessage(parent, MsgIcon::Exclamation, "Error Message", Q(failure));

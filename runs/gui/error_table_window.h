@@ -67,10 +67,13 @@ class ErrorTableWindow : public QWidget, public MenuOwner {
 
 // The loaded error table, or null.
 ErrorTableWindow* LoadedErrorTable();
+// What the error table command says without a current deck.
+inline constexpr const char* kNoDeckFindings =
+    "No file is opened or created: there are no integrity check findings to show.";
 // The error table command on the findings of the deck `deckPath` (the
-// current deck when empty): loads them, says what failed, "No Errors Found"
-// when no file counted an error, then shows the table, or closes it and
-// shows the home screen when no row was loaded.
+// current deck when empty; without one it says so): loads them, says what
+// failed, "No Errors Found" when no file counted an error, then shows the
+// table, or closes it and shows the home screen when no row was loaded.
 void ShowErrorTable(Shell& shell, QWidget* parent, const std::string& deckPath = {});
 // Closes the error table when it is loaded.
 void UnloadErrorTable();

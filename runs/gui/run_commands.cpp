@@ -6,6 +6,7 @@
 #include "common/gui/installation.h"
 #include "common/gui/messages.h"
 #include "common/gui/shell.h"
+#include "common/text.h"
 #include "project/deck.h"
 #include "project/project.h"
 #include "project/change_tracker.h"
@@ -121,7 +122,13 @@ std::string GuiRunContext::ChooseDeckToCheck(const std::string& folder) {
   return ChooseDeckTitled(parent_, folder, check_messages::kCheckFileTitle);
 }
 
-bool GuiRunContext::HasUnsavedChanges() { return !MatchesSavedDeck(project()); }
+bool GuiRunContext::HasUnsavedChanges() {
+  Project& p = project();
+  // Without a deck there is something to save once New File started one or
+  // the input was edited; right after a project was opened there is not.
+  if (TrimBlanks(p.currentInputFile).empty()) return p.dataChanged == -1 || shell_.NewFileActive();
+  return !MatchesSavedDeck(p);
+}
 
 SaveOutcome GuiRunContext::SaveFirst() {
   switch (shell_.mnuSaveAs_Click(parent_)) {

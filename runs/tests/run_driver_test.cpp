@@ -136,10 +136,11 @@ TEST_F(RunDriverTest, WithoutADeckTheRunAsksForOne) {
 }
 
 TEST_F(RunDriverTest, RunSimulationOffersToSaveAndEndsOnTheSummaryTable) {
+  // No deck: a deck is asked for; answered No, the run ends on the home screen.
   ScriptedContext none(project);
   RunSimulation(none);
   EXPECT_EQ(none.homeShown, 1);
-  EXPECT_TRUE(none.asked.empty());
+  EXPECT_EQ(none.asked, (std::vector<std::string>{kChooseFile}));
   EXPECT_TRUE(none.started.empty());
 
   project.currentInputFile = (folder / "EXAMPLE.QLC").string();
@@ -185,8 +186,127 @@ TEST_F(RunDriverTest, SimulateAllRunsEveryDeckAndPassesAFailingOne) {
   EXPECT_EQ(c.Texts(), (std::vector<std::string>{"Fatal Error. Check for errors and warnings in the .OUT file."}));
   EXPECT_EQ(c.progress, (std::vector<double>{-3, 1, 2, 3}));
   EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"A", "C"}));
-  EXPECT_TRUE(project.currentInputFile.empty());
+  // The deck current before is current again.
+  EXPECT_EQ(project.currentInputFile, (folder / "A.QLC").string());
   EXPECT_GE(c.homeShown, 1);
+}
+
+// Each run command from each state the project can be in: it runs, asks,
+// or says why it cannot; never nothing. The dam engine is real; the
+// spillway phase is left out (RunSteps{}).
+enum class Start { NewFile, SavedUnchanged, SavedChanged, NoDeck, AfterSimulateAll };
+enum class Cmd { RunSimulation, FromOtherScreen, SimulateAll };
+enum class End { SummaryTable, Home };
+
+struct CommandCase {
+  const char* name;
+  Cmd command;
+  Start start;
+  std::vector<RunAnswer> answers;
+  bool chooseDeck;                       // the Build File dialog gives EXAMPLE.QLC
+  std::vector<std::string> asked;        // the questions, in order
+  int saves;                             // Save As runs
+  std::vector<std::string> decksRun;     // the decks given to the dam engine
+  End end;
+  bool currentAfter;                     // EXAMPLE.QLC current at the end (else none)
+  std::vector<std::string> messages;     // texts of the messages shown
+};
+
+TEST_F(RunDriverTest, EveryRunCommandAnswersFromEveryStartingState) {
+  using A = RunAnswer;
+  const std::string example = (folder / "EXAMPLE.QLC").string();
+  const std::vector<std::string> ran{example};
+  const std::vector<std::string> none;
+  const std::vector<std::string> saveQ{kSaveFirst}, chooseQ{kChooseFile}, bothQ{kSaveFirst, kChooseFile};
+  const std::vector<CommandCase> cases = {
+      // Run Simulation.
+      {"new file, saved when asked", Cmd::RunSimulation, Start::NewFile, {A::Yes}, false, saveQ, 1, ran,
+       End::SummaryTable, true, {}},
+      {"new file, not saved, a deck chosen", Cmd::RunSimulation, Start::NewFile, {A::No, A::Yes}, true, bothQ, 0,
+       ran, End::SummaryTable, true, {}},
+      {"new file, not saved, no deck chosen", Cmd::RunSimulation, Start::NewFile, {A::No, A::Cancel}, false, bothQ,
+       0, none, End::Home, false, {}},
+      {"saved and unchanged", Cmd::RunSimulation, Start::SavedUnchanged, {}, false, {}, 0, ran, End::SummaryTable,
+       true, {}},
+      {"saved and changed, saved first", Cmd::RunSimulation, Start::SavedChanged, {A::Yes}, false, saveQ, 1, ran,
+       End::SummaryTable, true, {}},
+      {"saved and changed, run as saved", Cmd::RunSimulation, Start::SavedChanged, {A::No}, false, saveQ, 0, ran,
+       End::SummaryTable, true, {}},
+      {"no deck, one chosen", Cmd::RunSimulation, Start::NoDeck, {A::Yes}, true, chooseQ, 0, ran, End::SummaryTable,
+       true, {}},
+      {"no deck, none chosen", Cmd::RunSimulation, Start::NoDeck, {A::No}, false, chooseQ, 0, none, End::Home, false,
+       {}},
+      {"after Simulate All", Cmd::RunSimulation, Start::AfterSimulateAll, {}, false, {}, 0, ran, End::SummaryTable,
+       true, {}},
+      // The last spillway screen's Run Simulation: always offers to save.
+      {"other screen, new file, saved", Cmd::FromOtherScreen, Start::NewFile, {A::Yes}, false, saveQ, 1, ran,
+       End::Home, true, {}},
+      {"other screen, new file, not saved", Cmd::FromOtherScreen, Start::NewFile, {A::No, A::No}, false, bothQ, 0,
+       none, End::Home, false, {}},
+      {"other screen, saved and unchanged", Cmd::FromOtherScreen, Start::SavedUnchanged, {A::No}, false, saveQ, 0,
+       ran, End::Home, true, {}},
+      {"other screen, saved and changed", Cmd::FromOtherScreen, Start::SavedChanged, {A::Yes}, false, saveQ, 1, ran,
+       End::Home, true, {}},
+      {"other screen, no deck, one chosen", Cmd::FromOtherScreen, Start::NoDeck, {A::No, A::Yes}, true, bothQ, 0,
+       ran, End::Home, true, {}},
+      {"other screen, after Simulate All", Cmd::FromOtherScreen, Start::AfterSimulateAll, {A::No}, false, saveQ, 0,
+       ran, End::Home, true, {}},
+      // Simulate All: the decks of the folder, the current deck kept.
+      {"all, new file, saved first", Cmd::SimulateAll, Start::NewFile, {A::Yes}, false, saveQ, 1, ran, End::Home,
+       true, {}},
+      {"all, new file, not saved", Cmd::SimulateAll, Start::NewFile, {A::No}, false, saveQ, 0, ran, End::Home, false,
+       {}},
+      {"all, saved and unchanged", Cmd::SimulateAll, Start::SavedUnchanged, {}, false, {}, 0, ran, End::Home, true,
+       {}},
+      {"all, saved and changed", Cmd::SimulateAll, Start::SavedChanged, {A::No}, false, saveQ, 0, ran, End::Home,
+       true, {}},
+      {"all, no deck", Cmd::SimulateAll, Start::NoDeck, {}, false, {}, 0, ran, End::Home, false, {}},
+      {"all, after Simulate All", Cmd::SimulateAll, Start::AfterSimulateAll, {}, false, {}, 0, ran, End::Home, true,
+       {}},
+  };
+  for (const CommandCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    project.currentInputFile = k.start == Start::NewFile || k.start == Start::NoDeck ? "" : example;
+    if (k.start == Start::AfterSimulateAll) {
+      ScriptedContext before(project);
+      ASSERT_EQ(SimulateAll(before, RunSteps{}), 1);
+      ASSERT_EQ(project.currentInputFile, example);
+    }
+    ScriptedContext c(project);
+    c.unsaved = k.start == Start::NewFile || k.start == Start::SavedChanged;
+    c.saveAs = example;
+    c.answers.assign(k.answers.begin(), k.answers.end());
+    if (k.chooseDeck) c.deckToChoose = example;
+    switch (k.command) {
+      case Cmd::RunSimulation:
+        RunSimulation(c, RunSteps{});
+        break;
+      case Cmd::FromOtherScreen:
+        RunSimulationFromOtherScreen(c, RunSteps{});
+        break;
+      case Cmd::SimulateAll:
+        SimulateAll(c, RunSteps{});
+        break;
+    }
+    EXPECT_EQ(c.asked, k.asked);
+    EXPECT_EQ(c.saves, k.saves);
+    EXPECT_EQ(c.started, k.decksRun);
+    EXPECT_EQ(c.Texts(), k.messages);
+    EXPECT_EQ(c.summaryTableShown, k.end == End::SummaryTable ? 1 : 0);
+    EXPECT_GE(c.homeShown, k.end == End::Home ? 1 : 0);
+    EXPECT_EQ(project.currentInputFile, k.currentAfter ? example : "");
+  }
+}
+
+TEST_F(RunDriverTest, SimulateAllWithoutDecksSaysSo) {
+  fs::remove(folder / "EXAMPLE.QLC");
+  ScriptedContext c(project);
+  EXPECT_EQ(SimulateAll(c, RunSteps{}), 0);
+  EXPECT_EQ(c.Texts(), (std::vector<std::string>{NoDecksToSimulate(folder.string())}));
+  EXPECT_EQ(c.messages[0].title, kBuildTitle);
+  EXPECT_TRUE(c.started.empty());
+  EXPECT_TRUE(c.progress.empty());
+  EXPECT_EQ(c.homeShown, 1);
 }
 
 TEST_F(RunDriverTest, CancelStopsTheRunAndSimulateAll) {

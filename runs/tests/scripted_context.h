@@ -7,6 +7,8 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ struct ScriptedContext : RunContext {
   int hidden = 0;
   std::string deckToChoose;
   bool unsaved = false;
+  std::string saveAs;  // the path Save As gives the screens' input, when set
   int saves = 0;
   int homeShown = 0;
   int summaryTableShown = 0;
@@ -37,6 +40,8 @@ struct ScriptedContext : RunContext {
   std::vector<std::string> started;  // inputs given to programs
   int cancelAtPoll = -1;             // the poll (counted over the whole run) that cancels
   int polls = 0;
+  std::function<bool()> keepGoing;   // asked at every poll too: false cancels
+  int jobs = 0;                      // programs side by side; 0: the default
 
   void ShowProgress(int maximum) override { progress.push_back(-maximum); }
   void SetProgress(double value) override { progress.push_back(value); }
@@ -55,18 +60,29 @@ struct ScriptedContext : RunContext {
   bool HasUnsavedChanges() override { return unsaved; }
   SaveOutcome SaveFirst() override {
     ++saves;
+    if (!saveAs.empty()) project().currentInputFile = saveAs;
+    unsaved = false;
     return SaveOutcome::Saved;
   }
   void ShowHome() override { ++homeShown; }
   void RunEntered(int row) override { entered.push_back(row); }
   void ShowSummaryTable() override { ++summaryTableShown; }
   std::filesystem::path InstallDir() const override { return programs_; }
-  bool Poll() override { return ++polls != cancelAtPoll; }
+  bool Poll() override {
+    if (keepGoing && !keepGoing()) return false;
+    return ++polls != cancelAtPoll;
+  }
   ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
                     const std::string& workingDir) override {
     started.push_back(args.empty() ? program : args.front());
     return RunContext::Run(program, args, workingDir);
   }
+  std::unique_ptr<StartedProgram> Start(const std::string& program, const std::vector<std::string>& args,
+                                        const std::string& workingDir) override {
+    started.push_back(args.empty() ? program : args.front());
+    return RunContext::Start(program, args, workingDir);
+  }
+  int Jobs() const override { return jobs > 0 ? jobs : RunContext::Jobs(); }
 
   // The texts of the messages shown.
   std::vector<std::string> Texts() const {

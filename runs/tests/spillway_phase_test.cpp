@@ -3,9 +3,15 @@
 // alternatives, Stability spillways, graph-data files, progress and cancel.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "project/project.h"
 #include "project/run_index.h"
@@ -166,13 +172,13 @@ TEST_F(PhaseTest, SeveralWidthsAndCrestsRunAsAlternatives) {
     const std::string letter(1, static_cast<char>('a' + k));
     SCOPED_TRACE(letter);
     const fs::path input = d / (letter + ".p2c");
-    expectedLog.push_back(input.string() + " " + folder.string());
+    // Run in the sample's own alternatives folder.
+    expectedLog.push_back(input.string() + " " + d.string());
     auto expected = kAlternativesJob;
     expected[5] = std::string("BTMWIDTH  FEET      ") + widths[k % 3];
     expected[6] = std::string("ASCREST   FEET      ") + crests[k / 3];
     EXPECT_EQ(readLines(input), expected);
     for (int g : {1, 2, 4, 5, 6}) EXPECT_EQ(readLines(d / (letter + ".DG" + std::to_string(g))).size(), 1u);
-    EXPECT_FALSE(fs::exists(d / (letter + ".DG3")));
     // Entered as a run of its own, the summary from field 25 on.
     const std::string name = "X1_0\\" + letter;
     ASSERT_EQ(project.summaryRunNames[static_cast<std::size_t>(k)], name);
@@ -185,8 +191,7 @@ TEST_F(PhaseTest, SeveralWidthsAndCrestsRunAsAlternatives) {
   // The job stays; its summary from the index reads as the run's.
   EXPECT_TRUE(fs::exists(job));
   EXPECT_EQ(ReadRunSummaryLines(folder.string(), "X1_0\\b").spillway[0], "b 0");
-  // Graph-data files left in the project folder: only DG3, which is not moved.
-  for (const auto& name : Files(folder)) EXPECT_NE(name.find(".DG3"), std::string::npos) << name;
+  EXPECT_FALSE(AnyGraphFile(folder)) << "the alternatives leave none in the project folder";
 }
 
 TEST_F(PhaseTest, AnAlternativeWithoutSummaryWarnsAndStopsTheRest) {
@@ -337,11 +342,18 @@ TEST_F(PhaseTest, TwentySamplesGiveTwentyRunsAndTheirProgress) {
   ScriptedContext c(project, programs);
   ASSERT_EQ(RunSpillwayPhase(c, run, true), RunEnd::Done);
   EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
-  const auto logged = Logged();
-  ASSERT_EQ(logged.size(), 20u);
-  for (int i = 0; i < 20; ++i)
-    EXPECT_EQ(logged[static_cast<std::size_t>(i)],
-              (folder / "X" / ("X2_" + std::to_string(i) + ".P2D")).string() + " " + folder.string());
+  // Started in sample order; engines side by side log in the order they
+  // happen to run.
+  std::vector<std::string> expectedStarts{(folder / "X2.lhi").string()}, expectedLog;
+  for (int i = 0; i < 20; ++i) {
+    expectedStarts.push_back((folder / "X" / ("X2_" + std::to_string(i) + ".P2D")).string());
+    expectedLog.push_back(expectedStarts.back() + " " + folder.string());
+  }
+  EXPECT_EQ(c.started, expectedStarts);
+  auto logged = Logged();
+  std::sort(logged.begin(), logged.end());
+  std::sort(expectedLog.begin(), expectedLog.end());
+  EXPECT_EQ(logged, expectedLog);
   // 5 after spillway 1; i * 8 / 20 after sample i; 6 and 7.
   ASSERT_EQ(c.progress.size(), 23u);
   EXPECT_EQ(c.progress[0], 5);
@@ -370,6 +382,263 @@ TEST_F(PhaseTest, CancelKeepsEarlierOutputsAndEntersNothing) {
   EXPECT_FALSE(fs::exists(folder / "X" / "X1_0" / "c.p2c"));
   EXPECT_EQ(project.summaryRunNames, (std::vector<std::string>{"EARLIER"}));
   EXPECT_EQ(project.summaryRunCount, 1);
+}
+
+// ------------------------------------------------------------ side by side
+
+// The sampled job of the sampling fixture as spillway 1 of X, with
+// `samples` samples and two bottom widths: every sample runs as the
+// alternatives a and b.
+void WriteSampledAlternatives(const fs::path& job, int samples) {
+  auto lines = readLines(fs::path(QUELDA_TEST_DATA) / "sampling" / "SAMPLED.AS1");
+  for (auto& l : lines) {
+    if (l.rfind("LHS ", 0) == 0) {
+      std::string count = std::to_string(samples);
+      count.resize(10, ' ');
+      l.replace(10, 10, count);
+    }
+    if (l.rfind("BTMWIDTH", 0) == 0) l = "BTMWIDTH  FEET      100       120";
+  }
+  writeFile(job, joinCrLf(lines));
+}
+
+// "<sample>/<letter>" of an alternative's job, "<run folder>/<sample>" of a
+// single job.
+std::string KeyOf(const std::string& input) {
+  const fs::path p(input);
+  return p.parent_path().filename().string() + "/" + p.stem().string();
+}
+
+// Engines that end only when the test's order says: started side by side,
+// the newest running one ends first (or the oldest), and only once `jobs`
+// have started, so that later samples finish before earlier ones. An engine
+// leaves what the fake engine script leaves: its graph-data files in its
+// working folder and a 34-line summary beside its input (none for the keys
+// in `noSummary`). Records the shared steps of the run in `events`.
+struct OrderedEnginesContext : ScriptedContext {
+  using ScriptedContext::ScriptedContext;
+  enum class Order { NewestFirst, OldestFirst };
+  Order order = Order::NewestFirst;
+  std::set<std::string> noSummary, cannotStart, signalled;
+  std::vector<std::string> ended, stopped, events;
+
+  struct Fake : StartedProgram {
+    OrderedEnginesContext* owner = nullptr;
+    std::string input, workingDir;
+    std::optional<ProcessResult> end;
+    ~Fake() override { owner->Forget(this); }
+    std::optional<ProcessResult> End() override { return owner->EndOf(*this); }
+    void Stop(bool) override {
+      if (end) return;
+      owner->stopped.push_back(KeyOf(input));
+      owner->Forget(this);
+      end = ProcessResult{ProcessResult::End::Signalled, SIGTERM};
+    }
+  };
+  std::vector<Fake*> running;
+  int starts = 0;
+
+  std::unique_ptr<StartedProgram> Start(const std::string&, const std::vector<std::string>& args,
+                                        const std::string& workingDir) override {
+    started.push_back(args.front());
+    ++starts;
+    auto fake = std::make_unique<Fake>();
+    fake->owner = this;
+    fake->input = args.front();
+    fake->workingDir = workingDir;
+    if (cannotStart.count(KeyOf(fake->input)))
+      fake->end = ProcessResult{};
+    else
+      running.push_back(fake.get());
+    return fake;
+  }
+  void Forget(Fake* f) { running.erase(std::remove(running.begin(), running.end(), f), running.end()); }
+  std::optional<ProcessResult> EndOf(Fake& f) {
+    if (f.end) return f.end;
+    if (starts < Jobs() || running.empty() || (order == Order::NewestFirst ? running.back() : running.front()) != &f)
+      return std::nullopt;
+    Forget(&f);
+    const std::string key = KeyOf(f.input);
+    ended.push_back(key);
+    if (signalled.count(key)) return f.end = ProcessResult{ProcessResult::End::Signalled, SIGSEGV};
+    const fs::path input(f.input);
+    for (int k = 1; k <= 6; ++k)
+      writeFile(fs::path(f.workingDir) / (input.stem().string() + ".DG" + std::to_string(k)), "run\n");
+    if (!noSummary.count(key)) {
+      std::string dis;
+      for (int i = 0; i < 34; ++i) dis += input.stem().string() + " " + std::to_string(i) + "\n";
+      writeFile(fs::path(input).replace_extension(".DIS"), dis);
+    }
+    return f.end = ProcessResult{ProcessResult::End::Exited, 0};
+  }
+
+  void Message(RunIcon icon, const std::string& title, const std::string& text) override {
+    events.push_back("message " + text);
+    ScriptedContext::Message(icon, title, text);
+  }
+  void SetProgress(double value) override {
+    events.push_back("progress " + std::to_string(static_cast<int>(value)));
+    ScriptedContext::SetProgress(value);
+  }
+  void RunEntered(int row) override {
+    events.push_back("entered " + project().summaryRunNames[static_cast<std::size_t>(row)]);
+    ScriptedContext::RunEntered(row);
+  }
+};
+
+struct SideBySideTest : PhaseTest {
+  void SetUp() override {
+    PhaseTest::SetUp();
+    fs::create_directories(programs);
+    fs::copy_file(fs::path(QUELDA_BIN_DIR) / "SorrelLHS", programs / "SorrelLHS");
+  }
+};
+
+TEST_F(SideBySideTest, LaterSamplesEndingFirstAreTakenInSampleOrder) {
+  // Four samples of two alternatives each; sample 2's b leaves no summary.
+  // One engine at a time and four at once give the same steps in the same
+  // order, and the same files.
+  std::map<int, std::map<std::string, std::string>> filesOf;
+  for (int jobs : {1, 4}) {
+    SCOPED_TRACE("jobs " + std::to_string(jobs));
+    fs::remove_all(folder / "X");
+    fs::create_directories(folder / "X");
+    WriteSampledAlternatives(folder / "X.AS1", 4);
+    project.summaryRunNames.clear();
+    project.summaryRows.clear();
+    project.summaryRunCount = 0;
+    OrderedEnginesContext c(project, programs);
+    c.jobs = jobs;
+    c.noSummary = {"X1_2/b"};
+    ASSERT_EQ(RunSpillwayPhase(c, run, true), RunEnd::Done);
+
+    if (jobs == 4) {
+      EXPECT_EQ(c.ended, (std::vector<std::string>{"X1_3/a", "X1_3/b", "X1_2/a", "X1_2/b", "X1_1/a", "X1_1/b",
+                                                   "X1_0/a", "X1_0/b"}))
+          << "the later samples end first";
+    }
+    EXPECT_EQ(c.events, (std::vector<std::string>{
+                            "entered X1_0\\a", "entered X1_0\\b", "progress 1",
+                            "entered X1_1\\a", "entered X1_1\\b", "progress 2",
+                            "entered X1_2\\a", "message Unable to build the summary file for b.", "progress 3",
+                            "entered X1_3\\a", "entered X1_3\\b", "progress 4",
+                            "progress 5", "progress 6", "progress 7"}));
+    EXPECT_EQ(c.entered, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(c.stopped.empty());
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      if (e.is_regular_file()) filesOf[jobs][fs::relative(e.path(), folder).string()] = readFile(e.path());
+  }
+  EXPECT_EQ(filesOf[1], filesOf[4]);
+  EXPECT_EQ(filesOf[4].count("X/X1_3/b.DG6"), 1u);
+  EXPECT_EQ(filesOf[4].count("X/X1_2/b.DIS"), 0u);
+}
+
+TEST_F(SideBySideTest, AnEngineThatFailsEndsTheRunAtItsSample) {
+  using Order = OrderedEnginesContext::Order;
+  struct Case {
+    const char* what;
+    int jobs;
+    Order order;
+    std::string cannotStart, signalled;
+    std::vector<std::string> events;   // what the run shows, in order
+    std::vector<std::string> started;  // nothing after the failure
+    std::vector<std::string> stopped;  // engines of later samples ended by the run
+  };
+  const std::string d = (folder / "X").string();
+  const std::vector<Case> cases = {
+      {"a later sample cannot start",
+       3,
+       Order::NewestFirst,
+       "X1_2/a",
+       "",
+       {"entered X1_0\\a", "entered X1_0\\b", "progress 1", "entered X1_1\\a", "entered X1_1\\b", "progress 2",
+        "message Unable to run MarloSim on " + d + "/X1_2/a.p2c."},
+       {"X1_0/a", "X1_1/a", "X1_2/a", "X1_1/b", "X1_0/b"},
+       {}},
+      {"the first sample cannot start, one at a time",
+       1,
+       Order::NewestFirst,
+       "X1_0/a",
+       "",
+       {"message Unable to run MarloSim on " + d + "/X1_0/a.p2c."},
+       {"X1_0/a"},
+       {}},
+      {"a signal ends the first sample while later ones run",
+       3,
+       Order::OldestFirst,
+       "",
+       "X1_0/a",
+       {"message Unable to run MarloSim on " + d + "/X1_0/a.p2c."},
+       {"X1_0/a", "X1_1/a", "X1_2/a"},
+       {"X1_1/a", "X1_2/a"}},
+      {"a signal ends a later alternative",
+       2,
+       Order::NewestFirst,
+       "",
+       "X1_1/b",
+       {"entered X1_0\\a", "entered X1_0\\b", "progress 1", "entered X1_1\\a",
+        "message Unable to run MarloSim on " + d + "/X1_1/b.p2c."},
+       {"X1_0/a", "X1_1/a", "X1_1/b", "X1_0/b"},
+       {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fs::remove_all(folder / "X");
+    fs::create_directories(folder / "X");
+    WriteSampledAlternatives(folder / "X.AS1", 5);
+    project.summaryRunNames = {"EARLIER"};
+    project.summaryRows.assign(1, {});
+    project.summaryRunCount = 1;
+    OrderedEnginesContext c(project, programs);
+    c.jobs = k.jobs;
+    c.order = k.order;
+    if (!k.cannotStart.empty()) c.cannotStart = {k.cannotStart};
+    if (!k.signalled.empty()) c.signalled = {k.signalled};
+    EXPECT_EQ(RunSpillwayPhase(c, run, true), RunEnd::Failed);
+    EXPECT_EQ(c.events, k.events);
+    EXPECT_EQ(c.stopped, k.stopped);
+    EXPECT_TRUE(c.running.empty()) << "every engine has ended";
+    std::vector<std::string> started;
+    for (const auto& input : c.started)
+      if (fs::path(input).extension() == ".p2c") started.push_back(KeyOf(input));
+    EXPECT_EQ(started, k.started);
+    EXPECT_EQ(project.summaryRunNames, (std::vector<std::string>{"EARLIER"})) << "nothing entered";
+  }
+}
+
+TEST_F(SideBySideTest, CancelEndsEveryRunningEngineAndEntersNothing) {
+  // Engines that note their process id and wait; the run is cancelled once
+  // three run at once.
+  const fs::path pids = dir.path / "pids";
+  fs::create_directories(pids);
+  WriteProgram(programs, "MarloSim", "name=$(basename \"$(dirname \"$1\")\")_$(basename \"$1\")\n"
+               "echo $$ > '" + pids.string() + "'/$name\nexec sleep 60\n");
+  WriteSampledAlternatives(folder / "X.AS1", 6);
+  project.summaryRunNames = {"EARLIER"};
+  project.summaryRows.assign(1, {});
+  project.summaryRunCount = 1;
+  ScriptedContext c(project, programs);
+  c.jobs = 3;
+  const auto noted = [&] {
+    std::vector<pid_t> ids;
+    for (const auto& e : fs::directory_iterator(pids)) {
+      const auto text = readFile(e.path());
+      if (!text.empty() && text.back() == '\n') ids.push_back(static_cast<pid_t>(std::stol(text)));
+    }
+    return ids;
+  };
+  c.keepGoing = [&] { return noted().size() < 3; };
+  EXPECT_EQ(RunSpillwayPhase(c, run, true), RunEnd::Cancelled);
+  const auto ids = noted();
+  ASSERT_EQ(ids.size(), 3u);
+  for (pid_t id : ids) EXPECT_NE(::kill(id, 0), 0) << "engine " << id << " still there";
+  EXPECT_EQ(std::count_if(c.started.begin(), c.started.end(),
+                          [](const std::string& input) { return fs::path(input).extension() == ".p2c"; }),
+            3)
+      << "nothing started after the cancel";
+  EXPECT_EQ(project.summaryRunNames, (std::vector<std::string>{"EARLIER"}));
+  EXPECT_EQ(project.summaryRunCount, 1);
+  EXPECT_TRUE(c.entered.empty());
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/gui/messages.h"
+#include "common/gui/shell.h"
 #include "common/gui/twips.h"
 #include "project/project.h"
 
@@ -219,14 +221,41 @@ bool DistWindow::Ok() {
 void DistWindow::Cancel() { Finish(); }
 
 void DistWindow::Finish() {
-  if (screen_) screen_->setEnabled(true);
+  QPointer<QWidget> screen = screen_;
+  if (screen) screen->setEnabled(true);
   screen_ = nullptr;
   Frame()->hide();
+  if (screen) ReturnTo(*screen);
+}
+
+void DistWindow::ReturnTo(QWidget& screen) {
+  // The area activates no window when the active one hides: the screen
+  // that opened the editor takes the focus and the frame's menus back.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(screen.parentWidget()); sub && sub->mdiArea()) {
+    QMdiArea* area = sub->mdiArea();
+    if (area->activeSubWindow() == sub) {
+      if (Shell* shell = CurrentShell()) shell->ShowMenusOf(&screen);
+    } else {
+      area->setActiveSubWindow(sub);
+    }
+  }
+  if (!screen.isAncestorOf(QApplication::focusWidget())) {
+    QWidget* next = screen.focusWidget();
+    (next && next->isEnabled() ? next : &screen)->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 bool DistWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    // After the click that gave the focus has placed the cursor.
+    if (auto* box = qobject_cast<QLineEdit*>(watched))
+      QTimer::singleShot(0, box, [box] { box->selectAll(); });
+    return false;
+  }
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
+  // Typing over the selected text replaces it, as in the screens' boxes.
+  if (key->matches(QKeySequence::SelectAll)) return false;
   switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

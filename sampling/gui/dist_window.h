@@ -3,8 +3,9 @@
 // single value) and sets the project's number of instances, seed and
 // sampling method. It is opened by the Range buttons of the auxiliary
 // spillway properties screen (command "sampling.range"), which it disables
-// while it shows; OK (after the checks) and Cancel hide it and enable that
-// screen again. The close box acts as OK unless the program is closing.
+// while it shows; OK (after the checks) and Cancel hide it and give that
+// screen back its use, the focus and the frame's menus. The boxes select
+// their whole text on gaining the focus and on Ctrl+A. The close box acts as OK unless the program is closing.
 //
 // The window only shows and forwards: what it shows and stores is
 // DistEditorState (sampling/distribution_editor.h).
@@ -59,6 +60,8 @@ class DistWindow : public QWidget {
   void OnKindChosen(int index);
   void Load(int property);
   void Finish();
+  // Activates `screen` (the opener) with its menus and gives it the focus.
+  void ReturnTo(QWidget& screen);
   QWidget* Frame();  // the window that is shown and hidden (sub-window or this)
 
   Project& project_;

@@ -279,6 +279,45 @@ TEST_F(AuxScreens, MaterialsListThroughItsButtons) {
   EXPECT_EQ(project().materialRecords(0, project().materialOrder(0, 1)).plasticityIndex, "12");
 }
 
+// A new material, added or inserted after one that carries the other
+// property of percent clay and detachment rate, shows empty fields, and
+// choosing that property stores nothing of the material shown before.
+TEST_F(AuxScreens, NewMaterialsShowEmptyFields) {
+  Nine(1);
+  Kind(0, "optProfile", "optVosk");
+  screens().Screen(9)->cmdNext->click();
+  AuxPropertiesScreen* p = Properties();
+  p->SSTab1->setCurrentIndex(2);
+  Type(Box("txtDescript"), "A");
+  Type(Box("txtPercent"), "30");
+  p->cmdAddMaterial->click();
+  Type(Box("txtDescript"), "B");
+  Child<QRadioButton>(p, "optDetach")->click();
+  Type(Box("txtDetach"), "1.2");
+  Type(Box("txtPlastic"), "14");
+  for (QPushButton* button : {p->cmdInsertMaterial, p->cmdAddMaterial}) {
+    // From material B each time.
+    for (int k = 0; k < 4 && Box("txtDescript")->text() != "B"; ++k) p->cmdNextMaterial->click();
+    ASSERT_EQ(Box("txtDetach")->text(), "1.2");
+    button->click();
+    const int shown = p->MaterialShown();
+    for (const char* box : {"txtDescript", "txtPlastic", "txtDry", "txtPercent", "txtDetach", "txtHead",
+                            "txtRepresent"})
+      EXPECT_EQ(Box(box)->text(), "") << box << " after " << button->objectName().toStdString();
+    EXPECT_TRUE(Child<QRadioButton>(p, "optPercent")->isChecked());
+    // Choosing the detachment rate on the new material, then moving on.
+    Child<QRadioButton>(p, "optDetach")->click();
+    p->cmdPreMaterial->click();
+    const MaterialRecord& fresh = project().materialRecords(0, project().materialOrder(0, shown));
+    EXPECT_EQ(fresh.detachmentRate, "") << button->objectName().toStdString();
+    EXPECT_EQ(fresh.plasticityIndex, "");
+  }
+  // B is still B.
+  const MaterialRecord& b = project().materialRecords(0, project().materialOrder(0, 3));
+  EXPECT_EQ(b.description, "B");
+  EXPECT_EQ(b.detachmentRate, "1.2");
+}
+
 TEST_F(AuxScreens, EnteringThePropertiesScreenKeepsTheMaterialsRead) {
   Nine(1);
   Kind(0, "optProfile", "optVosk");

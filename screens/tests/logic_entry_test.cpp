@@ -55,3 +55,73 @@ TEST(TypingBuffer, FirstKeyReplacesTheCellAndBackspaceStartsFromIt) {
   for (char c : std::string("1-2..3")) cell = b.Type(c);
   EXPECT_EQ(cell, "1-2..3");
 }
+
+TEST(NumberBoxes, KindsByName) {
+  const std::pair<const char*, BoxKind> cases[] = {
+      {"frmProjectInformation.txtWatershedID", BoxKind::FreeText},
+      {"frmStructureTable.txtStructureID", BoxKind::FreeText},
+      {"frmHydrographData.txtTitle", BoxKind::FreeText},
+      {"frmAuxSpillways.txtsway(1)", BoxKind::FreeText},
+      {"frmAuxSpillwayProfile.txtDescript", BoxKind::FreeText},
+      {"frmDamSurface.txtCrestWidth", BoxKind::Number},
+      {"Properties.txtKd", BoxKind::Number},
+      {"frmAuxSpillwayProfile.txtDetach", BoxKind::Number},
+      {"frmPSConduit.txtWeirLength", BoxKind::Number},
+      {"frmStructureTable.txtValleyFloor", BoxKind::SignedNumber},
+      {"frmPSConduit.txtInvertElevAtOutlet", BoxKind::SignedNumber},
+      {"frmHeadcut.txtb2", BoxKind::SignedNumber},
+  };
+  for (const auto& [name, kind] : cases) EXPECT_EQ(TextBoxKind(name), kind) << name;
+}
+
+TEST(NumberBoxes, TextThatIsANumberBeingWritten) {
+  struct Case {
+    const char32_t* text;
+    bool number, signedNumber;
+  };
+  const Case cases[] = {
+      {U"", true, true},        {U"12", true, true},     {U"1.", true, true},
+      {U".5", true, true},      {U"-", false, true},     {U"-2.5", false, true},
+      {U"1.2.3", false, false}, {U"1-2", false, false},  {U"--1", false, false},
+      {U"abc", false, false},   {U"1e3", false, false},  {U" 1", false, false},
+      {U"+1", false, false},    {U"1,5", false, false},
+  };
+  for (const Case& c : cases) {
+    const std::u32string t = c.text;
+    EXPECT_EQ(NumberTextAllowed(t, BoxKind::Number), c.number) << t.size();
+    EXPECT_EQ(NumberTextAllowed(t, BoxKind::SignedNumber), c.signedNumber) << t.size();
+    EXPECT_TRUE(NumberTextAllowed(t, BoxKind::FreeText));
+  }
+}
+
+TEST(NumberBoxes, KeysByWhatTheyWouldLeave) {
+  struct Case {
+    BoxKind kind;
+    const char32_t* text;
+    int start, length;
+    char32_t key;
+    KeyVerdict verdict;
+  };
+  const Case cases[] = {
+      {BoxKind::Number, U"12", 2, 0, U'.', KeyVerdict::Accept},
+      {BoxKind::Number, U"1.2", 3, 0, U'.', KeyVerdict::Refuse},    // a second point
+      {BoxKind::Number, U"1.2", 1, 1, U'.', KeyVerdict::Accept},    // typed over the point
+      {BoxKind::Number, U"12", 0, 0, U'-', KeyVerdict::Refuse},     // no negatives here
+      {BoxKind::SignedNumber, U"12", 0, 0, U'-', KeyVerdict::Accept},
+      {BoxKind::SignedNumber, U"12", 1, 0, U'-', KeyVerdict::Refuse},  // only leading
+      {BoxKind::SignedNumber, U"-12", 0, 0, U'-', KeyVerdict::Refuse},
+      {BoxKind::SignedNumber, U"-12", 0, 3, U'-', KeyVerdict::Accept},
+      {BoxKind::Number, U"12", 2, 0, U'a', KeyVerdict::Refuse},
+      {BoxKind::Number, U"12", 2, 0, U' ', KeyVerdict::Refuse},
+      {BoxKind::Number, U"12", 2, 0, 8, KeyVerdict::Backspace},
+      {BoxKind::Number, U"12", 2, 0, 13, KeyVerdict::Enter},
+      {BoxKind::Number, U"12", 2, 0, 1, KeyVerdict::Pass},    // Ctrl+A
+      {BoxKind::Number, U"12", 2, 0, 22, KeyVerdict::Pass},   // Ctrl+V: the paste is checked whole
+      {BoxKind::Number, U"12", 2, 0, 0, KeyVerdict::Pass},    // an arrow
+      {BoxKind::FreeText, U"Dam", 3, 0, U'x', KeyVerdict::Pass},
+      {BoxKind::Number, U"12", 9, 4, U'3', KeyVerdict::Accept},  // a stray cursor is clamped
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NumberBoxKey(c.key, c.kind, c.text, c.start, c.length), c.verdict)
+        << static_cast<int>(c.key) << " at " << c.start;
+}

@@ -1,11 +1,15 @@
 // Writes the example project's deck and spillway job file with the
-// program's own deck writer: make_example <project directory>.
+// program's own deck writer: make_example <project directory> [variant...].
 // The directory must exist (it holds the project's owner marker and run
 // index); EXAMPLE.QLC and EXAMPLE.AS1 are written into it, their job links
 // naming the dam report "EXAMPLE.OUT" without a folder.
+// Variants of the cross-program tests, applied in the order given:
+// "sampling" (a sampling block on two material properties), "two-widths"
+// (two bottom widths analysed in one job: alternatives).
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "runs/job_split.h"
@@ -14,8 +18,14 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-  if (argc != 2 || !fs::is_directory(argv[1])) {
-    std::cerr << "usage: make_example <existing project directory>\n";
+  const std::map<std::string, void (*)(quelda::Project&)> variants = {
+      {"sampling", quelda::integration::UseSampling},
+      {"two-widths", quelda::integration::UseTwoBottomWidths},
+  };
+  bool known = true;
+  for (int i = 2; i < argc; ++i) known = known && variants.count(argv[i]);
+  if (argc < 2 || !fs::is_directory(argv[1]) || !known) {
+    std::cerr << "usage: make_example <existing project directory> [sampling] [two-widths]\n";
     return 2;
   }
   const fs::path dir = fs::absolute(argv[1]);
@@ -25,6 +35,7 @@ int main(int argc, char** argv) {
 
   quelda::Project project = quelda::integration::NewProject();
   quelda::integration::FillExampleProject(project);
+  for (int i = 2; i < argc; ++i) variants.at(argv[i])(project);
   const std::string failure = quelda::integration::SaveProject(project, deck.string());
   if (!failure.empty()) {
     std::cerr << "make_example: " << failure << "\n";
