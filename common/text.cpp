@@ -25,6 +25,15 @@ std::size_t LastSep(std::string_view s) {
 
 namespace {
 
+// The exponent of a scientific text written by to_chars ("e+308", "e-05").
+int ExponentOf(std::string_view sci, std::size_t e) {
+  std::size_t at = e + 1;
+  if (at < sci.size() && sci[at] == '+') ++at;
+  int exp = 0;
+  if (at < sci.size()) std::from_chars(sci.data() + at, sci.data() + sci.size(), exp);
+  return exp;
+}
+
 // Takes the first `length` characters off `text` and drops `skip` more (the
 // separator); without a separator (npos) the whole text goes.
 std::string TakeFront(std::string& text, std::size_t length, std::size_t skip) {
@@ -163,15 +172,17 @@ double SafeCDbl(std::string_view text) {
 double RoundVariant(double value, int decimals) {
   double scale = std::pow(10.0, decimals);
   double scaled = value * scale;
+  // A value so large that scaling overflows has no decimals to round.
+  if (!std::isfinite(scaled)) return value;
   double r = std::nearbyint(scaled);  // default rounding mode: ties to even
   return r / scale;
 }
 
+std::string NonFiniteText(double value) { return value != value ? "NaN" : (value > 0 ? "Inf" : "-Inf"); }
+
 std::string PlainDecimal(double value) {
   if (value == 0) return "0";
-  // A value that is no number is written as GeneralNumber writes it, never
-  // parsed as digits.
-  if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Inf" : "-Inf");
+  if (!std::isfinite(value)) return NonFiniteText(value);
   char buf[64];
   // 15 significant digits (to_chars ignores the locale), then written out
   // without exponent.
@@ -179,8 +190,8 @@ std::string PlainDecimal(double value) {
   std::string sci(buf, res.ptr);
   bool neg = sci[0] == '-';
   if (neg) sci.erase(0, 1);
-  auto e = sci.find('e');
-  int exp = std::stoi(sci.substr(e + 1));
+  const auto e = sci.find('e');
+  const int exp = ExponentOf(sci, e);
   std::string mant = sci.substr(0, e);
   mant.erase(std::remove(mant.begin(), mant.end(), '.'), mant.end());
   while (mant.size() > 1 && mant.back() == '0') mant.pop_back();
@@ -196,8 +207,15 @@ std::string PlainDecimal(double value) {
   return neg ? "-" + out : out;
 }
 
+bool WholePartFits(double value, std::size_t width) {
+  if (!std::isfinite(value)) return false;
+  const std::string text = PlainDecimal(value);
+  const auto point = text.find('.');
+  return (point == std::string::npos ? text.size() : point) <= width;
+}
+
 std::string GeneralNumber(double value, int digits) {
-  if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Inf" : "-Inf");
+  if (!std::isfinite(value)) return NonFiniteText(value);
   if (value == 0) return "0";
   const double a = std::fabs(value);
   if (a >= 1e15 || a < 1e-15) {
@@ -210,7 +228,7 @@ std::string GeneralNumber(double value, int digits) {
       while (mant.back() == '0') mant.pop_back();
       if (mant.back() == '.') mant.pop_back();
     }
-    const int exp = std::stoi(s.substr(e + 1));
+    const int exp = ExponentOf(s, e);
     char ebuf[16];
     std::snprintf(ebuf, sizeof ebuf, "E%c%02d", exp < 0 ? '-' : '+', exp < 0 ? -exp : exp);
     return mant + ebuf;

@@ -35,7 +35,8 @@ std::string ExistingFolderOf(std::string_view path);
 double SafeCDbl(std::string_view text);
 // Rounds by magnitude and shows exactly `decimals` decimals.
 std::string FormatRounded(double value, int decimals);
-// Rounds to `decimals` places, a tie going to the even digit.
+// Rounds to `decimals` places, a tie going to the even digit; a value too
+// large to scale (or not finite) comes back as it is.
 double RoundVariant(double value, int decimals);
 // log10 of a value; throws std::invalid_argument for zero, negative values
 // or a text that is not a number.
@@ -44,8 +45,15 @@ double LogBase10(std::string_view text);
 std::string RemoveChar(std::string_view text, std::string_view ch);
 
 // Plain decimal text of a value: up to 15 significant digits, no exponent,
-// C locale; "Inf", "-Inf" or "NaN" for a value that is no number.
+// C locale; "Inf", "-Inf" or "NaN" (NonFiniteText) for a value that is no
+// number; never throws.
 std::string PlainDecimal(double value);
+// "Inf", "-Inf" or "NaN": the text of a value that is not finite.
+std::string NonFiniteText(double value);
+// The value is finite and the whole part of its PlainDecimal text (with the
+// sign) is at most `width` characters: cutting that text to `width` keeps
+// the number's magnitude, losing decimals at most.
+bool WholePartFits(double value, std::size_t width);
 // Short number text: at most `digits` significant digits, no trailing
 // zeros, C locale; values of 1e15 and more (or below 1e-15) in exponent form
 // ("1.5E+16"). GeneralNumber writes as a number joined to a text does:

@@ -91,15 +91,38 @@ class RecordParser {
     if (v) in_.SetCell(grid, row, col, *v);
   }
 
-  // Rows of a table: up to an empty line or "ENDTABLE" (consumed).
-  std::vector<std::string> TableRows() {
+  // Rows of a table: up to an empty line or "ENDTABLE" (consumed). A row
+  // holding a word in columns 1-10 is a record the table swallowed (its
+  // ENDTABLE missing or moved): the read fails, as the records after it
+  // would otherwise be taken as rows and the deck re-shaped on every save.
+  std::vector<std::string> TableRows(const char* table) {
     std::vector<std::string> rows;
     while (next_ < lines_.size()) {
       const std::string& line = lines_[next_++];
       if (line.empty() || KeywordOf(line) == "ENDTABLE") break;
+      if (!KeywordOf(line).empty())
+        Fail(std::string("The ") + table + " table holds the line \"" + TrimBlanks(line) +
+             "\", a record in a table (is its ENDTABLE missing or moved?)");
       rows.push_back(line);
     }
     return rows;
+  }
+
+  // The writer ends these tables at their first row without one of the
+  // `keys` fields (10 columns each, by first column): such a row may only be
+  // a blank last row, or the rows from it on would be lost on the next save.
+  static void CheckCompleteRows(const std::vector<std::string>& rows, std::initializer_list<size_t> keys,
+                                const char* table, const char* what) {
+    for (size_t k = 0; k < rows.size(); ++k) {
+      bool complete = true;
+      for (size_t c : keys) complete = complete && !TrimmedColumns(rows[k], c, c + 9).value_or("").empty();
+      if (complete) continue;
+      bool dataFollows = !TrimBlanks(rows[k]).empty();
+      for (size_t j = k + 1; j < rows.size() && !dataFollows; ++j) dataFollows = !TrimBlanks(rows[j]).empty();
+      if (dataFollows)
+        Fail("Row " + std::to_string(k + 1) + " of the " + table + " table has no " + what + " (\"" +
+             TrimBlanks(rows[k]) + "\"): a save would end the table there");
+    }
   }
 
   static void CheckRows(size_t count, size_t limit, const char* table) {
@@ -159,8 +182,9 @@ class RecordParser {
       Put(line, 31, 40, ds + "textConduitBaseElevation");
       Put(line, 41, 50, ds + "textConduitProfileStation");
     } else if (key == "CRESTPRFL") {
-      auto rows = TableRows();
+      auto rows = TableRows("CRESTPRFL");
       CheckRows(rows.size(), 101, "crest profile");
+      CheckCompleteRows(rows, {11, 21}, "CRESTPRFL", "station or elevation");
       for (size_t k = 0; k < rows.size(); ++k) {
         if (rows[k].size() < 21) continue;
         PutCell(rows[k], 11, 20, ds + "grdTable", 1, static_cast<int>(k + 1));
@@ -168,8 +192,9 @@ class RecordParser {
       }
     } else if (key == "STRUCTURE") {
       Put(line, 11, 20, st + "txtStructureID");
-      auto rows = TableRows();
+      auto rows = TableRows("STRUCTURE");
       CheckRows(rows.size(), 50, "structure");
+      CheckCompleteRows(rows, {21}, "STRUCTURE", "elevation");
       for (size_t k = 0; k < rows.size(); ++k)
         for (int c = 1; c <= 4; ++c)
           PutCell(rows[k], 11 + 10 * c, 20 + 10 * c, st + "grdTable", static_cast<int>(k + 1), c);
@@ -217,8 +242,9 @@ class RecordParser {
                                          : pc + "txtHighStageWeirCoefficient");
       Put(line, 61, 70, pc + "txtFilletSize");
     } else if (key == "TAILWATER") {
-      auto rows = TableRows();
+      auto rows = TableRows("TAILWATER");
       CheckRows(rows.size(), 50, "tailwater");
+      CheckCompleteRows(rows, {11, 21}, "TAILWATER", "elevation or outflow");
       for (size_t k = 0; k < rows.size(); ++k) {
         if (rows[k].size() < 21) continue;
         PutCell(rows[k], 11, 20, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 1);
@@ -253,11 +279,13 @@ class RecordParser {
       in_.SelectOption(pi + "optOvertoppingBreachAnalysis");
     } else if (*breach == "INTERNAL") {
       in_.SelectOption(pi + "optInternalErosionBreachAnalysis");
-    } else {
-      for (const char* o : {"optNoBreachAnalysis", "optOvertoppingBreachAnalysis",
-                            "optInternalErosionBreachAnalysis"})
-        in_.ClearOption(pi + o);
+    } else if (!breach->empty()) {
+      // No analysis could be written back for another word: the next save
+      // would turn it into the default analysis.
+      Fail("The OPTION record's analysis word \"" + *breach +
+           "\" (columns 41-50) is none of NOBREACH, NOBA, DRAWDOWN, BREACH and INTERNAL");
     }
+    // A blank word leaves the analysis as a record without one does.
     if (*breach != "DRAWDOWN") {
       in_.SetCheck(hd + "chk10daydrawdown", 0);
       return;
@@ -307,10 +335,14 @@ class RecordParser {
       Put(line, 51, 60, f + "adjustText(0)");
       Put(line, 61, 70, f + "adjustText(1)");
       Put(line, 71, 80, f + "adjustText(2)");
+      // A drawdown run without the third tolerance has none (the writer
+      // leaves a blank one out): the box is emptied rather than left at its
+      // default, which the next save would write.
+      if (line.size() < 71 && in_.Check(f + "chk10daydrawdown") == 1) in_.SetText(f + "adjustText(2)", "");
     }
     if (!variable) {
       int row = 0;
-      for (const auto& r : TableRows())
+      for (const auto& r : TableRows("hydrograph"))
         for (size_t first = 21; first <= 61; first += 10) {
           auto v = TrimmedColumns(r, first, first + 9);
           if (!v || v->empty()) continue;
@@ -322,6 +354,9 @@ class RecordParser {
       while (next_ < lines_.size()) {
         const std::string& r = lines_[next_++];
         if (r.size() < 21 || KeywordOf(r) == "ENDTABLE") break;
+        if (!KeywordOf(r).empty())
+          Fail("The hydrograph table holds the line \"" + TrimBlanks(r) +
+               "\", a record in a table (is its ENDTABLE missing or moved?)");
         if (TrimBlanks(r.substr(10, 10)).empty()) continue;
         if (++row > 5000) Fail("The hydrograph has more than 5000 points");
         PutCell(r, 11, 20, f + "varTable", row, 0);
@@ -374,11 +409,18 @@ class RecordParser {
     if (auto v = TrimmedColumns(line, 41, 50)) rec.topsoilDepth = *v;
     if (auto v = TrimmedColumns(line, 51, 60)) rec.exitChannelEnd = *v;
     if (auto v = Columns(line, 40, 40)) AnalysisType(*v, i);
-    auto rows = TableRows();
+    auto rows = TableRows("ASSURFACE");
     CheckRows(rows.size(), 100, "surface profile");
     for (size_t k = 0; k < rows.size(); ++k) {
       const long point = static_cast<long>(k + 1);
       const auto& r = rows[k];
+      // A row is taken whole: the deck keeps points by their stations, so a
+      // row without one, or with text past column 70, would be dropped or
+      // re-shaped on the next save.
+      const bool pastEnd = r.size() > 70 && !TrimBlanks(r.substr(70)).empty();
+      if (pastEnd || (TrimmedColumns(r, 11, 20).value_or("").empty() && !TrimBlanks(r).empty()))
+        Fail("row " + std::to_string(point) + " of the ASSURFACE table of spillway " + std::to_string(n) +
+             (pastEnd ? " holds text past column 70" : " has no station") + ": \"" + TrimBlanks(r) + "\"");
       if (auto v = TrimmedColumns(r, 11, 20)) rec.profile(1, point) = *v;
       if (auto v = TrimmedColumns(r, 21, 30)) rec.profile(2, point) = *v;
       for (int c = 2; c <= 5; ++c)
@@ -394,7 +436,7 @@ class RecordParser {
     if (n > p_.auxSpillwayCount) p_.auxSpillwayCount = n;
     Put(line, 12, 20, El("frmAuxSpillways.txtsway", i));
     if (auto v = Columns(line, 21, 21)) AnalysisType(*v, i);
-    auto rows = TableRows();
+    auto rows = TableRows("ASRATING");
     CheckRows(rows.size(), 50, "auxiliary spillway rating");
     const std::string g = El("frmAuxRatingTable.grdTable", i);
     for (size_t k = 0; k < rows.size(); ++k) {

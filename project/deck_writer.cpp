@@ -152,11 +152,13 @@ class DamPartWriter {
     if (Set(t + "optTwoCir") || Set(t + "optTwoRec"))
       inlet += T(f + "txtLowStageCrest") + T(f + "txtOrificeHeight") + T(f + "txtOrificeWidth");
     Line(inlet);
-    std::string code = Set(t + "optSingleCir")   ? "SC"
-                       : Set(t + "optSingleRec") ? "SR"
-                       : Set(t + "optTwoCir")    ? "TC"
-                       : Set(t + "optTwoRec")    ? "TR"
-                                                 : "HD";
+    // With no type chosen the record says "SC": the reader takes that type
+    // for a deck that names none, so a deck saved again keeps its bytes.
+    std::string code = Set(t + "optSingleRec") ? "SR"
+                       : Set(t + "optTwoCir")  ? "TC"
+                       : Set(t + "optTwoRec")  ? "TR"
+                       : Set(t + "optHood")    ? "HD"
+                                               : "SC";
     // The dam engine takes a conduit with a height for a box conduit,
     // whatever the type code says; the screen keeps the height typed for a
     // rectangular type after the type changes. So a circular or hood

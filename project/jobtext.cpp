@@ -55,6 +55,27 @@ void AppendPointLines(std::string& out, const Bounded2<std::string, 1, 2, 1, 100
   }
 }
 
+// The record with its profile as the deck keeps it: the points that have a
+// station, in order, each with the conditions of its index. A point without
+// a station is left out of the deck's own table; the job leaves it out too,
+// or the two would number the points differently and the next open would
+// pair stations, elevations and conditions wrongly.
+AuxSpillwayRecord WithoutBlankStations(const AuxSpillwayRecord& rec) {
+  AuxSpillwayRecord out = rec;
+  int j = 0;
+  for (int k = 1; k <= kMaxPoints; ++k) {
+    if (TrimBlanks(rec.profile(1, k)).empty()) continue;
+    ++j;
+    for (int r = 1; r <= 2; ++r) out.profile(r, j) = rec.profile(r, k);
+    for (int r = 2; r <= 5; ++r) out.conditions(r, j) = rec.conditions(r, k);
+  }
+  for (++j; j <= kMaxPoints; ++j) {
+    for (int r = 1; r <= 2; ++r) out.profile(r, j).clear();
+    for (int r = 2; r <= 5; ++r) out.conditions(r, j).clear();
+  }
+  return out;
+}
+
 // A fill's entry in the ASMATERIAL record: "" (none), the typed number (in
 // place) or the external material's number.
 struct FillEntry {
@@ -320,14 +341,23 @@ class JobTextParser {
     // GO,DESIGN, WSDATA, unknown words) is passed over.
   }
 
+  // A line is taken whole or the read fails: a line with text past column
+  // 70, or a point with an elevation but no station (the deck keeps points
+  // by their stations), would otherwise be re-shaped, and rows lost, on
+  // every save.
   void ProfileTable(LineSource& src) {
     std::string line;
     int k = 1;
     while (src.NextTableLine(line) && !IsEndTable(line)) {
+      if (!TrimBlanks(line.size() > 70 ? line.substr(70) : std::string()).empty())
+        throw JobTextParseError("the ASSPRFL profile table holds text past column 70: \"" + TrimBlanks(line) + "\"");
       for (int i = 0; i < 3; ++i) {
         const std::size_t c = 11 + 20 * i;
-        StorePoint(rec_.profile, k + i, FieldOrEmpty(line, c, c + 9), FieldOrEmpty(line, c + 10, c + 19),
-                   "the profile table");
+        const std::string station = FieldOrEmpty(line, c, c + 9), elevation = FieldOrEmpty(line, c + 10, c + 19);
+        if (station.empty() && !elevation.empty())
+          throw JobTextParseError("point " + Num(k + i) + " of the ASSPRFL profile table has the elevation \"" +
+                                  elevation + "\" but no station");
+        StorePoint(rec_.profile, k + i, station, elevation, "the profile table");
       }
       k += 3;
     }
@@ -563,7 +593,7 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
   std::string text;
   std::string tail;  // the sampling block, built before anything is written
   try {
-    const AuxSpillwayRecord& rec = p.auxSpillwayRecords[i];
+    const AuxSpillwayRecord rec = WithoutBlankStations(p.auxSpillwayRecords[i]);
     const int m = p.materialCount[i];
     if (m < 0 || m > kMaxMaterials)
       return Fail(message, "Error: spillway " + Num(n) + " has " + Num(m) + " materials");

@@ -5,7 +5,6 @@
 #include <limits>
 #include <optional>
 
-#include "common/gui/messages.h"
 
 namespace quelda {
 
@@ -153,9 +152,14 @@ ScalingOutcome Scaling(GraphFrames& g, float& intervalX, float& intervalY) {
   return ScalingOutcome::Ok;
 }
 
-void ScalingWithMessage(GraphFrames& g, float& intervalX, float& intervalY) {
-  if (Scaling(g, intervalX, intervalY) == ScalingOutcome::Failed)
-    ShowMessage(nullptr, MsgIcon::Exclamation, kScalingErrorTitle, kScalingErrorText);
+void ScalingOrNote(GraphFrames& g, float& intervalX, float& intervalY) {
+  if (Scaling(g, intervalX, intervalY) == ScalingOutcome::Failed) g.scalingFailed = true;
+}
+
+bool TakeScalingFailure(GraphFrames& g) {
+  const bool failed = g.scalingFailed;
+  g.scalingFailed = false;
+  return failed;
 }
 
 void FinishDraw(GraphFrames& g, int graphnum) {

@@ -83,6 +83,10 @@ struct GraphFrames {
   // so a refresh or a draw of another graph never puts a hidden canvas in
   // front of Print, Save As and Copy.)
   std::array<bool, kGraphCount> pageEnabled{};
+  // A scaling of a draw failed since the caller last asked
+  // (TakeScalingFailure): the caller says kScalingErrorText. The drawing
+  // code below the window opens no message box of its own.
+  bool scalingFailed = false;
 
   int SeriesCount() const { return static_cast<int>(series.size()); }
   // Load state: extent marker -1, every page disabled, every graphZoom and
@@ -106,8 +110,10 @@ inline const QString kScalingErrorText = QStringLiteral("Scaling error, unable t
 
 // Rounds g.frame in place and sets the tic intervals.
 ScalingOutcome Scaling(GraphFrames& g, float& intervalX, float& intervalY);
-// Scaling that reports a failure through ShowMessage ("Warning").
-void ScalingWithMessage(GraphFrames& g, float& intervalX, float& intervalY);
+// Scaling that notes a failure in g.scalingFailed for the caller to report.
+void ScalingOrNote(GraphFrames& g, float& intervalX, float& intervalY);
+// Whether a scaling failed since the last call; clears the note.
+bool TakeScalingFailure(GraphFrames& g);
 
 // The interval of one axis of range `range` (at least 0.001).
 float TicInterval(double range);

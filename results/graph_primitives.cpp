@@ -60,7 +60,7 @@ void DrawTitle(Canvas& canvas, const QString& text, const GraphStyle& style) {
 }
 
 void DrawAxis(ResultGraphModel& model, float& intervalX, float& intervalY, Canvas& canvas) {
-  ScalingWithMessage(model.frames, intervalX, intervalY);
+  ScalingOrNote(model.frames, intervalX, intervalY);
   SetDataScale(model, canvas);
   canvas.SetDrawWidth(1);
   canvas.SetForeColor(StyleColor(model.style, 1));

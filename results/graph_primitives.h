@@ -39,8 +39,8 @@ class Canvas;
 // bold as they were.
 void DrawTitle(Canvas& canvas, const QString& text, const GraphStyle& style);
 
-// Rounds the frame through Scaling (a failure shown as "Scaling error,
-// unable to draw graph."), sets the data scale, copy pen, width 1, colour 1,
+// Rounds the frame through Scaling (a failure noted for the caller, who
+// shows "Scaling error, unable to draw graph."), sets the data scale, copy pen, width 1, colour 1,
 // and draws the frame's box.
 void DrawAxis(ResultGraphModel& model, float& intervalX, float& intervalY, Canvas& canvas);
 // Tic marks and numbers of the current frame. Leaves solid lines, colour 1.

@@ -76,7 +76,7 @@ void SnapAndScale(ResultGraphModel& model, const Extent& e, float& ix, float& iy
   f.xMax = e.xMax;
   f.yMin = e.yMin;
   f.yMax = e.yMax;
-  ScalingWithMessage(model.frames, ix, iy);
+  ScalingOrNote(model.frames, ix, iy);
   // One series: the axes' right margin is the panels' W / 10.
   model.frames.series.assign(1, Series{});
   SetDataScale(model, c);

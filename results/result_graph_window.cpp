@@ -68,6 +68,7 @@ class ResultGraphWindow::SliderFrames : public FrameSource {
   QString TimeText(int row) override { return frames_.timeText ? frames_.timeText(row) : QString(); }
   bool DrawFrame(int row) override {
     const bool ok = frames_.drawFrame && frames_.drawFrame(row);
+    w_.ReportScalingFailure();
     w_.pic_[17]->update();
     w_.picA_->update();
     return ok;
@@ -341,6 +342,7 @@ void ResultGraphWindow::Load(const QString& openFileName, const QString& outFile
   if (auto anim = MakeAnimation(model_, CanvasesOf(17))) {
     frames17_ = std::make_unique<SliderFrames>(*this, std::move(*anim));
   }
+  ReportScalingFailure();
   player_->SetSource(frames17_.get());
   shownGraph_ = model_.spillwayMode ? 12 : 0;
   stack_->setCurrentIndex(shownGraph_);
@@ -405,8 +407,14 @@ void ResultGraphWindow::DrawGraph(int g) {
     return;
   }
   DrawCatalogueGraph(model_, g, CanvasesOf(g));
+  ReportScalingFailure();
   drawn_[g] = true;
   pic_[g]->update();
+}
+
+void ResultGraphWindow::ReportScalingFailure() {
+  if (TakeScalingFailure(model_.frames))
+    ShowMessage(this, MsgIcon::Exclamation, kScalingErrorTitle, kScalingErrorText);
 }
 
 void ResultGraphWindow::StartAnimation() {
@@ -419,6 +427,7 @@ void ResultGraphWindow::StartAnimation() {
     sliderText_->setVisible(false);
     pic_[17]->canvas().Clear();
     DrawCatalogueGraph(model_, 17, CanvasesOf(17));
+    ReportScalingFailure();
     pic_[17]->update();
     picA_->update();
     return;

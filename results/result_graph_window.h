@@ -127,6 +127,8 @@ class ResultGraphWindow : public QWidget, public MenuOwner, public WindowsMenuHo
   void ShowAnimationButtons(bool show);
   void DrawGraph(int g);
   void StartAnimation();
+  // The "Scaling error" box when a draw's scaling failed.
+  void ReportScalingFailure();
   void LayoutLegend(int k);
   void DrawLegendRows(int k);
   // Rows of the legend: the job's materials, else the project's count.

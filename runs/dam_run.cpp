@@ -124,8 +124,19 @@ Table ParseBlock(const DamDeck& d) {
 
 std::string Pad10(const std::string& s) { return PadField(s, 10); }
 
-std::string VariableLine(double time, double flow) {
-  return std::string(10, ' ') + Pad10(HydrographNumberText(time)) + Pad10(HydrographNumberText(flow));
+// A number of the derived deck's hydrograph, which must fit its field: a
+// value that is not finite, or whose whole part is wider than the field,
+// would be cut into another number. `what` names the field.
+std::string FieldText(double value, const std::string& what) {
+  if (!WholePartFits(value, 10))
+    throw ComputationError("the " + what + " of the derived hydrograph, " + GeneralNumber(value, 6) +
+                           ", cannot be written in a 10-column field");
+  return HydrographNumberText(value);
+}
+
+std::string VariableLine(double time, double flow, std::size_t row) {
+  const std::string at = " of row " + std::to_string(row);
+  return std::string(10, ' ') + Pad10(FieldText(time, "time" + at)) + Pad10(FieldText(flow, "discharge" + at));
 }
 
 // The table tabulated from its first time at the desired step, as lines of
@@ -225,6 +236,7 @@ class DamRun {
  private:
   static void RequirePositive(double step) {
     if (!(step > 0)) throw ComputationError(kStepNotPositive);
+    FieldText(step, "time step");
   }
 
   DamRunEnd Engine(const std::string& input) {
@@ -261,11 +273,13 @@ class DamRun {
     std::vector<double> resampled;
     ResampleHydrograph(resampled, s, t.times, t.flows, t.n, used, count);
     const std::string start =
-        TrimBlanks(d.start).empty() ? Pad10(HydrographNumberText(t.n >= 1 ? t.times[1] : 0)) : Pad10(d.start);
+        TrimBlanks(d.start).empty() ? Pad10(FieldText(t.n >= 1 ? t.times[1] : 0, "start time")) : Pad10(d.start);
     std::vector<std::string> block;
     if (count >= 1) {
       block.push_back(Pad10("HYD") + Pad10(d.title) + HydrographStepField(d.step) + start + "0V");
-      for (const auto& [time, flow] : Tabulate(t, d.step)) block.push_back(VariableLine(time, flow));
+      const auto points = Tabulate(t, d.step);
+      for (std::size_t k = 0; k < points.size(); ++k)
+        block.push_back(VariableLine(points[k].first, points[k].second, k + 1));
     } else {
       std::string record = d.record;
       record.resize(std::max<std::size_t>(record.size(), 40), ' ');
@@ -292,13 +306,15 @@ class DamRun {
         n = 2 * n - 1;
       }
       if (n > kMaxPoints) throw ComputationError("the hydrograph has more than 32767 points");
+      FieldText(used, "time step");
       block.push_back(Pad10("HYD") + Pad10(d.title) + HydrographStepField(used) +
                       (TrimBlanks(d.start).empty() ? std::string(10, ' ') : Pad10(d.start)));
       std::string line;
       for (int k = 1; k <= n; ++k) {
         double ignored = 0;
         if (line.empty()) line = std::string(20, ' ');
-        line += Pad10(HydrographNumberText(InterpolateAtStep(used, t.times, t.flows, t.n, ignored, k)));
+        line += Pad10(FieldText(InterpolateAtStep(used, t.times, t.flows, t.n, ignored, k),
+                                "discharge of point " + std::to_string(k)));
         if (line.size() == 70 || k == n) {
           block.push_back(line);
           line.clear();
@@ -315,10 +331,10 @@ class DamRun {
           const double t0 = base[k - 1].first, t1 = base[k].first;
           for (int j = 1; j < divisor; ++j) {
             const double time = t0 + (t1 - t0) * j / divisor;
-            block.push_back(VariableLine(time, InterpolateLinear(t.times, t.flows, time, t.n)));
+            block.push_back(VariableLine(time, InterpolateLinear(t.times, t.flows, time, t.n), block.size()));
           }
         }
-        block.push_back(VariableLine(base[k].first, base[k].second));
+        block.push_back(VariableLine(base[k].first, base[k].second, block.size()));
       }
     }
     block.push_back("ENDTABLE");

@@ -55,14 +55,17 @@ inline constexpr const char* kStepNotPositive = "the desired time step must be g
 //   warnings in the .OUT file.";
 // - ten passes without convergence: "Failed to converge.";
 // - a listing that cannot be read, a step of 0 or less where one is needed,
-//   more than 32767 points: "Computation Error: <reason>" (stop icon,
-//   "Error").
+//   more than 32767 points, a derived hydrograph number that does not fit
+//   its field: "Computation Error: <reason>" (stop icon, "Error").
 DamRunEnd RunDamSimulation(RunContext& context, const std::string& deck, bool displayProgress);
 
 // ---- parts, for the tests
 
 // A number of a derived hydrograph's data lines: its decimal text without
 // exponent, "0" before a leading ".", cut (not rounded) to 10 characters.
+// The run refuses a derived deck holding a number whose whole part does not
+// fit (WholePartFits): "Computation Error: the discharge of row 3 of the
+// derived hydrograph, Inf, cannot be written in a 10-column field".
 std::string HydrographNumberText(double value);
 // The step field of a derived hydrograph record: a leading blank for a
 // non-negative step, no leading zero (" .25"), padded or cut to 10.

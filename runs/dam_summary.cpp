@@ -51,6 +51,14 @@ std::string ReadBreachTime(const std::string& path) {
   return "N/A";
 }
 
+bool HasPeakValues(const DamSummary& summary) {
+  for (int k : {9, 11, 12}) {
+    const std::string item = TrimBlanks(summary.items[static_cast<std::size_t>(k)]);
+    if (item.empty() || item == "N/A") return false;
+  }
+  return true;
+}
+
 std::array<std::string, kDamSummaryItems> SummaryFileLines(const DamSummary& summary) {
   std::array<std::string, kDamSummaryItems> lines;
   for (int k = 1; k <= kDamSummaryItems; ++k) {
@@ -66,6 +74,7 @@ DamSummary BuildDamSummary(const std::string& path) {
   const std::string listing = Sibling(path, "OUT");
   const DamListingScan scan = ScanDamListing(listing);
   summary.items = scan.items;
+  if (scan.opened && !scan.complete) summary.scanStoppedAt = scan.stoppedAt;
   auto item = [&](int k) -> std::string& { return summary.items[static_cast<std::size_t>(k)]; };
 
   // The pool above the lowest crest point, and the spillways of the run.

@@ -23,7 +23,15 @@ struct DamSummary {
   std::array<std::string, kDamSummaryItems + 1> items;
   // The summary file was written.
   bool written = false;
+  // Empty when the scan read the whole listing; else why it stopped
+  // (DamListingScan::stoppedAt).
+  std::string scanStoppedAt;
 };
+
+// The summary holds the run's peak values: the inflow peak (item 9), the
+// highest pool (11) and the peak outflow (12). A run without them is not
+// entered in the run index.
+bool HasPeakValues(const DamSummary& summary);
 
 // Builds the summary of the run whose deck or listing is `path`: the path's
 // last three characters are replaced by "OUT" (the listing), "DIS" (the

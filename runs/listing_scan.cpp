@@ -13,8 +13,10 @@ namespace quelda {
 namespace {
 
 // Ends the scan: the listing ended inside a handler, a number field is not a
-// number, or a spillway number is out of range.
-struct StopScan {};
+// number, or a spillway number is out of range; `why` says which.
+struct StopScan {
+  std::string why;
+};
 
 // Columns a..b (1-based) of a line: shorter, or empty, when the line is.
 std::string Col(const std::string& line, std::size_t a, std::size_t b) {
@@ -25,13 +27,6 @@ std::string TCol(const std::string& line, std::size_t a, std::size_t b) {
 }
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 bool Contains(const std::string& s, const char* what) { return s.find(what) != std::string::npos; }
-
-// A number field: converted strictly; anything else ends the scan.
-double Number(const std::string& text) {
-  const auto v = ParseDouble(TrimBlanks(text));
-  if (!v || !std::isfinite(*v)) throw StopScan{};
-  return *v;
-}
 
 std::string Rounded(double value, int decimals) { return PlainDecimal(RoundVariant(value, decimals)); }
 
@@ -51,9 +46,12 @@ class LineReader {
   explicit LineReader(const std::filesystem::path& path) : in_(OpenablePath(path.string()), std::ios::binary) {}
   bool ok() const { return static_cast<bool>(in_); }
   bool AtEnd() { return in_.peek() == std::char_traits<char>::eof(); }
+  // The number of the line read last (1-based).
+  long LineNumber() const { return number_; }
   bool Next(std::string& line) {
     line.clear();
     if (AtEnd()) return false;
+    ++number_;
     int c;
     while ((c = in_.get()) != std::char_traits<char>::eof()) {
       if (c == '\n') break;
@@ -65,13 +63,10 @@ class LineReader {
     }
     return true;
   }
-  // The next line, which must exist.
-  void Must(std::string& line) {
-    if (!Next(line)) throw StopScan{};
-  }
 
  private:
   std::ifstream in_;
+  long number_ = 0;
 };
 
 class Scanner {
@@ -92,6 +87,21 @@ class Scanner {
 
  private:
   std::string& item(int k) { return r_.items[static_cast<std::size_t>(k)]; }
+
+  // The next line, which must exist.
+  void Must(std::string& line) {
+    if (!in_.Next(line)) throw StopScan{"the listing ends inside " + std::string(field_)};
+  }
+
+  // A number field of what field_ names: converted strictly; anything else
+  // ends the scan.
+  double Number(const std::string& text) {
+    const auto v = ParseDouble(TrimBlanks(text));
+    if (!v || !std::isfinite(*v))
+      throw StopScan{std::string(field_) + ", line " + std::to_string(in_.LineNumber()) + ": \"" + TrimBlanks(text) +
+                     "\" is not a number"};
+    return *v;
+  }
 
   void Offer(std::string& line, const std::string& head) {
     auto holds = [&](const char* w) { return Contains(head, w); };
@@ -135,17 +145,19 @@ class Scanner {
 
     // ---- report lines
     if (Col(line, 1, 30) == "********** Elevation Summary 1") {
+      field_ = "the elevation summary";
       for (int k = 0; k < 9; ++k) {
-        in_.Must(line);
+        Must(line);
         if (line.size() > 40 && StartsWith(TrimBlanks(line), "Max Pool Elevation")) item(11) = TCol(line, 41, 54);
       }
     }
     if (Col(line, 1, 25) == "********** Flow Summary 2") {
-      in_.Must(line);
-      in_.Must(line);
+      field_ = "the flow summary";
+      Must(line);
+      Must(line);
       if (line.size() > 40) item(12) = TCol(line, 41, 54);
       for (int k = 13; k <= 16; ++k) {
-        in_.Must(line);
+        Must(line);
         if (line.size() <= 40) continue;
         std::string v = TCol(line, 41, 54);
         if (v == "none") v = "N/A";
@@ -185,6 +197,7 @@ class Scanner {
     remember("DWNSTREAM", downstream_);
     if (item(23).empty() && !item(21).empty() && !upstream_.empty() && !crestWidth_.empty() &&
         !downstream_.empty() && !lowPoint_.empty()) {
+      field_ = "the slopes, crest width and low point of the embankment";
       const double width = (Number(downstream_) + Number(upstream_)) * (Number(lowPoint_) - Number(item(21))) +
                            Number(crestWidth_);
       item(23) = Rounded(width, 2);
@@ -219,10 +232,11 @@ class Scanner {
   }
 
   void Hydrograph(std::string& line) {
+    field_ = "the inflow hydrograph table";
     if (line.size() > 11) item(8) = TCol(line, 12, 21);
     double peak = 0;
     while (true) {
-      in_.Must(line);
+      Must(line);
       if (TrimBlanks(line) == "ENDTABLE") break;
       for (std::size_t first = 22; first <= 62; first += 10) {
         if (line.size() < first) break;
@@ -234,14 +248,16 @@ class Scanner {
   }
 
   void SkipTable(std::string& line) {
-    do in_.Must(line);
+    field_ = "the structure table";
+    do Must(line);
     while (TrimBlanks(line) != "ENDTABLE");
   }
 
   void CrestProfile(std::string& line) {
+    field_ = "the crest profile table";
     double first = 0, last = 0, lowest = 0;
     item(6) = "N/A";
-    in_.Must(line);
+    Must(line);
     if (TrimBlanks(line) != "ENDTABLE") {
       if (line.size() > 21) {
         first = last = Number(Col(line, 12, 21));
@@ -249,7 +265,7 @@ class Scanner {
         item(6) = Rounded(lowest, 2);
       }
       while (true) {
-        in_.Must(line);
+        Must(line);
         if (TrimBlanks(line) == "ENDTABLE") break;
         if (line.size() <= 21) continue;
         last = Number(Col(line, 12, 21));
@@ -265,20 +281,26 @@ class Scanner {
 
   // The spillway number of an ASSURFACE or ASRATING record (column 12).
   void SpillwayNumber(const std::string& line) {
+    field_ = "the auxiliary spillway number";
+    auto refuse = [&] {
+      throw StopScan{std::string(field_) + ", line " + std::to_string(in_.LineNumber()) + ": \"" + Col(line, 12, 12) +
+                     "\" is not 1, 2 or 3"};
+    };
     if (line.size() > 11) {
       const double n = RoundVariant(Number(Col(line, 12, 12)), 0);
-      if (n < 1 || n > 3) throw StopScan{};
+      if (n < 1 || n > 3) refuse();
       spillway_ = static_cast<int>(n);
     }
-    if (spillway_ < 1) throw StopScan{};
+    if (spillway_ < 1) refuse();
     r_.spillwayPresent[static_cast<std::size_t>(spillway_ - 1)] = true;
   }
 
   void Surface(std::string& line) {
     SpillwayNumber(line);
+    field_ = "the auxiliary spillway surface profile table";
     double top = 0;
     while (true) {
-      in_.Must(line);
+      Must(line);
       if (TrimBlanks(line) == "ENDTABLE") break;
       if (line.size() > 21) top = std::max(top, Number(Col(line, 22, 31)));
     }
@@ -287,8 +309,9 @@ class Scanner {
 
   void Rating(std::string& line) {
     SpillwayNumber(line);
+    field_ = "the auxiliary spillway rating table";
     while (true) {
-      in_.Must(line);
+      Must(line);
       if (TrimBlanks(line) == "ENDTABLE") break;
       if (line.size() > 21 && Number(Col(line, 22, 31)) == 0) item(spillway_ + 2) = TCol(line, 12, 21);
     }
@@ -296,6 +319,7 @@ class Scanner {
 
   // The first time the routing table shows internal-erosion outflow.
   void Routing(std::string& line) {
+    field_ = "the hydrograph routing table";
     while (true) {
       if (!in_.Next(line)) return;
       const std::string t = TrimBlanks(line);
@@ -320,6 +344,7 @@ class Scanner {
   // 11-50) carry that percentage in 61-70. The marks "*" (41) and "#" (72,
   // or 71) are outside every field read.
   void VegetatedSlope(std::string& line) {
+    field_ = "the vegetated embankment slope stress table";
     for (int k = 0; k < 4; ++k)
       if (!in_.Next(line)) return;
     auto raise = [&](double& max, std::size_t a, std::size_t b) {
@@ -342,11 +367,12 @@ class Scanner {
   }
 
   void RiprappedSlope(std::string& line) {
-    for (int k = 0; k < 4; ++k) in_.Must(line);
+    field_ = "the riprapped embankment slope table";
+    for (int k = 0; k < 4; ++k) Must(line);
     while (!TrimBlanks(line).empty()) {
       if (line.size() > 12) slopeMax_[0] = std::max(slopeMax_[0], Number(Col(line, 13, 30)));
       if (line.size() > 30) slopeMax_[4] = std::max(slopeMax_[4], Number(Col(line, 31, 50)));
-      in_.Must(line);
+      Must(line);
     }
     Finish(true);
   }
@@ -368,6 +394,8 @@ class Scanner {
   bool riprap_ = false;
   bool bareSoil_ = false;
   int spillway_ = 0;
+  // What the numbers read now belong to, for the reason of a stop.
+  const char* field_ = "the listing";
   std::string upstream_, crestWidth_, downstream_, lowPoint_;
   // Running maxima of the slope tables: unit discharge, total stress, its
   // percentage, effective-stress percentage, riprap percentage.
@@ -384,7 +412,8 @@ DamListingScan ScanDamListing(const std::filesystem::path& listing) {
   try {
     Scanner(in, result).Run();
     result.complete = true;
-  } catch (const StopScan&) {
+  } catch (const StopScan& stop) {
+    result.stoppedAt = stop.why;
   }
   return result;
 }

@@ -38,6 +38,9 @@ struct DamListingScan {
   std::array<bool, 3> spillwayPresent{false, false, false};
   bool opened = false;
   bool complete = false;
+  // Why an incomplete scan stopped: what was being read, the line number
+  // and the text that is not a number (or "the listing ends inside ...").
+  std::string stoppedAt;
 };
 
 DamListingScan ScanDamListing(const std::filesystem::path& listing);

@@ -110,7 +110,9 @@ std::vector<fs::path> DecksInFolder(const std::string& folder) {
 
 RunSteps StandardRunSteps() { return {RunSpillwayPhase}; }
 
-RunEnd BuildMyFiles(RunContext& c, bool displayProgress, const RunSteps& steps) {
+namespace {
+
+RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps) {
   Project& p = c.project();
   // 1. The deck.
   std::string deck = TrimBlanks(p.currentInputFile);
@@ -159,6 +161,12 @@ RunEnd BuildMyFiles(RunContext& c, bool displayProgress, const RunSteps& steps) 
   run.damSummary = BuildDamSummary(names->deck);
   if (!run.damSummary.written)
     return Fail(c, displayProgress, "Error", "Unable to write the run summary " + names->SummaryFile() + ".");
+  // The scan itself stays quiet; the run says where the report stopped
+  // being readable, and enters no run whose peaks are missing.
+  if (!run.damSummary.scanStoppedAt.empty())
+    c.Message(RunIcon::Exclamation, "Warning", IncompleteSummaryText(names->stem + ".OUT", run.damSummary.scanStoppedAt));
+  if (!HasPeakValues(run.damSummary))
+    return Fail(c, displayProgress, "Error", NoPeakValuesText(names->SummaryFile()));
   if (displayProgress) c.SetProgress(4);
 
   // 9. The run folder.
@@ -188,6 +196,42 @@ RunEnd BuildMyFiles(RunContext& c, bool displayProgress, const RunSteps& steps) 
   // 14. The summary windows.
   c.RunEntered(row);
   return RunEnd::Done;
+}
+
+}  // namespace
+
+std::string run_messages::IncompleteSummaryText(const std::string& listing, const std::string& stoppedAt) {
+  return "The dam run report " + listing + " could not be read past " + stoppedAt +
+         ": the run summary holds N/A for what follows.";
+}
+
+std::string run_messages::NoPeakValuesText(const std::string& summaryFile) {
+  return "The run summary " + summaryFile + " holds no peak values: the run is not entered in the run index.";
+}
+
+RunEnd BuildMyFiles(RunContext& c, bool displayProgress, const RunSteps& steps) {
+  // No failure inside a run may end the program: whatever escapes a step
+  // ends this run with its reason, and the run summaries are as before.
+  Project& p = c.project();
+  const auto names = p.summaryRunNames;
+  const auto rows = p.summaryRows;
+  const auto count = p.summaryRunCount;
+  std::string why;
+  try {
+    return BuildDeck(c, displayProgress, steps);
+  } catch (const std::exception& e) {
+    why = e.what();
+  } catch (...) {
+    why = "an unknown failure";
+  }
+  p.summaryRunNames = names;
+  p.summaryRows = rows;
+  p.summaryRunCount = count;
+  return Fail(c, displayProgress, "Error", RunStoppedText(p.currentInputFile, why));
+}
+
+std::string run_messages::RunStoppedText(const std::string& deck, const std::string& why) {
+  return "The run of " + deck + " stopped: " + why + ".";
 }
 
 namespace {

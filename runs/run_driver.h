@@ -14,7 +14,9 @@
 // A run reads the deck file into its own state and never into the open
 // project; of the project it uses projectFolder, currentInputFile and the
 // run summaries. Every failure shows its reason and leaves the files written
-// so far; a cancel (RunContext::Poll) ends the run with "The run was
+// so far (a failure that escapes a step as an exception too: the run ends,
+// the caller goes on); a dam run summary whose listing could not be read
+// whole warns, and one without the peak values ends the run unindexed; a cancel (RunContext::Poll) ends the run with "The run was
 // cancelled." ("Build"): nothing is indexed, "&Simulate All Files" stops.
 //
 // Progress of one run with its own progress window (range 0-8): 1 after the
@@ -85,6 +87,12 @@ inline constexpr const char* kSaveFirst = "Do you want to save changes before bu
 inline constexpr const char* kCancelled = "The run was cancelled.";
 inline constexpr const char* kBuildTitle = "Build";
 inline constexpr const char* kBuildFileTitle = "Build File";
+// The dam listing scan stopped early (a warning; the run goes on).
+std::string IncompleteSummaryText(const std::string& listing, const std::string& stoppedAt);
+// The dam run summary lacks the peak values: the run fails, unindexed.
+std::string NoPeakValuesText(const std::string& summaryFile);
+// A failure escaped a step of the run ("Error", critical icon).
+std::string RunStoppedText(const std::string& deck, const std::string& why);
 inline std::string NoDecksToSimulate(const std::string& folder) {
   return "There is no deck (*.QLC) in the project folder " + folder + " to simulate.";
 }

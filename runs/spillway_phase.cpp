@@ -29,6 +29,11 @@ std::string spillway_messages::NoSummary(const std::string& name) {
   return "Unable to build the summary file for " + name + ".";
 }
 
+std::string spillway_messages::NoSampleSummary(int spillway) {
+  return "No sample of auxiliary spillway " + std::to_string(spillway) +
+         " produced a summary: the run is not entered in the run index.";
+}
+
 namespace {
 
 constexpr const char* kSpillwayEngine = "MarloSim";
@@ -75,6 +80,15 @@ bool HasSummary(const std::string& path) {
   std::error_code ec;
   const auto found = FindFileNoCase(path);
   return found && fs::is_regular_file(*found, ec) && fs::file_size(*found, ec) > 0 && !ec;
+}
+
+// A per-sample job left a summary: its own, or one of its alternatives'.
+bool SampleHasSummary(const std::string& job) {
+  if (HasSummary(WithExtension(job, ".DIS"))) return true;
+  std::error_code ec;
+  for (fs::directory_iterator it(fs::path(job).replace_extension(), ec), end; !ec && it != end; it.increment(ec))
+    if (ToUpperAscii(it->path().extension().string()) == ".DIS" && HasSummary(it->path().string())) return true;
+  return false;
 }
 
 void RemoveIfPresent(const std::string& path) {
@@ -355,6 +369,16 @@ RunEnd RunSpillwayPhase(RunContext& c, const DeckRun& run, bool displayProgress)
         if (displayProgress) SetProgressOf(c, static_cast<int>(i) + 1, samples.sampleCount);
       });
       if (end != RunEnd::Done) return restore(end);
+      // A sampled spillway none of whose samples gave a result: the run
+      // produced nothing to summarise and must not look done. (A single job
+      // without a summary, a spillway the flood never reaches, stays a run.)
+      bool anySummary = false;
+      for (const std::string& name : sampleNames)
+        anySummary = anySummary || SampleHasSummary((fs::path(runFolder) / (name + ".P2D")).string());
+      if (samples.sampleCount > 1 && !anySummary) {
+        c.Message(RunIcon::Critical, kErrorTitle, NoSampleSummary(n));
+        return restore(RunEnd::Failed);
+      }
     }
     if (displayProgress) c.SetProgress(n + 4);
   }

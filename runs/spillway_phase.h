@@ -34,6 +34,8 @@
 // engine that cannot start or is ended by a signal fails the run at its
 // sample's turn ("Unable to run MarloSim on <job>."): later samples are not
 // started, and those already running are stopped.
+// A sampled spillway (more than one sample) none of whose samples left a
+// summary fails the phase too, with NoSampleSummary.
 #pragma once
 
 #include <string>
@@ -58,6 +60,8 @@ inline constexpr const char* kHydrographError = "Open Quelda Hydrograph File Err
 inline constexpr const char* kSimulationError = "Error in auxiliary spillway simulation ";
 // "Unable to build the summary file for " + name + "."
 std::string NoSummary(const std::string& name);
+// A sampled spillway without a single sample's summary: the run fails.
+std::string NoSampleSummary(int spillway);
 }  // namespace spillway_messages
 
 }  // namespace quelda

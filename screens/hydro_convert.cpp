@@ -1,6 +1,7 @@
 #include "screens/hydro_convert.h"
 
 #include <cmath>
+#include <optional>
 
 #include "common/text.h"
 #include "project/fields.h"
@@ -31,6 +32,11 @@ std::string NotANumberMessage(int row) {
   return "The hydrograph table holds a value that is not a number (row " + std::to_string(row) + ").";
 }
 
+std::string UnwritableMessage(const std::string& what, double value) {
+  return "The converted hydrograph cannot be written: its " + what + ", " + GeneralNumber(value, 6) +
+         ", does not fit a table cell. The tables are left as they were.";
+}
+
 namespace {
 
 // The number of a box's text: 0 when empty; nullopt when it is no number.
@@ -57,6 +63,22 @@ void WriteResampled(Project& p, double step, int count) {
 }
 
 HydroMessage Refusal(const std::string& text) { return {kDataCheckTitle, text, true}; }
+
+// The re-sampled table must fit its cells: a step or discharge that is not
+// finite, or too wide for a cell, would be cut into another number. The
+// refusal names the first such value; nullopt when all fit.
+std::optional<HydroMessage> UnwritableResample(const Project& p, double step, int count, double start) {
+  auto refuse = [](const std::string& what, double value) {
+    return HydroMessage{kHydrographErrorTitle, UnwritableMessage(what, value), true};
+  };
+  if (!WholePartFits(step, 10)) return refuse("time increment", step);
+  if (!std::isfinite(start)) return refuse("start time", start);
+  for (int r = 1; r <= count; ++r) {
+    const double q = p.resampledFlows[static_cast<size_t>(r)];
+    if (!WholePartFits(q, 10)) return refuse("discharge of row " + std::to_string(r), q);
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -95,6 +117,8 @@ HydroMessage ConvertToVariable(Project& p) {
   const double start = LeadingNumber(in.Text(Name("txtStartTime")));
   const std::string desired = Cut10(DecimalText(*increment));
   const double step = ParseDouble(desired).value_or(*increment);
+  if (!std::isfinite(start + (kDataRows - 1) * step))
+    return {kHydrographErrorTitle, UnwritableMessage("last time", start + (kDataRows - 1) * step), true};
   std::vector<InputStore::CellValue> cells;
   cells.reserve(2 * kDataRows);
   for (int r = 1; r <= kDataRows; ++r) {
@@ -123,6 +147,7 @@ HydroMessage ConvertToConstant(Project& p) {
     warning = {kHydrographErrorTitle, TruncatedMessage(m), false};
     m = kDataRows;
   }
+  if (auto refusal = UnwritableResample(p, used, m, start)) return *refusal;
   const std::string constText = Cut10(DecimalText(used));
   WriteResampled(p, used, m);
   in.SetText(Name("txtConst"), constText);
@@ -143,6 +168,7 @@ HydroMessage ResampleConstant(Project& p, double newIncrement) {
     warning = {kHydrographErrorTitle, TruncatedMessage(m), false};
     m = kDataRows;
   }
+  if (auto refusal = UnwritableResample(p, used, m, 0)) return *refusal;
   if (used != newIncrement) in.SetText(Name("txtConst"), Cut10(DecimalText(used)));
   WriteResampled(p, used, m);
   return warning;

@@ -52,6 +52,10 @@ inline constexpr const char* kHydrographErrorTitle = "Hydrograph Error";
 std::string TruncatedMessage(int count);
 // "The hydrograph table holds a value that is not a number (row <r>)."
 std::string NotANumberMessage(int row);
+// A conversion whose result does not fit the tables (a value not finite, or
+// too wide for a cell): refused with this text (title kHydrographErrorTitle),
+// naming the value ("discharge of row 2", "time increment") and showing it.
+std::string UnwritableMessage(const std::string& what, double value);
 
 // What a conversion or re-sampling asks the screen to show: nothing, a
 // refusal (nothing changed) or a warning (the tables changed).
@@ -83,6 +87,8 @@ HydroMessage ConvertToVariable(Project& project);
 // screen in constant mode. Refused when the final increment is not greater
 // than 0 or a cell is no number; a warning when more than 5000 points were
 // cut to 5000. A table with no complete row gives an empty constant table.
+// Refused, too, when a re-sampled value does not fit a cell
+// (UnwritableMessage).
 HydroMessage ConvertToConstant(Project& project);
 // The constant table re-sampled from the increment it was numbered with to
 // `newIncrement` (both > 0). txtConst takes the step used when it differs.

@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <exception>
+
 #include "common/gui/messages.h"
 #include "common/gui/send_keys.h"
 #include "common/gui/settings_store.h"
@@ -497,7 +499,14 @@ void HydrographDataScreen::ShowOutcome(const HydroMessage& m) {
 
 void HydrographDataScreen::Convert() {
   const bool constant = ConstantMode();
-  const HydroMessage m = constant ? ConvertToVariable(project()) : ConvertToConstant(project());
+  HydroMessage m;
+  // The conversions change the tables only once they are complete; a failure
+  // inside one is shown, never passed out of the click.
+  try {
+    m = constant ? ConvertToVariable(project()) : ConvertToConstant(project());
+  } catch (const std::exception& e) {
+    m = {kHydrographErrorTitle, e.what(), true};
+  }
   ShowOutcome(m);
   if (m.refused) return;
   if (constant) {

@@ -8,7 +8,8 @@
 // else "frame <xMin> <xMax> <yMin> <yMax>" (the frame drawn) and one line
 // "series <k> <name> <count> <xmin> <xmax> <ymin> <ymax>" per series. An
 // internal-erosion run (OPTION analysis word "INTERNAL") draws the internal
-// variants. Exit status 2 on a usage error.
+// variants. Exit status 2 on a usage error, 3 when the graph cannot be
+// scaled (the message on the standard error).
 //
 // Graph 17, the headcut advance, draws row F of the run's headcut table
 // (--frame F, 0 when not given) as the window draws that frame alone:
@@ -150,6 +151,10 @@ int main(int argc, char** argv) {
   const ResultGraphModel start = model;
   model.frames.extentGraphNum = -1;
   DrawCatalogueGraph(model, graph, {rec, nullptr});
+  if (TakeScalingFailure(model.frames)) {
+    std::fprintf(stderr, "%s\n", qPrintable(kScalingErrorText));
+    return 3;
+  }
   const ResultGraphModel drawn = model;
   model = start;
   model.frames.extentGraphNum = -1;

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "common/text.h"
 
@@ -164,6 +165,37 @@ TEST(CommonText, PlainDecimalHasNoExponent) {
   EXPECT_EQ(PlainDecimal(-INFINITY), "-Inf");
   EXPECT_EQ(PlainDecimal(NAN), "NaN");
   EXPECT_EQ(FormatRounded(INFINITY, 2), "Inf");
+}
+
+// The ends of the range: every value has a text, none throws, and a value
+// too wide for a field is told apart before it is cut.
+TEST(CommonText, NumbersAtTheEndsOfTheRangeHaveTexts) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double value;
+    const char* plain;
+    bool fitsTen;
+  } cases[] = {
+      {inf, "Inf", false},
+      {-inf, "-Inf", false},
+      {std::numeric_limits<double>::quiet_NaN(), "NaN", false},
+      {9999999999.5, "9999999999.5", true},
+      {-999999999.25, "-999999999.25", true},
+      {12345678901.0, "12345678901", false},
+      {1e-320, nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    if (c.plain) EXPECT_EQ(PlainDecimal(c.value), c.plain);
+    EXPECT_EQ(WholePartFits(c.value, 10), c.fitsTen);
+  }
+  EXPECT_EQ(PlainDecimal(1e308), "1" + std::string(308, '0'));
+  EXPECT_EQ(PlainDecimal(-1.7e308).substr(0, 4), "-170");
+  EXPECT_EQ(PlainDecimal(-1.7e308).size(), 310u);
+  // Rounding a value whose scaling overflows leaves it as it is.
+  EXPECT_EQ(RoundVariant(1.7e308, 2), 1.7e308);
+  EXPECT_EQ(RoundVariant(-inf, 1), -inf);
+  EXPECT_EQ(GeneralNumber(1e308, 6), "1E+308");
 }
 
 TEST(CommonText, LogBase10) {

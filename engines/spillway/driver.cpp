@@ -83,7 +83,15 @@ int RunJob(SpillState& st, const std::string& jobPath) {
         closeOutputs(st);
         return 0;
     } catch (const SpillFieldError& e) {
+        // A diagnosed input error: the report holds its error line, and the
+        // run ends as every run it controls does.
         std::fprintf(stderr, "MarloSim: %s\n", e.what());
+        try {
+            closeOutputs(st);
+            return 0;
+        } catch (const SpillIoError&) {
+        }
+        return 1;
     } catch (const SpillIoError& e) {
         std::fprintf(stderr, "MarloSim: %s\n", e.what());
     } catch (const std::bad_alloc&) {

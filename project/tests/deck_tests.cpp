@@ -427,12 +427,14 @@ TEST(DeckWriter, PrincipalSpillwayRecordsFollowTheStructureTableAndType) {
     EXPECT_EQ(LineStarting(lines, "PSp"), "(none)");
   }
   {
-    // No type chosen: PSpDATA says "HD" and there is no PSpHOOD record.
+    // No type chosen: PSpDATA says "SC", the type the reader takes for a
+    // deck without one, so the deck reads back as it was written; there is
+    // no PSpHOOD record.
     Project p;
     p.inputs.SetText("frmPSConduit.txtLengthOfConduit", "123.456");
     auto lines = DamLines(p);
     std::string data = LineStarting(lines, "PSpDATA");
-    EXPECT_EQ(data.substr(70), "HD");
+    EXPECT_EQ(data.substr(70), "SC");
     EXPECT_EQ(data.substr(15, 5), "123.4");
     EXPECT_EQ(LineStarting(lines, "PSpHOOD"), "(none)");
     EXPECT_EQ(LineStarting(lines, "PSpINLET").size(), 40u);
@@ -628,7 +630,7 @@ TEST(DeckReader, RecordAndFieldRules) {
                   "hyd       lower case is skipped\r\n" +
                   "DWNSTREAM 2                   d50       t\r\n" +
                   "STROUTE   1         2         disch\r\n" +
-                  "CRESTPRFL\r\n" + B10 + "short\r\n" + B10 + "10        100\r\nENDTABLE\r\n" +
+                  "CRESTPRFL\r\n" + B10 + "5         99\r\n" + B10 + "10        100\r\nENDTABLE\r\n" +
                   "ASSURFACE 7Seven\r\n" + B10 + "0         1\r\nENDTABLE\r\n" +
                   "ASRATING  3Three    2\r\nENDTABLE\r\n" + "ENDRUN\r\n";
   ReadInputFile(p, dir.write("rules.QLC", d));
@@ -648,7 +650,7 @@ TEST(DeckReader, RecordAndFieldRules) {
   EXPECT_EQ(in.Text("frmDamSurface.txtRiprapP"), "keep P");
   EXPECT_EQ(in.Text("frmDamSurface.txtRiprapAoR"), "keep A");
   EXPECT_EQ(in.Option("frmStructureTable.optFEET"), -1);  // lower case "disch"
-  EXPECT_EQ(in.Cell("frmDamSurface.grdTable", 1, 1), "kept");  // short row keeps its column
+  EXPECT_EQ(in.Cell("frmDamSurface.grdTable", 1, 1), "5");
   EXPECT_EQ(in.Cell("frmDamSurface.grdTable", 1, 2), "10");
   EXPECT_EQ(in.Text("frmAuxSpillways.txtsway(0)"), "Seven");
   EXPECT_EQ(in.Option("frmAuxSpillways.optProfile(0)"), -1);
@@ -660,6 +662,26 @@ TEST(DeckReader, RecordAndFieldRules) {
   EXPECT_EQ(in.ComboIndex("frmAuxSpillways.cmbAuxSpillways"), 3);
 }
 
+
+// A crest row too short to hold its point would leave its grid column as
+// it was and move the points after it; the save would end the table there:
+// the deck is refused.
+TEST(DeckReader, ACrestRowWithoutItsPointIsRefused) {
+  const std::string B10(10, ' ');
+  TempDir dir{"quelda-deck-"};
+  Project p;
+  p.inputs.SetCell("frmDamSurface.grdTable", 1, 1, "kept");
+  const std::string d = "CRESTPRFL\r\n" + B10 + "short\r\n" + B10 + "10        100\r\nENDTABLE\r\nENDRUN\r\n";
+  try {
+    ReadInputFile(p, dir.write("short.QLC", d));
+    ADD_FAILURE() << "read";
+  } catch (const DeckReadError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Row 1 of the CRESTPRFL table has no station or elevation (\"short\"): a save would end the table "
+              "there");
+  }
+  EXPECT_EQ(p.inputs.Cell("frmDamSurface.grdTable", 1, 1), "kept");
+}
 TEST(DeckReader, OptionRecordBreachWords) {
   struct Case {
     const char* words;
@@ -671,7 +693,9 @@ TEST(DeckReader, OptionRecordBreachWords) {
            {"NOBREACH", "optNoBreachAnalysis", 0},
            {"BREACH", "optOvertoppingBreachAnalysis", 0},
            {"INTERNAL", "optInternalErosionBreachAnalysis", 0},
-           {"OTHER", "", 0},
+           // A blank word reads as no word: the default analysis, which the
+           // writer writes back.
+           {"          ", "optOvertoppingBreachAnalysis", 0},
        }) {
     TempDir dir{"quelda-deck-"};
     Project p;
@@ -683,6 +707,17 @@ TEST(DeckReader, OptionRecordBreachWords) {
     EXPECT_EQ(p.inputs.Option("frmProjectInformation.optUser"), -1);
     EXPECT_EQ(p.inputs.Option("frmProjectInformation.optBare"), -1);
     EXPECT_EQ(p.inputs.Option("frmPSType.optNone"), -1);
+  }
+  // Any other word could not be written back: the deck is refused.
+  TempDir dir{"quelda-deck-"};
+  Project p;
+  try {
+    ReadInputFile(p, dir.write("o.QLC", "OPTION    COEFF     BARESOIL  NOPS      OTHER\r\n"));
+    ADD_FAILURE() << "read";
+  } catch (const DeckReadError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "The OPTION record's analysis word \"OTHER\" (columns 41-50) is none of NOBREACH, NOBA, DRAWDOWN, "
+              "BREACH and INTERNAL");
   }
 }
 

@@ -91,22 +91,24 @@ TEST(ResultScaling, FailureFallsBackToTheLastScaling) {
   // After a success the failure gives back that scaling, and the message.
   g.frame = {0, 10.3, 0, 47};
   ASSERT_EQ(Scaling(g, ix, iy), ScalingOutcome::Ok);
+  // The failure is noted for the caller (no box opens from here), once.
   std::vector<Message> shown;
   auto old = SetMessageHandler([&](QWidget*, const Message& m) {
     shown.push_back(m);
     return QMessageBox::Ok;
   });
   g.frame = {1e12, 1e12 + 10, 0, 10};
-  ScalingWithMessage(g, ix, iy);
+  ScalingOrNote(g, ix, iy);
   SetMessageHandler(old);
   EXPECT_FLOAT_EQ(ix, 2);
   EXPECT_FLOAT_EQ(iy, 5);
   EXPECT_EQ(g.frame.xMax, 12);
   EXPECT_EQ(g.frame.yMax, 50);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].title, "Warning");
-  EXPECT_EQ(shown[0].text, "Scaling error, unable to draw graph.");
-  EXPECT_EQ(shown[0].icon, MsgIcon::Exclamation);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_TRUE(TakeScalingFailure(g));
+  EXPECT_FALSE(TakeScalingFailure(g));
+  EXPECT_EQ(kScalingErrorTitle, "Warning");
+  EXPECT_EQ(kScalingErrorText, "Scaling error, unable to draw graph.");
 }
 
 TEST(ResultSortMaterial, OnePointAndTheOncePerDrawExtent) {

@@ -2,9 +2,10 @@
 // program, for scripts (the headless example run) and for trying a deck.
 // The project is the deck's folder; the programs are those of the build's
 // bin/ folder beside this tool's tools/ folder. Messages go to the standard
-// error, questions are answered No, progress is not shown. Exit status 0
-// when the run went through all its steps (the run is then in the project's
-// run index), 1 when it failed or was refused, 2 on a usage error.
+// error (the run index's notes on entries it left out too), questions are
+// answered No, progress is not shown. Exit status 0 when the run went
+// through all its steps (the run is then in the project's run index), 1 when
+// it failed or was refused, 2 on a usage error.
 //
 // --relink: first rewrites the link records of the deck's spillway jobs (in
 // the deck and its <name>.AS<n> files) to name this deck's own dam report,
@@ -51,7 +52,7 @@ fs::path ProgramsFolder() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int RunTool(int argc, char** argv) {
   bool relink = false;
   bool runToo = true;
   std::string deckArg;
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
   // Earlier runs of the project stay in its index.
   if (FindFileNoCase(deck.parent_path() / kSummaryIndexFileName)) {
     const auto loaded = LoadSummaryIndex(project);
+    // The entries the loader left out are said, as the interactive program
+    // shows them.
+    for (const auto& note : loaded.messages) std::cerr << "quelda_run: " << note << "\n";
     if (!loaded.ok) {
       std::cerr << "quelda_run: " << kUnableToLoadSummary << ": " << loaded.error << "\n";
       return 1;
@@ -97,4 +101,13 @@ int main(int argc, char** argv) {
   std::cout << "Dam run report: " << StripExtension(deck.string()) << ".OUT\n"
             << "Dam run summary: " << StripExtension(deck.string()) << ".DIS\n";
   return 0;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return RunTool(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "quelda_run: " << e.what() << "\n";
+  }
+  return 1;
 }

@@ -47,6 +47,14 @@ class HydrographScreen : public ScreenFixture {
     inputs().SetCell(std::string("frmHydrographData.") + grid, r, c, v);
   }
   std::string Text(const char* control) { return inputs().Text(std::string("frmHydrographData.") + control); }
+  // Every cell of a grid, row by row.
+  std::vector<std::string> GridTexts(const char* grid) {
+    const std::string name = std::string("frmHydrographData.") + grid;
+    std::vector<std::string> texts;
+    for (int r = 0; r < inputs().Rows(name); ++r)
+      for (int c = 0; c < inputs().Cols(name); ++c) texts.push_back(inputs().Cell(name, r, c));
+    return texts;
+  }
   void SetText(const char* control, const std::string& v) {
     inputs().SetText(std::string("frmHydrographData.") + control, v);
   }
@@ -362,6 +370,50 @@ TEST_F(HydrographScreen, ConversionButtonAndPlot) {
   s->cmdPlot->click();
   EXPECT_EQ(LastText(), "The hydrograph graph is not available yet in this version of Quelda C.");
   EXPECT_TRUE(OnView(5));
+}
+
+// Values at the ends of the number range: Convert shows what cannot be
+// written and leaves both tables and the mode as they were.
+TEST_F(HydrographScreen, ConvertRefusesWhatItCannotWriteAndKeepsBothTables) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> rows;  // variable table: time, discharge
+    const char* desired;
+    const char* message;
+  } cases[] = {
+      {"neighbouring discharges at the ends of the range", {{"0", "0"}, {"1", "-1.7e308"}, {"2", "1.7e308"}, {"3", "0"}},
+       "0.5", "its discharge of row 4, Inf, does not fit a table cell"},
+      {"a discharge wider than a cell", {{"0", "0"}, {"1", "1e308"}, {"2", "0"}}, "1",
+       "its discharge of row 2, 1E+308, does not fit a table cell"},
+      {"times at the ends of the range", {{"-1.7e308", "10"}, {"1.7e308", "20"}}, "1",
+       "its time increment, Inf, does not fit a table cell"},
+  };
+  HydrographDataScreen* s = Screen();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetText("txtConst", "0.5");
+    SetCell("grdTable", 1, 1, "kept");
+    inputs().SelectOption("frmHydrographData.optVariable");
+    ASSERT_TRUE(s->optVariable->isChecked());
+    for (int r = 1; r <= 5; ++r) {
+      const bool filled = r <= static_cast<int>(c.rows.size());
+      SetCell("varTable", r, 0, filled ? c.rows[static_cast<size_t>(r - 1)].first : "");
+      SetCell("varTable", r, 1, filled ? c.rows[static_cast<size_t>(r - 1)].second : "");
+    }
+    SetText("txtDesired", c.desired);
+    const auto before = std::make_pair(GridTexts("grdTable"), GridTexts("varTable"));
+    Clean();
+    s->cmdConvert->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Hydrograph Error");
+    EXPECT_EQ(LastText(), QString::fromStdString("The converted hydrograph cannot be written: ") + c.message +
+                              ". The tables are left as they were.");
+    EXPECT_EQ(GridTexts("grdTable"), before.first);
+    EXPECT_EQ(GridTexts("varTable"), before.second);
+    EXPECT_TRUE(s->optVariable->isChecked());
+    EXPECT_EQ(Text("txtConst"), "0.5");
+    EXPECT_EQ(project().dataChanged, 0);
+  }
 }
 
 TEST_F(HydrographScreen, ImportsThroughTheFileMenu) {
