@@ -27,17 +27,10 @@ TEST(TicNumbers, PlotViewAxes) {
     v.DrawGenericGraph(c, style);
     v.SetCanvasMapping(c);
     const DataWindow w = v.window;
-    const TicOf tic = [&](const RecordingCanvas::Call& t, bool& xAxis) -> std::optional<double> {
-      const auto n = Number(t.text);
-      if (!n) return std::nullopt;
-      xAxis = t.y1 > w.yMax;
-      return xAxis ? *n : w.yMin + w.yMax - *n;
-    };
     double xi = 0, yi = 0;
     ASSERT_TRUE(v.Scaling(xi, yi));
-    const int xCount = static_cast<int>(std::lround((w.xMax - w.xMin) / xi)) + 1;
-    const int yCount = static_cast<int>(std::lround((w.yMax - w.yMin) / yi)) + 1;
-    ExpectNumbersOnTics(c, tic, w.xMin, xCount, yCount, Where("plot", look));
+    ExpectNumbersOnTics(c, LinearTics(w.yMin, w.yMax), w.xMin, TicCount(w.xMin, w.xMax, xi),
+                        TicCount(w.yMin, w.yMax, yi), Where("plot", look));
   }
 }
 

@@ -23,14 +23,7 @@ TEST(TicNumbers, ResultGraphAxes) {
     DrawAxis(m, ix, iy, c);
     DrawTic(m, ix, iy, c);
     const PlotFrame f = m.frames.frame;
-    const TicOf tic = [&](const RecordingCanvas::Call& t, bool& xAxis) -> std::optional<double> {
-      const auto v = Number(t.text);
-      if (!v) return std::nullopt;
-      xAxis = t.y1 > f.yMax;
-      return xAxis ? *v : f.yMin + f.yMax - *v;
-    };
-    const int xCount = static_cast<int>(std::lround((f.xMax - f.xMin) / ix)) + 1;
-    const int yCount = static_cast<int>(std::lround((f.yMax - f.yMin) / iy)) + 1;
-    ExpectNumbersOnTics(c, tic, f.xMin, xCount, yCount, Where("result", look));
+    ExpectNumbersOnTics(c, LinearTics(f.yMin, f.yMax), f.xMin, TicCount(f.xMin, f.xMax, ix),
+                        TicCount(f.yMin, f.yMax, iy), Where("result", look));
   }
 }

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QSize>
 #include <QString>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -79,6 +80,23 @@ inline std::optional<double> Number(const QString& text) {
   bool ok = false;
   const double v = text.toDouble(&ok);
   return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// The tic of a number on a linear frame from yMin to yMax whose numbers
+// rise upward (drawn in user units mirrored between yMin and yMax): a number
+// below the frame belongs to the x axis, the others to the y axis.
+inline TicOf LinearTics(double yMin, double yMax) {
+  return [yMin, yMax](const RecordingCanvas::Call& t, bool& xAxis) -> std::optional<double> {
+    const auto n = Number(t.text);
+    if (!n) return std::nullopt;
+    xAxis = t.y1 > yMax;
+    return xAxis ? *n : yMin + yMax - *n;
+  };
+}
+
+// How many tics an axis from `min` to `max` carries at `interval`.
+inline int TicCount(double min, double max, double interval) {
+  return static_cast<int>(std::lround((max - min) / interval)) + 1;
 }
 
 struct Look {
