@@ -63,7 +63,15 @@ std::array<std::string, kDamSummaryItems> SummaryFileLines(const DamSummary& sum
   std::array<std::string, kDamSummaryItems> lines;
   for (int k = 1; k <= kDamSummaryItems; ++k) {
     const std::string& item = summary.items[static_cast<std::size_t>(k)];
-    lines[static_cast<std::size_t>(k - 1)] = TrimBlanks(item).empty() ? "N/A" : item.substr(0, 10);
+    const std::string trimmed = TrimBlanks(item);
+    // Cutting a number whose whole part is wider than the field would leave
+    // another number (1e12 would read 1000000000): such a value, and one
+    // that is not finite, is not available rather than wrong.
+    const auto number = ParseDouble(trimmed);
+    const std::string upper = ToUpperAscii(trimmed);
+    const bool notFinite = upper == "INF" || upper == "-INF" || upper == "NAN" || upper == "-NAN";
+    const bool unwritable = number ? !WholePartFits(*number, 10) : notFinite;
+    lines[static_cast<std::size_t>(k - 1)] = trimmed.empty() || unwritable ? "N/A" : item.substr(0, 10);
   }
   return lines;
 }

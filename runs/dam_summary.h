@@ -48,7 +48,10 @@ DamSummary BuildDamSummary(const std::string& path);
 // empty for a blank path.
 std::string ReadBreachTime(const std::string& path);
 
-// The lines of the summary file for these items (without line ends).
+// The lines of the summary file for these items (without line ends): each
+// item's first 10 characters; "N/A" for a blank item and for a number that
+// cutting would change into another (a whole part wider than 10 characters,
+// or not finite).
 std::array<std::string, kDamSummaryItems> SummaryFileLines(const DamSummary& summary);
 
 }  // namespace quelda

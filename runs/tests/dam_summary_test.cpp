@@ -142,6 +142,30 @@ TEST(DamSummary, TitleIsCutOnlyInTheFile) {
   EXPECT_EQ(SummaryLines(dir.path / "R.DIS")[0], "A title lo");
 }
 
+TEST(DamSummary, FileLinesNeverCutANumberIntoAnother) {
+  struct Case {
+    std::string item, line;
+  };
+  const Case cases[] = {
+      {"1040.123456789", "1040.12345"},        // decimals are cut
+      {"-123456789.25", "-123456789"},        // the whole part just fits
+      {"12345678901", "N/A"},                 // one digit too wide
+      {"1" + std::string(308, '0'), "N/A"},   // 1e308 as the scan writes it
+      {"-12345678901.5", "N/A"},
+      {"Inf", "N/A"},
+      {"NaN", "N/A"},
+      {"-inf", "N/A"},
+      {"1040.0 ft", "1040.0 ft"},             // a text, not a number
+      {"A title longer than ten", "A title lo"},
+      {"   ", "N/A"},
+  };
+  for (const Case& c : cases) {
+    DamSummary s;
+    s.items[5] = c.item;
+    EXPECT_EQ(SummaryFileLines(s)[4], c.line) << c.item.substr(0, 20);
+  }
+}
+
 TEST(DamSummary, UnopenableListingStillGivesTheFile) {
   TempDir dir;
   const DamSummary s = BuildDamSummary(dir.file("R.QLC"));
