@@ -120,7 +120,7 @@ TEST(ExtremeNumbers, ThroughTheRunDriverARunEndsWithItsReasonAndNothingWrittenIs
          SetField(*(head + 1), 11, "-1e308");
          SetField(*(head + 6), 11, "1e308");
        },
-       RunEnd::Done, {}, "Inf"},
+       RunEnd::Done, {}, "N/A"},  // a span that is no number is not available
       {"neighbouring variable-step flows -1.7e308 and 1.7e308",
        [](Lines& l) {
          auto head = Find(l, "HYD");
