@@ -39,8 +39,7 @@ int main(int argc, char** argv) {
   quelda::ReadInputFile(p, path.string());
   const auto read = std::chrono::steady_clock::now();
   std::string message;
-  if (!quelda::WriteInputRecords(p, path.string(), path.string(), {}, &message) ||
-      !quelda::WriteInputFile(p, path.string(), &message)) {
+  if (!quelda::SaveDeck(p, path.string(), &message)) {
     std::fprintf(stderr, "%s\n", message.c_str());
     return 1;
   }
