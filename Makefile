@@ -20,8 +20,11 @@ all: build
 deps:
 	@bash scripts/install-deps.sh
 
+# Under CI (CI set in the environment) warnings are errors.
+WERROR = $(if $(CI),ON,OFF)
+
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DQUELDA_WERROR=$(WERROR) > /dev/null
 
 programs: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAMS) $(QUIET)

@@ -52,8 +52,8 @@ struct EquationAxes {
 
 // One material of the job, as the job reader gives it (texts as they stand).
 struct SpillwayMaterial {
-  QString name;
-  QString detachmentRate, dryDensity, headcutIndex, percentClay, plasticityIndex, repDiameter;
+  QString name{};
+  QString detachmentRate{}, dryDensity{}, headcutIndex{}, percentClay{}, plasticityIndex{}, repDiameter{};
 };
 
 struct SpillwayGraphModel;

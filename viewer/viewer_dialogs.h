@@ -24,10 +24,10 @@ using FontChooser = std::function<std::optional<QFont>(QWidget* parent, const QF
 using PrintRunner = std::function<bool(QWidget* parent, PrintDialog& dialog)>;
 
 struct ViewerDialogs {
-  FindRunner find;
-  ColorChooser color;
-  FontChooser font;
-  PrintRunner print;
+  FindRunner find{};
+  ColorChooser color{};
+  FontChooser font{};
+  PrintRunner print{};
 };
 
 // The dialogs in use: the real ones unless a test replaced them.

@@ -93,7 +93,9 @@ class MenuWalk : public test::AppFixture {
       ASSERT_EQ(f.Load({"QueldaC", dir + "/EXAMPLE.QLC"}), Frame::StartResult::Running);
     } else {
       ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
-      if (state == State::NoDeck) ASSERT_TRUE(f.OpenProjectOk(dir));
+      if (state == State::NoDeck) {
+        ASSERT_TRUE(f.OpenProjectOk(dir));
+      }
     }
     if (state == State::Frame) f.UpdateRecentProjects(dir);
     if (state == State::WindowsOpen) {

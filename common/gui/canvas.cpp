@@ -212,12 +212,29 @@ double PainterCanvas::TextHeight(const QString&) const {
 
 // ---- RecordingCanvas
 
+RecordingCanvas::Call RecordingCanvas::Record(Kind kind, double x1, double y1, double x2, double y2,
+                                              const QString& text) const {
+  Call call;
+  call.kind = kind;
+  call.x1 = x1;
+  call.y1 = y1;
+  call.x2 = x2;
+  call.y2 = y2;
+  call.text = text;
+  call.color = ForeColor();
+  call.style = DrawStyle();
+  call.width = DrawWidth();
+  call.fontSize = FontSize();
+  call.bold = FontBold();
+  return call;
+}
+
 void RecordingCanvas::DoLine(double x1, double y1, double x2, double y2) {
-  calls.push_back({Kind::Line, x1, y1, x2, y2, {}, ForeColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold()});
+  calls.push_back(Record(Kind::Line, x1, y1, x2, y2));
 }
 
 void RecordingCanvas::DoFilledBox(double x1, double y1, double x2, double y2) {
-  calls.push_back({Kind::Box, x1, y1, x2, y2, {}, ForeColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold()});
+  calls.push_back(Record(Kind::Box, x1, y1, x2, y2));
 }
 
 void RecordingCanvas::DoFilledPolygon(const std::vector<QPointF>& corners) {
@@ -228,22 +245,25 @@ void RecordingCanvas::DoFilledPolygon(const std::vector<QPointF>& corners) {
     y1 = std::min(y1, p.y());
     y2 = std::max(y2, p.y());
   }
-  Call call{Kind::Polygon, x1, y1, x2, y2, {}, ForeColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold()};
+  Call call = Record(Kind::Polygon, x1, y1, x2, y2);
   call.corners = corners;
   calls.push_back(std::move(call));
 }
 
 void RecordingCanvas::DoCircle(double x, double y, double radius, bool filled) {
-  calls.push_back(
-      {Kind::Circle, x, y, radius, radius, {}, ForeColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold(), filled});
+  Call call = Record(Kind::Circle, x, y, radius, radius);
+  call.filled = filled;
+  calls.push_back(std::move(call));
 }
 
 void RecordingCanvas::DoText(double x, double y, const QString& text) {
-  calls.push_back({Kind::Text, x, y, x, y, text, ForeColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold()});
+  calls.push_back(Record(Kind::Text, x, y, x, y, text));
 }
 
 void RecordingCanvas::DoClear() {
-  calls.push_back({Kind::Clear, 0, 0, 0, 0, {}, BackColor(), DrawStyle(), DrawWidth(), FontSize(), FontBold()});
+  Call call = Record(Kind::Clear, 0, 0, 0, 0);
+  call.color = BackColor();
+  calls.push_back(std::move(call));
 }
 
 std::vector<RecordingCanvas::Call> RecordingCanvas::Lines() const {

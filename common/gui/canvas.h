@@ -155,14 +155,14 @@ class RecordingCanvas : public Canvas {
  public:
   enum class Kind { Line, Box, Text, Clear, Circle, Polygon };
   struct Call {
-    Kind kind;
-    double x1, y1, x2, y2;  // text: x1, y1 the position; circle: x1, y1 the centre, x2 the radius
+    Kind kind = Kind::Line;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // text: x1, y1 the position; circle: x1, y1 the centre, x2 the radius
     QString text;
-    std::int32_t color;
-    int style;
-    int width;
-    double fontSize;  // text: the size and bold it was printed in
-    bool bold;
+    std::int32_t color = 0;
+    int style = 0;
+    int width = 1;
+    double fontSize = 0;  // text: the size and bold it was printed in
+    bool bold = false;
     bool filled = false;  // circle
     std::vector<QPointF> corners;  // polygon (x1..y2 then its bounding box)
   };
@@ -185,6 +185,10 @@ class RecordingCanvas : public Canvas {
   void DoCircle(double x, double y, double radius, bool filled) override;
   void DoText(double x, double y, const QString& text) override;
   void DoClear() override;
+
+ private:
+  // One call in the current colour, style, width and font.
+  Call Record(Kind kind, double x1, double y1, double x2, double y2, const QString& text = {}) const;
 };
 
 }  // namespace quelda

@@ -186,7 +186,9 @@ TEST(CommonText, NumbersAtTheEndsOfTheRangeHaveTexts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    if (c.plain) EXPECT_EQ(PlainDecimal(c.value), c.plain);
+    if (c.plain) {
+      EXPECT_EQ(PlainDecimal(c.value), c.plain);
+    }
     EXPECT_EQ(WholePartFits(c.value, 10), c.fitsTen);
   }
   EXPECT_EQ(PlainDecimal(1e308), "1" + std::string(308, '0'));

@@ -135,8 +135,12 @@ TEST(HeadcutGraphDraw, BrixThresholdGraphAxesNumbersAndLegend) {
       EXPECT_EQ(t.fontSize, 8);
       EXPECT_TRUE(t.bold);
     }
-    if (t.text == "T") EXPECT_TRUE(t.bold);  // the caption's letters stay bold
-    if (t.text == "[ft^3/s]") EXPECT_FALSE(t.bold);
+    if (t.text == "T") {
+      EXPECT_TRUE(t.bold);  // the caption's letters stay bold
+    }
+    if (t.text == "[ft^3/s]") {
+      EXPECT_FALSE(t.bold);
+    }
   }
   // The curve is drawn in line type 5 and stays inside the plot rectangle.
   int curveLines = 0;

@@ -119,7 +119,9 @@ TEST(ResultPrimitives, YTitleDownTheSideAndUnitsAcross) {
       EXPECT_NEAR(a.x1, -10 + 1.3, 1e-9);
     }
     // "Discharge": slot 10 (the blank) stays empty, the 9th letter in slot 9.
-    if (cs.label.startsWith("Discharge")) EXPECT_NEAR(t[9].y1, -20 + 200 * (0.15 + 0.04 * 8), 1e-9);
+    if (cs.label.startsWith("Discharge")) {
+      EXPECT_NEAR(t[9].y1, -20 + 200 * (0.15 + 0.04 * 8), 1e-9);
+    }
     EXPECT_EQ(c.ForeColor(), 1003);
   }
 }

@@ -78,7 +78,9 @@ TEST(SpillLayers, ElevationAtAStation) {
   for (const auto& c : cases) {
     auto y = LayerElevationAt(s, c.x);
     ASSERT_EQ(y.has_value(), c.y.has_value()) << c.x;
-    if (y) EXPECT_NEAR(*y, *c.y, 1e-9) << c.x;
+    if (y) {
+      EXPECT_NEAR(*y, *c.y, 1e-9) << c.x;
+    }
   }
 }
 
@@ -109,7 +111,9 @@ TEST(SpillLayers, OrderTopDownAndCrossingOutlinesEnd) {
       const SpillSeries& upper = ex[static_cast<size_t>(top[a])];
       const SpillSeries& lower = ex[static_cast<size_t>(top[b])];
       for (int j = 0; j < upper.Count(); ++j)
-        if (auto e = LayerElevationAt(lower, upper.x[j])) EXPECT_LE(*e - 0.0001, upper.y[j] + 1e-4);
+        if (auto e = LayerElevationAt(lower, upper.x[j])) {
+          EXPECT_LE(*e - 0.0001, upper.y[j] + 1e-4);
+        }
     }
   EXPECT_EQ(ex[static_cast<size_t>(top[0])].x.size(), 8u);  // the lean clay on top
 }

@@ -102,7 +102,9 @@ class SpillwayWindowTest : public ::testing::Test, private AppFirst {
     RunCommand("spillwaygraph.open", nullptr, "Graphs",
                {dir.filePath("Run1/Run11_0.P2D"), dir.filePath("Run1.OUT"), ratingOnly ? "-1" : "0"});
     SpillwayGraphWindow* w = OpenSpillwayGraphs();
-    if (w) EXPECT_TRUE(QTest::qWaitForWindowExposed(w, 10000));
+    if (w) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(w, 10000));
+    }
     return w;
   }
 

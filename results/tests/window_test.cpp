@@ -115,7 +115,9 @@ class ResultWindowTest : public ::testing::Test, private AppFirst {
     RunCommand("results.open", nullptr, "Graphics",
                {dir.filePath("Run1/Run11_0.P2D"), deck, internal ? "-1" : "0", spillway ? "-1" : "0"});
     auto* w = LoadedResultGraphs(shell);
-    if (w) EXPECT_TRUE(QTest::qWaitForWindowExposed(w, 10000));
+    if (w) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(w, 10000));
+    }
     return w;
   }
 

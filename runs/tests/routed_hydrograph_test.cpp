@@ -88,7 +88,9 @@ TEST(RoutedHydrograph, EdgeCasesOfTheRoutingTable) {
     for (std::size_t k = 2; k + 1 < r.block.size(); ++k) {
       EXPECT_EQ((r.block[k].size() - 20) % 10, 0u);
       flows += (r.block[k].size() - 20) / 10;
-      if (k + 2 < r.block.size()) EXPECT_EQ(r.block[k].size(), 70u) << "only the last line is short";
+      if (k + 2 < r.block.size()) {
+        EXPECT_EQ(r.block[k].size(), 70u) << "only the last line is short";
+      }
     }
     EXPECT_EQ(flows, c.flows);
   }

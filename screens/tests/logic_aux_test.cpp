@@ -461,7 +461,9 @@ TEST(AuxHeadcut, PlotTable) {
     EXPECT_EQ(r.refused, c.refused) << c.what;
     EXPECT_EQ(p.headcutCurveSet, c.curveSet) << c.what;
     EXPECT_EQ(p.headcutC2, c.c2) << c.what;
-    if (!c.refused) EXPECT_EQ(p.headcutModelOption, 2) << c.what;
+    if (!c.refused) {
+      EXPECT_EQ(p.headcutModelOption, 2) << c.what;
+    }
   }
   Project p;
   const HeadcutPlotResult trimmed = HeadcutPlot(p, true, {"  1.5 ", "2", "", "", ""});

@@ -85,7 +85,9 @@ TEST_F(RenderGraphRuns, HeadcutAdvanceFramePrintsItsOutlines) {
     const std::vector<double> eroded = Numbers(r.lines[1], "eroded");
     EXPECT_GE(eroded.size(), 4u);
     const std::vector<double> water = Numbers(r.lines[2], "water");
-    if (row == 0) EXPECT_TRUE(water.empty());  // no water line on the first frame
+    if (row == 0) {
+      EXPECT_TRUE(water.empty());  // no water line on the first frame
+    }
 
     // Row `row` of the breach table: four heading lines, then the edges in
     // columns 11-20 and 21-30.

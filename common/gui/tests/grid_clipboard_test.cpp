@@ -314,8 +314,12 @@ TEST(GuiDataGrid, HeadingsStayInViewWhileTheGridScrolls) {
     g.setFocus();
     QTest::keyClick(&g, k < rows - 2 ? Qt::Key_Up : Qt::Key_Left);
     const QRect cell = g.visualRect(g.currentIndex());
-    if (g.Row() >= g.FixedRows()) EXPECT_GE(cell.top(), top->height()) << g.Row();
-    if (g.Col() >= g.FixedCols()) EXPECT_GE(cell.left(), left->width()) << g.Col();
+    if (g.Row() >= g.FixedRows()) {
+      EXPECT_GE(cell.top(), top->height()) << g.Row();
+    }
+    if (g.Col() >= g.FixedCols()) {
+      EXPECT_GE(cell.left(), left->width()) << g.Col();
+    }
   }
   EXPECT_EQ(g.Row(), 1);
   EXPECT_EQ(g.Col(), 1);

@@ -147,8 +147,11 @@ TEST(DamKeptResults, BisectedInterpolationFindsThePointOfTheScan) {
         for (double p : probes) {
             const double scan = Interp(p, X.raw().data(), Y.raw().data(), n);
             const double bisect = Interp(p, X, Y, n, true);
-            if (std::isnan(scan)) EXPECT_TRUE(std::isnan(bisect));
-            else EXPECT_EQ(bisect, scan) << "n " << n << " x " << p;
+            if (std::isnan(scan)) {
+              EXPECT_TRUE(std::isnan(bisect));
+            } else {
+              EXPECT_EQ(bisect, scan) << "n " << n << " x " << p;
+            }
         }
         EXPECT_EQ(std::isnan(Interp(NAN, X, Y, n, true)), std::isnan(Interp(NAN, X, Y, n)));
     }
