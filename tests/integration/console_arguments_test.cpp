@@ -87,6 +87,8 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
   };
   const std::vector<Case> cases = {
       // The engines and checkers: their own console texts.
+      {kBin / "QueldaSim", {}, 0, Stream::Out, " Fatal Error--file name not given on command line."},
+      {kBin / "IntCheck", {}, 0, Stream::Out, "IntCheck: no job file given. Usage: IntCheck <job file>"},
       {kBin / "QueldaIntCheck", {}, 0, Stream::Out, " Error opening file.  Check spelling."},
       {kBin / "QueldaIntCheck", {"--help"}, 0, Stream::Out, " Error opening file.  Check spelling."},
       {kBin / "QueldaIntCheck", {none}, 0, Stream::Out, " Error opening file.  Check spelling."},
