@@ -146,7 +146,10 @@ int main(int argc, char** argv) {
   if (args.size() == 1) return Usage();
   for (int i = 1; i < args.size(); ++i) {
     const QString& a = args[i];
-    if (!a.startsWith("--") || a == "--help") return Usage(QStringLiteral("unknown argument %1").arg(a));
+    if (a == "--help") return Usage();
+    if (!a.startsWith("--")) return Usage(QStringLiteral("unknown argument %1").arg(a));
+    if (!QStringList{"--deck", "--job", "--window", "--graph", "--frame", "--png"}.contains(a))
+      return Usage(QStringLiteral("unknown option %1").arg(a));
     if (i + 1 >= args.size()) return Usage(QStringLiteral("%1 without its value").arg(a));
     const QString v = args[++i];
     if (a == "--deck") deck = v;
@@ -164,8 +167,7 @@ int main(int argc, char** argv) {
       if (!ok) return Usage(QStringLiteral("--frame %1: a whole number").arg(v));
       frameGiven = true;
     }
-    else if (a == "--png") png = v;
-    else return Usage(QStringLiteral("unknown option %1").arg(a));
+    else png = v;
   }
   if (deck.isEmpty()) return Usage(QStringLiteral("--deck is missing"));
   if (graph < 0) return Usage(QStringLiteral("--graph is missing"));

@@ -115,6 +115,8 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
        "render_graph: --window spillways: result or spillway"},
       {kTools / "render_graph", {"--deck", deck, "--graph", "2", "--colour", "red"}, 2, Stream::Err,
        "render_graph: unknown option --colour"},
+      {kTools / "render_graph", {"--deck", deck, "--graph", "2", "--colour"}, 2, Stream::Err,
+       "render_graph: unknown option --colour"},
       {kTools / "render_graph", {"--deck", deck, "--graph", "2", "extra"}, 2, Stream::Err,
        "render_graph: unknown argument extra"},
       {kTools / "render_graph", {"--deck", deck, "--graph"}, 2, Stream::Err, "render_graph: --graph without its value"},
