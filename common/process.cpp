@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -147,15 +150,32 @@ void WaitForChildren(const std::vector<int>& descriptors, std::chrono::milliseco
   poll(fds.data(), fds.size(), ms);
 }
 
+namespace {
+
+// The number QUELDA_JOBS holds, when it is a whole number from 1 to
+// kMaxConcurrentJobs; nothing for an unset or empty variable or any other
+// value.
+std::optional<int> JobsOfVariable(const char* jobsVariable) {
+  if (!jobsVariable) return std::nullopt;
+  const std::string text = jobsVariable;
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const int jobs = std::stoi(text);
+  if (jobs < 1) return std::nullopt;
+  return jobs;
+}
+
+}  // namespace
+
 int ConcurrentJobs(const char* jobsVariable, int cores) {
-  if (jobsVariable) {
-    const std::string text = jobsVariable;
-    if (!text.empty() && text.size() <= 6 && text.find_first_not_of("0123456789") == std::string::npos) {
-      const int jobs = std::stoi(text);
-      if (jobs >= 1) return jobs;
-    }
-  }
-  return std::max(1, cores);
+  return JobsOfVariable(jobsVariable).value_or(std::max(1, cores));
+}
+
+std::string IgnoredJobsNote(const char* jobsVariable, int cores) {
+  if (!jobsVariable || !*jobsVariable || JobsOfVariable(jobsVariable)) return {};
+  return "QUELDA_JOBS=\"" + std::string(jobsVariable) + "\" is ignored (not a whole number from 1 to " +
+         std::to_string(kMaxConcurrentJobs) + "): " + std::to_string(ConcurrentJobs(jobsVariable, cores)) +
+         " spillway runs at once, one per core this process may use";
 }
 
 int ConcurrentJobs() {
@@ -164,7 +184,14 @@ int ConcurrentJobs() {
   int cores = 0;
   if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
   if (cores <= 0) cores = static_cast<int>(std::thread::hardware_concurrency());
-  return ConcurrentJobs(std::getenv("QUELDA_JOBS"), cores);
+  const char* variable = std::getenv("QUELDA_JOBS");
+  // Said once a program, however many runs ask.
+  static std::once_flag said;
+  std::call_once(said, [&] {
+    if (const std::string note = IgnoredJobsNote(variable, cores); !note.empty())
+      std::fprintf(stderr, "%s\n", note.c_str());
+  });
+  return ConcurrentJobs(variable, cores);
 }
 
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,

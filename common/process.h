@@ -94,10 +94,17 @@ class ChildProcess {
 void WaitForChildren(const std::vector<int>& descriptors, std::chrono::milliseconds timeout);
 
 // How many programs a phase may run side by side: the environment variable
-// QUELDA_JOBS when it holds a whole number of at least 1, otherwise the
-// number of cores this process may run on (at least 1).
+// QUELDA_JOBS when it holds a whole number from 1 to kMaxConcurrentJobs,
+// otherwise the number of cores this process may run on (at least 1). A
+// value that is ignored is said once a program on the standard error
+// (IgnoredJobsNote).
+inline constexpr int kMaxConcurrentJobs = 999999;
 int ConcurrentJobs();
 // The same rule on a given variable value (null when unset) and core count.
 int ConcurrentJobs(const char* jobsVariable, int cores);
+// What is said of a QUELDA_JOBS value that is ignored: the value and how
+// many programs run at once instead; empty when the variable is unset, empty
+// or taken.
+std::string IgnoredJobsNote(const char* jobsVariable, int cores);
 
 }  // namespace quelda

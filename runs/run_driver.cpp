@@ -97,6 +97,17 @@ std::optional<RunNames> NamesOfDeck(const std::string& projectFolder, const std:
   return n;
 }
 
+std::optional<RunNames> DeckToRun(const std::string& projectFolder, const std::string& deck,
+                                  DeckProblem* problem) {
+  auto names = NamesOfDeck(projectFolder, deck, problem);
+  std::error_code ec;
+  if (names && !fs::is_regular_file(names->deck, ec)) {
+    if (problem) *problem = {"Error", "The deck " + names->deck + " does not exist."};
+    return std::nullopt;
+  }
+  return names;
+}
+
 std::vector<fs::path> DecksInFolder(const std::string& folder) {
   std::vector<fs::path> decks;
   std::error_code ec;
@@ -128,11 +139,8 @@ RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps) {
 
   // 3-4. Names, checked before anything is deleted.
   DeckProblem problem;
-  const auto names = NamesOfDeck(p.projectFolder, deck, &problem);
+  const auto names = DeckToRun(p.projectFolder, deck, &problem);
   if (!names) return Fail(c, displayProgress, problem.title, problem.text);
-  std::error_code ec;
-  if (!fs::is_regular_file(names->deck, ec))
-    return Fail(c, displayProgress, "Error", "The deck " + names->deck + " does not exist.");
 
   DeckRun run;
   run.names = *names;

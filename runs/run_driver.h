@@ -57,6 +57,10 @@ struct DeckProblem {
 };
 std::optional<RunNames> NamesOfDeck(const std::string& projectFolder, const std::string& deck,
                                     DeckProblem* problem = nullptr);
+// The same when the deck is also a file that exists: the checks a run makes
+// before it writes anything.
+std::optional<RunNames> DeckToRun(const std::string& projectFolder, const std::string& deck,
+                                  DeckProblem* problem = nullptr);
 
 // The decks of a folder: its files named "*.QLC" (any case), in name order.
 std::vector<std::filesystem::path> DecksInFolder(const std::string& folder);

@@ -18,9 +18,17 @@ NAME=EXAMPLE
 
 if [ -n "$DISPLAY" ] || [ -n "$WAYLAND_DISPLAY" ]; then
   # The copy's job links name its own dam report, as a save would write them.
-  "$TOOLS/quelda_run" --relink-only "$DECK" || true
+  # Without that the program still opens the copy; it offers to save first.
+  "$TOOLS/quelda_run" --relink-only "$DECK" ||
+    echo "run-example: the job links of $DECK could not be pointed at its own report" >&2
   exec "$BIN/QueldaC" "$DECK"
 fi
+
+# What failed, said at the end; any failure ends the script with status 1.
+FAILED=()
+failed() {
+  FAILED+=("$1")
+}
 
 echo "No display: running the example analysis headless in $PROJECT"
 # The programs run in the project directory, as the interactive program
@@ -40,8 +48,14 @@ findings() {
 # at its own report.
 echo
 echo "== Run"
-if [ -x "$TOOLS/quelda_run" ]; then
-  "$TOOLS/quelda_run" --relink "$DECK" > /dev/null || true
+if [ ! -x "$TOOLS/quelda_run" ]; then
+  failed "the run tool $TOOLS/quelda_run is missing"
+else
+  status=0
+  "$TOOLS/quelda_run" --relink "$DECK" > /dev/null || status=$?
+  if [ "$status" -ne 0 ]; then
+    failed "the example run failed (quelda_run exit status $status; its messages are above)"
+  fi
   if [ -f "$NAME.OUT" ]; then
     echo "Dam run report: $PROJECT/$NAME.OUT"
     if [ -f "$NAME.DIS" ]; then echo "Dam run summary: $PROJECT/$NAME.DIS"; fi
@@ -69,24 +83,34 @@ fi
 # spillway job file (its findings gathered as <name>.ERR<n>).
 echo
 echo "== Integrity check"
-if [ -x "$BIN/QueldaIntCheck" ]; then
-  "$BIN/QueldaIntCheck" "$DECK" || true
-  if [ -f "$NAME.ERR" ]; then
-    cp "$NAME.ERR" "$NAME.ERR0"
-    echo "Deck: $(findings "$NAME.ERR") -- $PROJECT/$NAME.ERR"
+# The checkers end with status 0 after every check; another status, or no
+# findings file, is a failure of the checker itself.
+status=0
+"$BIN/QueldaIntCheck" "$DECK" || status=$?
+if [ "$status" -ne 0 ] || [ ! -f "$NAME.ERR" ]; then
+  failed "the deck check failed (QueldaIntCheck exit status $status)"
+else
+  cp "$NAME.ERR" "$NAME.ERR0"
+  echo "Deck: $(findings "$NAME.ERR") -- $PROJECT/$NAME.ERR"
+fi
+for job in "$PROJECT/$NAME".AS[123]; do
+  [ -f "$job" ] || continue
+  n="${job##*.AS}"
+  rm -f "$NAME.ER1"
+  status=0
+  "$BIN/IntCheck" "$job" || status=$?
+  if [ "$status" -ne 0 ] || [ ! -f "$NAME.ER1" ]; then
+    failed "the check of spillway job $n failed (IntCheck exit status $status)"
+  else
+    mv -f "$NAME.ER1" "$NAME.ERR$n"
+    echo "Spillway job $n: $(findings "$NAME.ERR$n") -- $PROJECT/$NAME.ERR$n"
   fi
-fi
-if [ -x "$BIN/IntCheck" ]; then
-  for job in "$PROJECT/$NAME".AS[123]; do
-    [ -f "$job" ] || continue
-    n="${job##*.AS}"
-    "$BIN/IntCheck" "$job" || true
-    if [ -f "$NAME.ER1" ]; then
-      mv -f "$NAME.ER1" "$NAME.ERR$n"
-      echo "Spillway job $n: $(findings "$NAME.ERR$n") -- $PROJECT/$NAME.ERR$n"
-    fi
-  done
-fi
+done
 
 echo
+if [ "${#FAILED[@]}" -gt 0 ]; then
+  echo "run-example: failed:" >&2
+  printf '  %s\n' "${FAILED[@]}" >&2
+  exit 1
+fi
 echo "Outputs are in $PROJECT"

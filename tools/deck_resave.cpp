@@ -1,13 +1,23 @@
-// deck_resave <deck.QLC>: opens the deck as Open File does and saves it over
-// itself, twice, to tell whether a deck keeps its bytes from save to save
-// (for scripts that try many decks: scripts/fuzz-inputs.py). Prints one line:
-//   refused <reason>   the reader did not take the deck (nothing written)
+// deck_resave [--save-as <path>] <deck.QLC>: opens the deck as Open File does
+// and saves it, twice, to tell whether a deck keeps its bytes from save to
+// save (for scripts that try many decks: scripts/fuzz-inputs.py). The deck
+// and its job files are copied into a temporary folder first and only the
+// copies are opened and saved: the deck, its jobs and its folder are left as
+// they were. Prints one line:
+//   refused <reason>   the reader did not take the deck, or the file holds
+//                      no deck record (nothing written)
 //   failed <reason>    a save failed
 //   stable             the second save gave the bytes of the first
 //   drift <line>       it did not; the first line that differs
 // MODIFIED records (the time a save marked the dam report) are not compared.
+// --save-as <path>: the first save is also made to <path> (the deck, its job
+// files <path without extension>.AS<n> beside it and, for a .QLC name, the
+// dam report marked out of date), for a script to look at what a save writes.
 // Exit status 0 for refused and stable, 1 for failed and drift, 2 on a usage
-// error.
+// error (the usage line on the standard error; --help prints it on the
+// standard output with status 0).
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,12 +26,15 @@
 #include <vector>
 
 #include "project/deck.h"
+#include "project/fields.h"
 #include "project/project.h"
 
 namespace fs = std::filesystem;
 using namespace quelda;
 
 namespace {
+
+const char* const kUsage = "usage: deck_resave [--save-as <path>] <deck.QLC>\n";
 
 std::vector<std::string> SavedLines(const fs::path& deck) {
   std::vector<std::string> lines;
@@ -37,35 +50,89 @@ std::vector<std::string> SavedLines(const fs::path& deck) {
   return lines;
 }
 
-// One open and save; empty when it went through, else what to print.
-std::string OpenAndSave(const fs::path& deck) {
+// Whether a line of the file is one of the records the deck reader takes
+// into the project. The reader takes any text and makes a default deck of
+// what it does not know ("hello world" would be saved as a whole deck);
+// comments and table ends alone make no deck either.
+bool HoldsDeckRecord(const fs::path& deck) {
+  static const char* const kWords[] = {
+      "QUELDA",    "VOSK",     "OPTION",   "HCMODEL",   "IEMODEL",   "UPSTREAM",  "DAMCREST",  "DWNSTREAM",
+      "CONDUIT",   "CRESTPRFL", "STRUCTURE", "STROUTE", "STROUTING", "HYD",       "HYDROGRAPH", "PSpINLET",
+      "PSpDATA",   "PSpHOOD",  "PSpCOEFFS", "TAILWATER", "ASSURFACE", "ASRATING"};
+  std::ifstream in(deck, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  for (const std::string& line : SplitLines(text.str())) {
+    const std::string key = KeywordOf(line);
+    for (const char* word : kWords)
+      if (key == word) return true;
+  }
+  return false;
+}
+
+// One open and save; empty when it went through, else what to print. The
+// deck is read from `from` and saved to each of `to`.
+std::string OpenAndSave(const fs::path& from, const std::vector<fs::path>& to) {
   Project p;
   InitializeDataModel(p, fs::path("no-install"));
   UnloadInputScreens(p);
   ResetProjectData(p);
   try {
-    ReadInputFile(p, deck.string());
+    ReadInputFile(p, from.string());
   } catch (const std::exception& e) {
     return std::string("refused ") + e.what();
   }
-  p.currentInputFile = deck.string();
-  std::string message;
-  if (!SaveDeck(p, deck.string(), &message)) return "failed " + message;
+  if (!HoldsDeckRecord(from)) return "refused The file holds no deck record";
+  for (const fs::path& target : to) {
+    p.currentInputFile = target.string();
+    std::string message;
+    if (!SaveDeck(p, target.string(), &message)) return "failed " + message;
+  }
   return {};
 }
 
-int Resave(const fs::path& deck) {
-  if (const std::string r = OpenAndSave(deck); !r.empty()) {
+// A folder of its own in the temporary folder, removed with everything in it.
+struct WorkFolder {
+  fs::path path;
+  WorkFolder() {
+    std::string name = (fs::temp_directory_path() / "deck_resave-XXXXXX").string();
+    if (!::mkdtemp(name.data())) throw std::runtime_error("cannot create a temporary folder " + name);
+    path = name;
+  }
+  ~WorkFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+};
+
+int Resave(const fs::path& deck, const fs::path& saveAs) {
+  const WorkFolder work;
+  // The copy keeps the deck's name: a save writes the name into the jobs'
+  // link records. What cannot be copied (no file, a folder, a file that
+  // cannot be read) is read where it is, for the reader to say why it
+  // refuses it; the saves go to the temporary folder all the same.
+  fs::path copy = work.path / deck.filename();
+  std::error_code ec;
+  if (!fs::is_regular_file(deck, ec) || !fs::copy_file(deck, copy, ec)) copy = deck;
+  for (int n = 1; n <= 3; ++n)
+    if (copy != deck && fs::is_regular_file(JobFilePath(deck.string(), n), ec))
+      fs::copy_file(JobFilePath(deck.string(), n), JobFilePath(copy.string(), n), ec);
+  std::vector<fs::path> firstSaves = {work.path / deck.filename()};
+  if (!saveAs.empty()) firstSaves.push_back(saveAs);
+  if (const std::string r = OpenAndSave(copy, firstSaves); !r.empty()) {
     std::cout << r << "\n";
     return r.rfind("refused", 0) == 0 ? 0 : 1;
   }
-  const auto first = SavedLines(deck);
-  if (const std::string r = OpenAndSave(deck); !r.empty()) {
+  copy = firstSaves.front();
+  const auto first = SavedLines(copy);
+  if (const std::string r = OpenAndSave(copy, {copy}); !r.empty()) {
     // The first save wrote a deck the reader refuses: that is drift too.
     std::cout << (r.rfind("refused", 0) == 0 ? "drift the first save is refused: " + r.substr(8) : r) << "\n";
     return 1;
   }
-  const auto second = SavedLines(deck);
+  const auto second = SavedLines(copy);
   for (std::size_t i = 0; i < std::max(first.size(), second.size()); ++i) {
     const std::string a = i < first.size() ? first[i] : "<none>";
     const std::string b = i < second.size() ? second[i] : "<none>";
@@ -81,12 +148,26 @@ int Resave(const fs::path& deck) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: deck_resave <deck.QLC>\n";
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help") {
+    std::cout << kUsage;
+    return 0;
+  }
+  std::string deck, saveAs;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--save-as" && i + 1 < args.size() && saveAs.empty() && !args[i + 1].empty())
+      saveAs = args[++i];
+    else if (args[i].rfind("--", 0) != 0 && deck.empty() && !args[i].empty())
+      deck = args[i];
+    else
+      deck.clear(), i = args.size();
+  }
+  if (deck.empty()) {
+    std::cerr << kUsage;
     return 2;
   }
   try {
-    return Resave(fs::absolute(argv[1]));
+    return Resave(fs::absolute(deck), saveAs.empty() ? fs::path() : fs::absolute(saveAs));
   } catch (const std::exception& e) {
     std::cout << "failed " << e.what() << "\n";
   }

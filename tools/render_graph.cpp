@@ -5,11 +5,14 @@
 //                --graph N [--frame F] [--png out.png]
 //
 // Prints "title <text>" when the graph shows only a title (not available),
-// else "frame <xMin> <xMax> <yMin> <yMax>" (the frame drawn) and one line
+// "nothing" when it draws nothing, else "frame <xMin> <xMax> <yMin> <yMax>"
+// (the frame drawn) and one line
 // "series <k> <name> <count> <xmin> <xmax> <ymin> <ymax>" per series. An
 // internal-erosion run (OPTION analysis word "INTERNAL") draws the internal
-// variants. Exit status 2 on a usage error, 3 when the graph cannot be
-// scaled (the message on the standard error).
+// variants. Exit status 0 after a graph was drawn; 1 when the deck or the
+// job is missing or a folder, or the picture cannot be written; 2 on a usage
+// error (what was wrong, then the usage line); 3 when the graph cannot be
+// scaled; the messages on the standard error. --help prints the usage line.
 //
 // Graph 17, the headcut advance, draws row F of the run's headcut table
 // (--frame F, 0 when not given) as the window draws that frame alone:
@@ -21,10 +24,12 @@
 // A run without headcut rows prints the page's title ("title No Headcut
 // Formed"); a frame that is no row of the run is a usage error. --png draws
 // the two panels, the section above the plan.
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QString>
 #include <cstdio>
+#include <optional>
 
 #include "common/gui/canvas.h"
 #include "common/gui/graph_styles.h"
@@ -39,11 +44,32 @@ using namespace quelda;
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: render_graph --deck D.QLC [--job J.P2D] [--window result|spillway] "
-               "--graph N [--frame F] [--png out.png]\n");
+constexpr const char* kUsage =
+    "usage: render_graph --deck D.QLC [--job J.P2D] [--window result|spillway] --graph N [--frame F] "
+    "[--png out.png]\n";
+
+// A usage error: what was wrong (when known), then the usage line, on the
+// standard error.
+int Usage(const QString& why = {}) {
+  if (!why.isEmpty()) std::fprintf(stderr, "render_graph: %s\n", qPrintable(why));
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+// A whole number from 0 to `last`, or nothing.
+std::optional<int> NumberUpTo(const QString& text, int last) {
+  bool ok = false;
+  const int n = text.toInt(&ok, 10);
+  if (!ok || n < 0 || n > last) return std::nullopt;
+  return n;
+}
+
+// Why an input file named by `option` cannot be read, or empty.
+QString MissingInput(const char* option, const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) return QStringLiteral("%1 %2: no such file").arg(option, path);
+  if (info.isDir()) return QStringLiteral("%1 %2: a folder, not a file").arg(option, path);
+  return {};
 }
 
 bool InternalRun(const QString& deck) {
@@ -91,13 +117,12 @@ int HeadcutAdvance(ResultGraphModel& model, int row, const QString& png) {
     return 0;
   }
   if (row < 0 || row >= f.rowCount) {
-    std::fprintf(stderr, "no frame %d: the run has rows 0 to %d\n", row, f.rowCount - 1);
-    return 2;
+    return Usage(QStringLiteral("no frame %1: the run has rows 0 to %2").arg(row).arg(f.rowCount - 1));
   }
   std::printf("row %d time %s\n", row, qPrintable(f.time));
   for (const auto& [name, points] : f.lines) PrintPoints(name, points);
   if (!png.isEmpty() && !SaveFramePicture(model, f, row, png)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(png));
+    std::fprintf(stderr, "render_graph: cannot write %s\n", qPrintable(png));
     return 1;
   }
   return 0;
@@ -106,32 +131,57 @@ int HeadcutAdvance(ResultGraphModel& model, int row, const QString& png) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  // The arguments are checked before the drawing machinery starts, so that
+  // a usage error or a missing file says only that.
   QString deck, job, png, window = QStringLiteral("result");
   int graph = -1;
   int frameRow = 0;
   bool frameGiven = false;
-  const QStringList args = app.arguments();
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  if (args.size() == 2 && args[1] == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (args.size() == 1) return Usage();
   for (int i = 1; i < args.size(); ++i) {
     const QString& a = args[i];
-    if (i + 1 >= args.size()) return Usage();
+    if (a == "--help") return Usage();
+    if (!a.startsWith("--")) return Usage(QStringLiteral("unknown argument %1").arg(a));
+    if (!QStringList{"--deck", "--job", "--window", "--graph", "--frame", "--png"}.contains(a))
+      return Usage(QStringLiteral("unknown option %1").arg(a));
+    if (i + 1 >= args.size()) return Usage(QStringLiteral("%1 without its value").arg(a));
     const QString v = args[++i];
     if (a == "--deck") deck = v;
     else if (a == "--job") job = v;
-    else if (a == "--window") window = v;
-    else if (a == "--graph") graph = v.toInt();
-    else if (a == "--frame") {
+    else if (a == "--window") {
+      if (v != "result" && v != "spillway") return Usage(QStringLiteral("--window %1: result or spillway").arg(v));
+      window = v;
+    } else if (a == "--graph") {
+      const auto n = NumberUpTo(v, kGraphCount - 1);
+      if (!n) return Usage(QStringLiteral("--graph %1: a whole number from 0 to %2").arg(v).arg(kGraphCount - 1));
+      graph = *n;
+    } else if (a == "--frame") {
       bool ok = false;
-      frameRow = v.toInt(&ok);
-      if (!ok) return Usage();
+      frameRow = v.toInt(&ok, 10);
+      if (!ok) return Usage(QStringLiteral("--frame %1: a whole number").arg(v));
       frameGiven = true;
     }
-    else if (a == "--png") png = v;
-    else return Usage();
+    else png = v;
   }
-  if (deck.isEmpty() || graph < 0 || graph >= kGraphCount) return Usage();
-  if (frameGiven && graph != kHeadcutAdvanceGraph) return Usage();
+  if (deck.isEmpty()) return Usage(QStringLiteral("--deck is missing"));
+  if (graph < 0) return Usage(QStringLiteral("--graph is missing"));
+  if (frameGiven && graph != kHeadcutAdvanceGraph)
+    return Usage(QStringLiteral("--frame belongs to graph %1").arg(kHeadcutAdvanceGraph));
+  for (const auto& [option, path] : {std::pair{"--deck", deck}, std::pair{"--job", job}}) {
+    if (path.isEmpty()) continue;
+    if (const QString why = MissingInput(option, path); !why.isEmpty()) {
+      std::fprintf(stderr, "render_graph: %s\n", qPrintable(why));
+      return 1;
+    }
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   RegisterDamGraphs();
   RegisterSpillwayGraphs();
   InitGraphColors();
@@ -160,7 +210,7 @@ int main(int argc, char** argv) {
   model.frames.extentGraphNum = -1;
   DrawCatalogueGraph(model, graph, {pic, nullptr});
   if (!png.isEmpty() && !pic.Image().save(png)) {
-    std::fprintf(stderr, "cannot write %s\n", qPrintable(png));
+    std::fprintf(stderr, "render_graph: cannot write %s\n", qPrintable(png));
     return 1;
   }
   if (rec.Lines().empty() && rec.Boxes().empty()) {

@@ -178,13 +178,41 @@ TEST(ConcurrentJobsTest, TheVariableOverridesTheCoresWhenItIsAWholeNumber) {
     const char* variable;
     int cores;
     int jobs;
+    bool said;  // the value is said to be ignored
   };
   const std::vector<Case> cases = {
-      {nullptr, 8, 8}, {nullptr, 0, 1}, {"1", 8, 1}, {"3", 8, 3},   {"16", 2, 16},
-      {"0", 8, 8},     {"", 8, 8},      {"-2", 8, 8}, {"2x", 8, 8}, {" 2", 8, 8}, {"99999999999", 4, 4},
+      {nullptr, 8, 8, false}, {nullptr, 0, 1, false}, {"1", 8, 1, false},        {"3", 8, 3, false},
+      {"16", 2, 16, false},   {"999999", 2, 999999, false}, {"", 8, 8, false},   {"0", 8, 8, true},
+      {"abc", 8, 8, true},    {"-3", 8, 8, true},     {"-2", 8, 8, true},         {"2x", 8, 8, true},
+      {" 2", 8, 8, true},     {"2.5", 4, 4, true},    {"99999999999", 4, 4, true}, {"0", 0, 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("QUELDA_JOBS=") + (c.variable ? c.variable : "(unset)"));
     EXPECT_EQ(ConcurrentJobs(c.variable, c.cores), c.jobs);
+    const std::string note = IgnoredJobsNote(c.variable, c.cores);
+    if (c.said)
+      EXPECT_EQ(note, "QUELDA_JOBS=\"" + std::string(c.variable) +
+                          "\" is ignored (not a whole number from 1 to 999999): " + std::to_string(c.jobs) +
+                          " spillway runs at once, one per core this process may use");
+    else
+      EXPECT_EQ(note, "");
   }
+}
+
+// The program says an ignored value once, however many phases ask.
+TEST(ConcurrentJobsTest, AnIgnoredValueIsSaidOnceOnTheStandardError) {
+  const char* before = std::getenv("QUELDA_JOBS");
+  const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+  ::setenv("QUELDA_JOBS", "abc", 1);
+  ::testing::internal::CaptureStderr();
+  const int first = ConcurrentJobs();
+  const int second = ConcurrentJobs();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  if (kept)
+    ::setenv("QUELDA_JOBS", kept->c_str(), 1);
+  else
+    ::unsetenv("QUELDA_JOBS");
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(err, "QUELDA_JOBS=\"abc\" is ignored (not a whole number from 1 to 999999): " +
+                     std::to_string(first) + " spillway runs at once, one per core this process may use\n");
 }

@@ -940,8 +940,12 @@ std::string summary(const SamplerInput& in, const Sample& s) {
 
 int runSorrel(const std::vector<std::string>& args, std::ostream& out) {
     if (args.empty() || args[0].empty()) {
-        out << "SorrelLHS: no sampler input given. Usage: SorrelLHS <file.lhi>\n";
+        out << "usage: SorrelLHS <file.lhi>\n";
         return 1;
+    }
+    if (args[0] == "--help") {
+        out << "usage: SorrelLHS <file.lhi>\n";
+        return 0;
     }
     const std::string lhi = pathFromInput(args[0]);
     std::filesystem::path folder = std::filesystem::path(lhi).parent_path();
@@ -958,7 +962,9 @@ int runSorrel(const std::vector<std::string>& args, std::ostream& out) {
             std::error_code ec;
             std::filesystem::remove(outPath, ec);
         }
-        if (!ok) out << "SorrelLHS: " << reason << "\n";
+        // Said on the console too, for whoever runs the program by hand.
+        out << "SorrelLHS: " << reason << ": " << lhi << (ok ? "" : " (the message file cannot be written)")
+            << "\n";
         return 1;
     };
     std::error_code ec;

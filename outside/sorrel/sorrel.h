@@ -96,8 +96,10 @@ std::string formatValue(double v);
 // from column 4).
 std::string formatSampleFile(const SamplerInput& in, const Sample& s);
 
-// The whole program. Returns the exit status: 0 after samples were written,
-// 1 after a failure.
+// The whole program. Returns the exit status: 0 after samples were written
+// (or the usage line for --help), 1 after a failure (its reason in the
+// message file and as one console line) or without an argument (the usage
+// line).
 int runSorrel(const std::vector<std::string>& args, std::ostream& out);
 
 }  // namespace quelda::sorrel

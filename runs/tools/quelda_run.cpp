@@ -5,7 +5,8 @@
 // error (the run index's notes on entries it left out too), questions are
 // answered No, progress is not shown. Exit status 0 when the run went
 // through all its steps (the run is then in the project's run index), 1 when
-// it failed or was refused, 2 on a usage error.
+// it failed or was refused, 2 on a usage error (the usage line on the
+// standard error; --help prints it on the standard output, status 0).
 //
 // --relink: first rewrites the link records of the deck's spillway jobs (in
 // the deck and its <name>.AS<n> files) to name this deck's own dam report,
@@ -13,7 +14,9 @@
 // links still name the report at the place it was copied from.
 // --relink-only: rewrites the links and runs nothing (a copy about to be
 // opened in the interactive program, which would otherwise see the links
-// differ from what it writes and offer to save before every run).
+// differ from what it writes and offer to save before every run). Both
+// refuse, as the run does, a deck that does not exist or is named so that
+// the run would refuse it. The two options do not go together.
 #include <unistd.h>
 
 #include <filesystem>
@@ -53,22 +56,31 @@ fs::path ProgramsFolder() {
 }  // namespace
 
 int RunTool(int argc, char** argv) {
+  const char* const usage = "usage: quelda_run [--relink | --relink-only] <deck.QLC>\n";
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::cout << usage;
+    return 0;
+  }
   bool relink = false;
   bool runToo = true;
+  int relinkOptions = 0;
   std::string deckArg;
+  bool usageError = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--relink")
-      relink = true;
+      relink = true, ++relinkOptions;
     else if (a == "--relink-only")
-      relink = true, runToo = false;
-    else if (deckArg.empty())
-      deckArg = a;
+      relink = true, runToo = false, ++relinkOptions;
+    else if (a.rfind("--", 0) == 0 || !deckArg.empty() || a.empty())
+      usageError = true;
     else
-      deckArg.clear(), i = argc;
+      deckArg = a;
   }
-  if (deckArg.empty()) {
-    std::cerr << "usage: quelda_run [--relink | --relink-only] <deck.QLC>\n";
+  // One of the two relink options at most: both together would leave it
+  // open whether the run is made.
+  if (usageError || deckArg.empty() || relinkOptions > 1) {
+    std::cerr << usage;
     return 2;
   }
   const fs::path deck = fs::absolute(deckArg).lexically_normal();
@@ -88,7 +100,15 @@ int RunTool(int argc, char** argv) {
       return 1;
     }
   }
+  ConsoleContext context(project);
   if (relink) {
+    // The deck is checked as the run checks it before anything is written:
+    // a name the run refuses, or no deck, is said and ends the tool.
+    DeckProblem problem;
+    if (!DeckToRun(project.projectFolder, deck.string(), &problem)) {
+      context.Message(RunIcon::Critical, problem.title, problem.text);
+      return 1;
+    }
     if (!SetJobLinks(deck, StripExtension(deck.string()) + ".OUT")) {
       std::cerr << "quelda_run: unable to rewrite the link records of " << deck.string() << "\n";
       return 1;
@@ -96,7 +116,6 @@ int RunTool(int argc, char** argv) {
     if (!runToo) return 0;
   }
 
-  ConsoleContext context(project);
   if (BuildMyFiles(context, false) != RunEnd::Done) return 1;
   std::cout << "Dam run report: " << StripExtension(deck.string()) << ".OUT\n"
             << "Dam run summary: " << StripExtension(deck.string()) << ".DIS\n";

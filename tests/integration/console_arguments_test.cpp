@@ -1,0 +1,179 @@
+// Every console program and tool on arguments it cannot take: the exit
+// status and the first line it prints, on the stream it prints it on. The
+// engines and checkers keep the console texts their callers know; the tools
+// print their usage line and end with status 2 on a usage error, and name the
+// file they cannot use.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_files.h"
+
+namespace fs = std::filesystem;
+using quelda::testsupport::TempDir;
+using quelda::testsupport::writeFile;
+
+namespace {
+
+const fs::path kBin = QUELDA_BIN_DIR;
+const fs::path kTools = fs::path(QUELDA_BIN_DIR).parent_path() / "tools";
+const fs::path kExample = fs::path(QUELDA_SOURCE_DIR) / "examples" / "Example";
+
+struct Console {
+  int status = -1;  // -1: did not end normally
+  std::string out, err;
+};
+
+Console RunConsoleProgram(const fs::path& program, const QStringList& args, const fs::path& folder) {
+  QProcess p;
+  p.setWorkingDirectory(QString::fromStdString(folder.string()));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  // The drawing tool's platform wants a runtime folder of its own (it would
+  // say so on the standard error).
+  const fs::path runtime = folder / "runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+  p.setProcessEnvironment(env);
+  p.start(QString::fromStdString(program.string()), args);
+  Console c;
+  if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) return c;
+  c.status = p.exitCode();
+  c.out = p.readAllStandardOutput().toStdString();
+  c.err = p.readAllStandardError().toStdString();
+  return c;
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+enum class Stream { Out, Err };
+
+}  // namespace
+
+TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
+  TempDir dir("quelda-arguments-");
+  const fs::path& d = dir.path;
+  // A deck that is there (not run), one that is not, a folder, a file that
+  // is no deck and a name the run refuses.
+  fs::copy_file(kExample / "EXAMPLE.QLC", d / "EXAMPLE.QLC");
+  fs::create_directories(d / "FOLDER.QLC");
+  writeFile(d / "H.QLC", "hello world");
+  writeFile(d / "DECK.TXT", "hello world");
+  const QString deck = QString::fromStdString((d / "EXAMPLE.QLC").string());
+  const QString none = QString::fromStdString((d / "NONE.QLC").string());
+  const QString folder = QString::fromStdString((d / "FOLDER.QLC").string());
+  const QString text = QString::fromStdString((d / "DECK.TXT").string());
+  const QString noLhi = QString::fromStdString((d / "NONE.lhi").string());
+  const QString png = QString::fromStdString((d / "no-folder" / "g.png").string());
+  const std::string renderUsage =
+      "usage: render_graph --deck D.QLC [--job J.P2D] [--window result|spillway] --graph N [--frame F] "
+      "[--png out.png]";
+  const std::string resaveUsage = "usage: deck_resave [--save-as <path>] <deck.QLC>";
+  const std::string runUsage = "usage: quelda_run [--relink | --relink-only] <deck.QLC>";
+
+  struct Case {
+    fs::path program;
+    QStringList args;
+    int status;
+    Stream stream;
+    std::string first;  // the first line on that stream
+  };
+  const std::vector<Case> cases = {
+      // The engines and checkers: their own console texts.
+      {kBin / "QueldaSim", {}, 0, Stream::Out, " Fatal Error--file name not given on command line."},
+      {kBin / "IntCheck", {}, 0, Stream::Out, "IntCheck: no job file given. Usage: IntCheck <job file>"},
+      {kBin / "QueldaIntCheck", {}, 0, Stream::Out, " Error opening file.  Check spelling."},
+      {kBin / "QueldaIntCheck", {"--help"}, 0, Stream::Out, " Error opening file.  Check spelling."},
+      {kBin / "QueldaIntCheck", {none}, 0, Stream::Out, " Error opening file.  Check spelling."},
+      {kBin / "MarloSim", {}, 0, Stream::Err, "STOP Program Terminated - Specified Input File not found."},
+      {kBin / "MarloSim", {"--help"}, 0, Stream::Err, "STOP Program Terminated - Specified Input File not found."},
+      // Our sampler stand-in: a usage line, and a missing input on the
+      // console as well as in its message file.
+      {kBin / "SorrelLHS", {}, 1, Stream::Out, "usage: SorrelLHS <file.lhi>"},
+      {kBin / "SorrelLHS", {"--help"}, 0, Stream::Out, "usage: SorrelLHS <file.lhi>"},
+      {kBin / "SorrelLHS", {noLhi}, 1, Stream::Out,
+       "SorrelLHS: the sampler input cannot be read: " + noLhi.toStdString()},
+      // render_graph
+      {kTools / "render_graph", {}, 2, Stream::Err, renderUsage},
+      {kTools / "render_graph", {"--help"}, 0, Stream::Out, renderUsage},
+      {kTools / "render_graph", {"--deck", deck, "--graph", "abc"}, 2, Stream::Err,
+       "render_graph: --graph abc: a whole number from 0 to 22"},
+      {kTools / "render_graph", {"--deck", deck, "--graph", "2.5"}, 2, Stream::Err,
+       "render_graph: --graph 2.5: a whole number from 0 to 22"},
+      {kTools / "render_graph", {"--deck", deck, "--graph", "23"}, 2, Stream::Err,
+       "render_graph: --graph 23: a whole number from 0 to 22"},
+      {kTools / "render_graph", {"--deck", deck, "--graph", "-1"}, 2, Stream::Err,
+       "render_graph: --graph -1: a whole number from 0 to 22"},
+      {kTools / "render_graph", {"--deck", deck, "--graph", "2", "--window", "spillways"}, 2, Stream::Err,
+       "render_graph: --window spillways: result or spillway"},
+      {kTools / "render_graph", {"--deck", deck, "--graph", "2", "--colour", "red"}, 2, Stream::Err,
+       "render_graph: unknown option --colour"},
+      {kTools / "render_graph", {"--deck", deck, "--graph", "2", "--colour"}, 2, Stream::Err,
+       "render_graph: unknown option --colour"},
+      {kTools / "render_graph", {"--deck", deck, "--graph", "2", "extra"}, 2, Stream::Err,
+       "render_graph: unknown argument extra"},
+      {kTools / "render_graph", {"--deck", deck, "--graph"}, 2, Stream::Err, "render_graph: --graph without its value"},
+      {kTools / "render_graph", {"--deck", deck}, 2, Stream::Err, "render_graph: --graph is missing"},
+      {kTools / "render_graph", {"--graph", "2"}, 2, Stream::Err, "render_graph: --deck is missing"},
+      {kTools / "render_graph", {"--deck", deck, "--graph", "2", "--frame", "1"}, 2, Stream::Err,
+       "render_graph: --frame belongs to graph 17"},
+      {kTools / "render_graph", {"--deck", none, "--graph", "2"}, 1, Stream::Err,
+       "render_graph: --deck " + none.toStdString() + ": no such file"},
+      {kTools / "render_graph", {"--deck", folder, "--graph", "2"}, 1, Stream::Err,
+       "render_graph: --deck " + folder.toStdString() + ": a folder, not a file"},
+      {kTools / "render_graph", {"--deck", deck, "--job", none, "--graph", "13"}, 1, Stream::Err,
+       "render_graph: --job " + none.toStdString() + ": no such file"},
+      {kTools / "render_graph", {"--deck", deck, "--graph", "2", "--png", png}, 1, Stream::Err,
+       "render_graph: cannot write " + png.toStdString()},
+      // deck_resave
+      {kTools / "deck_resave", {}, 2, Stream::Err, resaveUsage},
+      {kTools / "deck_resave", {"--help"}, 0, Stream::Out, resaveUsage},
+      {kTools / "deck_resave", {deck, deck}, 2, Stream::Err, resaveUsage},
+      {kTools / "deck_resave", {"--save-as"}, 2, Stream::Err, resaveUsage},
+      {kTools / "deck_resave", {deck, "--save-as"}, 2, Stream::Err, resaveUsage},
+      {kTools / "deck_resave", {"--check", deck}, 2, Stream::Err, resaveUsage},
+      {kTools / "deck_resave", {none}, 0, Stream::Out, "refused The file does not exist"},
+      {kTools / "deck_resave", {folder}, 0, Stream::Out, "refused This is a folder, not a deck file"},
+      {kTools / "deck_resave", {QString::fromStdString((d / "H.QLC").string())}, 0, Stream::Out,
+       "refused The file holds no deck record"},
+      // quelda_run
+      {kTools / "quelda_run", {}, 2, Stream::Err, runUsage},
+      {kTools / "quelda_run", {"--help"}, 0, Stream::Out, runUsage},
+      {kTools / "quelda_run", {"--relink", "--relink-only", deck}, 2, Stream::Err, runUsage},
+      {kTools / "quelda_run", {"--relink-only", deck, "--relink"}, 2, Stream::Err, runUsage},
+      {kTools / "quelda_run", {"--dry-run", deck}, 2, Stream::Err, runUsage},
+      {kTools / "quelda_run", {deck, deck}, 2, Stream::Err, runUsage},
+      {kTools / "quelda_run", {"--relink-only", none}, 1, Stream::Err,
+       "quelda_run: Error: The deck " + none.toStdString() + " does not exist."},
+      {kTools / "quelda_run", {"--relink-only", text}, 1, Stream::Err,
+       "quelda_run: Error: Illegal FileName. File Name must end with .QLC extension"},
+      {kTools / "quelda_run", {"--relink", none}, 1, Stream::Err,
+       "quelda_run: Error: The deck " + none.toStdString() + " does not exist."},
+      {kTools / "quelda_run", {none}, 1, Stream::Err,
+       "quelda_run: Error: The deck " + none.toStdString() + " does not exist."},
+      {kTools / "quelda_run", {text}, 1, Stream::Err,
+       "quelda_run: Error: Illegal FileName. File Name must end with .QLC extension"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program.filename().string() + " " + c.args.join(' ').toStdString());
+    const Console r = RunConsoleProgram(c.program, c.args, d);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_EQ(FirstLine(c.stream == Stream::Out ? r.out : r.err), c.first) << r.out << r.err;
+    // A usage error or a refusal says nothing on the other stream, but for
+    // the tools' usage line after what was wrong.
+    if (c.status != 0 || c.first.rfind("usage:", 0) == 0) {
+      EXPECT_EQ(c.stream == Stream::Out ? r.err : r.out, "");
+    }
+    // A usage error gives the usage line, after what was wrong.
+    if (c.status == 2) {
+      EXPECT_NE(("\n" + r.err).find("\nusage: "), std::string::npos) << r.err;
+    }
+  }
+}

@@ -1,0 +1,160 @@
+// deck_resave on copies of the example project and on files that are no
+// deck: what it prints, that the folder it is given keeps every byte, and
+// what --save-as writes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quelda::testsupport::readFile;
+using quelda::testsupport::readLines;
+using quelda::testsupport::TempDir;
+using quelda::testsupport::writeFile;
+
+const fs::path kExample = fs::path(QUELDA_SOURCE_DIR) / "examples" / "Example";
+
+struct ToolRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// The tool run from `dir`, its temporary folder in `tmp`: it must leave
+// nothing there.
+ToolRun DeckResave(const QStringList& args, const fs::path& dir, const fs::path& tmp) {
+  fs::create_directories(tmp);
+  QProcess p;
+  p.setWorkingDirectory(QString::fromStdString(dir.string()));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("TMPDIR", QString::fromStdString(tmp.string()));
+  p.setProcessEnvironment(env);
+  p.start(DECK_RESAVE, args);
+  ToolRun r;
+  if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) return r;
+  r.status = p.exitCode();
+  r.out = p.readAllStandardOutput().toStdString();
+  r.err = p.readAllStandardError().toStdString();
+  EXPECT_TRUE(fs::is_empty(tmp)) << "the tool left its work in " << tmp;
+  return r;
+}
+
+// Every entry of a folder with its bytes and modification time: what "left
+// as it was" means.
+struct Entry {
+  std::string bytes;
+  long long modified = 0;
+  bool operator==(const Entry&) const = default;
+};
+std::map<std::string, Entry> Snapshot(const fs::path& folder) {
+  std::map<std::string, Entry> entries;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    struct stat st {};
+    ::stat(e.path().c_str(), &st);
+    entries[fs::relative(e.path(), folder).string()] = {
+        e.is_regular_file() ? readFile(e.path()) : "<folder>",
+        static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+  }
+  return entries;
+}
+
+// The example project in `dir`/Example, with a dam report beside the deck.
+fs::path ExampleCopy(const fs::path& dir) {
+  const fs::path folder = dir / "Example";
+  fs::copy(kExample, folder, fs::copy_options::recursive);
+  writeFile(folder / "EXAMPLE.OUT", "a dam report\r\n");
+  return folder;
+}
+
+}  // namespace
+
+TEST(DeckResave, LeavesTheFolderItIsGivenAsItWas) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string text;  // empty: a copy of the example deck
+    std::string line;  // what the tool prints
+  };
+  const Case cases[] = {
+      {"the example", "EXAMPLE.QLC", "", "stable"},
+      {"a text that is no deck", "H.QLC", "hello world", "refused The file holds no deck record"},
+      {"comments and table ends only", "C.QLC", "*         a comment\r\nENDTABLE\r\nENDRUN\r\n",
+       "refused The file holds no deck record"},
+      {"an empty file", "E.QLC", "\r\n", "refused The file is empty: it holds no deck records"},
+      {"a deck named without .QLC", "EXAMPLE.TXT", "", "stable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir("quelda-deckresave-");
+    const fs::path folder = ExampleCopy(dir.path);
+    if (!c.text.empty())
+      writeFile(folder / c.name, c.text);
+    else if (c.name != "EXAMPLE.QLC")
+      fs::copy_file(folder / "EXAMPLE.QLC", folder / c.name);
+    const auto before = Snapshot(folder);
+    const ToolRun r = DeckResave({QString::fromStdString((folder / c.name).string())}, folder, dir.path / "tmp");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.line + "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(Snapshot(folder) == before) << "the folder changed";
+  }
+}
+
+// --save-as writes the first save where it is asked, the job file and the
+// dam report's out-of-date mark beside it, the jobs linked to that report;
+// the folder of the deck stays as it was.
+TEST(DeckResave, SaveAsWritesTheFirstSave) {
+  TempDir dir("quelda-deckresave-");
+  const fs::path folder = ExampleCopy(dir.path);
+  const fs::path saved = dir.path / "Saved";
+  fs::create_directories(saved);
+  const auto before = Snapshot(folder);
+  const ToolRun r = DeckResave({"--save-as", QString::fromStdString((saved / "COPY.QLC").string()),
+                                QString::fromStdString((folder / "EXAMPLE.QLC").string())},
+                               folder, dir.path / "tmp");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "stable\n");
+  EXPECT_TRUE(Snapshot(folder) == before) << "the folder changed";
+
+  std::vector<std::string> files;
+  for (const auto& e : fs::directory_iterator(saved)) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"COPY.AS1", "COPY.OUT", "COPY.QLC"}));
+  EXPECT_EQ(readFile(saved / "COPY.OUT"), "Error\r\n");
+  // The example is what a save writes: the same lines but for the link
+  // records, which name the saved deck's own report.
+  const std::string link = "QUELDA    1         " + (saved / "COPY.OUT").string();
+  for (const auto& [savedFile, exampleFile] : {std::pair{"COPY.QLC", "EXAMPLE.QLC"}, {"COPY.AS1", "EXAMPLE.AS1"}}) {
+    SCOPED_TRACE(savedFile);
+    std::vector<std::string> got = readLines(saved / savedFile), want = readLines(kExample / exampleFile);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      if (want[i].rfind("MODIFIED", 0) == 0) {
+        EXPECT_EQ(got[i].substr(0, 10), "MODIFIED  ");
+      } else if (want[i].rfind("QUELDA    1         ", 0) == 0) {
+        EXPECT_EQ(got[i], link);
+      } else {
+        EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
+      }
+    }
+  }
+  // A save that cannot be written is a failed save (here the dam report's
+  // mark, the first file it writes).
+  const ToolRun failed = DeckResave({"--save-as", QString::fromStdString((dir.path / "none" / "X.QLC").string()),
+                                     QString::fromStdString((folder / "EXAMPLE.QLC").string())},
+                                    folder, dir.path / "tmp");
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, "failed Error: unable to write " + (dir.path / "none" / "X.OUT").string() + "\n");
+  EXPECT_TRUE(Snapshot(folder) == before) << "the folder changed";
+}
