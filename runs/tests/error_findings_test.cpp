@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "project/project.h"
+#include "outside/intcheck/intcheck.h"
 #include "runs/check_messages.h"
 #include "runs/error_findings.h"
 #include "tests/support/test_files.h"
@@ -57,7 +58,12 @@ TEST(CheckMessages, CataloguesCoverTheirNumbersAndNoMore) {
   EXPECT_EQ(SpillwayCheckMessage(67), "Hydrograph Time Increment must be entered.");
   EXPECT_EQ(SpillwayCheckMessage(11), SpillwayCheckMessage(14));
   for (int n : {0, -1, 73}) EXPECT_FALSE(DamCheckMessage(n)) << n;
-  for (int n : {0, 68}) EXPECT_FALSE(SpillwayCheckMessage(n)) << n;
+  EXPECT_EQ(SpillwayCheckMessage(71), "Last surface point does not reach Valley Floor.");
+  for (int n : {0, 74}) EXPECT_FALSE(SpillwayCheckMessage(n)) << n;
+  // Every message the job checker's set-up checks write has its text.
+  using namespace quelda::intcheck;
+  for (int n : {kJobTooLarge, kMaterialOrder, kValleyFloorAbove, kLastPointAbove, kTieInOutside, kAdverseExitSlope})
+    EXPECT_TRUE(SpillwayCheckMessage(n)) << n;
   // Only 60, 61 and 70 re-mark a finding as a warning; no spillway text would.
   for (int n = 1; n <= kDamCheckMessageCount; ++n)
     EXPECT_EQ(DamCheckMessage(n)->starts_with("WARNING"), n == 60 || n == 61 || n == 70) << n;
