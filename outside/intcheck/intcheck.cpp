@@ -267,6 +267,12 @@ CheckResult JobChecker::run() {
             // field ends its run.
             num(i, 21, 30, true);
             for (int a = 31; a <= 61; a += 10) num(i, a, a + 9);
+            // The inlet and exit flow resistance given here: the engine stops
+            // on a retardance curve index above 15, as on a reach.
+            for (int k = 0; k < 2; ++k) {
+                const float v = num(i, 31 + 20 * k, 40 + 20 * k);
+                if (v > 15.0f) add(Kind::Error, 24, kPropertiesScreen, kParametersTab, k + 1, i + 1, {v, 15.0});
+            }
             break;
         }
         case kHyd:
