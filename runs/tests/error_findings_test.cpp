@@ -151,8 +151,8 @@ TEST_F(Loaders, AFileThatFailsAddsNoRowsAndTheNextStillLoad) {
   const Case cases[] = {
       {"row numbers run on across files", fiveDeck, {"    1    0", JobLine('F', 8, 1, 2)}, {}, {},
        {}, {"1", "2", "3", "4", "5", "6"}, {"11", "12", "13", "38", "40", "2"}, 6},
-      {"spillway message 68 fails that file only", {"    1    0", DeckLine('F', 1, 0, 5)},
-       {"    1    0", JobLine('F', 8, 1, 68)}, {}, {"    0    1", JobLine('W', 8, 2, 3)},
+      {"spillway message 74 fails that file only", {"    1    0", DeckLine('F', 1, 0, 5)},
+       {"    1    0", JobLine('F', 8, 1, 74)}, {}, {"    0    1", JobLine('W', 8, 2, 3)},
        {kUnableToLoadSpillwayFindings}, {"1", "2"}, {"5", "3"}, 1},
       {"spillway message 0 has no entry", {"    0    0"}, {"    1    0", "F    8    1"}, {}, {},
        {kUnableToLoadSpillwayFindings}, {}, {}, 0},
