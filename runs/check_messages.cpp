@@ -150,6 +150,14 @@ constexpr std::array<const char*, kSpillwayCheckMessageCount> kSpillwayMessages 
     "Options selected require use of ASSURFACE records.",
     "(Upstream) direct entry requires ASCOORD or ASSPRFL.",
     "Hydrograph Time Increment must be entered.",
+    // The spillway engine's stops before its simulation: memory and the
+    // surface the material layers form.
+    "Job is too large for the spillway engine's memory.",
+    "Materials cannot be ordered from top to bottom.",
+    "Valley Floor is above the top of the materials.",
+    "Last surface point does not reach Valley Floor.",
+    "Crest station is outside the ASCOORD surface.",
+    "Exit channel rises downstream of the crest.",
 };
 
 template <std::size_t N>

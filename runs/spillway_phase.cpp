@@ -25,8 +25,32 @@ namespace quelda {
 namespace fs = std::filesystem;
 using namespace spillway_messages;
 
-std::string spillway_messages::NoSummary(const std::string& name) {
-  return "Unable to build the summary file for " + name + ".";
+std::string spillway_messages::NoSummary(const std::string& name, const std::optional<std::string>& engineError) {
+  std::string text = "Unable to build the summary file for " + name + ".";
+  if (engineError) text += "\n" + *engineError;
+  return text;
+}
+
+std::optional<std::string> spillway_messages::FirstEngineError(const std::string& reportPath) {
+  const auto lines = ReadTextLines(reportPath);
+  if (!lines) return std::nullopt;
+  const auto startsMessage = [](const std::string& trimmed) {
+    return trimmed.starts_with("***** Error") || trimmed.starts_with("*****Error") || trimmed.starts_with("Error --");
+  };
+  for (std::size_t i = 0; i < lines->size(); ++i) {
+    std::string error = TrimBlanks((*lines)[i]);
+    if (!startsMessage(error)) continue;
+    // The message's further lines are indented; a blank line, a line at
+    // the margin or another message ends it.
+    for (std::size_t j = i + 1; j < lines->size(); ++j) {
+      const std::string& l = (*lines)[j];
+      const std::string more = TrimBlanks(l);
+      if (more.empty() || l.front() != ' ' || more.starts_with("*****") || startsMessage(more)) break;
+      error += " " + more;
+    }
+    return error;
+  }
+  return std::nullopt;
 }
 
 std::string spillway_messages::NoSampleSummary(int spillway) {
@@ -201,7 +225,8 @@ class SampleRun : public OrderedTask {
     const std::string summary = WithExtension(job_, ".DIS");
     const std::string name = fs::path(job_).stem().string();
     MoveGraphFiles(folder_, name, fs::path(job_).parent_path().string());
-    if (!HasSummary(summary)) return Say(RunIcon::Exclamation, kErrorTitle, NoSummary(name));
+    if (!HasSummary(summary))
+      return Say(RunIcon::Exclamation, kErrorTitle, NoSummary(name, FirstEngineError(WithExtension(job_, ".OUT"))));
     RewriteSummary(summary);
   }
 
@@ -258,7 +283,8 @@ class SampleRun : public OrderedTask {
     if (options_.trimListing) TrimSpillwayListing(input_);
     if (options_.blankFields) BlankDisFields(input_);
     const std::string summary = (folderD_ / (letter + ".DIS")).string();
-    if (!HasSummary(summary)) return Say(RunIcon::Exclamation, kErrorTitle, NoSummary(letter));
+    if (!HasSummary(summary))
+      return Say(RunIcon::Exclamation, kErrorTitle, NoSummary(letter, FirstEngineError(WithExtension(input_, ".OUT"))));
     RewriteSummary(summary);
     const std::string runName = folderD_.filename().string() + "\\" + letter;
     Later([this, summary, runName] {

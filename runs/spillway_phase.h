@@ -38,6 +38,7 @@
 // summary fails the phase too, with NoSampleSummary.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "runs/run_driver.h"
@@ -58,8 +59,15 @@ namespace spillway_messages {
 inline constexpr const char* kErrorTitle = "Error Message";
 inline constexpr const char* kHydrographError = "Open Quelda Hydrograph File Error";
 inline constexpr const char* kSimulationError = "Error in auxiliary spillway simulation ";
-// "Unable to build the summary file for " + name + "."
-std::string NoSummary(const std::string& name);
+// "Unable to build the summary file for " + name + "."; with the engine's
+// error from its report, that error on a line of its own.
+std::string NoSummary(const std::string& name, const std::optional<std::string>& engineError = std::nullopt);
+// The first error the spillway engine wrote in the report `reportPath`: the
+// first line beginning (after blanks) with "***** Error", "*****Error" or
+// "Error --", with the indented lines of the same message after it (up to a
+// blank line or the next message), each trimmed, joined by a blank. None
+// when the report holds no error or cannot be read.
+std::optional<std::string> FirstEngineError(const std::string& reportPath);
 // A sampled spillway without a single sample's summary: the run fails.
 std::string NoSampleSummary(int spillway);
 }  // namespace spillway_messages

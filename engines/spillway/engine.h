@@ -32,8 +32,26 @@ Extents PreScan(const std::vector<std::string>& lines);
 std::optional<std::string> OutputNamingJob(const std::string& jobPath);
 
 // Opens the job and output files, pre-scans and allocates. False when the
-// job file cannot be read (nothing has been created then).
+// job file cannot be read (nothing has been created then). Throws
+// SpillMemoryError, with the report opened and empty, when the job's records
+// and tables would take more than MemoryLimitBytes.
 bool FileOpen(SpillState& st, const std::string& jobPath);
+
+// Memory the engine may take for a job's records and tables: the value of
+// QUELDA_SPILL_MEMORY_MB in megabytes (`value`, the variable's text or
+// null), 1024 MB when it is not set. A value that is not a whole number of
+// at least 1 leaves the default and puts a line saying so in `note`.
+inline constexpr const char* kMemoryLimitVariable = "QUELDA_SPILL_MEMORY_MB";
+inline constexpr long long kDefaultMemoryLimitMB = 1024;
+long long MemoryLimitMB(const char* value, std::string* note = nullptr);
+double MemoryLimitBytes(long long megabytes);
+
+// Bytes the tables sized from these extents take once allocated (an
+// estimate in the same terms as AllocateTables; a double, so that no job can
+// overflow it), and the bytes the job's records take (each line kept as an
+// 80-column record and again as its scratch copy).
+double TableBytes(const Extents& e);
+double RecordBytes(std::size_t lines);
 
 // Allocates and clears the sized tables from st.ext.
 void AllocateTables(SpillState& st);

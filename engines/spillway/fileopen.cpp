@@ -1,4 +1,8 @@
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -19,23 +23,49 @@ bool fileExists(const std::string& p) {
     return ::stat(p.c_str(), &sb) == 0 && S_ISREG(sb.st_mode);
 }
 
-// Reads the whole job file as lines (LF or CR LF). False when it cannot be read.
-bool readLines(const std::string& path, std::vector<std::string>& lines) {
+// Reads the job file as lines (LF or CR LF), each kept to the columns a
+// record can use, while the lines' records stay within `limit` bytes:
+// a job of a few thousand lines takes well under a megabyte, but a file of
+// gigabytes (or one that never ends) would outgrow any memory. Unreadable:
+// the file cannot be read; TooLarge: reading stopped at the limit.
+enum class ReadResult { Ok, Unreadable, TooLarge };
+
+ReadResult readLines(const std::string& path, std::vector<std::string>& lines, double limit) {
     struct stat sb {};
-    if (::stat(path.c_str(), &sb) != 0 || S_ISDIR(sb.st_mode)) return false;
+    if (::stat(path.c_str(), &sb) != 0 || S_ISDIR(sb.st_mode)) return ReadResult::Unreadable;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    if (!in) return ReadResult::Unreadable;
     lines.clear();
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t nl = all.find('\n', start);
-        if (nl == std::string::npos) nl = all.size();
-        lines.push_back(record80(std::string_view(all).substr(start, nl - start)));
-        start = nl + 1;
+    // Columns past 80 are never read; 82 characters keep a CR LF end
+    // recognisable, so the record is the one the whole line would give.
+    constexpr std::size_t kKeep = 82;
+    std::string current;
+    bool open = false;  // characters after the last line end
+    std::vector<char> buf(1 << 16);
+    double total = 0.0;
+    while (in) {
+        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        // A file larger than the limit is refused whatever its lines: a
+        // line without end (a device that never ends) is read no further.
+        total += static_cast<double>(got);
+        if (total > limit) return ReadResult::TooLarge;
+        for (std::size_t k = 0; k < got; ++k) {
+            const char c = buf[k];
+            if (c == '\n') {
+                lines.push_back(record80(current));
+                current.clear();
+                open = false;
+                if (RecordBytes(lines.size()) > limit) return ReadResult::TooLarge;
+            } else {
+                open = true;
+                if (current.size() < kKeep) current += c;
+            }
+        }
     }
-    return true;
+    if (in.bad()) return ReadResult::Unreadable;
+    if (open) lines.push_back(record80(current));
+    return RecordBytes(lines.size()) > limit ? ReadResult::TooLarge : ReadResult::Ok;
 }
 
 bool has(const std::string& rec, const char* word) {
@@ -91,12 +121,61 @@ Extents PreScan(const std::vector<std::string>& lines) {
         }
     }
     if (e.surfaceRowCount <= 3) e.surfaceRowCount = 4;
-    e.profileCapacity = (e.materialCount + 2) * e.pointCapacity;
+    // Products of a job far past the memory limit must not overflow: such a
+    // job is refused from TableBytes before these extents size anything.
+    const auto capped = [](long long v) { return static_cast<int>(std::min<long long>(v, INT_MAX)); };
+    e.profileCapacity = capped((e.materialCount + 2LL) * e.pointCapacity);
     if (e.profileCapacity <= 4) e.profileCapacity = 5;
     e.profileCapacity = std::max(e.profileCapacity, e.profilePointCount);
-    e.layerCapacity = 2 * e.pointCapacity + 10;
-    e.reachCapacity = e.materialCount * (e.profileCapacity + e.surfaceRowCount);
+    e.layerCapacity = capped(2LL * e.pointCapacity + 10);
+    e.reachCapacity = capped(static_cast<long long>(e.materialCount) *
+                             (static_cast<long long>(e.profileCapacity) + e.surfaceRowCount));
     return e;
+}
+
+long long MemoryLimitMB(const char* value, std::string* note) {
+    if (value == nullptr) return kDefaultMemoryLimitMB;
+    const std::string text(value);
+    long long mb = 0;
+    bool whole = !text.empty() && text.size() <= 12;
+    for (char c : text) {
+        if (c < '0' || c > '9') whole = false;
+        if (whole) mb = mb * 10 + (c - '0');
+    }
+    if (whole && mb >= 1) return mb;
+    if (note)
+        *note = std::string(kMemoryLimitVariable) + "=" + text + " is not a whole number of at least 1; the limit stays " +
+                std::to_string(kDefaultMemoryLimitMB) + " MB.";
+    return kDefaultMemoryLimitMB;
+}
+
+double MemoryLimitBytes(long long megabytes) { return static_cast<double>(megabytes) * 1024.0 * 1024.0; }
+
+double RecordBytes(std::size_t lines) {
+    // Per line: a string header and the heap block of its 80 columns, twice
+    // (the job's lines and the scratch copy), rounded up.
+    return static_cast<double>(lines) * 256.0;
+}
+
+double TableBytes(const Extents& e) {
+    // In the terms of AllocateTables: 4 bytes a number; a 30-character text
+    // is a string header and its own heap block, a 10-character one fits
+    // the header.
+    const double M = e.materialCount, P = e.pointCapacity, S = e.surfaceRowCount;
+    const double R = std::max({(M + 2.0) * P, 5.0, static_cast<double>(e.profilePointCount)});
+    const double L = 2.0 * P + 10.0, N = M * (R + S);
+    const double text10 = sizeof(std::string), text30 = sizeof(std::string) + 48.0;
+    double numbers = M                      // iogm
+                     + 2.0 * P * M          // xgi, ygi
+                     + 2.0 * (R + P) * L    // xg, yg
+                     + 4.0 * R              // xsi, ysi, xesf, yesf
+                     + 6.0 * (R + S + 1.0)  // ciri, cfri, drtri, mcri, xs, ys
+                     + 23.0 * N             // the reach working tables, irid, xfs, yfs
+                     + 6.0 * (M + 2.0)      // nlpnti, densi, piwi, pcii, heii, rdiai
+                     + (R + P)              // idlrpt
+                     + 6.0 * (R + P + 2.0)  // piw, rdia, pcl, dens, hei, nlptsa
+                     + 2.0 * (S + 1.0) + 4.0 * S;  // xsx1, xsx2, cii, cfi, drti, mci
+    return 4.0 * numbers + text10 * (M + 2.0) + text30 * (R + P);
 }
 
 void AllocateTables(SpillState& st) {
@@ -169,19 +248,37 @@ std::optional<std::string> OutputNamingJob(const std::string& jobPath) {
 bool FileOpen(SpillState& st, const std::string& jobPath) {
     st.sw.itsw = 0;
     const std::string path = trimmedJobPath(jobPath);
-    if (path.empty() || !readLines(path, st.io.jobLines)) return false;
+    if (path.empty()) return false;
+    std::string note;
+    const long long limitMB = MemoryLimitMB(std::getenv(kMemoryLimitVariable), &note);
+    if (!note.empty()) std::fprintf(stderr, "MarloSim: %s\n", note.c_str());
+    const double limit = MemoryLimitBytes(limitMB);
+    const ReadResult read = readLines(path, st.io.jobLines, limit);
+    if (read == ReadResult::Unreadable) return false;
     st.io.jobPath = path;
     const std::string base = outputBase(path);
     st.io.prnt.open(base + ".OUT");
     st.io.graphic = base;
     for (const char* ext : {"DG1", "DG2", "DG3", "DG4", "DG5", "DG6"}) std::remove((base + "." + ext).c_str());
     st.io.scratch.clear();
+    const std::string limitText = std::to_string(limitMB) + " MB allowed (" + kMemoryLimitVariable + ")";
+    if (read == ReadResult::TooLarge) {
+        st.io.jobLines.clear();
+        throw SpillMemoryError("out of memory: the job's records alone would take more than the " + limitText + ".");
+    }
     st.ext = PreScan(st.io.jobLines);
     if (st.ext.graphics) {
         st.io.hydg.open(base + ".DHY");
         st.sw.itsw = 24;
         st.io.dis.open(base + ".DIS");
     }
+    // Checked before anything is allocated: the tables grow with the square
+    // of the longest material layer table.
+    const double need = RecordBytes(st.io.jobLines.size()) + TableBytes(st.ext);
+    if (need > limit)
+        throw SpillMemoryError("out of memory: the job's tables would take " +
+                               std::to_string(static_cast<long long>(std::ceil(need / (1024.0 * 1024.0)))) +
+                               " MB, more than the " + limitText + ".");
     AllocateTables(st);
     for (const char* ext : {"DWS", "DSP"}) {
         const std::string p = base + "." + ext;

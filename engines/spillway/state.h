@@ -45,6 +45,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A job whose records and tables would need more memory than the run may
+// take (MemoryLimitBytes): ends the run as an output that cannot be written
+// does, with the message on the error stream and a nonzero exit status,
+// before the tables are allocated.
+class SpillMemoryError : public SpillIoError {
+public:
+    using SpillIoError::SpillIoError;
+};
+
 // A numeric field of the job file that does not read as a number. The error
 // line naming the record and columns is already in the report when thrown.
 class SpillFieldError : public std::runtime_error {

@@ -3,9 +3,12 @@
 #include "engines/common/editfmt.h"
 #include "engines/common/record.h"
 #include "engines/common/own_outputs.h"
+#include "engines/spillway/engine.h"
+#include "engines/spillway/geometry.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -137,7 +140,7 @@ struct Coord {
 
 class JobChecker {
 public:
-    explicit JobChecker(const std::vector<std::string>& lines) {
+    JobChecker(const std::vector<std::string>& lines, long long memoryLimitMB) : memoryLimitMB_(memoryLimitMB) {
         for (const auto& l : lines) recs_.emplace_back(l);
     }
     CheckResult run();
@@ -182,9 +185,13 @@ private:
     void materials(int i, int end);
     void coord(int i, int end);
     void crossChecks();
+    void memoryCheck();
+    void setUpChecks();
     std::vector<Point> points(int from, int end, int line0Field);
 
     std::vector<Record> recs_;
+    long long memoryLimitMB_ = 1024;
+    bool tooLarge_ = false;
     CheckResult result_;
     int badLine_ = -1;
 
@@ -212,6 +219,7 @@ CheckResult JobChecker::run() {
         add(Kind::Error, 26, kSpillwaysScreen, 0, 0, 0);
         return result_;
     }
+    memoryCheck();
     bool stopped = false;
     for (int i = 0; i < n && !stopped; ++i) {
         const Record& r = recs_[static_cast<std::size_t>(i)];
@@ -259,6 +267,12 @@ CheckResult JobChecker::run() {
             // field ends its run.
             num(i, 21, 30, true);
             for (int a = 31; a <= 61; a += 10) num(i, a, a + 9);
+            // The inlet and exit flow resistance given here: the engine stops
+            // on a retardance curve index above 15, as on a reach.
+            for (int k = 0; k < 2; ++k) {
+                const float v = num(i, 31 + 20 * k, 40 + 20 * k);
+                if (v > 15.0f) add(Kind::Error, 24, kPropertiesScreen, kParametersTab, k + 1, i + 1, {v, 15.0});
+            }
             break;
         }
         case kHyd:
@@ -302,8 +316,156 @@ CheckResult JobChecker::run() {
         default: break;   // comments, GRAPHICS, TITLE, link records, job end
         }
     }
-    if (!stopped && n > 0) crossChecks();
+    if (!stopped && n > 0) {
+        crossChecks();
+        // The engine's routines check every table access; a fault there
+        // leaves the set-up checks out rather than the findings file.
+        try {
+            setUpChecks();
+        } catch (const spill::SpillBoundsError&) {
+        }
+    }
     return result_;
+}
+
+// The engine sizes its tables from the job before it reads a record, and
+// ends the run when they would pass its memory limit.
+void JobChecker::memoryCheck() {
+    std::vector<std::string> texts;
+    texts.reserve(recs_.size());
+    for (const Record& r : recs_) texts.push_back(r.text());
+    const double need = spill::RecordBytes(texts.size()) + spill::TableBytes(spill::PreScan(texts));
+    if (need <= spill::MemoryLimitBytes(memoryLimitMB_)) return;
+    tooLarge_ = true;
+    add(Kind::Error, kJobTooLarge, kPropertiesScreen, kMaterialTab, 0, 0,
+        {std::ceil(need / (1024.0 * 1024.0)), static_cast<double>(memoryLimitMB_)});
+}
+
+// The stops of the engine's geometry set-up, with the engine's own
+// routines: the materials ordered top to bottom, the surface they form cut
+// at the valley floor, the crest station within it, no rise in the exit
+// channel. Each check needs the one before it, as in the engine, so the
+// first stop ends them. Material tables with too few points or falling
+// stations, a missing valley floor or material list have findings of their
+// own and are not followed further.
+void JobChecker::setUpChecks() {
+    if (tooLarge_ || coords_.empty() || !materialSeen_ || !poolSeen_ || !(valleyFloor_ > 0.0f)) return;
+    // The engine's material slots: a table fills slot k when it is the k-th
+    // table numbered 1 to M and carries the number k; other tables leave
+    // their slot empty.
+    const int M = static_cast<int>(coords_.size());
+    std::vector<const Coord*> slots;
+    for (const Coord& c : coords_)
+        if (c.number >= 1 && c.number <= M)
+            slots.push_back(c.number == static_cast<int>(slots.size()) + 1 ? &c : nullptr);
+    const int nmat = static_cast<int>(slots.size());
+    if (nmat == 0) return;
+    std::vector<int> counts(static_cast<std::size_t>(nmat), 0);
+    long capacity = 1, total = 0;
+    for (int k = 0; k < nmat; ++k) {
+        const Coord* c = slots[static_cast<std::size_t>(k)];
+        if (!c) continue;
+        int n = static_cast<int>(c->points.size());
+        while (n > 0 && !(c->points[static_cast<std::size_t>(n - 1)].x > 0.0f &&
+                          c->points[static_cast<std::size_t>(n - 1)].y > 0.0f))
+            --n;
+        if (n < 2) return;
+        for (int j = 1; j < n; ++j)
+            if (c->points[static_cast<std::size_t>(j - 1)].x > c->points[static_cast<std::size_t>(j)].x) return;
+        counts[static_cast<std::size_t>(k)] = n;
+        capacity = std::max<long>(capacity, n);
+        total += n;
+    }
+    spill::SpillState st;
+    spill::A_Material_Mod& m = st.mat;
+    spill::A_Reach_Mod& r = st.reach;
+    m.xgi.alloc(capacity, nmat);
+    m.ygi.alloc(capacity, nmat);
+    m.nlpnti.alloc(nmat + 2);
+    m.iogm.alloc(nmat);
+    r.xesf.alloc(std::max<long>(total, 1));
+    r.yesf.alloc(std::max<long>(total, 1));
+    for (int k = 1; k <= nmat; ++k) {
+        const Coord* c = slots[static_cast<std::size_t>(k - 1)];
+        const int n = counts[static_cast<std::size_t>(k - 1)];
+        m.nlpnti(k) = n;
+        for (int j = 1; j <= n; ++j) {
+            m.xgi(j, k) = c->points[static_cast<std::size_t>(j - 1)].x;
+            m.ygi(j, k) = c->points[static_cast<std::size_t>(j - 1)].y;
+        }
+    }
+    // The kind of site is that of material 1's table.
+    bool existing = false;
+    if (const Coord* first = slots.front()) {
+        const std::string kind = trim(recs_[static_cast<std::size_t>(first->line - 1)].cols(31, 40));
+        existing = !kind.empty() && (kind[0] == 'Y' || kind[0] == 'y');
+    }
+    auto lineOf = [&](int material) {
+        const Coord* c = material >= 1 && material <= nmat ? slots[static_cast<std::size_t>(material - 1)] : nullptr;
+        return c ? c->line : 0;
+    };
+
+    int ierr = 0, m2 = 0, npts = 0, trials = 0;
+    float xd = 0.0f;
+    spill::GChexs(st, nmat, ierr, m2, xd, npts, trials);
+    if (ierr > 0) {
+        add(Kind::Error, kMaterialOrder, kPropertiesScreen, kMaterialTab, ierr, lineOf(ierr),
+            {static_cast<double>(ierr), static_cast<double>(m2), xd});
+        return;
+    }
+    if (ierr < 0 || npts <= 1) return;
+    // The crest station the engine compares with the surface: the last
+    // highest point of the surface (existing site) or of the profile.
+    float crest = 0.0f;
+    if (existing) {
+        int c = 1;
+        for (int j = 2; j <= npts; ++j)
+            if (r.yesf(j) >= r.yesf(c) - 0.001f) c = j;
+        crest = r.xesf(c);
+    } else {
+        if (profile_.size() < 2) return;
+        std::size_t c = 0;
+        for (std::size_t j = 1; j < profile_.size(); ++j)
+            if (profile_[c].y - profile_[j].y <= 0.001f) c = j;
+        crest = profile_[c].x;
+    }
+    float yhigh = r.yesf(1);
+    for (int j = 2; j <= npts; ++j) yhigh = std::fmax(yhigh, r.yesf(j));
+    int nesf = npts, flag = 0;
+    spill::VFCut(r.xesf, r.yesf, nesf, valleyFloor_, flag);
+    if (flag == 1) {
+        add(Kind::Error, kValleyFloorAbove, kPropertiesScreen, kParametersTab, 0, poolLine_, {valleyFloor_, yhigh});
+        return;
+    }
+    if (r.yesf(nesf) > valleyFloor_ + 0.005f) {
+        add(Kind::Error, kLastPointAbove, kPropertiesScreen, kMaterialTab, 0, lineOf(1), {r.yesf(nesf), valleyFloor_});
+        return;
+    }
+    if (crest != 0.0f && (crest < r.xesf(1) || crest > r.xesf(nesf))) {
+        add(Kind::Error, kTieInOutside, kPropertiesScreen, existing ? kMaterialTab : kProfileTab, 0,
+            existing ? lineOf(1) : profileLine_, {crest, r.xesf(1), r.xesf(nesf)});
+        return;
+    }
+    int inlet = 0, exit = 0;
+    if (existing) {
+        spill::AdvSlCk(r.yesf, nesf, inlet, exit);
+        if (exit > 0)
+            add(Kind::Error, kAdverseExitSlope, kPropertiesScreen, kMaterialTab, 0, lineOf(1),
+                {r.xesf(exit), r.yesf(exit), r.yesf(exit + 1)});
+        return;
+    }
+    for (std::size_t j = 1; j < profile_.size(); ++j)
+        if (profile_[j - 1].x > profile_[j].x) return;
+    spill::Vec1<float> ys("ysi");
+    const int nspi = static_cast<int>(profile_.size());
+    ys.alloc(nspi);
+    for (int j = 1; j <= nspi; ++j) ys(j) = profile_[static_cast<std::size_t>(j - 1)].y;
+    spill::AdvSlCk(ys, nspi, inlet, exit);
+    if (exit > 0) {
+        const auto& p = profile_[static_cast<std::size_t>(exit - 1)];
+        add(Kind::Error, kAdverseExitSlope, kPropertiesScreen, kProfileTab, exit, profileLine_ + 1 + (exit - 1) / 3,
+            {p.x, p.y, profile_[static_cast<std::size_t>(exit)].y});
+    }
 }
 
 void JobChecker::header(int i) {
@@ -656,6 +818,44 @@ std::string fmtValue(double v) {
 
 int clamp16(int v) { return (v < -9999 || v > 32767) ? 0 : v; }
 
+enum class ReadResult { Ok, Unreadable, TooLarge };
+
+// Reads the job's lines, each kept to the columns a record can use, no
+// further than the spillway engine reads a job: a file larger than its
+// memory limit, or with more lines than the limit holds, is TooLarge (a
+// file of gigabytes or one that never ends is not read whole).
+ReadResult readJob(const std::string& path, double limit, std::vector<std::string>& lines) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return ReadResult::Unreadable;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return ReadResult::Unreadable;
+    constexpr std::size_t kKeep = 82;  // 80 columns and a CR LF end
+    std::string current;
+    bool open = false;
+    double total = 0.0;
+    std::vector<char> buf(1 << 16);
+    while (in) {
+        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        total += static_cast<double>(got);
+        if (total > limit) return ReadResult::TooLarge;
+        for (std::size_t k = 0; k < got; ++k) {
+            if (buf[k] == '\n') {
+                lines.push_back(quelda::engine::stripLineEnd(current));
+                current.clear();
+                open = false;
+                if (spill::RecordBytes(lines.size()) > limit) return ReadResult::TooLarge;
+            } else {
+                open = true;
+                if (current.size() < kKeep) current += buf[k];
+            }
+        }
+    }
+    if (in.bad()) return ReadResult::Unreadable;
+    if (open) lines.push_back(quelda::engine::stripLineEnd(current));
+    return ReadResult::Ok;
+}
+
 }  // namespace
 
 int CheckResult::errors() const {
@@ -667,7 +867,9 @@ int CheckResult::warnings() const {
     return static_cast<int>(findings.size()) - errors();
 }
 
-CheckResult checkJob(const std::vector<std::string>& lines) { return JobChecker(lines).run(); }
+CheckResult checkJob(const std::vector<std::string>& lines, long long memoryLimitMB) {
+    return JobChecker(lines, memoryLimitMB).run();
+}
 
 std::string formatFindings(const CheckResult& result) {
     using quelda::engine::fmtI;
@@ -715,21 +917,29 @@ int runIntCheck(const std::vector<std::string>& args, std::ostream& out) {
             << "; the job is not overwritten.\n";
         return 0;
     }
+    std::string note;
+    const long long limitMB = spill::MemoryLimitMB(std::getenv(spill::kMemoryLimitVariable), &note);
+    if (!note.empty()) out << "IntCheck: " << note << "\n";
     CheckResult result;
-    std::error_code ec;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(job, ec)) in.open(job, std::ios::binary);
-    if (!in) {
+    std::vector<std::string> lines;
+    switch (readJob(job, spill::MemoryLimitBytes(limitMB), lines)) {
+    case ReadResult::Unreadable: {
         // A job that cannot be read is one error finding.
         Finding f;
         f.message = 26;
         f.screen = kSpillwaysScreen;
         result.findings.push_back(f);
-    } else {
-        std::vector<std::string> lines;
-        std::string line;
-        while (std::getline(in, line)) lines.push_back(quelda::engine::stripLineEnd(line));
-        result = checkJob(lines);
+        break;
+    }
+    case ReadResult::TooLarge: {
+        // Read no further than the engine would: one error finding.
+        Finding f;
+        f.message = kJobTooLarge;
+        f.screen = kSpillwaysScreen;
+        result.findings.push_back(f);
+        break;
+    }
+    case ReadResult::Ok: result = checkJob(lines, limitMB); break;
     }
     std::ofstream file(*target, std::ios::binary | std::ios::trunc);
     file << formatFindings(result);

@@ -1,6 +1,6 @@
 // IntCheck <job>: checks one auxiliary-spillway job before a run and leaves
 // coded findings in the job path with its last three characters replaced by
-// "ER1". Message numbers are those of the spillway check catalogue (1-67);
+// "ER1". Message numbers are those of the spillway check catalogue (1-73);
 // each finding names the screen, tab and field where the value is entered.
 #pragma once
 
@@ -36,7 +36,7 @@ enum Tab {
 
 struct Finding {
     Kind kind = Kind::Error;
-    int message = 0;   // 1-67
+    int message = 0;   // 1-73
     int screen = 0;
     int tab = 0;
     int field = 0;     // point, reach, width or material number; 0 when none
@@ -50,8 +50,20 @@ struct CheckResult {
     int warnings() const;
 };
 
-// Checks a job given as its lines (line ends already removed or not).
-CheckResult checkJob(const std::vector<std::string>& lines);
+// Message numbers of the checks that follow the spillway engine's set-up:
+// the job's memory and the surface its material layers form.
+enum SetUpMessage {
+    kJobTooLarge = 68,          // records or tables past the engine's memory limit
+    kMaterialOrder = 69,        // no top-to-bottom order of the materials
+    kValleyFloorAbove = 70,     // valley floor above the top of the surface
+    kLastPointAbove = 71,       // the surface's last point stays above the valley floor
+    kTieInOutside = 72,         // tie-in station outside the surface's stations
+    kAdverseExitSlope = 73,     // the exit channel rises after the crest
+};
+
+// Checks a job given as its lines (line ends already removed or not), with
+// the spillway engine's memory limit in megabytes.
+CheckResult checkJob(const std::vector<std::string>& lines, long long memoryLimitMB = 1024);
 
 // The findings file text: header, then one line per finding (CR LF ends).
 std::string formatFindings(const CheckResult& result);

@@ -229,6 +229,60 @@ TEST_F(PhaseTest, ASingleJobRunsOnceAndItsSummaryStaysBesideIt) {
   EXPECT_EQ(again.Texts(), (std::vector<std::string>{"Unable to build the summary file for X1_0."}));
 }
 
+// A job the real engine stops on before its simulation: the message says
+// why, in the engine's words from the job's report.
+TEST_F(PhaseTest, AJobTheEngineStopsOnSaysTheEnginesError) {
+  const fs::path job = Job(readLines(fs::path(QUELDA_TEST_DATA) / "intcheck" / "last_point.AS1"));
+  ScriptedContext c(project);  // the installed MarloSim
+  ASSERT_EQ(RunAuxSpillwayAnalysis(c, run, job.string(), 1), RunEnd::Done);
+  EXPECT_EQ(c.Texts(), (std::vector<std::string>{
+                           "Unable to build the summary file for X1_0.\n"
+                           "***** Error(105) - Last surface point, Elevation   985.0 did not reach "
+                           "the Valley Floor elevation   980.0.  Pass  Stopped."}));
+  EXPECT_EQ(c.messages[0].title, "Error Message");
+}
+
+// The error a message quotes: the first of the report, with the indented
+// lines of its message.
+TEST(SpillwayMessages, FirstEngineErrorOfAReport) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> report;
+    std::optional<std::string> error;
+  };
+  const std::vector<Case> cases = {
+      {"a message of several lines, then another error",
+       {" ASCOORD   2", "", " ***** Error(98) - Unable to re-order materials so no lower numbered material",
+        "                   is below a higher one.  Problem appears to involve Materials",
+        "                   No.  2 and  1 in the vicinity of X-distance   100.;",
+        "                   attempted   5 re-ordering trials before exiting.",
+        " ***** Error - Hydrograph does not contain values greater than"},
+       "***** Error(98) - Unable to re-order materials so no lower numbered material is below a higher one.  "
+       "Problem appears to involve Materials No.  2 and  1 in the vicinity of X-distance   100.; attempted   5 "
+       "re-ordering trials before exiting."},
+      {"a blank line ends the message",
+       {" ***** Error(103) - Adverse slope found in Exit Channel of existing Aux. Spillway", "",
+        "                    starting at X =  150., Y = 1000.00;  Next Y = 1002.00."},
+       "***** Error(103) - Adverse slope found in Exit Channel of existing Aux. Spillway"},
+      {"warnings before it are passed over",
+       {" ***** Warning - Exit Slope not input downstream of crest at elevation    990.0.",
+        " *****Error*****  Encountered EOF before finding an 'ENDTABLE' record."},
+       "*****Error*****  Encountered EOF before finding an 'ENDTABLE' record."},
+      {"an invalid control word", {" QUELDA    1         X.OUT", "", " Error -- The above Control Word is invalid.  Correct and re-submit."},
+       "Error -- The above Control Word is invalid.  Correct and re-submit."},
+      {"a report without an error", {" VOSK.....Computations Complete."}, std::nullopt},
+  };
+  TempDir tmp;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(tmp.path / "J.OUT", joinCrLf(c.report));
+    EXPECT_EQ(FirstEngineError((tmp.path / "J.OUT").string()), c.error);
+  }
+  EXPECT_EQ(FirstEngineError((tmp.path / "none.OUT").string()), std::nullopt);
+  EXPECT_EQ(NoSummary("b", "***** Error(105) - x"), "Unable to build the summary file for b.\n***** Error(105) - x");
+  EXPECT_EQ(NoSummary("b"), "Unable to build the summary file for b.");
+}
+
 TEST_F(PhaseTest, AJobWithoutItsRoutedOutflowDoesNotRun) {
   FakeEngine();
   auto lines = kAlternativesJob;

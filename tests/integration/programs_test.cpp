@@ -318,7 +318,9 @@ TEST_P(IntegrationDecks, RunThroughTheCheckersAndEngines) {
             ExpectNoFindings(findings, "check of the prepared job of spillway " + std::to_string(n));
         } else {
           ExpectSpillwayRunStoppedWithoutFlow(run);
-          expectedMessages.push_back("Unable to build the summary file for " + run.stem().string() + ".");
+          expectedMessages.push_back("Unable to build the summary file for " + run.stem().string() +
+                                     ".\n***** Error - Hydrograph does not contain values greater than "
+                                     "zero.  Cannot continue");
           const auto lines = ReadLines(findings);
           ASSERT_EQ(lines.size(), 2u) << Joined(lines);
           EXPECT_EQ(lines[0], "    1    0");

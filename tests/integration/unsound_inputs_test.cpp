@@ -270,7 +270,9 @@ TEST(UnsoundRuns, ASampledSpillwayWithoutASingleSummaryFailsTheRun) {
   EXPECT_EQ(BuildMyFiles(c, false), RunEnd::Failed);
   ASSERT_FALSE(c.messages.empty());
   for (std::size_t k = 0; k + 1 < c.messages.size(); ++k)
-    EXPECT_EQ(c.messages[k].text, "Unable to build the summary file for SAMPLED1_" + std::to_string(k) + ".");
+    EXPECT_EQ(c.messages[k].text, "Unable to build the summary file for SAMPLED1_" + std::to_string(k) +
+                                      ".\n***** Error - Hydrograph does not contain values greater than zero.  "
+                                      "Cannot continue");
   EXPECT_EQ(c.messages.size(), 6u);
   EXPECT_EQ(c.messages.back().text,
             "No sample of auxiliary spillway 1 produced a summary: the run is not entered in the run index.");

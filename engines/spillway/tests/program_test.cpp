@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <sys/wait.h>
+
 #include "spill_job.h"
 
 using namespace spilltest;
@@ -108,4 +110,85 @@ TEST(SpillProgram, OutputsStartEmptyEachRun) {
     EXPECT_EQ(d.run("J.P2D"), 0);
     EXPECT_TRUE(d.lines("J.DIS").empty());
     EXPECT_TRUE(d.lines("J.DHY").empty());
+}
+
+// A job whose tables would outgrow the memory limit ends before anything is
+// allocated: the message on the error stream, status 1, the report opened
+// and empty. The tables grow with the square of the longest material layer
+// table: 2,000 rows in one (the screens write at most 34) need gigabytes.
+TEST(SpillProgram, JobPastTheMemoryLimitEndsBeforeAllocating) {
+    auto withRows = [](int rows) {
+        std::vector<std::string> job;
+        bool added = false;
+        for (const std::string& l : fixture("base.p2d")) {
+            job.push_back(l);
+            if (added || l.rfind("ASCOORD", 0) != 0) continue;
+            added = true;
+            for (int k = 0; k < rows; ++k)
+                job.push_back(rec("", {std::to_string(3 * k), "1000", std::to_string(3 * k + 1), "1000",
+                                       std::to_string(3 * k + 2), "1000"}));
+        }
+        return job;
+    };
+    const std::string tables = "MarloSim: out of memory: the job's tables would take ";
+    const std::string over1024 = " MB, more than the 1024 MB allowed (QUELDA_SPILL_MEMORY_MB).";
+    struct Case {
+        const char* what;
+        const char* env;  // the variable's setting, or "" for none
+        int rows;         // rows added to the first material layer table
+        std::vector<std::string> notes;  // lines before the last one
+        std::string last;                // the last line (its start when `tail` is given)
+        std::string tail;                // the last line's end
+    };
+    const std::vector<Case> cases = {
+        {"the default limit", "", 2000, {}, tables, over1024},
+        {"a limit of 1 MB: the records alone", "QUELDA_SPILL_MEMORY_MB=1", 5000, {},
+         "MarloSim: out of memory: the job's records alone would take more than the 1 MB allowed "
+         "(QUELDA_SPILL_MEMORY_MB).",
+         ""},
+        {"a limit of 2 MB: the tables", "QUELDA_SPILL_MEMORY_MB=2", 200, {}, tables,
+         " MB, more than the 2 MB allowed (QUELDA_SPILL_MEMORY_MB)."},
+        {"a value that is no whole number", "QUELDA_SPILL_MEMORY_MB=0", 2000,
+         {"MarloSim: QUELDA_SPILL_MEMORY_MB=0 is not a whole number of at least 1; the limit stays 1024 MB."}, tables,
+         over1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JobDir d("memory");
+        d.write("BIG.P2D", withRows(c.rows));
+        d.write("BIG.OUT", {"an earlier report"});
+        const std::string cmd = "cd '" + d.path("").string() + "' && env -u QUELDA_SPILL_MEMORY_MB " + c.env + " '" +
+                                program() + "' '" + d.path("BIG.P2D").string() + "' 2> err.txt";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const auto err = d.lines("err.txt");
+        ASSERT_EQ(err.size(), c.notes.size() + 1) << dump(err);
+        for (std::size_t k = 0; k < c.notes.size(); ++k) EXPECT_EQ(err[k], c.notes[k]);
+        const std::string& last = err.back();
+        if (c.tail.empty()) {
+            EXPECT_EQ(last, c.last);
+        } else {
+            ASSERT_TRUE(last.starts_with(c.last) && last.ends_with(c.tail)) << last;
+            const std::string mb = last.substr(c.last.size(), last.size() - c.last.size() - c.tail.size());
+            EXPECT_EQ(mb.find_first_not_of("0123456789"), std::string::npos) << mb;
+        }
+        // The report as far as it was written: opened, nothing in it yet.
+        EXPECT_TRUE(d.exists("BIG.OUT"));
+        EXPECT_TRUE(d.lines("BIG.OUT").empty());
+    }
+}
+
+// An ordinary job needs far less than a megabyte: even the smallest limit
+// leaves it running.
+TEST(SpillProgram, OrdinaryJobFitsTheSmallestLimit) {
+    JobDir d("memory_ok");
+    d.write("J.P2D", fixture("base.p2d"));
+    const std::string cmd = "cd '" + d.path("").string() + "' && QUELDA_SPILL_MEMORY_MB=1 '" + program() + "' '" +
+                            d.path("J.P2D").string() + "' 2> err.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(d.lines("err.txt").empty());
+    EXPECT_TRUE(hasBlock(d.lines("J.OUT"), {" VOSK.....Computations Complete."}));
 }

@@ -73,7 +73,7 @@ void expectReadableLayout(const std::string& text, const std::string& name) {
         EXPECT_EQ(l.substr(1, 4), "    ") << name << ": " << l;
         EXPECT_TRUE(l[5] >= '1' && l[5] <= '9') << name << ": " << l;
         int msg = std::stoi(l.substr(26, 5));
-        EXPECT_TRUE(msg >= 1 && msg <= 67) << name << ": " << l;
+        EXPECT_TRUE(msg >= 1 && msg <= 73) << name << ": " << l;
         EXPECT_TRUE(l.size() == 31 || l.size() == 41 || l.size() == 51 || l.size() == 61) << name << ": " << l;
     }
     EXPECT_EQ(e, errors) << name;
@@ -376,7 +376,7 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
          {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990"}), "ENDTABLE"}}},
          {"    1    0", "F    8    3    2    0   26   34     0.000"}},   // a point at station 0 does not count
         {"36 material point without elevation",
-         {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990", "150", "", "300", "982"}), "ENDTABLE"}}},
+         {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990", "150", "", "300", "970"}), "ENDTABLE"}}},
          {"    1    0", "F    8    3    2    0   27   36   150.000"}},
         {"35 material stations decrease",
          {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990", "300", "982", "200", "983"}), "ENDTABLE"}}},
@@ -466,4 +466,96 @@ TEST(IntCheckChecks, TwentyReachesNeedNotCoverALongerProfile) {
     auto result = checkJob(job);
     ASSERT_EQ(result.findings.size(), 1u);
     EXPECT_EQ(result.findings[0].message, 62);
+}
+
+// Each stop of the spillway engine's set-up from a job that stops the real
+// engine: the engine's first error line in its report, and the job
+// checker's whole findings file for the same job.
+TEST(IntCheckSetUp, EachEngineStopFromAFailingJob) {
+    struct Case {
+        const char* fixture;
+        std::string engineError;        // the report's first error line
+        std::vector<std::string> want;  // the findings file
+    };
+    const std::vector<Case> cases = {
+        {"order",
+         " ***** Error(98) - Unable to re-order materials so no lower numbered material",
+         {"    1    0", "F    8    3    2    0   26   69     2.000     1.000   100.000"}},
+        {"floor_above",
+         " ***** Error(101) - Elevation of Valley Floor   999.00 is higher than maximum",
+         {"    1    1", "W    8    3    1    0   23   53   995.000   999.000",
+          "F    8    2    0    0    5   70   999.000   995.000"}},
+        {"last_point",
+         " ***** Error(105) - Last surface point, Elevation   985.0 did not reach",
+         {"    1    0", "F    8    3    0    0   23   71   985.000   980.000"}},
+        {"crest_outside",
+         " ***** Error(104) - Tie-in Station   100. is outside of existing surface range",
+         {"    1    0", "F    8    1    0    0    6   72   100.000   120.000   275.000"}},
+        {"asdata_ci",
+         " ***** Error(114) - Vegetal Retardance Curve Index of  16.0 on ASDATA   ",
+         {"    1    0", "F    8    2    1    0   16   24    16.000    15.000"}},
+        {"exit_rise",
+         " ***** Error(103) - Adverse slope found in Exit Channel of existing Aux. Spillway",
+         {"    1    0", "F    8    1    4    0    8   73   150.000  1000.000  1002.000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        TempDir tmp;
+        const std::string text = readFile(fs::path(kDataDir) / (std::string(c.fixture) + ".AS1"));
+        ASSERT_FALSE(text.empty());
+        writeFile(tmp.path / "J.P2D", text);
+        const std::string cmd = "cd '" + tmp.path.string() + "' && '" + QUELDA_BIN_DIR + "/MarloSim' '" +
+                                (tmp.path / "J.P2D").string() + "' 2> err.txt";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        std::string first;
+        for (const std::string& l : splitLines(readFile(tmp.path / "J.OUT")))
+            if (l.find("***** Error(") != std::string::npos) {
+                first = l;
+                break;
+            }
+        EXPECT_EQ(first, c.engineError);
+        EXPECT_EQ(checkWithProgram(text), joinCrLf(c.want));
+        expectReadableLayout(joinCrLf(c.want), c.fixture);
+    }
+}
+
+// A job too large for the spillway engine's memory: a finding, never an
+// abort. Past the limit in its size the job is not read further; within it,
+// tables that would outgrow the limit are found from the material tables.
+TEST(IntCheckSetUp, OversizedJobsEndWithTheirFinding) {
+    auto run = [](const std::string& jobText, const char* env) {
+        TempDir tmp;
+        writeFile(tmp.path / "BIG.AS1", jobText);
+        const std::string cmd = "cd '" + tmp.path.string() + "' && env -u QUELDA_SPILL_MEMORY_MB " + env + " '" +
+                                kProgram + "' '" + (tmp.path / "BIG.AS1").string() + "' > out.txt";
+        const int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(readFile(tmp.path / "out.txt"), "");
+        return readFile(tmp.path / "BIG.ER1");
+    };
+    // Bigger than a 1 MB limit: the job is not read whole.
+    std::string big = joinCrLf(cleanJob());
+    while (big.size() <= 1024 * 1024) big += "* a comment line of the kind that fills a file\r\n";
+    EXPECT_EQ(run(big, "QUELDA_SPILL_MEMORY_MB=1"), "    1    0\r\nF    9    0    0    0    0   68\r\n");
+
+    // 2,000 rows in one material table, falling from 995 to 975: gigabytes
+    // of the engine's tables.
+    std::vector<std::string> rows = {f({"ASCOORD", "1", "Topsoil", "N", "", ""}) + "N"};
+    auto point = [](int p) { return std::vector<std::string>{std::to_string(p), std::to_string(995.0 - p / 300.0)}; };
+    for (int k = 0; k < 2000; ++k) {
+        const auto a = point(3 * k), b = point(3 * k + 1), c = point(3 * k + 2);
+        rows.push_back(row({a[0], a[1].substr(0, 7), b[0], b[1].substr(0, 7), c[0], c[1].substr(0, 7)}));
+    }
+    rows.push_back("ENDTABLE");
+    const std::string tables = run(joinCrLf(applyEdits(cleanJob(), {{"ASCOORD   1", Op::Table, rows}})), "");
+    const auto lines = splitLines(tables);
+    ASSERT_EQ(lines.size(), 2u) << tables;
+    EXPECT_EQ(lines[0], "    1    0");
+    EXPECT_EQ(lines[1].substr(0, 31), "F    8    3    0    0    0   68");
+    EXPECT_GT(std::stod(lines[1].substr(31, 10)), 1024.0) << lines[1];
+    EXPECT_EQ(lines[1].substr(41), "  1024.000");
+    // The same job within a limit that holds it is checked as usual.
+    EXPECT_EQ(formatFindings(checkJob(splitLines(joinCrLf(applyEdits(cleanJob(), {{"ASCOORD   1", Op::Table, rows}}))),
+                                      100000)),
+              "    0    0\r\n");
 }
