@@ -212,8 +212,8 @@ std::string run_messages::IncompleteSummaryText(const std::string& listing, cons
 std::string run_messages::UnderscoreInDeckName(const std::string& fileName) {
   return "The deck " + fileName +
          " cannot be run: its name holds \"_\", and the summary table never lists the run of such a deck "
-         "(\"_\" marks the runs of auxiliary spillways). Save the deck under a name without \"_\" "
-         "(File > Save As) and run it again.";
+         "(\"_\" marks the runs of auxiliary spillways). Rename the deck without \"_\" (open it and save it "
+         "under the new name with File > Save As) and run it again.";
 }
 
 std::string run_messages::NoPeakValuesText(const std::string& summaryFile) {

@@ -125,7 +125,7 @@ TEST_F(RunDriverTest, ADeckNamedWithAnUnderscoreIsRefusedBeforeItRuns) {
   writeFile(folder / "MY_DAM.OUT", "earlier report");
   const std::string deck = (folder / "MY_DAM.QLC").string();
   const std::string refusal = UnderscoreInDeckName("MY_DAM.QLC");
-  EXPECT_NE(refusal.find("without \"_\""), std::string::npos) << "says what to do";
+  EXPECT_NE(refusal.find("Rename the deck without \"_\""), std::string::npos) << "says what to do";
   enum class Cmd { RunSimulation, RunSimulationUnsaved, FromOtherScreen, ChosenDeck };
   for (const Cmd cmd : {Cmd::RunSimulation, Cmd::RunSimulationUnsaved, Cmd::FromOtherScreen, Cmd::ChosenDeck}) {
     SCOPED_TRACE(static_cast<int>(cmd));
