@@ -59,6 +59,8 @@ bool HasPeakValues(const DamSummary& summary) {
   return true;
 }
 
+bool IsTextSummaryItem(int k) { return k == 1 || k == 8 || k == 10 || k == 38; }
+
 std::array<std::string, kDamSummaryItems> SummaryFileLines(const DamSummary& summary) {
   std::array<std::string, kDamSummaryItems> lines;
   for (int k = 1; k <= kDamSummaryItems; ++k) {
@@ -66,11 +68,16 @@ std::array<std::string, kDamSummaryItems> SummaryFileLines(const DamSummary& sum
     const std::string trimmed = TrimBlanks(item);
     // Cutting a number whose whole part is wider than the field would leave
     // another number (1e12 would read 1000000000): such a value, and one
-    // that is not finite, is not available rather than wrong.
-    const auto number = ParseDouble(trimmed);
-    const std::string upper = ToUpperAscii(trimmed);
-    const bool notFinite = upper == "INF" || upper == "-INF" || upper == "NAN" || upper == "-NAN";
-    const bool unwritable = number ? !WholePartFits(*number, 10) : notFinite;
+    // that is not finite, is not available rather than wrong. A title is
+    // text whatever it looks like (a watershed code "070102060101", a
+    // hydrograph called "INF"): it keeps its first characters.
+    bool unwritable = false;
+    if (!IsTextSummaryItem(k)) {
+      const auto number = ParseDouble(trimmed);
+      const std::string upper = ToUpperAscii(trimmed);
+      const bool notFinite = upper == "INF" || upper == "-INF" || upper == "NAN" || upper == "-NAN";
+      unwritable = number ? !WholePartFits(*number, 10) : notFinite;
+    }
     lines[static_cast<std::size_t>(k - 1)] = trimmed.empty() || unwritable ? "N/A" : item.substr(0, 10);
   }
   return lines;

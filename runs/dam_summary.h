@@ -48,10 +48,16 @@ DamSummary BuildDamSummary(const std::string& path);
 // empty for a blank path.
 std::string ReadBreachTime(const std::string& path);
 
+// The items that are texts, never numbers: the project title (1), the
+// hydrograph title (8), the start of routing with its unit (10) and the
+// erosion model's name (38).
+bool IsTextSummaryItem(int k);
+
 // The lines of the summary file for these items (without line ends): each
-// item's first 10 characters; "N/A" for a blank item and for a number that
-// cutting would change into another (a whole part wider than 10 characters,
-// or not finite).
+// item's first 10 characters; "N/A" for a blank item and, among the numeric
+// items, for a number that cutting would change into another (a whole part
+// wider than 10 characters, or not finite). A text item that reads as a
+// number is cut like any text.
 std::array<std::string, kDamSummaryItems> SummaryFileLines(const DamSummary& summary);
 
 }  // namespace quelda

@@ -30,6 +30,35 @@ bool Contains(const std::string& s, const char* what) { return s.find(what) != s
 
 std::string Rounded(double value, int decimals) { return PlainDecimal(RoundVariant(value, decimals)); }
 
+// A field of an echoed input record, read as the dam engine read it when it
+// ran: the digits in order, a point starting the decimals, a sign character
+// setting the sign, every other character (blanks, a thousands comma)
+// passed over; a field without digits is 0. Every value the engine ran with
+// so reads as the number it used ("2,606.0" as 2606).
+double EchoedNumber(const std::string& text) {
+  double value = 0, sign = 1, scale = 1;
+  bool decimals = false;
+  for (const char ch : text) {
+    if (ch >= '0' && ch <= '9') {
+      const double digit = ch - '0';
+      if (decimals) {
+        value += digit / scale;
+        scale *= 10;
+      } else {
+        value = value * 10 + digit;
+      }
+    } else if (ch == '.') {
+      scale = 10;
+      decimals = true;
+    } else if (ch == '+') {
+      sign = 1;
+    } else if (ch == '-') {
+      sign = -1;
+    }
+  }
+  return value * sign;
+}
+
 // The value between column a and the first occurrence of `word`; nullopt
 // when the word stands at or before column a.
 std::optional<std::string> Between(const std::string& line, std::size_t a, const char* word) {
@@ -93,8 +122,8 @@ class Scanner {
     if (!in_.Next(line)) throw StopScan{"the listing ends inside " + std::string(field_)};
   }
 
-  // A number field of what field_ names: converted strictly; anything else
-  // ends the scan.
+  // A number field the engine printed, of what field_ names: converted
+  // strictly; anything else ends the scan.
   double Number(const std::string& text) {
     const auto v = ParseDouble(TrimBlanks(text));
     if (!v || !std::isfinite(*v))
@@ -198,8 +227,9 @@ class Scanner {
     if (item(23).empty() && !item(21).empty() && !upstream_.empty() && !crestWidth_.empty() &&
         !downstream_.empty() && !lowPoint_.empty()) {
       field_ = "the slopes, crest width and low point of the embankment";
-      const double width = (Number(downstream_) + Number(upstream_)) * (Number(lowPoint_) - Number(item(21))) +
-                           Number(crestWidth_);
+      const double width =
+          (EchoedNumber(downstream_) + EchoedNumber(upstream_)) * (Number(lowPoint_) - EchoedNumber(item(21))) +
+          EchoedNumber(crestWidth_);
       item(23) = Rounded(width, 2);
     }
     if (TrimBlanks(line) == "Hydrograph Routing" && item(24).empty()) Routing(line);
@@ -241,7 +271,7 @@ class Scanner {
       for (std::size_t first = 22; first <= 62; first += 10) {
         if (line.size() < first) break;
         const std::string field = TCol(line, first, first + 9);
-        if (!field.empty()) peak = std::max(peak, Number(field));
+        if (!field.empty()) peak = std::max(peak, EchoedNumber(field));
       }
     }
     item(9) = Rounded(peak, 1);
@@ -260,16 +290,16 @@ class Scanner {
     Must(line);
     if (TrimBlanks(line) != "ENDTABLE") {
       if (line.size() > 21) {
-        first = last = Number(Col(line, 12, 21));
-        lowest = Number(Col(line, 22, 31));
+        first = last = EchoedNumber(Col(line, 12, 21));
+        lowest = EchoedNumber(Col(line, 22, 31));
         item(6) = Rounded(lowest, 2);
       }
       while (true) {
         Must(line);
         if (TrimBlanks(line) == "ENDTABLE") break;
         if (line.size() <= 21) continue;
-        last = Number(Col(line, 12, 21));
-        lowest = std::min(lowest, Number(Col(line, 22, 31)));
+        last = EchoedNumber(Col(line, 12, 21));
+        lowest = std::min(lowest, EchoedNumber(Col(line, 22, 31)));
       }
     }
     if (item(6) != "N/A") {
@@ -302,7 +332,7 @@ class Scanner {
     while (true) {
       Must(line);
       if (TrimBlanks(line) == "ENDTABLE") break;
-      if (line.size() > 21) top = std::max(top, Number(Col(line, 22, 31)));
+      if (line.size() > 21) top = std::max(top, EchoedNumber(Col(line, 22, 31)));
     }
     item(spillway_ + 2) = PlainDecimal(top);
   }
@@ -313,7 +343,7 @@ class Scanner {
     while (true) {
       Must(line);
       if (TrimBlanks(line) == "ENDTABLE") break;
-      if (line.size() > 21 && Number(Col(line, 22, 31)) == 0) item(spillway_ + 2) = TCol(line, 12, 21);
+      if (line.size() > 21 && EchoedNumber(Col(line, 22, 31)) == 0) item(spillway_ + 2) = TCol(line, 12, 21);
     }
   }
 

@@ -6,14 +6,16 @@
 // first 11 characters of an echoed input record (the engine echoes record
 // column c in listing column c + 1), or the exact label or title of a report
 // line; then cut from fixed columns. Columns here are 1-based listing
-// columns. Numbers read from the listing are converted strictly (blanks
-// around them allowed); rounded items are written in their shortest decimal
-// form after rounding half to even (RoundVariant).
+// columns. Numbers the engine printed are converted strictly (blanks around
+// them allowed); number fields of echoed input records are read as the
+// engine read them when it ran (so "2,606.0" is 2606, and every such field
+// reads); rounded items are written in their shortest decimal form after
+// rounding half to even (RoundVariant).
 //
 // The scan never fails: a listing that cannot be opened gives the empty
-// result; a listing that ends inside a table, a field that is not a number
-// or a spillway number other than 1-3 ends the scan with what it found so
-// far (`complete` false).
+// result; a listing that ends inside a table, a printed field that is not a
+// number or a spillway number other than 1-3 ends the scan with what it
+// found so far (`complete` false).
 #pragma once
 
 #include <array>

@@ -87,13 +87,17 @@ std::optional<RunNames> NamesOfDeck(const std::string& projectFolder, const std:
   n.stem = n.deck.substr(0, n.deck.size() - 4);
   n.runName = fileName.substr(0, fileName.size() - 4);
   n.baseName = fileName.substr(0, fileName.find('.'));
-  // The run index finds a run's summary by its name: a name it would look
-  // for elsewhere (a spillway job's "<name><n>_<i>") cannot be a deck's.
+  // The summary table reads a name holding "_" as a spillway instance and
+  // lists only the names without one as dam runs: such a run would be
+  // entered but never shown. Save As refuses these names; a deck made
+  // elsewhere is refused here, before anything is deleted or run.
+  if (n.runName.find('_') != std::string::npos) return refuse(kBuildTitle, UnderscoreInDeckName(fileName));
+  // The run index finds a run's summary by its name: a name it cannot hold,
+  // or would look for elsewhere, cannot be a deck's.
   if (!IsValidRunName(n.runName) ||
       fs::path(SummaryPathsOf(projectFolder, n.runName).dam).lexically_normal() !=
           fs::path(n.SummaryFile()).lexically_normal())
-    return refuse(kBuildTitle, "The deck name " + fileName +
-                                   " cannot be run: a deck's name must not end in a digit, \"_\" and a number.");
+    return refuse(kBuildTitle, "The deck name " + fileName + " cannot be run: the run index cannot hold that name.");
   return n;
 }
 
@@ -211,6 +215,13 @@ RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps) {
 std::string run_messages::IncompleteSummaryText(const std::string& listing, const std::string& stoppedAt) {
   return "The dam run report " + listing + " could not be read past " + stoppedAt +
          ": the run summary holds N/A for what follows.";
+}
+
+std::string run_messages::UnderscoreInDeckName(const std::string& fileName) {
+  return "The deck " + fileName +
+         " cannot be run: its name holds \"_\", and the summary table never lists the run of such a deck "
+         "(\"_\" marks the runs of auxiliary spillways). Rename the deck without \"_\" (open it and save it "
+         "under the new name with File > Save As) and run it again.";
 }
 
 std::string run_messages::NoPeakValuesText(const std::string& summaryFile) {

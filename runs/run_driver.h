@@ -1,8 +1,9 @@
 // The run commands and the run driver: "&Run Simulation" and "&Simulate All
 // Files" of the home screen, and BuildMyFiles, which carries one saved deck
 // through a run:
-//   1. the deck is checked (it lies directly in the project folder and its
-//      name ends ".QLC", any case) before anything is deleted;
+//   1. the deck is checked (it lies directly in the project folder, its
+//      name ends ".QLC", any case, and holds no "_") before anything is
+//      deleted;
 //   2. the outputs of the run's earlier run are deleted (DeleteRunOutputs)
 //      and the deck is split into its spillway job files;
 //   3. the dam engine runs (RunDamSimulation, with step refinement);
@@ -93,6 +94,8 @@ inline constexpr const char* kBuildTitle = "Build";
 inline constexpr const char* kBuildFileTitle = "Build File";
 // The dam listing scan stopped early (a warning; the run goes on).
 std::string IncompleteSummaryText(const std::string& listing, const std::string& stoppedAt);
+// A deck whose name holds "_" is not run (its run would never be listed).
+std::string UnderscoreInDeckName(const std::string& fileName);
 // The dam run summary lacks the peak values: the run fails, unindexed.
 std::string NoPeakValuesText(const std::string& summaryFile);
 // A failure escaped a step of the run ("Error", critical icon).
@@ -121,8 +124,8 @@ void RunSimulationFromOtherScreen(RunContext& context, const RunSteps& steps = S
 // "&Simulate All Files": offers to save unsaved changes first, then runs
 // every deck "*.QLC" (any case) of the project folder, in name order, each
 // without its own progress window; one progress step per deck. A folder
-// without decks says so. A failing deck does not stop the others; a cancel
-// does. Ends on the home screen with the deck that was current before
+// without decks says so. A failing or refused deck (a name holding "_")
+// does not stop the others; a cancel does. Ends on the home screen with the deck that was current before
 // current again. Returns the number of decks that went through.
 int SimulateAll(RunContext& context, const RunSteps& steps = StandardRunSteps());
 

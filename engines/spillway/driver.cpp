@@ -83,15 +83,10 @@ int RunJob(SpillState& st, const std::string& jobPath) {
         closeOutputs(st);
         return 0;
     } catch (const SpillFieldError& e) {
-        // A diagnosed input error: the report holds its error line, and the
-        // run ends as every run it controls does.
+        // A number field that cannot be read has no recovery in the record
+        // handlers: the report keeps its error line and what came before,
+        // and the status tells a script that the run did not end normally.
         std::fprintf(stderr, "MarloSim: %s\n", e.what());
-        try {
-            closeOutputs(st);
-            return 0;
-        } catch (const SpillIoError&) {
-        }
-        return 1;
     } catch (const SpillIoError& e) {
         std::fprintf(stderr, "MarloSim: %s\n", e.what());
     } catch (const std::bad_alloc&) {

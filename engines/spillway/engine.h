@@ -11,9 +11,10 @@
 namespace spill {
 
 // Entry point of MarloSim: argument 1 is the job file path. Exit status 0 on
-// every end the engine controls, an unreadable number of the job included
-// (its error line is in the report); 1 only when an output cannot be
-// written or memory runs out.
+// every end the engine controls, every diagnosed input error included; 1
+// when a number field of the job cannot be read (its error line ends the
+// report, the reason is on the standard error), an output cannot be written
+// or memory runs out.
 int Vosk(int argc, char** argv);
 
 // One run on a job file with a fresh state (Vosk without the console): the

@@ -122,6 +122,11 @@ TEST(DamSummary, ItemsOfSmallListings) {
       {"routing table without internal-erosion flow",
        {At(54, "Hydrograph Routing"), At(7, "(hrs)"), Line({{7, "0.00"}, {71, "      0.00"}}), ""}, {{24, "N/A"}}},
       {"hydrograph without values", {Echo({"HYD", "100-YR", "0.25"}), " ENDTABLE"}, {{8, "100-YR"}, {9, "0"}}},
+      {"thousands separators in the hydrograph, crest profile and surface",
+       join({{Echo({"HYD", "100-YR", "0.25"}), Echo({"", "", "1,200.0", "2,606.0", "950"}), " ENDTABLE"},
+             crest({{"0", "1,040.5"}, {"1,200", "1,041"}}),
+             {Echo({"ASSURFACE", "1", "", ""}), Echo({"", "0", "1,010.25"}), " ENDTABLE"}, flowSummary}),
+       {{9, "2606"}, {6, "1040.5"}, {7, "1200"}, {3, "1010.25"}, {12, "80.00"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,6 +136,33 @@ TEST(DamSummary, ItemsOfSmallListings) {
     const auto lines = SummaryLines(dir.path / "R.DIS");
     ASSERT_EQ(lines.size(), 49u);
     for (const auto& [k, text] : c.lines) EXPECT_EQ(lines[static_cast<std::size_t>(k - 1)], text) << "line " << k;
+  }
+}
+
+// Echoed input fields are read as the dam engine read them when it ran, so
+// every value of a deck it ran reads, and the summary holds the number the
+// engine used.
+TEST(DamSummary, EchoedFieldsReadAsTheEngineReadThem) {
+  struct Case {
+    std::string field, peak;
+  };
+  const Case cases[] = {
+      {"2,606.0", "2606"},    // a thousands separator
+      {"2 606", "2606"},      // a blank inside the field
+      {"1,234.5", "1234.5"},
+      {"+12.5", "12.5"},
+      {"1.5E3", "1.5"},       // the engine has no exponent: 1.53
+      {"1e5", "15"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    TempDir dir;
+    dir.write("R.OUT", joinCrLf({Echo({"HYD", "100-YR", "0.25"}), Echo({"", "", "1", c.field, "0.5"}), " ENDTABLE",
+                                 Line({{1, "Maximum Pool Elevation:"}, {40, "1005.50 feet"}})}));
+    const DamSummary s = BuildDamSummary(dir.file("R.QLC"));
+    EXPECT_EQ(s.scanStoppedAt, "");
+    EXPECT_EQ(s.items[9], c.peak);
+    EXPECT_EQ(s.items[11], "1005.50");  // the scan went on
   }
 }
 
@@ -164,6 +196,45 @@ TEST(DamSummary, FileLinesNeverCutANumberIntoAnother) {
     s.items[5] = c.item;
     EXPECT_EQ(SummaryFileLines(s)[4], c.line) << c.item.substr(0, 20);
   }
+}
+
+TEST(DamSummary, TextItemsAreCutAsTextsWhatTheyHold) {
+  // A title that reads as a number stays a title; the same text in a
+  // numeric item is a number too wide for the field.
+  struct Case {
+    std::string item, textLine, numberLine;
+  };
+  const Case cases[] = {
+      {"070102060101", "0701020601", "N/A"},  // a 12-digit watershed code
+      {"-12345678901.5", "-123456789", "N/A"},
+      {"Inf", "Inf", "N/A"},
+      {"NaN", "NaN", "N/A"},
+      {"12", "12", "12"},
+      {"  ", "N/A", "N/A"},
+  };
+  for (const int k : {1, 8, 10, 38}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE("item " + std::to_string(k) + " \"" + c.item + "\"");
+      EXPECT_TRUE(IsTextSummaryItem(k));
+      DamSummary text;
+      text.items[static_cast<std::size_t>(k)] = c.item;
+      EXPECT_EQ(SummaryFileLines(text)[static_cast<std::size_t>(k - 1)], c.textLine);
+      // The numeric item next to it.
+      DamSummary number;
+      number.items[static_cast<std::size_t>(k + 1)] = c.item;
+      EXPECT_FALSE(IsTextSummaryItem(k + 1));
+      EXPECT_EQ(SummaryFileLines(number)[static_cast<std::size_t>(k)], c.numberLine);
+    }
+  }
+  // From the listing: the project title and the hydrograph title of a run.
+  TempDir dir;
+  dir.write("R.OUT", joinCrLf({" QUELDA    10/06/2022070102060101", Echo({"HYD", "NaN", "0.25"}),
+                               Echo({"", "", "100", "250"}), " ENDTABLE"}));
+  const DamSummary s = BuildDamSummary(dir.file("R.QLC"));
+  EXPECT_EQ(s.items[1], "070102060101");
+  const auto lines = SummaryLines(dir.path / "R.DIS");
+  EXPECT_EQ(lines[0], "0701020601");
+  EXPECT_EQ(lines[7], "NaN");
 }
 
 TEST(DamSummary, UnopenableListingStillGivesTheFile) {

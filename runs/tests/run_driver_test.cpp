@@ -117,6 +117,101 @@ TEST_F(RunDriverTest, ADeckNamedWithAWildcardTouchesOnlyItsOwnOutputs) {
   EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"*"}));
 }
 
+// A deck made outside the program with "_" in its name: its run would be
+// entered but never listed, so every run command refuses it, saying why,
+// before anything is deleted or started.
+TEST_F(RunDriverTest, ADeckNamedWithAnUnderscoreIsRefusedBeforeItRuns) {
+  fs::copy_file(folder / "EXAMPLE.QLC", folder / "MY_DAM.QLC");
+  writeFile(folder / "MY_DAM.OUT", "earlier report");
+  const std::string deck = (folder / "MY_DAM.QLC").string();
+  const std::string refusal = UnderscoreInDeckName("MY_DAM.QLC");
+  EXPECT_NE(refusal.find("Rename the deck without \"_\""), std::string::npos) << "says what to do";
+  enum class Cmd { RunSimulation, RunSimulationUnsaved, FromOtherScreen, ChosenDeck };
+  for (const Cmd cmd : {Cmd::RunSimulation, Cmd::RunSimulationUnsaved, Cmd::FromOtherScreen, Cmd::ChosenDeck}) {
+    SCOPED_TRACE(static_cast<int>(cmd));
+    project.currentInputFile = cmd == Cmd::ChosenDeck ? std::string() : deck;
+    ScriptedContext c(project);
+    switch (cmd) {
+      case Cmd::RunSimulation:
+        RunSimulation(c);
+        break;
+      case Cmd::RunSimulationUnsaved:
+        // Saved first under its own name, as the save-first question does.
+        c.unsaved = true;
+        c.answers = {RunAnswer::Yes};
+        RunSimulation(c);
+        EXPECT_EQ(c.saves, 1);
+        break;
+      case Cmd::FromOtherScreen:
+        RunSimulationFromOtherScreen(c);
+        break;
+      case Cmd::ChosenDeck:
+        c.answers = {RunAnswer::Yes};
+        c.deckToChoose = deck;
+        RunSimulation(c);
+        break;
+    }
+    ASSERT_EQ(c.messages.size(), 1u);
+    EXPECT_EQ(c.messages[0].title, kBuildTitle);
+    EXPECT_EQ(c.messages[0].text, refusal);
+    EXPECT_EQ(c.messages[0].icon, RunIcon::Critical);
+    EXPECT_TRUE(c.started.empty());
+    EXPECT_EQ(c.summaryTableShown, 0);
+    EXPECT_EQ(c.homeShown, 1);
+    EXPECT_EQ(readFile(folder / "MY_DAM.OUT"), "earlier report");
+    EXPECT_FALSE(fs::exists(folder / "MY_DAM.AS1"));
+    EXPECT_TRUE(IndexedRuns().empty());
+  }
+}
+
+TEST_F(RunDriverTest, SimulateAllPassesOverADeckNamedWithAnUnderscoreAndRunsTheOthers) {
+  fs::rename(folder / "EXAMPLE.QLC", folder / "C.QLC");
+  fs::copy_file(folder / "C.QLC", folder / "A.QLC");
+  fs::copy_file(folder / "C.QLC", folder / "B_DAM.QLC");
+  project.currentInputFile = (folder / "A.QLC").string();
+  ScriptedContext c(project);
+  EXPECT_EQ(SimulateAll(c, RunSteps{}), 2);
+  EXPECT_EQ(c.Texts(), (std::vector<std::string>{UnderscoreInDeckName("B_DAM.QLC")}));
+  EXPECT_EQ(c.started, (std::vector<std::string>{(folder / "A.QLC").string(), (folder / "C.QLC").string()}));
+  EXPECT_EQ(c.progress, (std::vector<double>{-3, 1, 2, 3}));
+  EXPECT_FALSE(fs::exists(folder / "B_DAM.OUT"));
+  EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(project.currentInputFile, (folder / "A.QLC").string());
+}
+
+// Every value the dam engine writes reads; a report damaged after it was
+// written may not. The run then says where the report stopped being
+// readable, and a summary without its peaks is not indexed.
+TEST_F(RunDriverTest, AReportTheSummaryCannotReadWarnsAndIsNotIndexed) {
+  auto at = [](std::string line, std::size_t column, const std::string& text) {
+    line.resize(column - 1, ' ');
+    return line + text;
+  };
+  const std::string row = at(at(at("      0.00", 71, "       n/a"), 81, "     20.00"), 91, "   1040.00");
+  writeFile(dir.path / "damaged.OUT",
+            joinCrLf({" HYD       100-YR    0.25      0.0       0C", "                     10        20",
+                      " ENDTABLE", at("", 54, "Hydrograph Routing"), "     (hrs)", row, "",
+                      "********** Elevation Summary 1 *****"}));
+  const fs::path programs = dir.path / "bin";
+  WriteProgram(programs, "QueldaSim", "cp '" + (dir.path / "damaged.OUT").string() + "' \"${1%.*}.OUT\"");
+  project.currentInputFile = (folder / "EXAMPLE.QLC").string();
+  ScriptedContext c(project, programs);
+  EXPECT_EQ(BuildMyFiles(c, true), RunEnd::Failed);
+  EXPECT_EQ(c.Texts(), (std::vector<std::string>{
+                           IncompleteSummaryText((folder / "EXAMPLE.OUT").string(),
+                                                 "the hydrograph routing table, line 6: \"n/a\" is not a number"),
+                           NoPeakValuesText((folder / "EXAMPLE.DIS").string())}));
+  ASSERT_EQ(c.messages.size(), 2u);
+  EXPECT_EQ(c.messages[0].title, "Warning");
+  EXPECT_EQ(c.messages[1].title, "Error");
+  const auto summary = readLines(folder / "EXAMPLE.DIS");
+  ASSERT_EQ(summary.size(), 49u);
+  EXPECT_EQ(summary[8], "20");
+  EXPECT_EQ(summary[10], "N/A");
+  EXPECT_TRUE(c.entered.empty());
+  EXPECT_TRUE(IndexedRuns().empty());
+}
+
 TEST_F(RunDriverTest, WithoutADeckTheRunAsksForOne) {
   ScriptedContext no(project);
   EXPECT_EQ(BuildMyFiles(no, true), RunEnd::Failed);

@@ -123,14 +123,16 @@ struct PhaseTest : ::testing::Test {
   }
   // MarloSim that logs its argument and working folder, writes graph-data
   // files into the working folder and a 34-line summary beside its input,
-  // except for inputs named in `noSummary`.
-  void FakeEngine(const std::string& noSummary = "") {
+  // except for inputs named in `noSummary`, and ends with `status`.
+  void FakeEngine(const std::string& noSummary = "", int status = 0) {
+    const std::string exit = "exit " + std::to_string(status);
     WriteProgram(programs, "MarloSim",
                  "echo \"$1 $(pwd)\" >> '" + log.string() + "'\n"
                  "name=$(basename \"${1%.*}\")\n"
                  "for k in 1 2 3 4 5 6; do echo run >> \"$name.DG$k\"; done\n"
-                 "case \" " + noSummary + " \" in *\" $name \"*) exit 0;; esac\n"
-                 "i=0; while [ $i -lt 34 ]; do echo \"$name $i\"; i=$((i+1)); done > \"${1%.*}.DIS\"\n");
+                 "case \" " + noSummary + " \" in *\" $name \"*) " + exit + ";; esac\n"
+                 "i=0; while [ $i -lt 34 ]; do echo \"$name $i\"; i=$((i+1)); done > \"${1%.*}.DIS\"\n" +
+                 exit + "\n");
   }
   std::vector<std::string> Logged() const {
     return fs::exists(log) ? readLines(log) : std::vector<std::string>{};
@@ -281,6 +283,36 @@ TEST(SpillwayMessages, FirstEngineErrorOfAReport) {
   EXPECT_EQ(FirstEngineError((tmp.path / "none.OUT").string()), std::nullopt);
   EXPECT_EQ(NoSummary("b", "***** Error(105) - x"), "Unable to build the summary file for b.\n***** Error(105) - x");
   EXPECT_EQ(NoSummary("b"), "Unable to build the summary file for b.");
+}
+
+TEST_F(PhaseTest, TheEnginesStatusNeverJudgesARunItsSummaryDoes) {
+  // MarloSim ends with status 1 after a number it cannot read; the run
+  // looks at the summary file alone, whatever the status.
+  auto lines = kAlternativesJob;
+  lines[5] = "BTMWIDTH  FEET      20.";
+  lines[6] = "ASCREST   FEET                1051.";
+  const fs::path job = Job(lines);
+  struct Case {
+    const char* what;
+    std::string noSummary;
+    int status;
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases = {
+      {"a summary and status 1", "", 1, {}},
+      {"a summary and status 0", "", 0, {}},
+      {"no summary and status 0", "X1_0", 0, {"Unable to build the summary file for X1_0."}},
+      {"no summary and status 1", "X1_0", 1, {"Unable to build the summary file for X1_0."}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    fs::remove(folder / "X" / "X1_0.DIS");
+    FakeEngine(k.noSummary, k.status);
+    ScriptedContext c(project, programs);
+    ASSERT_EQ(RunAuxSpillwayAnalysis(c, run, job.string(), 1), RunEnd::Done);
+    EXPECT_EQ(c.Texts(), k.messages);
+    EXPECT_EQ(fs::exists(folder / "X" / "X1_0.DIS"), k.noSummary.empty());
+  }
 }
 
 TEST_F(PhaseTest, AJobWithoutItsRoutedOutflowDoesNotRun) {

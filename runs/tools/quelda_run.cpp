@@ -5,8 +5,10 @@
 // error (the run index's notes on entries it left out too), questions are
 // answered No, progress is not shown. Exit status 0 when the run went
 // through all its steps (the run is then in the project's run index), 1 when
-// it failed or was refused, 2 on a usage error (the usage line on the
-// standard error; --help prints it on the standard output, status 0).
+// it failed or was refused (a deck whose name holds "_" is refused before
+// anything is written, as Run Simulation refuses it), 2 on a usage error (the
+// usage line on the standard error; --help prints it on the standard output,
+// status 0).
 //
 // --relink: first rewrites the link records of the deck's spillway jobs (in
 // the deck and its <name>.AS<n> files) to name this deck's own dam report,
@@ -84,6 +86,15 @@ int RunTool(int argc, char** argv) {
     return 2;
   }
   const fs::path deck = fs::absolute(deckArg).lexically_normal();
+  // A deck the run would refuse (a name holding "_", one not ending ".QLC")
+  // is refused before anything is read or its links are rewritten.
+  if (runToo) {
+    DeckProblem problem;
+    if (!NamesOfDeck(deck.parent_path().string(), deck.string(), &problem)) {
+      std::cerr << "quelda_run: " << problem.title << ": " << problem.text << "\n";
+      return 1;
+    }
+  }
 
   Project project;
   InitializeDataModel(project, ProgramsFolder());

@@ -120,7 +120,9 @@ TEST(ExtremeNumbers, ThroughTheRunDriverARunEndsWithItsReasonAndNothingWrittenIs
          SetField(*(head + 1), 11, "-1e308");
          SetField(*(head + 6), 11, "1e308");
        },
-       RunEnd::Done, {}, "N/A"},  // a span that is no number is not available
+       // The engine reads no exponent: its crest runs from station -1308 to
+       // 1308, and the summary gives the span it ran with.
+       RunEnd::Done, {}, "2616"},
       {"neighbouring variable-step flows -1.7e308 and 1.7e308",
        [](Lines& l) {
          auto head = Find(l, "HYD");
@@ -222,31 +224,6 @@ TEST(ExtremeNumbers, RenderGraphSaysAScalingFailureAndEndsWithItsOwnStatus) {
 
 // ---------------------------------------------------- runs that did nothing
 
-TEST(UnsoundRuns, AReportTheSummaryCannotReadWarnsAndIsNotIndexed) {
-  // The engine reads "-inf" as a number; the summary's scan stops there.
-  Example example([](Lines& l) { SetField(*(Find(l, "HYD") + 1), 31, "-inf"); });
-  Project p;
-  ScriptedContext c(p);
-  EXPECT_EQ(example.Run(c, p), RunEnd::Failed);
-  const std::string report = (example.folder / "EXAMPLE.OUT").string();
-  EXPECT_EQ(c.Texts(), (Lines{"The dam run report " + report +
-                                  " could not be read past the inflow hydrograph table, line 11: \"-inf\" is not a "
-                                  "number: the run summary holds N/A for what follows.",
-                              "The run summary " + (example.folder / "EXAMPLE.DIS").string() +
-                                  " holds no peak values: the run is not entered in the run index."}));
-  EXPECT_EQ(c.messages[0].title, "Warning");
-  EXPECT_EQ(example.Summary()[8], "N/A");
-  EXPECT_EQ(readFile(example.folder / kSummaryIndexFileName), example.index);
-  EXPECT_TRUE(c.entered.empty());
-
-  // quelda_run says the same and ends with status 1.
-  const Console tool = RunConsole(kTools / "quelda_run", {QString::fromStdString(example.deck.string())},
-                                  example.folder);
-  EXPECT_FALSE(tool.crashed);
-  EXPECT_EQ(tool.status, 1);
-  EXPECT_NE(tool.err.find("quelda_run: Error: The run summary "), std::string::npos) << tool.err;
-}
-
 TEST(UnsoundRuns, ASampledSpillwayWithoutASingleSummaryFailsTheRun) {
   // Internal erosion drains the reservoir before the auxiliary spillway
   // flows: no sample of it gives a summary.
@@ -297,7 +274,28 @@ TEST(UnsoundRuns, QueldaRunSaysWhichIndexEntriesItLeftOut) {
       << tool.err;
 }
 
-TEST(UnsoundRuns, MarloSimEndsWithStatusZeroAfterAnUnreadableNumber) {
+TEST(UnsoundRuns, QueldaRunRefusesADeckNamedWithAnUnderscoreBeforeWritingAnything) {
+  // A deck made outside the program: its run would never be listed.
+  for (const QStringList& options : {QStringList{}, QStringList{"--relink"}}) {
+    SCOPED_TRACE(options.join(" ").toStdString());
+    Example example;
+    const fs::path deck = example.folder / "MY_DAM.QLC";
+    fs::copy_file(example.deck, deck);
+    const std::string deckBytes = readFile(deck);
+    const Console tool =
+        RunConsole(kTools / "quelda_run", QStringList(options) << QString::fromStdString(deck.string()),
+                   example.folder);
+    EXPECT_FALSE(tool.crashed);
+    EXPECT_EQ(tool.status, 1);
+    EXPECT_EQ(tool.err, "quelda_run: Build: " + run_messages::UnderscoreInDeckName("MY_DAM.QLC") + "\n");
+    EXPECT_EQ(readFile(deck), deckBytes);
+    for (const char* f : {"MY_DAM.OUT", "MY_DAM.AS1", "MY_DAM.DIS", "MY_DAM"})
+      EXPECT_FALSE(fs::exists(example.folder / f)) << f;
+    EXPECT_EQ(readFile(example.folder / kSummaryIndexFileName), example.index);
+  }
+}
+
+TEST(UnsoundRuns, MarloSimEndsWithStatusOneAfterAnUnreadableNumber) {
   Example example;
   // The job as a run gives it to the engine: without the records only the
   // interactive program reads.
@@ -309,7 +307,8 @@ TEST(UnsoundRuns, MarloSimEndsWithStatusZeroAfterAnUnreadableNumber) {
   const Console engine = RunConsole(fs::path(QUELDA_BIN_DIR) / "MarloSim", {QString::fromStdString(path.string())},
                                     example.folder);
   EXPECT_FALSE(engine.crashed);
-  EXPECT_EQ(engine.status, 0);
+  EXPECT_EQ(engine.status, 1);
+  EXPECT_NE(engine.err.find("MarloSim: "), std::string::npos) << engine.err;
   const Lines report = quelda::testsupport::readLines(example.folder / "BAD.OUT");
   EXPECT_NE(std::find(report.begin(), report.end(),
                       " ***** Error - Value in columns 61-70 of POOLDATA record cannot be read: \"10x0\""),

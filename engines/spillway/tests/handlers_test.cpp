@@ -292,8 +292,8 @@ TEST(SpillReader, UnreadableFieldStopsWithItsLine) {
     JobDir d("field");
     d.write("J.P2D", job);
     SpillState st;
-    // A diagnosed input error: the report says it, the status is 0.
-    EXPECT_EQ(d.run("J.P2D", st), 0);
+    // No recovery: the report ends with the error line, the status is not 0.
+    EXPECT_EQ(d.run("J.P2D", st), 1);
     const auto out = d.lines("J.OUT");
     EXPECT_EQ(out.back(), " ***** Error - Value in columns 61-70 of POOLDATA record cannot be read: \"10x0\"");
 }
