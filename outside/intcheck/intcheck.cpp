@@ -904,6 +904,12 @@ int runIntCheck(const std::vector<std::string>& args, std::ostream& out) {
         out << "IntCheck: no job file given. Usage: IntCheck <job file>\n";
         return 0;
     }
+    // Asked for its usage, the checker writes no findings file: "--help"
+    // would otherwise name one ("--hER1") in the current folder.
+    if (args[0] == "--help") {
+        out << "Usage: IntCheck <job file>\n";
+        return 0;
+    }
     const std::string& job = args[0];
     auto target = findingsPath(job);
     if (!target) {

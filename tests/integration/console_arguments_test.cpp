@@ -89,6 +89,7 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
       // The engines and checkers: their own console texts.
       {kBin / "QueldaSim", {}, 0, Stream::Out, " Fatal Error--file name not given on command line."},
       {kBin / "IntCheck", {}, 0, Stream::Out, "IntCheck: no job file given. Usage: IntCheck <job file>"},
+      {kBin / "IntCheck", {"--help"}, 0, Stream::Out, "Usage: IntCheck <job file>"},
       {kBin / "QueldaIntCheck", {}, 0, Stream::Out, " Error opening file.  Check spelling."},
       {kBin / "QueldaIntCheck", {"--help"}, 0, Stream::Out, " Error opening file.  Check spelling."},
       {kBin / "QueldaIntCheck", {none}, 0, Stream::Out, " Error opening file.  Check spelling."},
@@ -176,4 +177,7 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
       EXPECT_NE(("\n" + r.err).find("\nusage: "), std::string::npos) << r.err;
     }
   }
+  // Asked for its usage, the job checker named no findings file after
+  // "--help" in the folder it ran in.
+  EXPECT_FALSE(fs::exists(d / "--hER1"));
 }
