@@ -360,10 +360,11 @@ void ShowMaterial(Project& p, int n) {
   in.SetText(C("txtDescript"), m.description);
   ShowProperty(p, m, kPlasticityIndex, "txtPlastic", m.plasticityIndex);
   ShowProperty(p, m, kRepresentativeDiameter, "txtRepresent", m.representativeDiameter);
-  if (m.percentClayChosen == -1)
-    ShowProperty(p, m, kPercentClay, "txtPercent", m.percentClay);
-  else
-    ShowProperty(p, m, kDetachmentRate, "txtDetach", m.detachmentRate);
+  // Both boxes show this material's own values, the one not chosen too: a
+  // box left as it was would show the material shown before, and choosing
+  // its option would store that other material's value into this one.
+  ShowProperty(p, m, kPercentClay, "txtPercent", m.percentClay);
+  ShowProperty(p, m, kDetachmentRate, "txtDetach", m.detachmentRate);
   ShowProperty(p, m, kDryDensity, "txtDry", m.dryDensity);
   ShowProperty(p, m, kHeadcutIndex, "txtHead", m.headcutIndex);
   if (m.percentClayChosen == -1)

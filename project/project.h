@@ -278,6 +278,8 @@ const std::vector<std::string>& HiddenInputScreens();
 // ---- material editor of the spillway profile screen (works on
 // activeSpillwayIndex and the frmAuxSpillwayProfile controls)
 // n is a list position 1-102; outside it IndexError is thrown.
+// ShowMaterial fills every material field from material n alone, an empty
+// stored value as an empty box.
 void ShowMaterial(Project& project, int n);
 void SaveMaterial(Project& project, int n);
 void ClearMaterialFields(Project& project);

@@ -620,17 +620,15 @@ void AuxPropertiesScreen::StoreMaterial() {
   p.activeSpillwayIndex = active;
 }
 
-void AuxPropertiesScreen::ShowMaterialAt(int n, bool clearFirst) {
+void AuxPropertiesScreen::ShowMaterialAt(int n) {
   Project& p = project();
   ChangeTracker::Suspend quiet(changes());
   material_ = n;
   if (n <= 0 || shown_ < 0) {
     ClearMaterialFields(p);
   } else {
-    // Showing a material sets only the one of percent clay and detachment
-    // rate that it carries; a new material must not show the other one of
-    // the material shown before, or picking that property would store it.
-    if (clearFirst) ClearMaterialFields(p);
+    // Every field comes from material n alone: nothing of the material
+    // shown before stays on view, so nothing of it can be stored into n.
     const std::int16_t active = p.activeSpillwayIndex;
     p.activeSpillwayIndex = static_cast<std::int16_t>(shown_);
     ShowMaterial(p, n);
@@ -755,7 +753,7 @@ void AuxPropertiesScreen::MaterialAdd() {
   StoreMaterial();
   changes().MarkChanged();
   if (const int c = AddMaterial(project(), shown_); c > 0) {
-    ShowMaterialAt(c, true);
+    ShowMaterialAt(c);
     cmdDeleteMaterial->setEnabled(true);
   }
   cmdPreMaterial->setEnabled(true);
@@ -769,7 +767,7 @@ void AuxPropertiesScreen::MaterialInsert() {
   changes().MarkChanged();
   const int n = std::max(material_, 1);
   if (InsertMaterial(project(), shown_, n)) {
-    ShowMaterialAt(n, true);
+    ShowMaterialAt(n);
     cmdDeleteMaterial->setEnabled(true);
     if (project().materialCount[shown_] >= kMaxMaterials) {
       cmdAddMaterial->setEnabled(false);

@@ -118,8 +118,8 @@ class AuxPropertiesScreen : public InputScreen {
   // Stores and empties the controls (a move away).
   void Leave();
   void StoreMaterial();
-  // `clearFirst`: a new material, shown on emptied fields.
-  void ShowMaterialAt(int n, bool clearFirst = false);
+  // Material n (0: none, the fields emptied) into the fields.
+  void ShowMaterialAt(int n);
   void EnterTab(int tab);
   void UpdateFillTabs();
   void MaterialNext();

@@ -60,30 +60,36 @@ void SelectAllGridCells(DataGrid& grid) {
   grid.SetTopRow(grid.FixedRows());
 }
 
-void PasteTextIntoGrid(DataGrid& grid, const QString& clip) {
-  const GridRect s = grid.Selection();
-  const int r = s.top, c = s.left;
-  grid.SetCurrentCell(r, c);
-  if (clip.isEmpty()) return;
+std::vector<PastedCell> PastedCells(const QString& clip, int top, int left, int rows, int cols) {
+  std::vector<PastedCell> cells;
+  if (clip.isEmpty()) return cells;
   // Rows may end with CR LF (spreadsheets, this program), LF or CR.
   QString text = clip;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   int n = static_cast<int>(text.count(QLatin1Char('\n')));
   if (n == 0) {
-    grid.SetCellText(r, c, clip);
-    return;
+    cells.push_back({top, left, clip});
+    return cells;
   }
-  if (r + n >= grid.Rows()) n = grid.Rows() - r;
+  if (top + n >= rows) n = rows - top;
   // Text after the last line end is not pasted.
   const QStringList lines = text.split(QLatin1Char('\n'));
   for (int i = 0; i < n; ++i) {
-    const QStringList cells = lines[i].split(QLatin1Char('\t'));
-    int used = static_cast<int>(cells.size());
-    if (c + used - 1 >= grid.Cols()) used = grid.Cols() - c;
-    if (lines[i].isEmpty()) continue;  // an empty line writes nothing
-    for (int j = 0; j < used; ++j) grid.SetCellText(r + i, c + j, cells[j]);
+    const QStringList fields = lines[i].split(QLatin1Char('\t'));
+    int used = static_cast<int>(fields.size());
+    if (left + used - 1 >= cols) used = cols - left;
+    for (int j = 0; j < used; ++j) cells.push_back({top + i, left + j, fields[j]});
   }
+  return cells;
+}
+
+void PasteTextIntoGrid(DataGrid& grid, const QString& clip) {
+  const GridRect s = grid.Selection();
+  const int r = s.top, c = s.left;
+  grid.SetCurrentCell(r, c);
+  for (const PastedCell& cell : PastedCells(clip, r, c, grid.Rows(), grid.Cols()))
+    grid.SetCellText(cell.row, cell.col, cell.text);
 }
 
 void PasteIntoGrid(DataGrid& grid) {

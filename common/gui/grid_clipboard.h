@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <vector>
 
 class QWidget;
 
@@ -27,6 +28,21 @@ void SelectAllGridCells(DataGrid& grid);
 void PasteIntoGrid(DataGrid& grid);
 // Pastes `text` as PasteIntoGrid pastes the clipboard's text.
 void PasteTextIntoGrid(DataGrid& grid, const QString& text);
+
+// One cell a paste writes.
+struct PastedCell {
+  int row = 0, col = 0;
+  QString text;
+  bool operator==(const PastedCell&) const = default;
+};
+// The cells pasting `text` at (top, left) writes into a grid of `rows` x
+// `cols`, in order. A text without a line end goes whole (TABs included)
+// into (top, left). Otherwise line i goes into row top + i and its field j
+// (split at TAB) into column left + j; an empty field, or an empty line (one
+// empty field), empties its cell. The text after the last line end, lines
+// past the last row and fields past the last column are dropped; cells to
+// the right of a short line are not written. An empty text writes nothing.
+std::vector<PastedCell> PastedCells(const QString& text, int top, int left, int rows, int cols);
 
 void InsertCellInRow(DataGrid& grid, int row, int column, int lastRow, int lastColumn);
 void DeleteCellInRow(DataGrid& grid, int row, int column, int lastRow, int lastColumn);

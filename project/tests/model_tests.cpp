@@ -305,7 +305,9 @@ TEST(ModelMaterialEditor, ADistributedPropertyShowsPdfAndIsNeverStored) {
   EXPECT_TRUE(p.inputs.Enabled(kP + "txtPlastic"));
 }
 
-TEST(ModelMaterialEditor, DetachmentRateMaterialLeavesPercentClayAlone) {
+// Both of percent clay and detachment rate show the material's own values,
+// whichever is chosen: nothing shown before stays in either box.
+TEST(ModelMaterialEditor, BothClayBoxesShowTheMaterialsOwnValues) {
   Project p = MaterialProject();
   auto& m = p.materialRecords(1, 2);
   m.percentClayChosen = 0;
@@ -313,8 +315,21 @@ TEST(ModelMaterialEditor, DetachmentRateMaterialLeavesPercentClayAlone) {
   p.inputs.SetText(kP + "txtPercent", "left over");
   ShowMaterial(p, 2);
   EXPECT_EQ(p.inputs.Text(kP + "txtDetach"), "2.5");
-  EXPECT_EQ(p.inputs.Text(kP + "txtPercent"), "left over");
+  EXPECT_EQ(p.inputs.Text(kP + "txtPercent"), "30");
   EXPECT_EQ(p.inputs.Option(kP + "optDetach"), -1);
+  // An empty stored value shows as an empty box, and a distribution of the
+  // property not chosen shows as "PDF" in a disabled box.
+  auto& other = p.materialRecords(1, 3);
+  other.detachmentRate = "7";
+  other.distributions[kDetachmentRate].kind = 2;
+  p.materialOrder(1, 3) = 3;
+  ShowMaterial(p, 3);
+  EXPECT_EQ(p.inputs.Text(kP + "txtPercent"), "");
+  EXPECT_TRUE(p.inputs.Enabled(kP + "txtPercent"));
+  EXPECT_EQ(p.inputs.Text(kP + "txtDetach"), "PDF");
+  EXPECT_FALSE(p.inputs.Enabled(kP + "txtDetach"));
+  EXPECT_EQ(p.inputs.Option(kP + "optPercent"), -1);
+  ShowMaterial(p, 2);
   p.inputs.SetText(kP + "txtDetach", "3.1");
   SaveMaterial(p, 2);
   EXPECT_EQ(m.detachmentRate, "3.1");

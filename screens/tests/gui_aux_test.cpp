@@ -4,6 +4,7 @@
 // materials list, the grid editors and the headcut Plot.
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,8 +13,10 @@
 #include <QTemporaryDir>
 
 #include "project/deck.h"
+#include "screens/aux_logic.h"
 #include "screens/aux_screens.h"
 #include "screens/tests/screen_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace quelda::test {
 namespace {
@@ -334,6 +337,199 @@ TEST_F(AuxScreens, EnteringThePropertiesScreenKeepsTheMaterialsRead) {
   p->SSTab1->setCurrentIndex(2);
   EXPECT_EQ(Box("txtPlastic")->text(), "15");
   EXPECT_EQ(Box("txtDry")->text(), "105");
+}
+
+// ---------------------------------------------------------------- a deck's materials
+
+// One material as the deck's ASMATERIAL and ASCOORD rows give it: its
+// description, the six property boxes and the option chosen.
+struct MaterialView {
+  const char* description;
+  const char *plastic, *represent, *percent, *detach, *dry, *head;
+  bool percentChosen;
+};
+const MaterialView kEmptyMaterial{"", "", "", "", "", "", "", true};
+
+struct DeckMaterials {
+  const char* deck;  // under the test data folder
+  std::vector<MaterialView> listed;  // list positions 1..count
+  std::vector<MaterialView> fills;   // the topsoil and general fills shown on tabs 4 and 5
+};
+
+const DeckMaterials kExample{"../../examples/Example/EXAMPLE.QLC",
+                             {{"Lean clay", "15", "0.003", "30", "", "105", "0.5", true},
+                              {"Silty sand", "4", "0.01", "", "1.2", "100", "0.05", false},
+                              {"Shale", "10", "0.5", "15", "", "130", "0.8", true}},
+                             {{"", "8", "0.002", "20", "", "95", "0.01", true}}};
+const DeckMaterials kFiveMaterials{"screens/materials5.QLC",
+                                   {{"Sandy loam", "3", "0.02", "", "0.8", "98", "0.02", false},
+                                    {"Lean clay", "15", "0.003", "30", "", "105", "0.5", true},
+                                    {"Fat clay", "", "0.001", "45", "", "90", "", true},
+                                    {"Shale", "12", "0.4", "", "2.5", "140", "1.1", false},
+                                    {"Gravel", "2", "0.8", "", "", "120", "0.3", true}},
+                                   {{"", "8", "0.002", "20", "", "95", "0.01", true},
+                                    {"", "6", "0.05", "", "3.0", "110", "0.2", false}}};
+
+// The ASMATERIAL record of a deck with its rows and ENDTABLE, line ends
+// included, as bytes.
+std::string MaterialRows(const std::string& path) {
+  const std::string text = testsupport::readFile(path);
+  const std::size_t from = text.find("\r\nASMATERIAL");
+  if (from == std::string::npos) return {};
+  const std::size_t end = text.find("\r\nENDTABLE\r\n", from + 2);
+  if (end == std::string::npos) return {};
+  return text.substr(from + 2, end + 12 - (from + 2));
+}
+
+class AuxDeckMaterials : public AuxScreens {
+ protected:
+  // Opens a copy of `deck` as the open command reads it and goes to the
+  // Material Properties tab of its spillway through screen 9's Next.
+  void Open(const std::string& deck) {
+    ASSERT_TRUE(dir.isValid());
+    source = std::string(QUELDA_TEST_DATA) + "/" + deck;
+    copy = dir.filePath(QString("DECK%1.QLC").arg(++opened)).toStdString();
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(source), QString::fromStdString(copy)));
+    {
+      ChangeTracker::Suspend quiet(shell->changes());
+      UnloadInputScreens(project());
+      ResetProjectData(project());
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      ReadInputFile(project(), copy);
+    }
+    ASSERT_FALSE(MaterialRows(copy).empty());
+    Show(9)->cmdNext->click();
+    ASSERT_TRUE(OnView(kAuxPropertiesScreen));
+    Properties()->SSTab1->setCurrentIndex(2);
+  }
+  // What the tab shows against the material numbered `n`.
+  void ExpectShows(int n, const MaterialView& m, const std::string& where) {
+    AuxPropertiesScreen* p = Properties();
+    const std::string at = where + ", material " + std::to_string(n);
+    EXPECT_EQ(p->lblNo->text().toStdString(), std::to_string(n)) << at;
+    EXPECT_EQ(Box("txtDescript")->text().toStdString(), m.description) << at;
+    const std::pair<const char*, const char*> boxes[] = {{"txtPlastic", m.plastic}, {"txtRepresent", m.represent},
+                                                         {"txtPercent", m.percent}, {"txtDetach", m.detach},
+                                                         {"txtDry", m.dry},         {"txtHead", m.head}};
+    for (const auto& [box, text] : boxes) EXPECT_EQ(Box(box)->text().toStdString(), text) << at << ", " << box;
+    EXPECT_EQ(Child<QRadioButton>(p, "optPercent")->isChecked(), m.percentChosen) << at;
+    EXPECT_EQ(Child<QRadioButton>(p, "optDetach")->isChecked(), !m.percentChosen) << at;
+  }
+  // Home, then Save As to a new deck in the folder; the saved deck's path.
+  std::string HomeAndSave() {
+    Properties()->cmdHome->click();
+    const std::string saved = dir.filePath("SAVED.QLC").toStdString();
+    std::string message;
+    EXPECT_TRUE(SaveDeck(project(), saved, &message)) << message;
+    return saved;
+  }
+
+  QTemporaryDir dir;
+  std::string source, copy;
+  int opened = 0;
+};
+
+// Next and Previous over every material, both ways, and a new material
+// inserted or added between them and deleted again: each move shows that
+// material's own values, an empty one as empty. Nothing typed, the save
+// keeps the materials' rows byte for byte.
+TEST_F(AuxDeckMaterials, EveryMaterialShowsItsOwnValuesAndTheRowsSaveUnchanged) {
+  for (const DeckMaterials* deck : {&kExample, &kFiveMaterials}) {
+    SCOPED_TRACE(deck->deck);
+    Open(deck->deck);
+    AuxPropertiesScreen* p = Properties();
+    const auto& m = deck->listed;
+    const int count = static_cast<int>(m.size());
+    ASSERT_EQ(project().materialCount[0], count);
+    auto expect = [&](int n, const std::string& where) { ExpectShows(n, m[static_cast<size_t>(n - 1)], where); };
+    // Moves with the material buttons from the material shown to material n.
+    auto go = [&](int n) {
+      for (int k = 0; k < 2 * kMaxMaterials && p->MaterialShown() > n && p->cmdPreMaterial->isEnabled(); ++k)
+        p->cmdPreMaterial->click();
+      for (int k = 0; k < 2 * kMaxMaterials && p->MaterialShown() < n && p->cmdNextMaterial->isEnabled(); ++k)
+        p->cmdNextMaterial->click();
+      ASSERT_EQ(p->MaterialShown(), n);
+    };
+    for (int n = 1; n <= count; ++n) {
+      expect(n, "Next");
+      if (n < count) p->cmdNextMaterial->click();
+    }
+    EXPECT_FALSE(p->cmdNextMaterial->isEnabled());
+    for (int n = count; n >= 1; --n) {
+      expect(n, "Previous");
+      if (n > 1) p->cmdPreMaterial->click();
+    }
+    // A new material inserted before each listed one, reached again from
+    // both sides, then deleted.
+    for (int n = 1; n <= count; ++n) {
+      go(n);
+      p->cmdInsertMaterial->click();
+      ExpectShows(n, kEmptyMaterial, "Insert");
+      // The list again from material 1 (Next is off after an Insert).
+      p->SSTab1->setCurrentIndex(0);
+      p->SSTab1->setCurrentIndex(2);
+      go(n);
+      ExpectShows(n, kEmptyMaterial, "Next to the new one");
+      p->cmdNextMaterial->click();
+      ExpectShows(n + 1, m[static_cast<size_t>(n - 1)], "Next after the new one");
+      p->cmdPreMaterial->click();
+      ExpectShows(n, kEmptyMaterial, "Previous to the new one");
+      p->cmdDeleteMaterial->click();
+      expect(n, "Delete");
+      if (n > 1) {
+        p->cmdPreMaterial->click();
+        expect(n - 1, "Previous after Delete");
+      }
+    }
+    // One added after the last, left and entered again, then deleted.
+    go(count);
+    p->cmdAddMaterial->click();
+    ExpectShows(count + 1, kEmptyMaterial, "Add");
+    p->cmdPreMaterial->click();
+    expect(count, "Previous after Add");
+    p->cmdNextMaterial->click();
+    ExpectShows(count + 1, kEmptyMaterial, "Next after Add");
+    p->cmdDeleteMaterial->click();
+    expect(count, "Delete after Add");
+    ASSERT_EQ(project().materialCount[0], count);
+    // The fills, on their own tabs, and back to the list.
+    for (size_t f = 0; f < deck->fills.size(); ++f) {
+      p->SSTab1->setCurrentIndex(4 + static_cast<int>(f));
+      ExpectShows(count + 1 + static_cast<int>(f), deck->fills[f], "fill tab");
+    }
+    p->SSTab1->setCurrentIndex(2);
+    expect(1, "tab 2 again");
+    go(count);
+    expect(count, "Next again");
+
+    const std::string saved = HomeAndSave();
+    EXPECT_EQ(MaterialRows(saved), MaterialRows(source));
+    EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  }
+}
+
+// Clicking an option stores that material's own value of the property
+// chosen, an empty one as empty, and no other material's.
+TEST_F(AuxDeckMaterials, AnOptionClickedChangesOnlyItsMaterialsRow) {
+  Open(kExample.deck);
+  AuxPropertiesScreen* p = Properties();
+  p->cmdNextMaterial->click();
+  ExpectShows(2, kExample.listed[1], "Silty sand");
+  Child<QRadioButton>(p, "optPercent")->click();
+  p->cmdPreMaterial->click();
+  ExpectShows(1, kExample.listed[0], "Lean clay");
+  Child<QRadioButton>(p, "optDetach")->click();
+  p->cmdNextMaterial->click();
+  ExpectShows(2, {"Silty sand", "4", "0.01", "", "1.2", "100", "0.05", true}, "Silty sand, percent clay chosen");
+  const std::vector<std::string> rows = testsupport::splitLines(MaterialRows(HomeAndSave()));
+  const std::vector<std::string> expected = {
+      "ASMATERIAL4",
+      "          1         15        0.003     -         105       0.5",
+      "          2         4         0.01                100       0.05",
+      "          3         10        0.5       15        130       0.8",
+      "          4         8         0.002     20        95        0.01",
+      "ENDTABLE"};
+  EXPECT_EQ(rows, expected);
 }
 
 TEST_F(AuxScreens, DistributionStoredByTheEditorDisablesThePropertyBox) {

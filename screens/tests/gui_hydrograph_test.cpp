@@ -4,6 +4,7 @@
 // scripted file names, and the changed-data flag after each.
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -333,6 +334,34 @@ TEST_F(HydrographScreen, EditCommandsFollowTheModeAndKeepTheLastRow) {
   Menu(s, "mnuExit");
   EXPECT_TRUE(OnView(4));
   EXPECT_FALSE(OnView(5));
+}
+
+// Pasted lines go one to a row from the cell pasted at; an empty line
+// empties its cell like any empty field.
+TEST_F(HydrographScreen, PastedBlankLineEmptiesItsCell) {
+  SetText("txtStartTime", "0");
+  SetText("txtConst", "0.5");
+  HydrographDataScreen* s = Screen();
+  auto rowAt = [this](double hours) {
+    for (int r = 1; r <= 5000; ++r)
+      if (!Cell("grdTable", r, 0).empty() && std::stod(Cell("grdTable", r, 0)) == hours) return r;
+    return 0;
+  };
+  const int r = rowAt(7.5);
+  ASSERT_GT(r, 0);
+  ASSERT_EQ(rowAt(8.0), r + 1);
+  for (int k = r - 3; k <= r + 5; ++k) SetCell("grdTable", k, 1, std::to_string(300 + 20 * (k - r - 1)));
+  ASSERT_EQ(Cell("grdTable", r + 1, 1), "300");
+  QApplication::clipboard()->setText("777\r\n\r\n999\r\n");
+  s->grdTable->SetCurrentCell(r, 1);
+  Menu(s, "mnuPaste");
+  EXPECT_EQ(Cell("grdTable", r - 1, 1), "260");
+  EXPECT_EQ(Cell("grdTable", r, 1), "777");
+  EXPECT_EQ(Cell("grdTable", r + 1, 1), "");
+  EXPECT_EQ(Cell("grdTable", r + 2, 1), "999");
+  EXPECT_EQ(Cell("grdTable", r + 3, 1), "340");
+  EXPECT_EQ(s->grdTable->CellText(r + 1, 1).toStdString(), "");
+  EXPECT_EQ(project().dataChanged, -1);
 }
 
 TEST_F(HydrographScreen, ConversionButtonAndPlot) {

@@ -8,6 +8,11 @@
 #include "common/gui/window_helpers.h"
 
 namespace quelda {
+
+void PrintTo(const PastedCell& c, std::ostream* os) {
+  *os << "(" << c.row << ", " << c.col << ", \"" << c.text.toStdString() << "\")";
+}
+
 namespace {
 
 class GuiGridClipboard : public ::testing::Test {
@@ -107,13 +112,38 @@ TEST_F(GuiGridClipboard, PasteNeverGrowsTheGrid) {
 TEST_F(GuiGridClipboard, PasteKeepsCellsRightOfShortLinesAndSkipsTail) {
   auto g = MakeGrid(5, 4);
   g->SetCurrentCell(1, 1);
-  // The text after the last line end is not pasted; an empty line writes nothing.
+  // The text after the last line end is not pasted; an empty line empties
+  // its first cell only.
   QApplication::clipboard()->setText("a\tb\tc\r\nd\r\n\r\ntail");
   PasteIntoGrid(*g);
   EXPECT_EQ(Row(*g, 1, 1, 3), (QStringList{"a", "b", "c"}));
   EXPECT_EQ(Row(*g, 2, 1, 3), (QStringList{"d", "r2c2", "r2c3"}));
-  EXPECT_EQ(Row(*g, 3, 1, 3), (QStringList{"r3c1", "r3c2", "r3c3"}));
+  EXPECT_EQ(Row(*g, 3, 1, 3), (QStringList{"", "r3c2", "r3c3"}));
   EXPECT_EQ(Row(*g, 4, 1, 3), (QStringList{"r4c1", "r4c2", "r4c3"}));
+}
+
+// What a paste writes, without a grid: line i into row top + i, field j
+// into column left + j, an empty field or line as an empty cell.
+TEST(GridPaste, PastedCells) {
+  struct Case {
+    const char* name;
+    QString text;
+    int top, left, rows, cols;
+    std::vector<PastedCell> cells;
+  };
+  const Case cases[] = {
+      {"a blank line between two values", "777\r\n\r\n999\r\n", 16, 1, 5001, 2,
+       {{16, 1, "777"}, {17, 1, ""}, {18, 1, "999"}}},
+      {"an empty field between two", "a\t\tc\r\nd\r\n", 1, 1, 4, 5,
+       {{1, 1, "a"}, {1, 2, ""}, {1, 3, "c"}, {2, 1, "d"}}},
+      {"a line of empty fields", "\t\r\n", 2, 3, 4, 5, {{2, 3, ""}, {2, 4, ""}}},
+      {"LF and CR line ends, the tail dropped", "1\n\r2\ttail", 1, 0, 6, 2, {{1, 0, "1"}, {2, 0, ""}}},
+      {"lines past the last row dropped", "a\r\nb\r\nc\r\n", 2, 1, 4, 2, {{2, 1, "a"}, {3, 1, "b"}}},
+      {"fields past the last column dropped", "a\tb\tc\r\n\r\n", 1, 2, 4, 3, {{1, 2, "a"}, {2, 2, ""}}},
+      {"no line end: the whole text in one cell", "p\tq", 3, 1, 4, 4, {{3, 1, "p\tq"}}},
+      {"an empty text", "", 1, 1, 4, 4, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PastedCells(c.text, c.top, c.left, c.rows, c.cols), c.cells) << c.name;
 }
 
 TEST_F(GuiGridClipboard, CutCopiesThenEmptiesKeepingSelection) {
