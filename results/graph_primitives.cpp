@@ -36,7 +36,8 @@ void SetDataScale(const ResultGraphModel& model, Canvas& canvas) {
   const PlotFrame& f = model.frames.frame;
   const Ranges r = RangesOf(f);
   const double left = f.xMin - 1.2 / 5 * r.xR;
-  const double right = f.xMax + (model.frames.SeriesCount() >= 2 ? r.xR / 5.0 : r.xR / 10.0);
+  const bool legendRoom = model.legendBesideFrame || model.frames.SeriesCount() >= 2;
+  const double right = f.xMax + (legendRoom ? r.xR / 5.0 : r.xR / 10.0);
   const double top = f.yMin - r.yR / 9.5;
   const double bottom = f.yMax + 1.8 / 5 * r.yR;
   canvas.SetScale(left, top, right - left, bottom - top);

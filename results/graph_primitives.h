@@ -5,10 +5,11 @@
 //
 // Data scale (set by DrawAxis, DrawSeries and SetDataScale), with xR and yR
 // the frame's ranges in single precision: the canvas runs across from
-// xMin - 0.24 xR to xMax + xR/10 (xR/5 with two or more series, room for the
-// legend) and down from yMin - yR/9.5 to yMax + 0.36 yR. A data point (x, y)
-// lies at the canvas position (x, yMin + yMax - y); a canvas point (X, Y)
-// shows the value (X, yMin + yMax - Y).
+// xMin - 0.24 xR to xMax + xR/10 (xR/5 with two or more series or for the
+// spillway graph window, room for the legend) and down from yMin - yR/9.5 to
+// yMax + 0.36 yR. A data point (x, y) lies at the canvas position
+// (x, yMin + yMax - y); a canvas point (X, Y) shows the value
+// (X, yMin + yMax - Y).
 //
 // Colours: style colour 1 draws the box, tics, numbers, titles and footer;
 // series k is drawn in line type k + 2 (colour, dash style, width).

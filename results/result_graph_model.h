@@ -40,6 +40,10 @@ struct ResultGraphModel {
   QString openFileName, outFileName;
   bool spillwayMode = false;
   bool internalErosion = false;
+  // Drawing for the spillway graph window: its plot scale keeps a fifth of
+  // the x range right of the frame whatever the series count, so that the
+  // frame ends left of the material legend standing at 870/1000 across.
+  bool legendBesideFrame = false;
 
   GraphFrames frames;
   // The colours and line types of this window's draws: a copy taken when it

@@ -739,6 +739,7 @@ void DrawTab(SpillwayGraphModel& sm, Canvas& canvas, int tab, Draw draw) {
   rm.outFileName = sm.outFileName;
   rm.style = sm.style;
   rm.spillwayMode = true;
+  rm.legendBesideFrame = true;
   rm.frames = sm.frames;
   rm.erosionOverlays = sm.erosionOverlays;
   draw(rm, canvas, Variant{true, tab});
