@@ -85,10 +85,9 @@ std::vector<fs::path> FilesReplacedBy(const fs::path& folder, const std::string&
     const std::string entry = it->path().filename().string();
     std::error_code kindError;
     if (!it->is_regular_file(kindError)) continue;
-    bool derived = entry == name;
-    if (!derived && entry.size() > base.size() + 1 && entry.compare(0, base.size(), base) == 0 &&
-        entry[base.size()] == '.')
-      derived = entry.find('.', base.size() + 1) == std::string::npos;
+    // The file itself and every base + "." + anything ("A.OUT", "A.x.y").
+    const bool derived = entry == name || (entry.size() > base.size() && entry.compare(0, base.size(), base) == 0 &&
+                                           entry[base.size()] == '.');
     if (derived) out.push_back(it->path());
   }
   std::sort(out.begin(), out.end());

@@ -12,11 +12,11 @@
 //   header checked before anything in the project changes; the copy is
 //   written to a temporary file renamed over the destination at the end. On
 //   a refused or failed file the project directory is as it was.
-// - Replacing an existing file also deletes the files derived from it: the
-//   regular files named base + "." + an extension without a further dot (the
-//   base being the imported name less its last extension), matched
-//   literally and case-sensitively. Folders (run folders) are never touched,
-//   nor a file whose name merely begins with the base ("AB.QLC", "A.B.QLC").
+// - Replacing an existing file also deletes the files derived from it: every
+//   regular file named base + "." + anything (the base being the imported
+//   name less its last extension: "A.OUT", "A.AS1", "A.x.y" for "A.QLC"),
+//   matched literally and case-sensitively. Folders (run folders) are never
+//   touched, nor a file whose name merely begins with the base ("AB.QLC").
 #pragma once
 
 #include <filesystem>

@@ -6,8 +6,10 @@
 //
 // Draw routines are added by the libraries that draw the graphs:
 // `RegisterGraphRoutine(graph, kind, routine)`. A graph without a routine
-// (for its kind of run) is drawn by `DrawNotAvailable`: its title reads the
-// View caption + " is not available yet in this version of Quelda C.".
+// (for its kind of run, such as Headcut Advance, which the window's player
+// draws, or a dam graph asked of a spillway-mode window) is drawn by
+// `DrawNotAvailable`: its title reads the View caption + " Graph Not
+// Available", as a graph that cannot be drawn is titled.
 //
 // A routine is called with the window's model (frame state, series, run
 // files, animation state), its catalogue entry (with the internal variant's
@@ -88,11 +90,11 @@ struct AnimationFrames {
 using AnimationFactory = std::function<AnimationFrames(ResultGraphModel& model, GraphCanvases canvases)>;
 void RegisterAnimation(RunKind kind, AnimationFactory factory);
 // The animation of the model's kind of run made for `canvases`; nullopt
-// when none is registered (graph 17 is then "not available yet").
+// when none is registered (graph 17 is then "Headcut Advance Graph Not
+// Available").
 std::optional<AnimationFrames> MakeAnimation(ResultGraphModel& model, GraphCanvases canvases);
 
-inline const QString kNotAvailableSuffix =
-    QStringLiteral(" is not available yet in this version of Quelda C.");
+inline const QString kNotAvailableSuffix = QStringLiteral(" Graph Not Available");
 // Titles the cleared canvas caption + kNotAvailableSuffix.
 void DrawNotAvailable(ResultGraphModel& model, const GraphEntry& entry, GraphCanvases canvases);
 

@@ -67,13 +67,13 @@ void SpillwayGraphModel::Draw(int tab, Canvas& canvas) {
     draw(*this, canvas);
     return;
   }
-  // No drawing for this tab yet: say so where the graph would be, and
+  // No drawing for this tab: say so where the graph would be, and
   // leave the frame empty so the next draw starts from the full extent.
   frames.frame = PlotFrame{};
   canvas.SetScale(0, 0, 100, 100);
   canvas.SetForeColor(style.colors[1]);
   canvas.SetFontSize(12);
-  const QString text = SpillwayTabCaption(tab) + " is not available yet in this version of Quelda C.";
+  const QString text = SpillwayTabCaption(tab) + " Graph Not Available";
   canvas.SetCurrentX((100 - canvas.TextWidth(text)) / 2);
   canvas.SetCurrentY(45);
   canvas.Print(text);

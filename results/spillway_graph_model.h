@@ -6,9 +6,9 @@
 //
 // The drawing routines are plugged in (SetSpillwayGraphRoutines): the job
 // reader at load, one routine per tab, the material legend and the material
-// table. A tab without a routine says "<caption> is not available yet in
-// this version of Quelda C." on its canvas; without a table routine the
-// table picture stays blank (it still has its size).
+// table. A tab without a routine says "<caption> Graph Not Available" on
+// its canvas; without a table routine the table picture stays blank (it
+// still has its size).
 //
 // Also here, all without widgets: the read-out texts, the legend row a click
 // picks, the legend's scroll numbers, the composed picture that Print,

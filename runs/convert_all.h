@@ -2,7 +2,10 @@
 // name order, is read into the project model and written in the current
 // deck format as New/<name up to its first ".">P.p2c, with the job files of
 // its analysed spillways beside it (the deck writer rebuilds every analysed
-// spillway's job). The decks themselves are not changed; nothing is run.
+// spillway's job). As a save does, a deck with an analysed spillway gets the
+// placeholder report New/<name>P.OUT holding the one line "Error", which its
+// jobs' link records name and whose time their MODIFIED records carry. The
+// decks themselves are not changed; nothing is run.
 //
 // - Unsaved changes are offered for saving first: "Do you want to save
 //   changes to the current file before converting all files?" ("Warning",

@@ -18,6 +18,9 @@ constexpr const char* kCrLf = "\r\n";
 
 bool Blank(std::string_view s) { return TrimBlanks(s).empty(); }
 
+// A time-series line without data: nothing but blanks and TABs.
+bool NoData(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
+
 // Columns first..last trimmed, empty when the line does not reach them.
 std::string Field(std::string_view line, size_t first, size_t last) {
   return TrimmedColumns(line, first, last).value_or("");
@@ -101,9 +104,15 @@ HydroImportResult TimeSeries(const std::vector<std::string>& lines, size_t next,
   if (!take(first)) return fail;
   // A second data line is needed: the file ending (or a blank line) right
   // after the first is a failure.
-  if (next >= lines.size() || Blank(lines[next])) return fail;
+  if (next >= lines.size() || NoData(lines[next])) return fail;
   for (; next < lines.size() && static_cast<int>(data.varRows.size()) < kDataRows; ++next) {
-    if (Blank(lines[next])) break;  // a blank line ends the data
+    if (NoData(lines[next])) {
+      // Blank lines at the end of the file (editors add them) end the data;
+      // a blank line with data after it would cut the series short.
+      for (size_t k = next + 1; k < lines.size(); ++k)
+        if (!NoData(lines[k])) return fail;
+      break;
+    }
     if (!take(lines[next])) return fail;
   }
   data.title = title;
@@ -254,6 +263,9 @@ HydroImportResult MarloCards(const std::vector<std::string>& lines, const std::s
     data.constTimes.push_back(r.time);
     data.constFlows.push_back(r.discharge);
   }
+  // The card times fill the time column; the rows past them are blanked in
+  // both tables (an earlier numbering would run on at the old increment).
+  data.constTimes.resize(kDataRows);
   data.constIncrement = data.desired = step;
   data.title = "";
   return {data, "", ""};

@@ -105,8 +105,9 @@ HydroGrid::HydroGrid(HydrographDataScreen& screen, InputStore& inputs, std::stri
                      QWidget* parent)
     : ScreenGrid(inputs, std::move(name), NoEnterRule, false, parent), screen_(screen), variable_(variable) {
   // Times are typed into the variable table; the constant table's are
-  // numbered from the increment.
+  // numbered from the increment or imported, and kept in the store.
   if (variable_) SetFixedCols(0);
+  SetFixedColumnsStored(true);
   verticalHeader()->setDefaultSectionSize(Px(240));
   setRowHeight(0, Px(300));
   setColumnWidth(0, Px(1040));

@@ -39,7 +39,7 @@ void ScreenGrid::Refresh() {
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) {
       const QString text = Q(inputs_.Cell(name_, r, c));
-      const bool header = r < FixedRows() || c < FixedCols();
+      const bool header = r < FixedRows() || (c < FixedCols() && !fixedColumnsStored_);
       if (header && text.isEmpty()) continue;  // numbers set by the screen
       if (CellText(r, c) != text) SetCellText(r, c, text);
     }

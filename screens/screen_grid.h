@@ -48,6 +48,10 @@ class ScreenGrid : public DataGrid {
   // Shows the store's cells (the headers the store holds, and every data
   // cell), keeping the current cell.
   void Refresh();
+  // The fixed columns' cells below the header row are the store's whole
+  // (the constant hydrograph's time column): one the store holds empty is
+  // shown empty, not left to numbers set by the screen.
+  void SetFixedColumnsStored(bool stored) { fixedColumnsStored_ = stored; }
 
   // ---- Edit menu commands; each writes the changed cells to the store in
   // one batch.
@@ -77,6 +81,7 @@ class ScreenGrid : public DataGrid {
   std::string name_;
   EnterRule enter_;
   bool minusAllowed_;
+  bool fixedColumnsStored_ = false;
   CellTypingBuffer typing_;
   std::function<void()> focusNext_;
 };

@@ -170,6 +170,7 @@ void SummaryGraphWindow::RedrawMe() {
 }
 
 void SummaryGraphWindow::Clear() {
+  graphDrawn_ = false;
   for (CanvasWidget* p : {picScatter, picLine}) {
     p->canvas().SetBackColor(0xFFFFFF);
     p->canvas().Clear();
@@ -192,20 +193,23 @@ void SummaryGraphWindow::Draw() {
   CanvasWidget* shown = ShownPicture();
   (isScatter_ ? picLine : picScatter)->hide();
   shown->show();
-  const QString& saved = isScatter_ ? savedScatterFile_ : savedLineFile_;
-  if (isScatter_)
-    setWindowTitle(saved.isEmpty() ? "Summary Graphics [ Scatter Plot ]"
-                                   : "Summary Graphics [ Scatter Plot ] ( file: " + saved + " )");
-  else
-    setWindowTitle(saved.isEmpty() ? "Summary Graphics [ Line Graph ]"
-                                   : "Summary Graphics [ Line Plot ] ( file: " + saved + " )");
+  setWindowTitle(GraphCaption());
   const GraphStyle colors = CurrentGraphStyle();
   SummaryGraphStyle style;
   style.pointColor = colors.colors[0];
   style.textColor = colors.colors[1];
   DrawSummaryGraph(shown->canvas(), points, project_.summaryFieldNames(0, std::clamp(xField_, 0, 49)),
                    project_.summaryFieldNames(0, std::clamp(yField_, 0, 49)), isScatter_, style);
+  graphDrawn_ = true;
   shown->update();
+}
+
+QString SummaryGraphWindow::GraphCaption() const {
+  const QString& saved = isScatter_ ? savedScatterFile_ : savedLineFile_;
+  if (isScatter_)
+    return saved.isEmpty() ? "Summary Graphics [ Scatter Plot ]"
+                           : "Summary Graphics [ Scatter Plot ] ( file: " + saved + " )";
+  return saved.isEmpty() ? "Summary Graphics [ Line Graph ]" : "Summary Graphics [ Line Plot ] ( file: " + saved + " )";
 }
 
 // ---------------------------------------------------------------- commands
@@ -243,7 +247,9 @@ void SummaryGraphWindow::SaveAs() {
     return;
   }
   (isScatter_ ? savedScatterFile_ : savedLineFile_) = full;
-  setWindowTitle(windowTitle() + " ( file: " + full + " )");
+  // The caption names the file in the form a drawing shows it; a window
+  // without a graph ("No Data", nothing chosen yet) keeps its caption.
+  if (graphDrawn_) setWindowTitle(GraphCaption());
 }
 
 void SummaryGraphWindow::CopyToClipboard() { CopyPictureToClipboard(ShownPicture()->canvas().Image()); }

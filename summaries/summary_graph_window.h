@@ -77,6 +77,10 @@ class SummaryGraphWindow : public QWidget, public MenuOwner, public WindowsMenuH
   void BuildMenus();
   void ArrangeControls();
   void Draw();
+  // "Summary Graphics [ Scatter Plot ]" or "[ Line Graph ]", or with the
+  // file last saved from that graph type "[ Scatter Plot ] ( file: ... )"
+  // or "[ Line Plot ] ( file: ... )".
+  QString GraphCaption() const;
 
   Project& project_;
   int xField_ = 0, yField_ = 0;
@@ -84,6 +88,8 @@ class SummaryGraphWindow : public QWidget, public MenuOwner, public WindowsMenuH
   bool graphShownOnce_ = false;
   // "Cannot draw a summary graph" is said once for each choice of fields.
   bool noDataSaid_ = false;
+  // A graph is on the picture shown (not cleared, not "No Data").
+  bool graphDrawn_ = false;
   QString savedScatterFile_, savedLineFile_;
   bool registered_ = false;
   QList<QMenu*> menus_;

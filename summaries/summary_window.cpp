@@ -374,7 +374,10 @@ void SummaryTableWindow::BuildGrid(Grid g) {
 void SummaryTableWindow::ApplyLayout(DataGrid& grid, const GridLayout& layout) {
   const QSignalBlocker block(grid);
   grid.setUpdatesEnabled(false);
-  grid.clearContents();
+  // Emptied by removing every row and column, never by clearing the
+  // contents: the model reset that clearing makes leaves the headers of the
+  // grid's frozen views a layout behind, and the next column count is added
+  // to the old one (empty header cells right of the last column).
   grid.setRowCount(0);
   grid.setColumnCount(0);
   grid.SetFixedRows(layout.fixedRows);

@@ -102,10 +102,13 @@ TEST(JobImport, HeaderTable) {
   }
 }
 
-TEST(JobImport, ReplaceDeletesOnlyTheFileAndItsDerivedFiles) {
+// Replacing A.QLC deletes A.QLC and every file named "A." and anything
+// (A.OUT, A.AS1, A.x.y, A.QLC.bak), but no other deck (AB.QLC, A_2.QLC),
+// no file of another letter case and no folder (the run folder A).
+TEST(JobImport, ReplaceDeletesTheFileAndEveryFileOfItsBaseAndADot) {
   TempDir project("quelda-import-");
-  for (const char* name : {"A.QLC", "A.OUT", "A.AS1", "A.DIS", "AB.QLC", "A.B.QLC", "B.QLC", "a.out",
-                           "A.QLC.bak", "A_2.QLC"})
+  for (const char* name : {"A.QLC", "A.OUT", "A.AS1", "A.DIS", "A.x.y", "A.B.QLC", "A.QLC.bak", "A.", "AB.QLC",
+                           "B.QLC", "a.out", "A_2.QLC", "BA.QLC"})
     project.write(name, "old\r\n");
   fs::create_directory(project.path / "A.RUN");
   fs::create_directory(project.path / "Adir");
@@ -117,7 +120,8 @@ TEST(JobImport, ReplaceDeletesOnlyTheFileAndItsDerivedFiles) {
     for (const auto& p : FilesReplacedBy(project.path, "A.QLC")) out.push_back(p.filename().string());
     return out;
   }();
-  EXPECT_EQ(replaced, (std::vector<std::string>{"A.AS1", "A.DIS", "A.OUT", "A.QLC"}));
+  EXPECT_EQ(replaced, (std::vector<std::string>{"A.", "A.AS1", "A.B.QLC", "A.DIS", "A.OUT", "A.QLC", "A.QLC.bak",
+                                                "A.x.y"}));
 
   TempDir elsewhere("quelda-import-src-");
   elsewhere.write("A.QLC", "QUELDA    10/06/2022New\r\n");
@@ -129,18 +133,26 @@ TEST(JobImport, ReplaceDeletesOnlyTheFileAndItsDerivedFiles) {
                           }),
             ImportOutcome::Copied);
   EXPECT_EQ(asked, std::vector<std::string>{"A.QLC"});
-  EXPECT_EQ(Names(project.path), (std::vector<std::string>{"A", "A.B.QLC", "A.QLC", "A.QLC.bak", "A.RUN",
-                                                           "AB.QLC", "A_2.QLC", "Adir", "B.QLC", "a.out"}));
+  EXPECT_EQ(Names(project.path), (std::vector<std::string>{"A", "A.QLC", "A.RUN", "AB.QLC", "A_2.QLC", "Adir",
+                                                           "B.QLC", "BA.QLC", "a.out"}));
   EXPECT_EQ(readFile(project.path / "A.QLC"), "QUELDA    10/06/2022New\r\n");
   EXPECT_EQ(readFile(project.path / "A" / "A1_0.P2D"), "run\r\n");
 
-  // A name without a dot: the file itself and name + "." + extension.
+  // A name with two dots: its base keeps the first ("A.B").
+  project.write("A.B.QLC", "old\r\n");
+  project.write("A.B.OUT", "old\r\n");
+  std::vector<std::string> twoDots;
+  for (const auto& p : FilesReplacedBy(project.path, "A.B.QLC")) twoDots.push_back(p.filename().string());
+  EXPECT_EQ(twoDots, (std::vector<std::string>{"A.B.OUT", "A.B.QLC"}));
+
+  // A name without a dot: the file itself and name + "." + anything.
   project.write("NODOT", "old\r\n");
   project.write("NODOT.OUT", "old\r\n");
+  project.write("NODOT.x.y", "old\r\n");
   project.write("NODOTX.OUT", "old\r\n");
   std::vector<std::string> noDot;
   for (const auto& p : FilesReplacedBy(project.path, "NODOT")) noDot.push_back(p.filename().string());
-  EXPECT_EQ(noDot, (std::vector<std::string>{"NODOT", "NODOT.OUT"}));
+  EXPECT_EQ(noDot, (std::vector<std::string>{"NODOT", "NODOT.OUT", "NODOT.x.y"}));
 }
 
 TEST(JobImport, DeclinedRefusedOrSameFileChangesNothing) {

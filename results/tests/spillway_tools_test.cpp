@@ -262,7 +262,7 @@ TEST(SpillwayModel, ATabWithoutARoutineSaysSoAndDrawsNothingElse) {
   m.Draw(5, c);
   const auto texts = c.Texts();
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0].text, "Threshold is not available yet in this version of Quelda C.");
+  EXPECT_EQ(texts[0].text, "Threshold Graph Not Available");
   RecordingCanvas untouched;
   m.Draw(6, untouched);
   EXPECT_TRUE(untouched.calls.empty());

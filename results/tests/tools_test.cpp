@@ -234,16 +234,16 @@ TEST(ResultOutput, LegendScrollAndClipboardPanels) {
   EXPECT_EQ(MinWindowPixels(), 134);
 }
 
-TEST(ResultCatalogue, AGraphWithoutARoutineSaysItIsNotAvailableYet) {
+TEST(ResultCatalogue, AGraphWithoutARoutineIsTitledNotAvailable) {
   ResultGraphModel m;
   RegisterGraphRoutine(1, RunKind::Overtopping, {});
   RecordingCanvas pic, second;
   DrawCatalogueGraph(m, 1, {pic, nullptr});
   ASSERT_FALSE(pic.calls.empty());
   EXPECT_EQ(pic.calls.back().text,
-            "Maximum Overtopping Head is not available yet in this version of Quelda C.");
+            "Maximum Overtopping Head Graph Not Available");
   DrawCatalogueGraph(m, 17, {pic, &second});
-  EXPECT_EQ(second.calls.back().text, "Headcut Advance is not available yet in this version of Quelda C.");
+  EXPECT_EQ(second.calls.back().text, "Headcut Advance Graph Not Available");
   RecordingCanvas untouched;
   DrawCatalogueGraph(m, 23, {untouched, nullptr});
   EXPECT_TRUE(untouched.calls.empty());

@@ -544,6 +544,127 @@ TEST_F(HydrographScreen, ImportsThroughTheFileMenu) {
   EXPECT_EQ(project().dataChanged, 0);
 }
 
+// Zephyra and Ulmoran files are read whole or not at all: blank lines may
+// end a file, but a blank line with data after it fails the import, as do a
+// single data line and none; every line end gives the same result, and a
+// failure leaves the screen as it was.
+TEST_F(HydrographScreen, TimeSeriesImportsReadTheWholeFileOrChangeNothing) {
+  using Rows = std::vector<std::pair<std::string, std::string>>;
+  const Rows imported = {{"0", "5"}, {"0.5", "6"}, {"1", "7"}};
+  const std::vector<std::string> zephyra = {"01Jan2020, 12:00\t5", "01Jan2020, 12:30\t6", "01Jan2020, 13:00\t7"};
+  const std::vector<std::string> ulmoran = {"1\t01JAN2020 1200\t\t5", "2\t01JAN2020 1230\t\t6",
+                                            "3\t01JAN2020 1300\t\t7"};
+  struct Format {
+    const char* menu;
+    std::vector<std::string> head;
+    const std::vector<std::string>& data;
+    const char* failure;
+    const char* noData;
+  };
+  const Format formats[] = {
+      {"mnuImportZephyra", {"Date/Time\tFLOW", "Units\tCFS"}, zephyra, "Import Zephyra File Error",
+       "Invalid tab-delimited Zephyra File"},
+      {"mnuImportUlmoran", {"River\tReach", "Ordinal\tDate\tStage\tFlow"}, ulmoran, "Import Ulmoran File Error",
+       "Invalid tab-delimited Ulmoran File"},
+  };
+  enum class Expect { Rows, Failure, NoData };
+  struct Case {
+    const char* what;
+    std::vector<int> lines;  // data line k, or -1 for an empty line, -2 for one of blanks and TABs
+    Expect expect;
+  };
+  const Case cases[] = {
+      {"three data lines", {0, 1, 2}, Expect::Rows},
+      {"a blank line mid-data", {0, 1, -1, 2}, Expect::Failure},
+      {"a line of blanks and TABs mid-data", {0, 1, -2, 2}, Expect::Failure},
+      {"trailing blank lines", {0, 1, 2, -1, -2, -1}, Expect::Rows},
+      {"one data line", {0}, Expect::Failure},
+      {"one data line and a trailing blank line", {0, -1}, Expect::Failure},
+      {"no data line", {}, Expect::NoData},
+      {"blank lines only", {-1, -1}, Expect::NoData},
+  };
+  HydrographDataScreen* s = Screen();
+  for (const Format& f : formats)
+    for (const Case& c : cases)
+      for (const char* end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(std::string(f.menu) + ", " + c.what + ", " + (end[0] == '\n' ? "LF" : end[1] ? "CR LF" : "CR"));
+        // A screen that an import would change everywhere.
+        inputs().SelectOption("frmHydrographData.optConst");
+        SetCell("grdTable", 1, 1, "kept");
+        SetCell("varTable", 1, 0, "0");
+        SetCell("varTable", 1, 1, "old");
+        for (int r = 2; r <= 4; ++r) {
+          SetCell("varTable", r, 0, std::to_string(r));
+          SetCell("varTable", r, 1, "old");
+        }
+        SetText("txtTitle", "Before");
+        SetText("txtStartTime", "5");
+        SetText("txtDesired", "2");
+        const auto before = std::make_pair(GridTexts("grdTable"), GridTexts("varTable"));
+
+        std::string text;
+        for (const auto& l : f.head) text += l + end;
+        for (int k : c.lines)
+          text += (k == -1 ? std::string() : k == -2 ? std::string(" \t ") : f.data[static_cast<size_t>(k)]) + end;
+        nextPath = Write("series.txt", text);
+        Clean();
+        Menu(s, f.menu);
+        if (c.expect == Expect::Rows) {
+          EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+          EXPECT_TRUE(s->optVariable->isChecked());
+          Rows rows;
+          for (int r = 1; r <= 4; ++r) rows.push_back({Cell("varTable", r, 0), Cell("varTable", r, 1)});
+          EXPECT_EQ(rows, (Rows{imported[0], imported[1], imported[2], {"", ""}}));
+          EXPECT_EQ(Text("txtStartTime"), "0.0");
+          EXPECT_EQ(project().dataChanged, -1);
+          continue;
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, c.expect == Expect::NoData ? "File Import Error" : "Open File");
+        EXPECT_EQ(LastText(), c.expect == Expect::NoData ? f.noData : f.failure);
+        EXPECT_EQ(GridTexts("grdTable"), before.first);
+        EXPECT_EQ(GridTexts("varTable"), before.second);
+        EXPECT_TRUE(s->optConst->isChecked());
+        EXPECT_EQ(Text("txtTitle"), "Before");
+        EXPECT_EQ(Text("txtStartTime"), "5");
+        EXPECT_EQ(Text("txtDesired"), "2");
+        EXPECT_EQ(project().dataChanged, 0);
+      }
+}
+
+// A card file over a table numbered at another increment: the imported
+// rows carry the card times, and every row past them is blank in both
+// tables at once, not only after the screen is activated again.
+TEST_F(HydrographScreen, CardImportBlanksTheRowsPastItInBothTables) {
+  SetText("txtConst", "1");
+  HydrographDataScreen* s = Screen();
+  ASSERT_EQ(Cell("grdTable", 6, 0), "5");
+  for (int r = 1; r <= 8; ++r) {
+    SetCell("grdTable", r, 1, "7");
+    SetCell("varTable", r, 0, std::to_string(r - 1));
+    SetCell("varTable", r, 1, "7");
+  }
+  nextPath = Fixture("marlo_cards.txt");
+  chooserAnswer = 0;  // PSH
+  Clean();
+  Menu(s, "mnuImportMarlo");
+  EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  for (const char* grid : {"grdTable", "varTable"}) {
+    SCOPED_TRACE(grid);
+    std::vector<std::string> times, flows;
+    for (int r = 1; r <= 6; ++r) {
+      times.push_back(Cell(grid, r, 0));
+      flows.push_back(Cell(grid, r, 1));
+    }
+    EXPECT_EQ(times, (std::vector<std::string>{"0", "0.5", "1", "", "", ""}));
+    EXPECT_EQ(flows, (std::vector<std::string>{"5", "10", "0", "", "", ""}));
+    EXPECT_EQ(Cell(grid, 5000, 0), "");
+    // The widget shows it too.
+    EXPECT_EQ((std::string(grid) == "grdTable" ? s->grdTable : s->varTable)->CellText(4, 0), "");
+  }
+  EXPECT_EQ(s->txtConst->text(), "0.5");
+}
+
 TEST_F(HydrographScreen, ExportsWriteCrLfFiles) {
   HydrographDataScreen* s = Screen();
   SetText("txtTitle", "Spring");

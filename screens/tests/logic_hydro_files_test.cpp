@@ -282,7 +282,12 @@ TEST(HydroFiles, MarloCardFileListsItsKindsAndTrims) {
   ASSERT_TRUE(r.data) << r.message;
   // Start 10.00; times 10.00, 10.50, 11.00, ...; discharges 5, 10, 0, 0, 0.
   EXPECT_EQ(VarRows(*r.data), (Rows{{"0", "5"}, {"0.5", "10"}, {"1", "0"}, {"", ""}, {"", ""}}));
-  EXPECT_EQ(r.data->constTimes, (std::vector<std::string>{"0", "0.5", "1", "", ""}));
+  // The time column gets the card times; every row past them is blanked.
+  std::vector<std::string> times(hydro::kDataRows);
+  times[0] = "0";
+  times[1] = "0.5";
+  times[2] = "1";
+  EXPECT_EQ(r.data->constTimes, times);
   EXPECT_EQ(r.data->constFlows, (std::vector<std::string>{"5", "10", "0", "", ""}));
   EXPECT_EQ(r.data->startTime, "10.00");
   EXPECT_EQ(r.data->constIncrement, "0.5");

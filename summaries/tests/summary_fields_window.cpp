@@ -3,6 +3,7 @@
 // Cancel leaving it, Save As and Open of run index files, a PDF printout and
 // a failed one, the summary graph's captions, its bitmap and its dialog.
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,6 +99,13 @@ TEST_F(SummaryFields, OkRebuildsTheOpenTableInTheNewLayout) {
   EXPECT_EQ(S(w->damSum->CellText(0, 1)), "Peak AS1 Flow (cfs)");
   EXPECT_EQ(S(w->damSum->CellText(1, 0)), "ALPHA");
   EXPECT_EQ(w->damSum->Cols(), 3);
+  // The header row and column kept in view over the grid show its lines and
+  // no more: no empty header cells right of the last field.
+  for (auto which : {DataGrid::Frozen::Top, DataGrid::Frozen::Left, DataGrid::Frozen::Corner}) {
+    const QTableView* v = w->damSum->FrozenView(which);
+    EXPECT_EQ(v->horizontalHeader()->count(), 3);
+    EXPECT_EQ(v->verticalHeader()->count(), w->damSum->Rows());
+  }
 }
 
 TEST_F(SummaryFields, CancelLeavesSelectionLayoutAndIndex) {
@@ -245,10 +253,25 @@ TEST_F(SummaryFields, TheSummaryGraphWindow) {
   const QImage saved(QString::fromStdString(bmp));
   ASSERT_FALSE(saved.isNull());
   EXPECT_EQ(saved.size(), w->picLine->canvas().Image().size());
-  EXPECT_EQ(S(w->windowTitle()), "Summary Graphics [ Line Graph ] ( file: " + bmp + " )");
+  // The caption takes the form with the file at once, as a drawing shows it.
+  EXPECT_EQ(S(w->windowTitle()), "Summary Graphics [ Line Plot ] ( file: " + bmp + " )");
   w->RedrawMe();
   EXPECT_EQ(S(w->windowTitle()), "Summary Graphics [ Line Plot ] ( file: " + bmp + " )");
   EXPECT_EQ(requests_.back().selectedFilter, "Bitmap Files (*.bmp)");
+  // The scatter plot keeps a file of its own; a second save names only the
+  // last file.
+  w->cmdAlt->click();
+  EXPECT_EQ(S(w->windowTitle()), "Summary Graphics [ Scatter Plot ]");
+  for (const char* name : {"first.bmp", "scatter.bmp"}) {
+    chosen_ = QString::fromStdString((dir_.path / name).string());
+    w->SaveAs();
+  }
+  const std::string scatter = (dir_.path / "scatter.bmp").string();
+  EXPECT_EQ(S(w->windowTitle()), "Summary Graphics [ Scatter Plot ] ( file: " + scatter + " )");
+  w->cmdAlt->click();
+  EXPECT_EQ(S(w->windowTitle()), "Summary Graphics [ Line Plot ] ( file: " + bmp + " )");
+  w->cmdAlt->click();
+  EXPECT_EQ(S(w->windowTitle()), "Summary Graphics [ Scatter Plot ] ( file: " + scatter + " )");
 
   // A write that fails says so and leaves the caption.
   const QString before = w->windowTitle();

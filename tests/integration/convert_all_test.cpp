@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/file_times.h"
 #include "common/text.h"
 #include "project/deck.h"
 #include "project/project.h"
@@ -71,6 +72,30 @@ TEST(ConvertAll, EveryDeckIsWrittenAsASaveWritesIt) {
     EXPECT_EQ(Comparable(folder / "New" / file), Comparable(expected / file)) << file;
   }
   EXPECT_FALSE(fs::exists(folder / "New" / "AP.AS3"));
+  // As a save, each converted deck's dam run report is the placeholder
+  // "Error", named by the link records and dated in the MODIFIED records.
+  for (const char* stem : {"AP", "bP"}) {
+    SCOPED_TRACE(stem);
+    const fs::path report = folder / "New" / (std::string(stem) + ".OUT");
+    ASSERT_TRUE(fs::exists(report));
+    EXPECT_EQ(testsupport::readFile(report), "Error\r\n");
+    DateTime created, accessed, written;
+    ASSERT_TRUE(GetFileTimes(report.string(), created, accessed, written, true));
+    const std::string stamp = "MODIFIED  " + FormatDateTime(written);
+    for (const char* ext : {".p2c", ".AS1"}) {
+      // Each link record is followed by the MODIFIED record of its report.
+      const std::vector<std::string> lines = ReadLines(folder / "New" / (std::string(stem) + ext));
+      int links = 0;
+      for (size_t i = 1; i < lines.size(); ++i) {
+        if (RecordWord(lines[i]) != "QUELDA" || lines[i].size() <= 20) continue;
+        ++links;
+        EXPECT_EQ(fs::path(lines[i].substr(20)), report) << ext;
+        ASSERT_LT(i + 1, lines.size()) << ext;
+        EXPECT_EQ(lines[i + 1], stamp) << ext;
+      }
+      EXPECT_GT(links, 0) << ext;
+    }
+  }
   // The model holds the last deck; no deck is current.
   EXPECT_TRUE(p.currentInputFile.empty());
   EXPECT_EQ(p.auxSpillwayCount, 3);

@@ -119,6 +119,8 @@ TEST_F(RenderGraphRuns, HeadcutAdvanceTitlesSectionsAndUsage) {
       {"BREACH", {"--frame", "100000"}, 2, ""},
       {"BREACH", {"--frame", "-1"}, 2, ""},
       {"BREACH", {"--frame", "x"}, 2, ""},
+      // A spillway-mode window draws no headcut advance.
+      {"BREACH", {"--window", "spillway"}, 0, "title Headcut Advance Graph Not Available"},
   };
   for (const Case& c : cases) {
     const ToolRun r = RenderGraph(QStringList{"--deck", Deck(c.deck), "--graph", "17"} + c.extra, dir_->path);
