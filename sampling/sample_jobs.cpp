@@ -169,8 +169,7 @@ int ShapeSampleHydrograph(const std::string& jobText, const std::string& peak, c
                       FieldOf(duration, 10, &lost) + kCrLf;
   for (std::size_t k = 0; k < m; ++k) {
     if (k % 5 == 0) block += std::string(20, ' ');
-    block += ' ';
-    block += FieldOf(PlainDecimal(flows[k]), 9, &lost);
+    block += " " + FieldOf(PlainDecimal(flows[k]), 9, &lost);
     if (k % 5 == 4 || k + 1 == m) block += kCrLf;
   }
   block += "ENDTABLE" + kCrLf;

@@ -185,7 +185,7 @@ int LoadLhsBlock(SamplingJob& job, const SamplingReporter& report) {
         job.instances = *text;
         if (IntegerValue(*text) < 1) {
           Report(report, SamplingIcon::Information, "Warning", kDefaultInstances);
-          job.instances.assign(1, '1');
+          job.instances = "1";
         } else if (IntegerValue(*text) > kMaxInstances) {
           Report(report, SamplingIcon::Critical, "Error", kTooManyInstances);
           return -1;
@@ -195,7 +195,7 @@ int LoadLhsBlock(SamplingJob& job, const SamplingReporter& report) {
         job.seed = *text;
         if (!(LeadingNumber(*text) > 0)) {
           Report(report, SamplingIcon::Information, "Warning", kDefaultSeed);
-          job.seed.assign(1, '1');
+          job.seed = "1";
         }
       }
       if (auto text = Columns(line, 31, 40)) job.useLatinHypercube = IntegerValue(*text) != 0 ? -1 : 0;
