@@ -215,11 +215,19 @@ QList<QMenu*> Frame::MenuBarMenus() const {
 }
 
 void Frame::ShowMenusOf(QWidget* child) {
+  // A window that shows its menus during a run is the one it wants shown.
+  if (running_ && child)
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget()); sub && sub != progressSub_)
+      activateAfterRun_ = sub;
   menuBar()->clear();
   if (auto* owner = dynamic_cast<MenuOwner*>(child)) {
     for (QMenu* m : owner->Menus()) menuBar()->addMenu(m);
     return;
   }
+  // The frame's own menus, also while a project is open (the home screen
+  // hides them only from its own menu bar).
+  mnuFile->menuAction()->setVisible(true);
+  mnuHelp->menuAction()->setVisible(true);
   menuBar()->addMenu(mnuFile);
   menuBar()->addMenu(mnuHelp);
   menuBar()->addMenu(mnuSpacer);
@@ -233,10 +241,15 @@ bool Frame::ShowForm(const QString& form) {
     if (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
       sub->setWindowState(sub->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     sub->widget()->show();
-    ActivateSubWindow(*mdi_, sub);
+    ActivateOrNote(sub);
     return true;
   }
   return false;
+}
+
+void Frame::ActivateOrNote(QMdiSubWindow* sub) {
+  if (running_ && sub) activateAfterRun_ = sub;
+  ActivateSubWindow(*mdi_, sub);
 }
 
 void Frame::OnSubWindowActivated(QMdiSubWindow* sub) {
@@ -326,6 +339,8 @@ Frame::StartResult Frame::OpenCommandLineDeck(const QString& commandLine) {
     }
   }
   QCoreApplication::processEvents();
+  // The deck read names a file on disk: saving offers it, as after Open File.
+  if (read) inputFileNamed = -1;
   if (read) RunInputWalk(*this);
   if (read) Home()->SetCaption("Quelda C ( " + deck + " )");
   ShowHome();
@@ -427,6 +442,7 @@ void Frame::RaiseScreen(int n) {
     w->show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
       if (sub->isHidden()) sub->show();
+      if (running_) activateAfterRun_ = sub;
       mdi_->setActiveSubWindow(sub);
     }
     w->raise();
@@ -499,7 +515,7 @@ QMdiSubWindow* Frame::HomeSubWindow() const { return homeSub_; }
 
 void Frame::ShowHome() {
   Home();
-  ActivateSubWindow(*mdi_, homeSub_);
+  ActivateOrNote(homeSub_);
   // The activation signal does not come when the window was active already.
   home_->Activated();
   ShowMenusOf(home_);
@@ -868,9 +884,17 @@ void Frame::SetHomeCaption(const QString& caption) {
 
 void Frame::SetRunning(bool running) {
   running_ = running;
+  if (running) activateAfterRun_ = nullptr;
   menuBar()->setEnabled(!running);
   for (QMdiSubWindow* sub : mdi_->subWindowList())
     if (sub != progressSub_) sub->setEnabled(!running);
+  if (running) return;
+  // The window the command last asked to show becomes active now; failing
+  // that (it went, or it was hidden) the menu bar shows the frame's menus.
+  QMdiSubWindow* wanted = activateAfterRun_;
+  activateAfterRun_ = nullptr;
+  if (!mdi_->activeSubWindow() && wanted && !wanted->isHidden()) ActivateSubWindow(*mdi_, wanted);
+  if (!mdi_->activeSubWindow()) ShowMenusOf(nullptr);
 }
 
 // ---------------------------------------------------------------- help
