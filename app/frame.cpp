@@ -257,6 +257,9 @@ void Frame::OnSubWindowActivated(QMdiSubWindow* sub) {
   // child is active; the menus stay those of the current child.
   if (!sub) sub = mdi_->currentSubWindow();
   if (sub && sub->isHidden()) sub = nullptr;
+  // A running command disables the children, which deactivates them: the
+  // menus (disabled meanwhile) stay until the command ends.
+  if (!sub && running_) return;
   QWidget* child = sub ? sub->widget() : nullptr;
   if (auto* owner = dynamic_cast<MenuOwner*>(child)) owner->Activated();
   ShowMenusOf(child);
@@ -883,8 +886,10 @@ void Frame::SetHomeCaption(const QString& caption) {
 }
 
 void Frame::SetRunning(bool running) {
+  // Unless the command asks for another, the active window is active again
+  // when it ends.
+  if (running) activateAfterRun_ = mdi_->currentSubWindow();
   running_ = running;
-  if (running) activateAfterRun_ = nullptr;
   menuBar()->setEnabled(!running);
   for (QMdiSubWindow* sub : mdi_->subWindowList())
     if (sub != progressSub_) sub->setEnabled(!running);
@@ -893,8 +898,10 @@ void Frame::SetRunning(bool running) {
   // that (it went, or it was hidden) the menu bar shows the frame's menus.
   QMdiSubWindow* wanted = activateAfterRun_;
   activateAfterRun_ = nullptr;
-  if (!mdi_->activeSubWindow() && wanted && !wanted->isHidden()) ActivateSubWindow(*mdi_, wanted);
-  if (!mdi_->activeSubWindow()) ShowMenusOf(nullptr);
+  // (The current window is the active one, or the one that becomes active
+  // when the frame is activated again.)
+  if (!mdi_->currentSubWindow() && wanted && !wanted->isHidden()) ActivateSubWindow(*mdi_, wanted);
+  if (!mdi_->currentSubWindow()) ShowMenusOf(nullptr);
 }
 
 // ---------------------------------------------------------------- help
