@@ -257,10 +257,11 @@ void Frame::OnSubWindowActivated(QMdiSubWindow* sub) {
   // child is active; the menus stay those of the current child.
   if (!sub) sub = mdi_->currentSubWindow();
   if (sub && sub->isHidden()) sub = nullptr;
-  // A running command disables the children, which deactivates them: the
-  // menus (disabled meanwhile) stay until the command ends.
-  if (!sub && running_) return;
   QWidget* child = sub ? sub->widget() : nullptr;
+  // A running command disables the children, which deactivates them, and
+  // shows its progress window: the menus (disabled meanwhile) stay until a
+  // window with menus of its own comes up or the command ends.
+  if (running_ && !dynamic_cast<MenuOwner*>(child)) return;
   if (auto* owner = dynamic_cast<MenuOwner*>(child)) owner->Activated();
   ShowMenusOf(child);
 }
