@@ -62,15 +62,18 @@ Choice ChooseDeckToWrite(QWidget* parent, const FileRequest& request, QString* p
   }
 }
 
-// The dialog of a deck to write starts in the project folder with the bare
-// name proposed: a dialog given a folder and a whole path would start
-// wherever it was last used (after an import, outside the project).
-FileRequest SaveRequest(const QString& directory, const QString& fileName) {
+// The dialog of a deck to write starts in the folder of the deck it offers
+// (the current deck's own), or in the project folder for the default name,
+// with the bare name proposed: a dialog given a folder and a whole path
+// would start wherever it was last used (after an import, outside the
+// project).
+FileRequest SaveRequest(const QString& projectFolder, const QString& offered) {
   FileRequest r;
   r.kind = FileRequest::Kind::Save;
   r.title = "Save File";
-  r.directory = directory;
-  r.fileName = QFileInfo(fileName).fileName();
+  const QFileInfo deck(offered);
+  r.directory = deck.isAbsolute() ? deck.absolutePath() : projectFolder;
+  r.fileName = deck.fileName();
   r.filters = DeckFilters();
   r.selectedFilter = r.filters.front();
   // The command asks its own question before replacing a file.

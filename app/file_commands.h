@@ -11,8 +11,9 @@
 // - Save As decides its way from the frame's two file-state flags alone
 //   (`SaveAsWayOf`); a completed Save As leaves newFileActive 0,
 //   inputFileNamed -1 and dataChanged 0.
-// - The dialogs of a deck to write start in the project folder with the bare
-//   file name proposed; a name chosen without a folder lands there.
+// - The dialogs of a deck to write propose the current deck by its bare
+//   name in its own folder, or "Quelda.QLC" in the project folder; a name
+//   chosen without a folder lands in the folder shown.
 // - Deck names: no "_" in the file's own name (its folders may hold one); a
 //   file that exists is replaced only after the user agreed, except that
 //   the save-first dialog replaces the current deck without asking.

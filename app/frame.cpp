@@ -215,11 +215,19 @@ QList<QMenu*> Frame::MenuBarMenus() const {
 }
 
 void Frame::ShowMenusOf(QWidget* child) {
+  // A window that shows its menus during a run is the one it wants shown.
+  if (running_ && child)
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget()); sub && sub != progressSub_)
+      activateAfterRun_ = sub;
   menuBar()->clear();
   if (auto* owner = dynamic_cast<MenuOwner*>(child)) {
     for (QMenu* m : owner->Menus()) menuBar()->addMenu(m);
     return;
   }
+  // The frame's own menus, also while a project is open (the home screen
+  // hides them only from its own menu bar).
+  mnuFile->menuAction()->setVisible(true);
+  mnuHelp->menuAction()->setVisible(true);
   menuBar()->addMenu(mnuFile);
   menuBar()->addMenu(mnuHelp);
   menuBar()->addMenu(mnuSpacer);
@@ -233,10 +241,15 @@ bool Frame::ShowForm(const QString& form) {
     if (sub->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
       sub->setWindowState(sub->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     sub->widget()->show();
-    ActivateSubWindow(*mdi_, sub);
+    ActivateOrNote(sub);
     return true;
   }
   return false;
+}
+
+void Frame::ActivateOrNote(QMdiSubWindow* sub) {
+  if (running_ && sub) activateAfterRun_ = sub;
+  ActivateSubWindow(*mdi_, sub);
 }
 
 void Frame::OnSubWindowActivated(QMdiSubWindow* sub) {
@@ -245,6 +258,10 @@ void Frame::OnSubWindowActivated(QMdiSubWindow* sub) {
   if (!sub) sub = mdi_->currentSubWindow();
   if (sub && sub->isHidden()) sub = nullptr;
   QWidget* child = sub ? sub->widget() : nullptr;
+  // A running command disables the children, which deactivates them, and
+  // shows its progress window: the menus (disabled meanwhile) stay until a
+  // window with menus of its own comes up or the command ends.
+  if (running_ && !dynamic_cast<MenuOwner*>(child)) return;
   if (auto* owner = dynamic_cast<MenuOwner*>(child)) owner->Activated();
   ShowMenusOf(child);
 }
@@ -326,6 +343,8 @@ Frame::StartResult Frame::OpenCommandLineDeck(const QString& commandLine) {
     }
   }
   QCoreApplication::processEvents();
+  // The deck read names a file on disk: saving offers it, as after Open File.
+  if (read) inputFileNamed = -1;
   if (read) RunInputWalk(*this);
   if (read) Home()->SetCaption("Quelda C ( " + deck + " )");
   ShowHome();
@@ -427,6 +446,7 @@ void Frame::RaiseScreen(int n) {
     w->show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
       if (sub->isHidden()) sub->show();
+      if (running_) activateAfterRun_ = sub;
       mdi_->setActiveSubWindow(sub);
     }
     w->raise();
@@ -499,7 +519,7 @@ QMdiSubWindow* Frame::HomeSubWindow() const { return homeSub_; }
 
 void Frame::ShowHome() {
   Home();
-  ActivateSubWindow(*mdi_, homeSub_);
+  ActivateOrNote(homeSub_);
   // The activation signal does not come when the window was active already.
   home_->Activated();
   ShowMenusOf(home_);
@@ -867,10 +887,22 @@ void Frame::SetHomeCaption(const QString& caption) {
 }
 
 void Frame::SetRunning(bool running) {
+  // Unless the command asks for another, the active window is active again
+  // when it ends.
+  if (running) activateAfterRun_ = mdi_->currentSubWindow();
   running_ = running;
   menuBar()->setEnabled(!running);
   for (QMdiSubWindow* sub : mdi_->subWindowList())
     if (sub != progressSub_) sub->setEnabled(!running);
+  if (running) return;
+  // The window the command last asked to show becomes active now; failing
+  // that (it went, or it was hidden) the menu bar shows the frame's menus.
+  QMdiSubWindow* wanted = activateAfterRun_;
+  activateAfterRun_ = nullptr;
+  // (The current window is the active one, or the one that becomes active
+  // when the frame is activated again.)
+  if (!mdi_->currentSubWindow() && wanted && !wanted->isHidden()) ActivateSubWindow(*mdi_, wanted);
+  if (!mdi_->currentSubWindow()) ShowMenusOf(nullptr);
 }
 
 // ---------------------------------------------------------------- help

@@ -151,6 +151,9 @@ class Frame : public QMainWindow, public Shell {
   void OnSubWindowActivated(QMdiSubWindow* sub);
   void ShowProjectDialog(ProjectDialog::Kind kind);
   void ShowAbout(const QString& caption, const QString& text);
+  // While a command runs the children are disabled and none can become
+  // active: the window it asks to show is activated when it ends.
+  void ActivateOrNote(QMdiSubWindow* sub);
 
   std::unique_ptr<Project> project_;
   std::unique_ptr<ChangeTracker> changes_;
@@ -164,6 +167,7 @@ class Frame : public QMainWindow, public Shell {
   bool shutDown_ = false;
   bool progressCancelled_ = false;
   bool running_ = false;
+  QPointer<QMdiSubWindow> activateAfterRun_;
 };
 
 // The frame of the running program.

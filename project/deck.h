@@ -76,7 +76,9 @@ std::vector<std::string> CommentRecords(std::string_view comments);
 std::string JobFilePath(const std::string& deckPath, int n);
 
 // -1/0 answers as bools: true when the files hold the same lines apart from
-// lines of A beginning "MODIFIED", and end together.
+// lines beginning "MODIFIED", and end together. A spillway job's link record
+// (QUELDA, a spillway number in columns 11-20) counts as the same when its
+// path names the same listing for the run, whatever the path's form.
 bool SameInputText(const std::string& pathA, const std::string& pathB);
 // True when a deck written from the project now equals currentInputFile.
 // Writes only inside a fresh temporary folder, removed afterwards; touches no

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/text.h"
 #include "project/deck.h"
 #include "project/fields.h"
 #include "project/project.h"
@@ -22,6 +23,20 @@ bool ReadWhole(const std::filesystem::path& path, std::string& out) {
   return true;
 }
 
+// A spillway job's link record names the dam run report; the writer gives
+// its whole path, while a deck written elsewhere or by hand may name it
+// relative to the deck, by a path of another system, or without ".OUT".
+// The run follows a link to the listing of that name in the project folder,
+// so two links name the same report when they name the same listing: the
+// record is compared with its path reduced to that name. A QUELDA record
+// whose columns 11-20 hold no spillway number (the deck's own header, with
+// its date) is no link and is compared as it stands.
+std::string ComparableRecord(std::string line) {
+  if (line.size() <= 20 || KeywordOf(line) != "QUELDA") return line;
+  if (!ParseDouble(TrimBlanks(line.substr(10, 10)))) return line;
+  return line.substr(0, 20) + ListingNameOf(line.substr(20));
+}
+
 }  // namespace
 
 bool SameInputText(const std::string& pathA, const std::string& pathB) {
@@ -37,7 +52,7 @@ bool SameInputText(const std::string& pathA, const std::string& pathB) {
   auto inputLines = [](const std::string& text) {
     std::vector<std::string> kept;
     for (auto& line : SplitLines(text))
-      if (line.rfind("MODIFIED", 0) != 0) kept.push_back(std::move(line));
+      if (line.rfind("MODIFIED", 0) != 0) kept.push_back(ComparableRecord(std::move(line)));
     return kept;
   };
   // Equal only when both end together: a line more on either side differs.

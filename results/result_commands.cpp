@@ -63,13 +63,11 @@ void RegisterResultCommands() {
         LoadResultGraphs(*shell, Arg(args, 0), Arg(args, 1), Flag(args, 2), Flag(args, 3));
     ShowResultGraphs(*shell, *w);
   });
+  // Only a window the user has open is refreshed: a run opens none.
   const Command refresh = [](QWidget*, const QStringList&) {
     Shell* shell = CurrentShell();
     if (!shell) return;
-    if (ResultGraphWindow* w = LoadedResultGraphs(*shell))
-      w->GetGraphToOpen();
-    else
-      LoadResultGraphs(*shell, {}, {}, false, false);
+    if (ResultGraphWindow* w = LoadedResultGraphs(*shell)) w->GetGraphToOpen();
   };
   RegisterCommand("results.refresh", refresh);
   // The name the run commands call after each run.

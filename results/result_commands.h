@@ -8,8 +8,8 @@
 //   shows it maximised (the summary table's View Graphs);
 // - "results.refresh": the run commands' refresh after a run: redraws the
 //   first graph of the loaded window (its run unchanged, the page shown
-//   kept); with no window loaded, loads one on no run, hidden; also
-//   registered as "graph.GetGraphToOpen", the name the run commands call;
+//   kept); with no window loaded, does nothing; also registered as
+//   "graph.GetGraphToOpen", the name the run commands call;
 // - "results.close": closes the window when it is loaded;
 // - "window.3": the frame's RaiseScreen(3) for a window that is not
 //   loaded: loads one on no run and shows it.

@@ -55,10 +55,10 @@ class CheckCommands : public test::AppFixture {
     Edit(folder / "EXAMPLE.AS1", "          1         15        0.003     30        105 ",
          "          1         15        0.003     30        70  ");
   }
-  // Check File, the save offer answered No.
+  // Check File with the questions answered from `more`. The deck opened
+  // is as saved: no save is offered.
   void CheckFile(Frame& f, std::deque<QMessageBox::StandardButton> more = {}) {
-    answers = {QMessageBox::No};
-    answers.insert(answers.end(), more.begin(), more.end());
+    answers = std::move(more);
     f.Home()->mnuCheckFile->trigger();
   }
   QStringList Texts() const {
@@ -74,7 +74,7 @@ TEST_F(CheckCommands, ErrorsOpenTheRegisteredTable) {
   Frame f;
   Open(f, DeckError);
   CheckFile(f);
-  EXPECT_EQ(Texts(), QStringList{"Do you want to save changes to the current file before checking integrity?"});
+  EXPECT_EQ(Texts(), QStringList{});
   ErrorTableWindow* w = LoadedErrorTable();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(f.ChildWindow(6), w);
@@ -114,7 +114,7 @@ TEST_F(CheckCommands, CleanDeckAndWarningsOnly) {
   messages.clear();
   CheckFile(f, {QMessageBox::Yes});
   // Yes: the table counts no errors, says so, and shows the warnings.
-  EXPECT_EQ(Texts().mid(1), (QStringList{"Integrity check generated warnings. View?", "No Errors Found"}));
+  EXPECT_EQ(Texts(), (QStringList{"Integrity check generated warnings. View?", "No Errors Found"}));
   ASSERT_NE(LoadedErrorTable(), nullptr);
   EXPECT_EQ(LoadedErrorTable()->errTable->CellText(1, 1), "Warning");
   messages.clear();

@@ -3,6 +3,7 @@
 // of a program that does not end by itself.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -18,6 +19,7 @@
 #include "app/home_screen.h"
 #include "app/progress_window.h"
 #include "app/tests/app_fixture.h"
+#include "common/gui/messages.h"
 #include "project/run_index.h"
 #include "tests/support/test_files.h"
 
@@ -76,10 +78,8 @@ TEST_F(RunCommands, RunSimulationRunsTheDeckWithItsProgressWindow) {
   ProgressWatch watch(f.mdiArea());
   f.Home()->mnuBuildFile->trigger();
 
-  // The deck written from the screens differs from the example as saved,
-  // so the run offers to save first; the scripted answer is not Yes.
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(LastText(), "Do you want to save changes before building?");
+  // The deck is as saved: nothing to offer, nothing to say.
+  EXPECT_TRUE(messages.empty()) << LastText().toStdString();
   // The spillway phase: one sample of spillway 1, then 5, 6, 7.
   EXPECT_EQ(watch.values, (std::vector<int>{0, 1, 2, 3, 4, 1, 5, 6, 7, 8}));
   EXPECT_TRUE(QFile::exists(dir + "/EXAMPLE/EXAMPLE1_0.DIS"));
@@ -88,10 +88,71 @@ TEST_F(RunCommands, RunSimulationRunsTheDeckWithItsProgressWindow) {
   EXPECT_TRUE(QFile::exists(dir + "/EXAMPLE.DIS"));
   EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"EXAMPLE"}));
   EXPECT_EQ(f.project().summaryRunNames, (std::vector<std::string>{"EXAMPLE"}));
-  // The run ends on the summary table.
-  EXPECT_NE(f.ChildWindow(2), nullptr);
+  // The run ends on the summary table, active, its menus in the menu bar.
+  ASSERT_NE(f.ChildWindow(2), nullptr);
+  ASSERT_NE(f.mdiArea()->activeSubWindow(), nullptr);
+  EXPECT_EQ(f.mdiArea()->activeSubWindow()->widget(), f.ChildWindow(2));
+  EXPECT_EQ(f.MenuBarMenus(), dynamic_cast<MenuOwner*>(f.ChildWindow(2))->Menus());
   EXPECT_TRUE(f.menuBar()->isEnabled());
   EXPECT_TRUE(f.HomeSubWindow()->isEnabled());
+}
+
+// A run ends by refreshing the windows that show runs; it opens none that
+// was not open: no hidden, empty "Graphics" window appears in the Windows
+// menus after a run made with the summary table open.
+TEST_F(RunCommands, ARunWithTheSummaryTableOpenMakesNoGraphicsWindow) {
+  Frame f;
+  Open(f);
+  RunCommand("home.mnuSummaryTable", f.Home(), "The summary table");
+  QWidget* table = f.ChildWindow(2);
+  ASSERT_NE(table, nullptr);
+  f.ShowHome();
+  answers = {QMessageBox::No};
+  f.Home()->mnuBuildFile->trigger();
+  ASSERT_EQ(IndexedRuns(), (std::vector<std::string>{"EXAMPLE"}));
+  EXPECT_EQ(f.ChildWindow(3), nullptr);
+  EXPECT_EQ(f.project().childWindowOpen[3], 0);
+  for (QMdiSubWindow* sub : f.mdiArea()->subWindowList())
+    EXPECT_NE(sub->windowTitle(), "Graphics [  ]") << "a result graph window was made";
+  // Neither Windows menu lists a graph window.
+  auto* graphics = table->findChild<QAction*>("mnuWindowsArray3");
+  ASSERT_NE(graphics, nullptr);
+  EXPECT_FALSE(graphics->isVisible());
+  f.ShowHome();
+  EXPECT_FALSE(f.Home()->mnuWindowsArray[3]->isVisible());
+}
+
+// Whichever window a run leaves active, the menu bar shows its menus; with
+// none active (the summary table minimised) the frame's own.
+TEST_F(RunCommands, TheMenuBarIsNeverEmptyAfterARun) {
+  Frame f;
+  Open(f);
+  RunCommand("home.mnuSummaryTable", f.Home(), "The summary table");
+  ASSERT_NE(f.ChildWindow(2), nullptr);
+  auto* tableSub = qobject_cast<QMdiSubWindow*>(f.ChildWindow(2)->parentWidget());
+  ASSERT_NE(tableSub, nullptr);
+  tableSub->showMinimized();
+  f.ShowHome();
+  answers = {QMessageBox::No};
+  f.Home()->mnuBuildFile->trigger();
+  ASSERT_EQ(IndexedRuns(), (std::vector<std::string>{"EXAMPLE"}));
+  QCoreApplication::processEvents();
+  const QList<QMenu*> shown = f.MenuBarMenus();
+  QMdiSubWindow* active = f.mdiArea()->activeSubWindow();
+  if (auto* owner = active ? dynamic_cast<MenuOwner*>(active->widget()) : nullptr) {
+    QList<QMenu*> expected;
+    for (QMenu* m : owner->Menus())
+      if (m->menuAction()->isVisible()) expected << m;
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(shown, expected);
+  } else {
+    EXPECT_TRUE(shown.contains(f.mnuFile));
+    EXPECT_TRUE(shown.contains(f.mnuHelp));
+  }
+  // With no child active the frame's own menus show, though the home
+  // screen hid them from its menu bar when it was active.
+  f.ShowMenusOf(nullptr);
+  EXPECT_EQ(f.MenuBarMenus(), (QList<QMenu*>{f.mnuFile, f.mnuHelp, f.mnuSpacer}));
 }
 
 // Run Simulation in the frame from the states in which it has no saved deck
@@ -136,28 +197,111 @@ TEST_F(RunCommands, RunSimulationAsksWithoutASavedDeckAndRunsAfterSimulateAll) {
     Frame f;
     Open(f, "AfterAll");
     const QString caption = f.Home()->Caption();
-    answers = {QMessageBox::No};  // the screens differ from the deck as saved
     f.Home()->mnuRebuildAll->trigger();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(LastText(), save);
+    EXPECT_TRUE(messages.empty());  // the screens hold the deck as saved
     ASSERT_TRUE(QFile::remove(dir + "/EXAMPLE.OUT"));
     // The deck current before is current again, its caption kept.
     EXPECT_EQ(f.project().currentInputFile, deck.toStdString());
     EXPECT_EQ(f.Home()->Caption(), caption);
     messages.clear();
-    answers = {QMessageBox::No};
     f.Home()->mnuBuildFile->trigger();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(LastText(), save);
+    EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(QFile::exists(dir + "/EXAMPLE.OUT"));
     EXPECT_NE(f.ChildWindow(2), nullptr);  // the run ended on the summary table
   }
 }
 
+// The example as shipped names its dam report relative to the deck, the
+// writer by its whole path. Opened from the command line on a fresh copy
+// and left untouched, it has nothing to save: no command offers to.
+TEST_F(RunCommands, AnUntouchedExampleDeckAsksNoSaveQuestion) {
+  const struct {
+    const char* command;
+    QAction* HomeScreen::*item;
+  } cases[] = {
+      {"Check File", &HomeScreen::mnuCheckFile},
+      {"Run Simulation", &HomeScreen::mnuBuildFile},
+      {"Simulate All Files", &HomeScreen::mnuRebuildAll},
+  };
+  int k = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const QString project = tmp.path() + QStringLiteral("/Untouched%1/Example").arg(++k);
+    QDir().mkpath(project);
+    for (const QFileInfo& fi : QDir(QUELDA_SOURCE_DIR "/examples/Example").entryInfoList(QDir::Files)) {
+      ASSERT_TRUE(QFile::copy(fi.absoluteFilePath(), project + "/" + fi.fileName()));
+      QFile::setPermissions(project + "/" + fi.fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    dir = project;
+    Frame f;
+    f.show();
+    ASSERT_EQ(f.Load({"QueldaC", project + "/EXAMPLE.QLC"}), Frame::StartResult::Running);
+    messages.clear();
+    answers = {QMessageBox::No, QMessageBox::No};  // whatever a question may be
+    (f.Home()->*c.item)->trigger();
+    for (const auto& m : messages) EXPECT_FALSE(m.text.startsWith("Do you want to save changes")) << m.text.toStdString();
+    EXPECT_EQ(f.project().dataChanged, 0);
+  }
+}
+
+// Save As and every offer to save first propose the current deck under its
+// own name, in its own folder.
+TEST_F(RunCommands, SaveOffersTheCurrentDecksNameAndFolder) {
+  std::vector<FileRequest> requests;
+  SetFileChooser([&](QWidget*, const FileRequest& r) {
+    requests.push_back(r);
+    return QStringList{};  // cancelled: nothing is written
+  });
+  Frame f;
+  Open(f);
+  auto expectOffersTheDeck = [&](const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, FileRequest::Kind::Save);
+    EXPECT_EQ(requests[0].fileName, "EXAMPLE.QLC");
+    EXPECT_EQ(QFileInfo(requests[0].directory).canonicalFilePath(), QFileInfo(dir).canonicalFilePath());
+    requests.clear();
+  };
+  f.Home()->mnuSaveAs->trigger();
+  expectOffersTheDeck("Save As");
+
+  // An edit: the checks and runs offer to save first, and Yes is Save As.
+  f.project().inputs.SetText("frmProjectInformation.txtWatershedID", "Edited");
+  ASSERT_EQ(f.project().dataChanged, -1);
+  const struct {
+    const char* command;
+    QAction* HomeScreen::*item;
+    const char* question;
+  } offers[] = {
+      {"Check File", &HomeScreen::mnuCheckFile,
+       "Do you want to save changes to the current file before checking integrity?"},
+      {"Run Simulation", &HomeScreen::mnuBuildFile, "Do you want to save changes before building?"},
+  };
+  for (const auto& o : offers) {
+    messages.clear();
+    answers = {QMessageBox::Yes, QMessageBox::Cancel, QMessageBox::Cancel};
+    (f.Home()->*o.item)->trigger();
+    ASSERT_FALSE(messages.empty()) << o.command;
+    EXPECT_EQ(messages[0].text, o.question);
+    expectOffersTheDeck(o.command);
+  }
+
+  // The offer to save before the project closes.
+  messages.clear();
+  answers = {QMessageBox::Yes};
+  EXPECT_FALSE(f.CloseProject(true));  // the save was cancelled: the project stays
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(LastText(), "Do you want to save changes to the current file before exiting?");
+  expectOffersTheDeck("Exit");
+  SetFileChooser(nullptr);
+}
+
 TEST_F(RunCommands, ConvertAllWritesEveryDeckIntoNew) {
   Frame f;
   Open(f);
-  // The screens differ from the deck as saved: saving first is offered.
+  // After an edit the screens differ from the deck as saved: saving first
+  // is offered.
+  f.project().inputs.SetText("frmProjectInformation.txtWatershedID", "Edited");
   answers = {QMessageBox::No};
   f.Home()->mnuConvertAll->trigger();
   ASSERT_EQ(messages.size(), 1u);
@@ -209,7 +353,7 @@ TEST_F(RunCommands, CancelEndsTheRunningProgramAndTheRun) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   EXPECT_TRUE(menusDisabled);
   EXPECT_TRUE(homeDisabled);
-  ASSERT_EQ(messages.size(), 2u);
+  ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(LastText(), "The run was cancelled.");
   EXPECT_EQ(LastTitle(), "Build");
   EXPECT_TRUE(IndexedRuns().empty());

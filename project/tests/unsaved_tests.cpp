@@ -51,6 +51,45 @@ TEST(DeckUnsaved, SameInputTextCases) {
   EXPECT_FALSE(SameInputText(dir.write("a.txt", kSaved), (dir.path / "none.QLC").string()));
 }
 
+// The writer gives a link record the whole path of the dam report; the
+// saved deck may name it otherwise. Links differ only when the run would
+// read another listing.
+TEST(DeckUnsaved, LinkRecordsCompareByTheListingTheyName) {
+  const std::string fresh = "QUELDA    1         /home/u/Proj/EXAMPLE.OUT";
+  struct Case {
+    const char* what;
+    std::string saved;
+    bool same;
+  };
+  const Case cases[] = {
+      {"the same whole path", fresh, true},
+      {"relative to the deck", "QUELDA    1         EXAMPLE.OUT", true},
+      {"relative, trailing blanks", "QUELDA    1         ./EXAMPLE.OUT   ", true},
+      {"the project saved in another folder", "QUELDA    1         /old/place/EXAMPLE.OUT", true},
+      {"a path of another system", "QUELDA    1         C:\\Proj\\EXAMPLE.OUT", true},
+      {"without its extension", "QUELDA    1         EXAMPLE", true},
+      {"another report", "QUELDA    1         OTHER.OUT", false},
+      {"another case", "QUELDA    1         example.out", false},
+      {"another spillway", "QUELDA    2         EXAMPLE.OUT", false},
+  };
+  auto deck = [](const std::string& header, const std::string& link) {
+    return header + "\r\nGO,HYD    L\r\n" + link + "\r\nMODIFIED  2024-01-01 10:00:00\r\nENDJOB\r\nENDRUN\r\n";
+  };
+  const std::string header = "QUELDA    10/06/2022Test";
+  for (const auto& c : cases) {
+    TempDir dir{"quelda-unsaved-"};
+    const std::string a = dir.write("a.txt", deck(header, fresh));
+    const std::string b = dir.write("b.QLC", deck(header, c.saved));
+    EXPECT_EQ(SameInputText(a, b), c.same) << c.what;
+  }
+  // The deck's own header, with its date in columns 11-20, is no link: its
+  // text after column 20 is compared as it stands.
+  TempDir dir{"quelda-unsaved-"};
+  const std::string a = dir.write("a.txt", deck("QUELDA    10/06/2022/a/Test", fresh));
+  const std::string b = dir.write("b.QLC", deck("QUELDA    10/06/2022/b/Test", fresh));
+  EXPECT_FALSE(SameInputText(a, b));
+}
+
 TEST(DeckUnsaved, MatchesSavedDeck) {
   TempDir dir{"quelda-unsaved-"};
   Project p;

@@ -462,13 +462,14 @@ TEST_F(ResultWindowTest, ClosingDuringAPlay) {
   EXPECT_LT(n, 5000u);
 }
 
-TEST_F(ResultWindowTest, ARefreshWithoutAWindowLoadsOneHidden) {
-  RunCommand("graph.GetGraphToOpen", nullptr, "Graphics");
-  ResultGraphWindow* w = LoadedResultGraphs(shell);
-  ASSERT_TRUE(w);
-  EXPECT_FALSE(w->isVisible());
-  EXPECT_EQ(shell.project().childWindowOpen[3], -1);
-  EXPECT_EQ(w->windowTitle(), "Graphics [  ]");
+TEST_F(ResultWindowTest, ARefreshWithoutAWindowLoadsNone) {
+  const int windows = shell.MdiArea()->subWindowList().size();
+  for (const char* name : {"graph.GetGraphToOpen", "results.refresh"}) {
+    RunCommand(name, nullptr, "Graphics");
+    EXPECT_EQ(LoadedResultGraphs(shell), nullptr) << name;
+    EXPECT_EQ(shell.project().childWindowOpen[3], 0) << name;
+    EXPECT_EQ(shell.MdiArea()->subWindowList().size(), windows) << name;
+  }
 }
 
 TEST_F(ResultWindowTest, RaiseScreenLoadsTheWindowAndGraphsWithoutRoutinesSaySo) {

@@ -1,6 +1,7 @@
-// The headless run tool's link rewrite: a copied project opened in the
-// interactive program must equal what a save would write, or every run
-// would start by offering to save.
+// The headless run tool's link rewrite: it points a copied project's links
+// at the report in the project's own folder, the form a save writes; opened
+// in the interactive program the project equals its saved form before and
+// after.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,8 +28,9 @@ TEST(RunTool, RelinkOnlyMakesACopiedExampleEqualItsSavedFormAndRunsNothing) {
     p.currentInputFile = deck.string();
     return MatchesSavedDeck(p);
   };
-  // As committed, the links name a report without its folder.
-  EXPECT_FALSE(readAndCompare());
+  // As committed, the links name a report without its folder: the same
+  // report, so nothing is to be saved.
+  EXPECT_TRUE(readAndCompare());
 
   const std::string arg = "--relink-only";
   const std::string tool = QUELDA_BIN_DIR "/../tools/quelda_run";

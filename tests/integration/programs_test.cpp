@@ -166,6 +166,22 @@ TEST(IntegrationExample, OpenedProjectWithoutDamReportHasNoUnsavedChanges) {
   EXPECT_TRUE(MatchesSavedDeck(p));
 }
 
+// The example as shipped names its dam report relative to the deck, where
+// the writer gives the whole path: opened and left as it is, it has nothing
+// to save, with or without the report.
+TEST(IntegrationExample, ShippedExampleOpenedUntouchedHasNoUnsavedChanges) {
+  TempProject project("Example");
+  const fs::path deck = project.path / "EXAMPLE.QLC";
+  fs::copy_file(kExample / "EXAMPLE.QLC", deck);
+  Project p = NewProject();
+  ReadInputFile(p, deck.string());
+  p.projectFolder = project.path.string();
+  p.currentInputFile = deck.string();
+  EXPECT_TRUE(MatchesSavedDeck(p));
+  std::ofstream(project.path / "EXAMPLE.OUT", std::ios::binary) << "Error\r\n";
+  EXPECT_TRUE(MatchesSavedDeck(p));
+}
+
 // ------------------------------------------------------------ the decks
 
 struct DeckCase {
