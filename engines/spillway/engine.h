@@ -47,6 +47,16 @@ inline constexpr long long kDefaultMemoryLimitMB = 1024;
 long long MemoryLimitMB(const char* value, std::string* note = nullptr);
 double MemoryLimitBytes(long long megabytes);
 
+// Reads a job file's lines (ends at LF; a CR before it stays on the line),
+// each kept to the 82 characters a record and its line end can use, while
+// the lines' records stay within `limit` bytes: a job of a few thousand lines
+// takes well under a megabyte, but a file of gigabytes (or one that never
+// ends) would outgrow any memory. Unreadable: the file cannot be read (or is
+// a folder); TooLarge: reading stopped at the limit, `lines` holding what was
+// read.
+enum class JobRead { Ok, Unreadable, TooLarge };
+JobRead ReadJobLines(const std::string& path, std::vector<std::string>& lines, double limit);
+
 // Bytes the tables sized from these extents take once allocated (an
 // estimate in the same terms as AllocateTables; a double, so that no job can
 // overflow it), and the bytes the job's records take (each line kept as an

@@ -23,18 +23,17 @@ bool fileExists(const std::string& p) {
     return ::stat(p.c_str(), &sb) == 0 && S_ISREG(sb.st_mode);
 }
 
-// Reads the job file as lines (LF or CR LF), each kept to the columns a
-// record can use, while the lines' records stay within `limit` bytes:
-// a job of a few thousand lines takes well under a megabyte, but a file of
-// gigabytes (or one that never ends) would outgrow any memory. Unreadable:
-// the file cannot be read; TooLarge: reading stopped at the limit.
-enum class ReadResult { Ok, Unreadable, TooLarge };
+bool has(const std::string& rec, const char* word) {
+    return rec.substr(0, 10).find(word) != std::string::npos;
+}
 
-ReadResult readLines(const std::string& path, std::vector<std::string>& lines, double limit) {
+}  // namespace
+
+JobRead ReadJobLines(const std::string& path, std::vector<std::string>& lines, double limit) {
     struct stat sb {};
-    if (::stat(path.c_str(), &sb) != 0 || S_ISDIR(sb.st_mode)) return ReadResult::Unreadable;
+    if (::stat(path.c_str(), &sb) != 0 || S_ISDIR(sb.st_mode)) return JobRead::Unreadable;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return ReadResult::Unreadable;
+    if (!in) return JobRead::Unreadable;
     lines.clear();
     // Columns past 80 are never read; 82 characters keep a CR LF end
     // recognisable, so the record is the one the whole line would give.
@@ -49,30 +48,24 @@ ReadResult readLines(const std::string& path, std::vector<std::string>& lines, d
         // A file larger than the limit is refused whatever its lines: a
         // line without end (a device that never ends) is read no further.
         total += static_cast<double>(got);
-        if (total > limit) return ReadResult::TooLarge;
+        if (total > limit) return JobRead::TooLarge;
         for (std::size_t k = 0; k < got; ++k) {
             const char c = buf[k];
             if (c == '\n') {
-                lines.push_back(record80(current));
+                lines.push_back(current);
                 current.clear();
                 open = false;
-                if (RecordBytes(lines.size()) > limit) return ReadResult::TooLarge;
+                if (RecordBytes(lines.size()) > limit) return JobRead::TooLarge;
             } else {
                 open = true;
                 if (current.size() < kKeep) current += c;
             }
         }
     }
-    if (in.bad()) return ReadResult::Unreadable;
-    if (open) lines.push_back(record80(current));
-    return RecordBytes(lines.size()) > limit ? ReadResult::TooLarge : ReadResult::Ok;
+    if (in.bad()) return JobRead::Unreadable;
+    if (open) lines.push_back(current);
+    return RecordBytes(lines.size()) > limit ? JobRead::TooLarge : JobRead::Ok;
 }
-
-bool has(const std::string& rec, const char* word) {
-    return rec.substr(0, 10).find(word) != std::string::npos;
-}
-
-}  // namespace
 
 void StampRun(SpillState& st, long long unixSeconds) {
     const std::time_t t = static_cast<std::time_t>(unixSeconds);
@@ -253,8 +246,8 @@ bool FileOpen(SpillState& st, const std::string& jobPath) {
     const long long limitMB = MemoryLimitMB(std::getenv(kMemoryLimitVariable), &note);
     if (!note.empty()) std::fprintf(stderr, "MarloSim: %s\n", note.c_str());
     const double limit = MemoryLimitBytes(limitMB);
-    const ReadResult read = readLines(path, st.io.jobLines, limit);
-    if (read == ReadResult::Unreadable) return false;
+    const JobRead read = ReadJobLines(path, st.io.jobLines, limit);
+    if (read == JobRead::Unreadable) return false;
     st.io.jobPath = path;
     const std::string base = outputBase(path);
     st.io.prnt.open(base + ".OUT");
@@ -262,10 +255,11 @@ bool FileOpen(SpillState& st, const std::string& jobPath) {
     for (const char* ext : {"DG1", "DG2", "DG3", "DG4", "DG5", "DG6"}) std::remove((base + "." + ext).c_str());
     st.io.scratch.clear();
     const std::string limitText = std::to_string(limitMB) + " MB allowed (" + kMemoryLimitVariable + ")";
-    if (read == ReadResult::TooLarge) {
+    if (read == JobRead::TooLarge) {
         st.io.jobLines.clear();
         throw SpillMemoryError("out of memory: the job's records alone would take more than the " + limitText + ".");
     }
+    for (std::string& line : st.io.jobLines) line = record80(line);
     st.ext = PreScan(st.io.jobLines);
     if (st.ext.graphics) {
         st.io.hydg.open(base + ".DHY");

@@ -818,44 +818,6 @@ std::string fmtValue(double v) {
 
 int clamp16(int v) { return (v < -9999 || v > 32767) ? 0 : v; }
 
-enum class ReadResult { Ok, Unreadable, TooLarge };
-
-// Reads the job's lines, each kept to the columns a record can use, no
-// further than the spillway engine reads a job: a file larger than its
-// memory limit, or with more lines than the limit holds, is TooLarge (a
-// file of gigabytes or one that never ends is not read whole).
-ReadResult readJob(const std::string& path, double limit, std::vector<std::string>& lines) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return ReadResult::Unreadable;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ReadResult::Unreadable;
-    constexpr std::size_t kKeep = 82;  // 80 columns and a CR LF end
-    std::string current;
-    bool open = false;
-    double total = 0.0;
-    std::vector<char> buf(1 << 16);
-    while (in) {
-        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        total += static_cast<double>(got);
-        if (total > limit) return ReadResult::TooLarge;
-        for (std::size_t k = 0; k < got; ++k) {
-            if (buf[k] == '\n') {
-                lines.push_back(quelda::engine::stripLineEnd(current));
-                current.clear();
-                open = false;
-                if (spill::RecordBytes(lines.size()) > limit) return ReadResult::TooLarge;
-            } else {
-                open = true;
-                if (current.size() < kKeep) current += buf[k];
-            }
-        }
-    }
-    if (in.bad()) return ReadResult::Unreadable;
-    if (open) lines.push_back(quelda::engine::stripLineEnd(current));
-    return ReadResult::Ok;
-}
-
 }  // namespace
 
 int CheckResult::errors() const {
@@ -928,8 +890,11 @@ int runIntCheck(const std::vector<std::string>& args, std::ostream& out) {
     if (!note.empty()) out << "IntCheck: " << note << "\n";
     CheckResult result;
     std::vector<std::string> lines;
-    switch (readJob(job, spill::MemoryLimitBytes(limitMB), lines)) {
-    case ReadResult::Unreadable: {
+    // The job is read no further than the spillway engine reads it.
+    const spill::JobRead read = spill::ReadJobLines(job, lines, spill::MemoryLimitBytes(limitMB));
+    for (std::string& line : lines) line = quelda::engine::stripLineEnd(line);
+    switch (read) {
+    case spill::JobRead::Unreadable: {
         // A job that cannot be read is one error finding.
         Finding f;
         f.message = 26;
@@ -937,7 +902,7 @@ int runIntCheck(const std::vector<std::string>& args, std::ostream& out) {
         result.findings.push_back(f);
         break;
     }
-    case ReadResult::TooLarge: {
+    case spill::JobRead::TooLarge: {
         // Read no further than the engine would: one error finding.
         Finding f;
         f.message = kJobTooLarge;
@@ -945,7 +910,7 @@ int runIntCheck(const std::vector<std::string>& args, std::ostream& out) {
         result.findings.push_back(f);
         break;
     }
-    case ReadResult::Ok: result = checkJob(lines, limitMB); break;
+    case spill::JobRead::Ok: result = checkJob(lines, limitMB); break;
     }
     std::ofstream file(*target, std::ios::binary | std::ios::trunc);
     file << formatFindings(result);
