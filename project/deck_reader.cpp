@@ -1,6 +1,7 @@
 // The input deck reader: the deck split into the dam part and the spillway
 // jobs, the dam records copied into the store and the spillway records, each
 // job handed to the job-text parser. A failure leaves the project untouched.
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +25,7 @@ bool IsEndRun(const std::string& line) { return TrimBlanks(line) == "ENDRUN"; }
 
 class RecordParser {
  public:
-  explicit RecordParser(Project& p) : p_(p), in_(p.inputs) {}
+  RecordParser(Project& p, DeckNotes* notes) : p_(p), in_(p.inputs), notes_(notes) {}
 
   void Run() {
     p_.parseBuffer = p_.damJobText;
@@ -62,13 +63,14 @@ class RecordParser {
     for (int i = 0; i <= 2; ++i) {
       if (p_.spillwayJobTexts[i].empty()) continue;
       try {
-        ParseSpillwayJobText(p_, p_.spillwayJobTexts[i], i);
+        ParseSpillwayJobText(p_, p_.spillwayJobTexts[i], i, notes_);
       } catch (const DeckReadError&) {
         throw;
       } catch (const std::exception& e) {
         Fail("Auxiliary spillway " + std::to_string(i + 1) + ": " + e.what());
       }
     }
+    NoteRewrittenSurfaceRows();
     if (p_.windows.hide) {
       p_.windows.hide("frmProjectInformation");
       p_.windows.hide("Properties");
@@ -273,34 +275,58 @@ class RecordParser {
       if (*v == "NOPS") in_.SelectOption("frmPSType.optNone");
     auto breach = TrimmedColumns(line, 41, 50);
     if (!breach) return;
-    if (*breach == "NOBREACH" || *breach == "NOBA" || *breach == "DRAWDOWN") {
-      in_.SelectOption(pi + "optNoBreachAnalysis");
-    } else if (*breach == "BREACH") {
-      in_.SelectOption(pi + "optOvertoppingBreachAnalysis");
-    } else if (*breach == "INTERNAL") {
-      in_.SelectOption(pi + "optInternalErosionBreachAnalysis");
-    } else if (!breach->empty()) {
-      // No analysis could be written back for another word: the next save
-      // would turn it into the default analysis.
-      Fail("The OPTION record's analysis word \"" + *breach +
-           "\" (columns 41-50) is none of NOBREACH, NOBA, DRAWDOWN, BREACH and INTERNAL");
+    // A blank word leaves the analysis as a record without one does (the
+    // default, overtopping breach, is what the engines take for it).
+    if (breach->empty()) {
+      in_.SetCheck(hd + "chk10daydrawdown", 0);
+      return;
     }
-    // A blank word leaves the analysis as a record without one does.
-    if (*breach != "DRAWDOWN") {
+    // The engines and the checker take the analysis from column 41 alone,
+    // upper-cased: N none, D drawdown, I internal erosion, anything else
+    // overtopping breach. A word the writer does not write back is read the
+    // same way and noted, as a save writes the analysis's own word for it.
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line[40])));
+    const bool known = line[40] != ' ' && (*breach == "NOBREACH" || *breach == "NOBA" || *breach == "DRAWDOWN" ||
+                                          *breach == "BREACH" || *breach == "INTERNAL");
+    const char* word = letter == 'N'   ? "NOBREACH"
+                       : letter == 'D' ? "DRAWDOWN"
+                       : letter == 'I' ? "INTERNAL"
+                                       : "BREACH";
+    if (letter == 'N' || letter == 'D')
+      in_.SelectOption(pi + "optNoBreachAnalysis");
+    else if (letter == 'I')
+      in_.SelectOption(pi + "optInternalErosionBreachAnalysis");
+    else
+      in_.SelectOption(pi + "optOvertoppingBreachAnalysis");
+    if (!known)
+      Note("OPTION: the analysis \"" + *breach + "\" (columns 41-50) is read as the engines read column 41, " +
+           (letter == 'N'   ? "no breach analysis"
+            : letter == 'D' ? "drawdown"
+            : letter == 'I' ? "internal erosion breach analysis"
+                            : "overtopping breach analysis") +
+           "; a save writes \"" + word + "\".");
+    if (letter != 'D') {
       in_.SetCheck(hd + "chk10daydrawdown", 0);
       return;
     }
     in_.SetCheck(hd + "chk10daydrawdown", 1);
     Put(line, 51, 60, hd + "txtDrawdownElevation");
-    auto unit = TrimmedColumns(line, 61, 70);
-    if (unit && *unit == "PERCENT")
-      in_.SelectOption(hd + "optPercent");
-    else
-      in_.SelectOption(hd + "optFeet");
+    // The dam engine takes the reference for an elevation when these
+    // columns hold FEET in any case, and for a percentage otherwise.
+    const std::string unit = TrimmedColumns(line, 61, 70).value_or("");
+    const bool feet = ToUpperAscii(unit).find("FEET") != std::string::npos;
+    in_.SelectOption(hd + (feet ? "optFeet" : "optPercent"));
+    if (unit != "FEET" && unit != "PERCENT")
+      Note("OPTION: the drawdown reference unit \"" + unit + "\" (columns 61-70) is read as the dam engine reads it, " +
+           (feet ? "feet" : "percent") + "; a save writes \"" + (feet ? "FEET" : "PERCENT") + "\".");
     if (line.size() >= 71)
       Put(line, 71, 80, hd + "txtDrawdownTime");
     else
       in_.SetText(hd + "txtDrawdownTime", "240");
+  }
+
+  void Note(const std::string& text) {
+    if (notes_) notes_->push_back(text);
   }
 
   void HeadcutModel(const std::string& line, bool internal) {
@@ -411,20 +437,46 @@ class RecordParser {
     if (auto v = Columns(line, 40, 40)) AnalysisType(*v, i);
     auto rows = TableRows("ASSURFACE");
     CheckRows(rows.size(), 100, "surface profile");
+    const std::string table = "ASSURFACE table of auxiliary spillway " + std::to_string(n);
     for (size_t k = 0; k < rows.size(); ++k) {
       const long point = static_cast<long>(k + 1);
       const auto& r = rows[k];
-      // A row is taken whole: the deck keeps points by their stations, so a
-      // row without one, or with text past column 70, would be dropped or
-      // re-shaped on the next save.
-      const bool pastEnd = r.size() > 70 && !TrimBlanks(r.substr(70)).empty();
-      if (pastEnd || (TrimmedColumns(r, 11, 20).value_or("").empty() && !TrimBlanks(r).empty()))
-        Fail("row " + std::to_string(point) + " of the ASSURFACE table of spillway " + std::to_string(n) +
-             (pastEnd ? " holds text past column 70" : " has no station") + ": \"" + TrimBlanks(r) + "\"");
+      // No program reads past column 70 (the dam engine stops at 60): such
+      // text is passed over, and a save leaves it out.
+      if (r.size() > 70 && !TrimBlanks(r.substr(70)).empty())
+        Note(table + ": row " + std::to_string(point) + " holds \"" + TrimBlanks(r.substr(70)) +
+             "\" past column 70, which no program reads; a save leaves it out.");
+      // A point without a station is kept as read: the writer leaves it out,
+      // unless the spillway's job gives it one. What a save makes of the row
+      // is known once the jobs are read.
+      const std::string read = TrimBlanks(r.substr(0, 70));
+      if (!read.empty())
+        surfaceRows_.push_back({i, point, read, TrimmedColumns(r, 11, 20).value_or(""),
+                                TrimmedColumns(r, 21, 30).value_or("")});
       if (auto v = TrimmedColumns(r, 11, 20)) rec.profile(1, point) = *v;
       if (auto v = TrimmedColumns(r, 21, 30)) rec.profile(2, point) = *v;
       for (int c = 2; c <= 5; ++c)
         if (auto v = TrimmedColumns(r, 11 + 10 * c, 20 + 10 * c)) rec.conditions(c, point) = *v;
+    }
+  }
+
+  // The spillway's job, read after the deck's own records, gives the points
+  // their stations and elevations: a surface row that the save will write
+  // otherwise than it stands, or leave out, is noted.
+  void NoteRewrittenSurfaceRows() {
+    for (const auto& row : surfaceRows_) {
+      const AuxSpillwayRecord& rec = p_.auxSpillwayRecords[row.spillway];
+      const std::string station = TrimBlanks(rec.profile(1, row.point));
+      const std::string elevation = TrimBlanks(rec.profile(2, row.point));
+      const std::string head = "ASSURFACE table of auxiliary spillway " + std::to_string(row.spillway + 1) +
+                               ": row " + std::to_string(row.point) + " (\"" + row.text + "\") ";
+      if (station.empty())
+        Note(head + (row.station.empty() ? "has no station" : "has no station in the spillway's job (ASSPRFL table)") +
+             "; a save leaves the point out, as it leaves out every point without a station.");
+      else if (station != row.station || elevation != row.elevation)
+        Note(head + "differs from point " + std::to_string(row.point) +
+             " of the spillway's job (ASSPRFL table); a save writes the job's station \"" + station +
+             "\" and elevation \"" + elevation + "\".");
     }
   }
 
@@ -457,6 +509,15 @@ class RecordParser {
 
   Project& p_;
   InputStore& in_;
+  DeckNotes* notes_;
+  // The deck's surface rows as read (not blank within columns 1-70).
+  struct SurfaceRow {
+    int spillway;  // index 0-2
+    long point;
+    std::string text;  // columns 1-70, trimmed
+    std::string station, elevation;
+  };
+  std::vector<SurfaceRow> surfaceRows_;
   std::vector<std::string> lines_;
   size_t next_ = 0;
   std::string inletCode_;
@@ -491,7 +552,7 @@ void SplitDeckText(Project& p, const std::string& deckText) {
   }
 }
 
-void ParseInputRecords(Project& p) { RecordParser(p).Run(); }
+void ParseInputRecords(Project& p, DeckNotes* notes) { RecordParser(p, notes).Run(); }
 
 namespace {
 
@@ -518,7 +579,13 @@ std::string FileOpenErrorText(const std::string& path, const std::string& reason
   return "File Open Error\n\n" + path + "\n" + reason + ".";
 }
 
-void ReadInputFile(Project& project, const std::string& path) {
+std::string DataCheckText(const std::string& path, const DeckNotes& notes) {
+  std::string text = path + "\nThe deck is read as the engines read it. A save will rewrite:";
+  for (const auto& note : notes) text += "\n" + note;
+  return text;
+}
+
+DeckNotes ReadInputFile(Project& project, const std::string& path) {
   // What is not a deck at all is told apart before anything is parsed, so
   // that the message can say why.
   std::error_code ec;
@@ -538,15 +605,17 @@ void ReadInputFile(Project& project, const std::string& path) {
   if (HoldsBinaryData(text)) throw DeckReadError("The file holds binary data, not deck records");
   // Read into a copy: the project changes only when the whole deck was read.
   Project work(project);
+  DeckNotes notes;
   try {
     SplitDeckText(work, text);
-    ParseInputRecords(work);
+    ParseInputRecords(work, &notes);
   } catch (const DeckReadError&) {
     throw;
   } catch (const std::exception& e) {
     throw DeckReadError(e.what());
   }
   project = work;
+  return notes;
 }
 
 }  // namespace quelda

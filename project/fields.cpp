@@ -13,6 +13,8 @@ std::string PadField(std::string_view value, size_t width) {
   return out;
 }
 
+std::string OpenField(std::string_view value, size_t width) { return std::string(value.substr(0, width)); }
+
 std::optional<std::string> Columns(std::string_view line, size_t first, size_t last) {
   if (line.size() < first) return std::nullopt;
   return std::string(line.substr(first - 1, last - first + 1));

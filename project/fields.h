@@ -11,6 +11,11 @@ namespace quelda {
 // `value` left-justified in `width` columns: filled with blanks, or cut to
 // its first `width` characters.
 std::string PadField(std::string_view value, size_t width = 10);
+// An open last field: `value` cut to its first `width` characters and not
+// filled, so that the line ends with it. Every reader (the engines, the
+// checkers and this program's own) takes the field's `width` columns only:
+// what a save writes past them would be read back as something else.
+std::string OpenField(std::string_view value, size_t width = 10);
 
 // Columns first..last (1-based, inclusive) of a record; nullopt when the
 // record does not reach column `first`, the part present when it ends inside.
