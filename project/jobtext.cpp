@@ -354,19 +354,7 @@ class JobTextParser {
     int k = 1;
     const std::string table = "ASSPRFL table of auxiliary spillway " + Num(s_ + 1);
     while (src.NextTableLine(line) && !IsEndTable(line)) {
-      if (line.size() > 70 && !TrimBlanks(std::string_view(line).substr(70)).empty()) {
-        const std::string past = line.substr(70);
-        if (line[69] != ' ' && past[0] != ' ') {
-          // The third elevation runs on past its field.
-          const std::string typed = FieldOrEmpty(line, 61, 70) + past.substr(0, past.find(' '));
-          Note(table + ": point " + Num(k + 2) + " has the elevation \"" + typed +
-               "\", longer than its columns 61-70; it is read as the spillway engine reads it, \"" +
-               FieldOrEmpty(line, 61, 70) + "\", and a save writes that.");
-        } else {
-          Note(table + ": the line \"" + TrimBlanks(line.substr(0, 70)) + "\" holds \"" + TrimBlanks(past) +
-               "\" past column 70, which no program reads; a save leaves it out.");
-        }
-      }
+      NotePastColumn70(table, line, "point " + Num(k + 2) + " has the elevation");
       for (int i = 0; i < 3; ++i) {
         const std::size_t c = 11 + 20 * i;
         const std::string station = FieldOrEmpty(line, c, c + 9), elevation = FieldOrEmpty(line, c + 10, c + 19);
@@ -383,11 +371,32 @@ class JobTextParser {
     if (notes_) notes_->push_back(text);
   }
 
+  // The spillway engine and this parser read a table line up to column 70;
+  // the writer keeps its last field within columns 61-70 too. Text past
+  // column 70 is noted, as a save changes the line: a value of columns
+  // 61-70 that runs on (`subject` names it) is cut to them, anything else
+  // is left out.
+  void NotePastColumn70(const std::string& table, const std::string& line, const std::string& subject) {
+    if (line.size() <= 70 || TrimBlanks(std::string_view(line).substr(70)).empty()) return;
+    std::string past = line.substr(70);
+    if (line[69] != ' ' && past[0] != ' ') {
+      const std::size_t end = std::min(past.find(' '), past.size());
+      Note(table + ": " + subject + " \"" + FieldOrEmpty(line, 61, 70) + past.substr(0, end) +
+           "\", longer than its columns 61-70; it is read as the spillway engine reads it, \"" +
+           FieldOrEmpty(line, 61, 70) + "\", and a save writes that.");
+      past = past.substr(end);
+      if (TrimBlanks(past).empty()) return;
+    }
+    Note(table + ": the line \"" + TrimBlanks(line.substr(0, 70)) + "\" holds \"" + TrimBlanks(past) +
+         "\" past column 70, which no program reads; a save leaves it out.");
+  }
+
   void ConditionsTable(LineSource& src) {
     std::string line;
     const bool read = RatingTable();
-    int k = 1;
-    while (src.NextTableLine(line) && !IsEndTable(line)) {
+    const std::string table = "job's ASSURFACE table of auxiliary spillway " + Num(s_ + 1);
+    for (int k = 1; src.NextTableLine(line) && !IsEndTable(line); ++k) {
+      NotePastColumn70(table, line, "reach " + Num(k) + " has the rooting depth");
       if (!read) continue;
       for (int row = 2; row <= 5; ++row) {
         const std::size_t c = 31 + 10 * (row - 2);
@@ -398,7 +407,6 @@ class JobTextParser {
         else if (!v.empty())
           throw JobTextParseError("the surface conditions table goes past reach 100");
       }
-      ++k;
     }
   }
 
@@ -458,8 +466,10 @@ class JobTextParser {
 
   void PropertyTable(LineSource& src) {
     std::string line;
+    const std::string table = "ASMATERIAL table of auxiliary spillway " + Num(s_ + 1);
     while (src.NextTableLine(line) && !IsEndTable(line)) {
       if (line.size() >= 11) material_ = MaterialNumber(FieldOrEmpty(line, 11, 20));
+      NotePastColumn70(table, line, "material " + Num(material_) + " has the headcut erodibility index");
       MaterialRecord& mat = p_.materialRecords(s_, material_);
       if (auto v = Field(line, 21, 30)) mat.plasticityIndex = *v;
       if (auto v = Field(line, 31, 40)) mat.representativeDiameter = *v;

@@ -1066,6 +1066,12 @@ TEST(JobTextParse, ProfileLinesAreReadAsTheEngineReadsThem) {
        {"0", "10", "", "11", "9", "12"},
        {head + "point 2 has the elevation \"11\" but no station; a save leaves the point out, as it leaves out "
                "every point without a station."}},
+      {"a long elevation and a note", Row({"0", "10", "5", "11", "9"}) + "1048.123456 BM-1",
+       {"0", "10", "5", "11", "9", "1048.12345"},
+       {head + "point 3 has the elevation \"1048.123456\", longer than its columns 61-70; it is read as the "
+               "spillway engine reads it, \"1048.12345\", and a save writes that.",
+        head + "the line \"0         10        5         11        9         1048.12345\" holds \"BM-1\" past "
+               "column 70, which no program reads; a save leaves it out."}},
       {"a line a save keeps", Row({"0", "10", "5", "11", "9"}) + "12",
        {"0", "10", "5", "11", "9", "12"},
        {}},
@@ -1081,6 +1087,28 @@ TEST(JobTextParse, ProfileLinesAreReadAsTheEngineReadsThem) {
                                         r.profile(1, 3), r.profile(2, 3)}),
               c.points);
   }
+}
+
+// The last fields of the conditions and material lines, written within
+// their columns 61-70 and read from them, are read the same way from a job
+// that has them longer, and noted.
+TEST(JobTextParse, LastFieldsLongerThanTheirColumnsAreNoted) {
+  Project p = NewProject();
+  SetSpillwayScreen(p, 1, "S2", true, "optVosk");
+  std::vector<std::string> notes;
+  ParseSpillwayJobText(p,
+                       Job({"ASSURFACE 41", Row({"0", "100", "5", "0.9", "1"}) + "1.50000000009", "ENDTABLE",
+                            "ASMATERIAL", Row({"1", "15", "0.003", "30", "105"}) + "0.12345678901", "ENDTABLE"}),
+                       1, &notes);
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "job's ASSURFACE table of auxiliary spillway 2: reach 1 has the rooting depth "
+                       "\"1.50000000009\", longer than its columns 61-70; it is read as the spillway engine reads it, "
+                       "\"1.50000000\", and a save writes that.",
+                       "ASMATERIAL table of auxiliary spillway 2: material 1 has the headcut erodibility index "
+                       "\"0.12345678901\", longer than its columns 61-70; it is read as the spillway engine reads it, "
+                       "\"0.12345678\", and a save writes that."}));
+  EXPECT_EQ(p.auxSpillwayRecords[1].conditions(5, 1), "1.50000000");
+  EXPECT_EQ(p.materialRecords(1, 1).headcutIndex, "0.12345678");
 }
 
 TEST(JobTextParse, TableWithoutEndRunsToTheEndOfTheText) {
