@@ -284,7 +284,8 @@ void OpenFile(Frame& frame, QWidget* parent) {
   // Rows the deck could not keep as stored were read as the engines read
   // them: said once, before the engineer saves over them.
   if (!notes.empty())
-    ShowMessage(parent, MsgIcon::Exclamation, "Data Check", QString::fromStdString(DataCheckText(Std(path), notes)));
+    ShowMessage(parent, MsgIcon::Exclamation, "Data Check",
+                QString::fromStdString(DataCheckText(Std(path), notes)));
 }
 
 void ImportFiles(Frame& frame, QWidget* parent) {

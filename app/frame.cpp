@@ -334,7 +334,8 @@ Frame::StartResult Frame::OpenCommandLineDeck(const QString& commandLine) {
   Home()->mnuSaveAs->setEnabled(read);
   UnloadProgressWindow();
   if (!read) ShowMessage(this, MsgIcon::Exclamation, "Error Message", Q(failure));
-  if (!notes.empty()) ShowMessage(this, MsgIcon::Exclamation, "Data Check", Q(DataCheckText(p.currentInputFile, notes)));
+  if (!notes.empty())
+    ShowMessage(this, MsgIcon::Exclamation, "Data Check", Q(DataCheckText(p.currentInputFile, notes)));
   return StartResult::Running;
 }
 

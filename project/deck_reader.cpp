@@ -156,6 +156,7 @@ class RecordParser {
     } else if (key == "UPSTREAM") {
       Put(line, 11, 20, ds + "txtUpSlope");
       Put(line, 21, 30, ds + "txtUpRCI");
+      NotePastField(line, "UPSTREAM", 21, 30, "the retardance curve index");
     } else if (key == "DAMCREST") {
       Put(line, 11, 20, ds + "txtCrestWidth");
       Put(line, 21, 30, ds + "txtCrestRCI");
@@ -168,21 +169,25 @@ class RecordParser {
         Put(line, 41, 50, ds + "txtDownCode");
         Put(line, 51, 60, ds + "txtDownPI");
         Put(line, 61, 70, ds + "txtDownDiameter");
+        NotePastField(line, "DWNSTREAM", 61, 70, "the particle diameter");
       } else if (in_.IsSet(pi + "optRipRap")) {
         Put(line, 21, 30, ds + "txtRiprapU");
         Put(line, 31, 40, ds + "txtRiprapD50");
         Put(line, 41, 50, ds + "txtRiprapT");
         Put(line, 51, 60, ds + "txtRiprapP");
         Put(line, 61, 70, ds + "txtRiprapAoR");
+        NotePastField(line, "DWNSTREAM", 61, 70, "the angle of repose");
       } else {
         Put(line, 21, 30, ds + "txtDownRCI");
         Put(line, 31, 40, ds + "txtCSS");
+        NotePastField(line, "DWNSTREAM", 31, 40, "the critical shear stress");
       }
     } else if (key == "CONDUIT") {
       Put(line, 11, 20, ds + "textConduitWidth");
       Put(line, 21, 30, ds + "textConduitHeight");
       Put(line, 31, 40, ds + "textConduitBaseElevation");
       Put(line, 41, 50, ds + "textConduitProfileStation");
+      NotePastField(line, "CONDUIT", 41, 50, "the conduit station");
     } else if (key == "CRESTPRFL") {
       auto rows = TableRows("CRESTPRFL");
       CheckRows(rows.size(), 101, "crest profile");
@@ -317,16 +322,27 @@ class RecordParser {
     const bool feet = ToUpperAscii(unit).find("FEET") != std::string::npos;
     in_.SelectOption(hd + (feet ? "optFeet" : "optPercent"));
     if (unit != "FEET" && unit != "PERCENT")
-      Note("OPTION: the drawdown reference unit \"" + unit + "\" (columns 61-70) is read as the dam engine reads it, " +
+      Note("OPTION: the drawdown reference unit \"" + unit +
+           "\" (columns 61-70) is read as the dam engine reads it, " +
            (feet ? "feet" : "percent") + "; a save writes \"" + (feet ? "FEET" : "PERCENT") + "\".");
     if (line.size() >= 71)
       Put(line, 71, 80, hd + "txtDrawdownTime");
     else
       in_.SetText(hd + "txtDrawdownTime", "240");
+    NotePastField(line, "OPTION", 71, 80, "the drawdown reference time");
   }
 
   void Note(const std::string& text) {
     if (notes_) notes_->push_back(text);
+  }
+
+  // The last field of a record, written within its columns: a record that
+  // holds more (a value typed longer and saved by an earlier version, or a
+  // note) is read as the engines read it, and noted.
+  void NotePastField(const std::string& line, const std::string& record, size_t first, size_t last,
+                     const std::string& subject) {
+    for (const auto& note : TextPastFieldNotes(line, first, last, subject, "as the engines read it"))
+      Note(record + ": " + note);
   }
 
   void HeadcutModel(const std::string& line, bool internal) {
@@ -339,11 +355,13 @@ class RecordParser {
       Put(line, 31, 40, f + "txtKd");
       Put(line, 51, 60, f + "txtCriticalShearStress");
       Put(line, 61, 70, f + "txtHeadcutIndex");
+      NotePastField(line, internal ? "IEMODEL" : "HCMODEL", 61, 70, "the headcut advance rate coefficient");
     } else {
       Put(line, 21, 30, f + "txtBulkDensity");
       Put(line, 31, 40, f + "txtKd");
       Put(line, 41, 50, f + "txtUndrainedShear");
       Put(line, 51, 60, f + "txtCriticalShearStress");
+      NotePastField(line, internal ? "IEMODEL" : "HCMODEL", 51, 60, "the critical shear stress");
     }
     if (internal) in_.SelectOption("frmProjectInformation.optInternalErosionBreachAnalysis");
   }
@@ -434,6 +452,8 @@ class RecordParser {
     if (auto v = TrimmedColumns(line, 31, 39)) rec.bottomWidth = *v;
     if (auto v = TrimmedColumns(line, 41, 50)) rec.topsoilDepth = *v;
     if (auto v = TrimmedColumns(line, 51, 60)) rec.exitChannelEnd = *v;
+    // Its job, read later, gives the spillway this value too: noted after it.
+    if (line.size() > 50) surfaceHeads_.push_back({i, TrimBlanks(line.substr(50))});
     if (auto v = Columns(line, 40, 40)) AnalysisType(*v, i);
     auto rows = TableRows("ASSURFACE");
     CheckRows(rows.size(), 100, "surface profile");
@@ -464,6 +484,13 @@ class RecordParser {
   // their stations and elevations: a surface row that the save will write
   // otherwise than it stands, or leave out, is noted.
   void NoteRewrittenSurfaceRows() {
+    for (const auto& [spillway, stored] : surfaceHeads_) {
+      const std::string end = p_.auxSpillwayRecords[spillway].exitChannelEnd;
+      if (OpenField(end) != stored)
+        Note("ASSURFACE record of auxiliary spillway " + std::to_string(spillway + 1) +
+             ": the end of the constructed exit channel \"" + stored + "\" (columns 51 on) is read as \"" + end +
+             "\"; a save writes \"" + OpenField(end) + "\".");
+    }
     for (const auto& row : surfaceRows_) {
       const AuxSpillwayRecord& rec = p_.auxSpillwayRecords[row.spillway];
       const std::string station = TrimBlanks(rec.profile(1, row.point));
@@ -471,7 +498,8 @@ class RecordParser {
       const std::string head = "ASSURFACE table of auxiliary spillway " + std::to_string(row.spillway + 1) +
                                ": row " + std::to_string(row.point) + " (\"" + row.text + "\") ";
       if (station.empty())
-        Note(head + (row.station.empty() ? "has no station" : "has no station in the spillway's job (ASSPRFL table)") +
+        Note(head +
+             (row.station.empty() ? "has no station" : "has no station in the spillway's job (ASSPRFL table)") +
              "; a save leaves the point out, as it leaves out every point without a station.");
       else if (station != row.station || elevation != row.elevation)
         Note(head + "differs from point " + std::to_string(row.point) +
@@ -518,6 +546,8 @@ class RecordParser {
     std::string station, elevation;
   };
   std::vector<SurfaceRow> surfaceRows_;
+  // The deck's ASSURFACE records: spillway index and columns 51 on, trimmed.
+  std::vector<std::pair<int, std::string>> surfaceHeads_;
   std::vector<std::string> lines_;
   size_t next_ = 0;
   std::string inletCode_;

@@ -17,6 +17,17 @@ std::string PadField(std::string_view value, size_t width = 10);
 // what a save writes past them would be read back as something else.
 std::string OpenField(std::string_view value, size_t width = 10);
 
+// What a save makes of a record holding text past column `last`, the last
+// column of its last field (first..last) that any reader takes: a value
+// that runs on past the field is cut to it ("<subject> "<as stored>", longer
+// than its columns first-last; it is read <readAs>, "<cut>", and a save
+// writes that."; `readAs` is e.g. "as the engines read it"), other text is
+// left out ("the line "..." holds "..." past column <last>, which no program
+// reads; a save leaves it out."). No note for a record that ends within the
+// field.
+std::vector<std::string> TextPastFieldNotes(std::string_view line, size_t first, size_t last,
+                                            const std::string& subject, const std::string& readAs);
+
 // Columns first..last (1-based, inclusive) of a record; nullopt when the
 // record does not reach column `first`, the part present when it ends inside.
 std::optional<std::string> Columns(std::string_view line, size_t first, size_t last);

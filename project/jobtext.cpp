@@ -371,24 +371,12 @@ class JobTextParser {
     if (notes_) notes_->push_back(text);
   }
 
-  // The spillway engine and this parser read a table line up to column 70;
-  // the writer keeps its last field within columns 61-70 too. Text past
-  // column 70 is noted, as a save changes the line: a value of columns
-  // 61-70 that runs on (`subject` names it) is cut to them, anything else
-  // is left out.
+  // The spillway engine and this parser read a table line up to column 70,
+  // and the writer keeps its last field within columns 61-70: text past
+  // them is noted, as a save changes the line.
   void NotePastColumn70(const std::string& table, const std::string& line, const std::string& subject) {
-    if (line.size() <= 70 || TrimBlanks(std::string_view(line).substr(70)).empty()) return;
-    std::string past = line.substr(70);
-    if (line[69] != ' ' && past[0] != ' ') {
-      const std::size_t end = std::min(past.find(' '), past.size());
-      Note(table + ": " + subject + " \"" + FieldOrEmpty(line, 61, 70) + past.substr(0, end) +
-           "\", longer than its columns 61-70; it is read as the spillway engine reads it, \"" +
-           FieldOrEmpty(line, 61, 70) + "\", and a save writes that.");
-      past = past.substr(end);
-      if (TrimBlanks(past).empty()) return;
-    }
-    Note(table + ": the line \"" + TrimBlanks(line.substr(0, 70)) + "\" holds \"" + TrimBlanks(past) +
-         "\" past column 70, which no program reads; a save leaves it out.");
+    for (const auto& note : TextPastFieldNotes(line, 61, 70, subject, "as the spillway engine reads it"))
+      Note(table + ": " + note);
   }
 
   void ConditionsTable(LineSource& src) {

@@ -534,7 +534,8 @@ TEST(JobTextBuild, TheLastFieldOfATableLineKeepsItsTenColumns) {
   ASSERT_TRUE(BuildSpillwayJobText(p, 0, kDeck, {true}));
   const auto lines = Lines(p.spillwayJobTexts[0]);
   auto after = [&](const std::string& record) {
-    auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(record, 0) == 0; });
+    auto at = std::find_if(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.rfind(record, 0) == 0; });
     return at == lines.end() || at + 1 == lines.end() ? std::string("<none>") : *(at + 1);
   };
   EXPECT_EQ(after("ASSPRFL").substr(50), Row({r.profile(1, 3)}).substr(10) + "1048.12345");

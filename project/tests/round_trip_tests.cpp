@@ -371,6 +371,70 @@ TEST(DeckRoundTrip, SurfaceRowsTheJobRewritesAreNoted) {
   }
 }
 
+// The last field of a record holds ten columns, in the grid, the writer and
+// every reader: a deck saved by an earlier version with a longer value there
+// (it wrote such fields as typed) opens, reads the value as the engines do,
+// names the record, and its first save writes the value cut to its columns.
+TEST(DeckRoundTrip, LastFieldsStoredLongerThanTheirColumnsAreReadAsTheEnginesReadThem) {
+  const fs::path data = fs::path(QUELDA_TEST_DATA) / "project";
+  const struct {
+    const char* source;
+    const char* keyword;
+    const char* stored;  // the record as the earlier version wrote it
+    const char* note;
+    const char* saved;
+  } cases[] = {
+      {"optword.QLC", "UPSTREAM", "UPSTREAM  3.0       5.00000000001",
+       "UPSTREAM: the retardance curve index \"5.00000000001\", longer than its columns 21-30; it is read as the "
+       "engines read it, \"5.00000000\", and a save writes that.",
+       "UPSTREAM  3.0       5.00000000"},
+      {"optword.QLC", "DWNSTREAM", "DWNSTREAM 2.5       5.0       0.8       1         15        0.02000000001",
+       "DWNSTREAM: the particle diameter \"0.02000000001\", longer than its columns 61-70; it is read as the "
+       "engines read it, \"0.02000000\", and a save writes that.",
+       "DWNSTREAM 2.5       5.0       0.8       1         15        0.02000000"},
+      {"drawdown.QLC", "OPTION", "OPTION    SIMPLE    BARESOIL  NOPS      DRAWDOWN  50        FEET      120.0000001",
+       "OPTION: the drawdown reference time \"120.0000001\", longer than its columns 71-80; it is read as the "
+       "engines read it, \"120.000000\", and a save writes that.",
+       "OPTION    SIMPLE    BARESOIL  NOPS      DRAWDOWN  50        FEET      120.000000"},
+      {"hood.QLC", "HCMODEL", "HCMODEL   2         120       1.0       500       0.20000000001",
+       "HCMODEL: the critical shear stress \"0.20000000001\", longer than its columns 51-60; it is read as the "
+       "engines read it, \"0.20000000\", and a save writes that.",
+       "HCMODEL   2         120       1.0       500       0.20000000"},
+      {"full.QLC", "CONDUIT", "CONDUIT   0.5       0.5       85        50        BM-1",
+       "CONDUIT: the line \"CONDUIT   0.5       0.5       85        50\" holds \"BM-1\" past column 50, which no "
+       "program reads; a save leaves it out.",
+       "CONDUIT   0.5       0.5       85        50"},
+      // Its job gives the spillway the same value, within the job's field.
+      {"optword.QLC", "ASSURFACE 1", "ASSURFACE 1RIGHT AUX3.0       100      10.5       600.0000000001",
+       "ASSURFACE record of auxiliary spillway 1: the end of the constructed exit channel \"600.0000000001\" "
+       "(columns 51 on) is read as \"600\"; a save writes \"600\".",
+       "ASSURFACE 1RIGHT AUX3.0       100      10.5       600"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    auto lines = SplitLines(readFile(data / c.source));
+    auto at = std::find_if(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.rfind(c.keyword, 0) == 0; });
+    ASSERT_NE(at, lines.end());
+    *at = c.stored;
+    TempDir dir{"quelda-roundtrip-"};
+    const fs::path deck = dir.path / "LONG.QLC";
+    quelda::testsupport::writeFile(deck, Joined(lines));
+    Project p;
+    DeckNotes expected{c.note};
+    if (std::string(c.source) == "optword.QLC")
+      expected.insert(expected.begin(), "OPTION: the analysis \"NONE\" (columns 41-50) is read as the engines read "
+                                        "column 41, no breach analysis; a save writes \"NOBREACH\".");
+    EXPECT_EQ(Open(p, deck), expected);
+    std::string message;
+    ASSERT_TRUE(SaveDeck(p, deck.string(), &message)) << message;
+    const auto saved = SplitLines(readFile(deck));
+    EXPECT_EQ(saved[at - lines.begin()], c.saved);
+    const std::string first = SavedBytes(deck);
+    EXPECT_EQ(OpenAndSave(deck), first);
+  }
+}
+
 // Every spelling of the analysis that the dam engine and the checker take
 // (column 41, upper-cased): the deck opens with the analysis they read,
 // noted when the save writes another word, and saves stable.
