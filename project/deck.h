@@ -56,14 +56,15 @@ using DeckNotes = std::vector<std::string>;
 // Reads a deck into the project (line ends CR LF, LF or CR). On failure
 // throws DeckReadError and leaves the project exactly as it was; a missing
 // file, a folder, an empty file (blanks and line ends only) and a file
-// holding binary data fail before anything is parsed. Only what the engines
-// cannot run either is refused: a table row holding a record word, and
-// crest, structure and tailwater rows without their key fields. A row the
-// deck cannot keep as stored is read as the engines read it (text that no
-// program reads is passed over, a profile point without a station is left
-// to the writer, which leaves it out, the OPTION analysis is taken from
-// column 41) and noted in the result; the open commands show the notes
-// once (DataCheckText).
+// holding binary data fail before anything is parsed. Otherwise the read
+// refuses only what the engines cannot run either (a table row holding a
+// record word; crest, structure and tailwater rows without their key
+// fields; a headcut model other than 1 or 2; tables past their limits). A
+// record a save cannot keep as stored is read as the engines read it (text
+// that no program reads is passed over, a value is taken from its field's
+// columns, a profile point without a station is left to the writer, which
+// leaves it out, the OPTION analysis is taken from column 41) and noted in
+// the result; the open commands show the notes once (DataCheckText).
 DeckNotes ReadInputFile(Project& project, const std::string& path);
 // The message an open command shows for a deck that could not be read:
 // "File Open Error", a blank line, the deck's path and the reason.
