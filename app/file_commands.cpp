@@ -257,10 +257,11 @@ void OpenFile(Frame& frame, QWidget* parent) {
   // new deck is known to be readable.
   Project read(p);
   read.windows = WindowHooks{};
+  DeckNotes notes;
   try {
     UnloadInputScreens(read);
     ResetProjectData(read);
-    ReadInputFile(read, Std(path));
+    notes = ReadInputFile(read, Std(path));
   } catch (const std::exception& e) {
     // The message names the deck and why it could not be read.
     ShowMessage(parent, MsgIcon::Exclamation, "Error Message",
@@ -283,6 +284,11 @@ void OpenFile(Frame& frame, QWidget* parent) {
     HideInputScreens(p);
   }
   ShowProjectInformation(frame, false);
+  // Rows the deck could not keep as stored were read as the engines read
+  // them: said once, before the engineer saves over them.
+  if (!notes.empty())
+    ShowMessage(parent, MsgIcon::Exclamation, "Data Check",
+                QString::fromStdString(DataCheckText(Std(path), notes)));
 }
 
 void ImportFiles(Frame& frame, QWidget* parent) {

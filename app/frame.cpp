@@ -329,10 +329,11 @@ Frame::StartResult Frame::OpenCommandLineDeck(const QString& commandLine) {
   LoadProgressWindow();
   bool read = false;
   std::string failure;
+  DeckNotes notes;
   {
     ChangeTracker::Suspend quiet(*changes_);
     try {
-      ReadInputFile(p, p.currentInputFile);
+      notes = ReadInputFile(p, p.currentInputFile);
       read = true;
     } catch (const std::exception& e) {
       // A deck that cannot be read (missing, a folder, empty, not text,
@@ -352,6 +353,8 @@ Frame::StartResult Frame::OpenCommandLineDeck(const QString& commandLine) {
   Home()->mnuSaveAs->setEnabled(read);
   UnloadProgressWindow();
   if (!read) ShowMessage(this, MsgIcon::Exclamation, "Error Message", Q(failure));
+  if (!notes.empty())
+    ShowMessage(this, MsgIcon::Exclamation, "Data Check", Q(DataCheckText(p.currentInputFile, notes)));
   return StartResult::Running;
 }
 

@@ -48,18 +48,35 @@ bool WriteInputFile(Project& project, const std::string& filePath, std::string* 
 // says why (the caller shows it).
 bool SaveDeck(Project& project, const std::string& path, std::string* message = nullptr);
 
+// What the reader took otherwise than it stood in the deck, one note a
+// record: the record named, what was read (as the engines read it) and what
+// the next save writes in its place. Empty for a deck a save keeps.
+using DeckNotes = std::vector<std::string>;
+
 // Reads a deck into the project (line ends CR LF, LF or CR). On failure
 // throws DeckReadError and leaves the project exactly as it was; a missing
 // file, a folder, an empty file (blanks and line ends only) and a file
-// holding binary data fail before anything is parsed.
-void ReadInputFile(Project& project, const std::string& path);
+// holding binary data fail before anything is parsed. Otherwise the read
+// refuses only what the engines cannot run either (a table row holding a
+// record word; crest, structure and tailwater rows without their key
+// fields; a headcut model other than 1 or 2; tables past their limits). A
+// record a save cannot keep as stored is read as the engines read it (text
+// that no program reads is passed over, a value is taken from its field's
+// columns, a profile point without a station is left to the writer, which
+// leaves it out, the OPTION analysis is taken from column 41) and noted in
+// the result; the open commands show the notes once (DataCheckText).
+DeckNotes ReadInputFile(Project& project, const std::string& path);
 // The message an open command shows for a deck that could not be read:
 // "File Open Error", a blank line, the deck's path and the reason.
 std::string FileOpenErrorText(const std::string& path, const std::string& reason);
+// The message (titled "Data Check") an open command shows for a deck it read
+// with notes: the deck's path, then what a save will rewrite, a note a line.
+std::string DataCheckText(const std::string& path, const DeckNotes& notes);
 // Splits deck text into damJobText and spillwayJobTexts 0-2 (no parsing).
 void SplitDeckText(Project& project, const std::string& deckText);
-// Parses damJobText into the store and records, then each spillway job.
-void ParseInputRecords(Project& project);
+// Parses damJobText into the store and records, then each spillway job;
+// the notes of the read are added to *notes when given.
+void ParseInputRecords(Project& project, DeckNotes* notes = nullptr);
 
 // True when a cell of the principal-spillway discharge column (column 2,
 // rows 1-50) of the structure table is not blank.

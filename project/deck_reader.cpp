@@ -1,6 +1,7 @@
 // The input deck reader: the deck split into the dam part and the spillway
 // jobs, the dam records copied into the store and the spillway records, each
 // job handed to the job-text parser. A failure leaves the project untouched.
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +25,7 @@ bool IsEndRun(const std::string& line) { return TrimBlanks(line) == "ENDRUN"; }
 
 class RecordParser {
  public:
-  explicit RecordParser(Project& p) : p_(p), in_(p.inputs) {}
+  RecordParser(Project& p, DeckNotes* notes) : p_(p), in_(p.inputs), notes_(notes) {}
 
   void Run() {
     p_.parseBuffer = p_.damJobText;
@@ -62,13 +63,14 @@ class RecordParser {
     for (int i = 0; i <= 2; ++i) {
       if (p_.spillwayJobTexts[i].empty()) continue;
       try {
-        ParseSpillwayJobText(p_, p_.spillwayJobTexts[i], i);
+        ParseSpillwayJobText(p_, p_.spillwayJobTexts[i], i, notes_);
       } catch (const DeckReadError&) {
         throw;
       } catch (const std::exception& e) {
         Fail("Auxiliary spillway " + std::to_string(i + 1) + ": " + e.what());
       }
     }
+    NoteRewrittenSurfaceRows();
     if (p_.windows.hide) {
       p_.windows.hide("frmProjectInformation");
       p_.windows.hide("Properties");
@@ -154,6 +156,7 @@ class RecordParser {
     } else if (key == "UPSTREAM") {
       Put(line, 11, 20, ds + "txtUpSlope");
       Put(line, 21, 30, ds + "txtUpRCI");
+      NotePastField(line, "UPSTREAM", 21, 30, "the retardance curve index");
     } else if (key == "DAMCREST") {
       Put(line, 11, 20, ds + "txtCrestWidth");
       Put(line, 21, 30, ds + "txtCrestRCI");
@@ -166,21 +169,25 @@ class RecordParser {
         Put(line, 41, 50, ds + "txtDownCode");
         Put(line, 51, 60, ds + "txtDownPI");
         Put(line, 61, 70, ds + "txtDownDiameter");
+        NotePastField(line, "DWNSTREAM", 61, 70, "the particle diameter");
       } else if (in_.IsSet(pi + "optRipRap")) {
         Put(line, 21, 30, ds + "txtRiprapU");
         Put(line, 31, 40, ds + "txtRiprapD50");
         Put(line, 41, 50, ds + "txtRiprapT");
         Put(line, 51, 60, ds + "txtRiprapP");
         Put(line, 61, 70, ds + "txtRiprapAoR");
+        NotePastField(line, "DWNSTREAM", 61, 70, "the angle of repose");
       } else {
         Put(line, 21, 30, ds + "txtDownRCI");
         Put(line, 31, 40, ds + "txtCSS");
+        NotePastField(line, "DWNSTREAM", 31, 40, "the critical shear stress");
       }
     } else if (key == "CONDUIT") {
       Put(line, 11, 20, ds + "textConduitWidth");
       Put(line, 21, 30, ds + "textConduitHeight");
       Put(line, 31, 40, ds + "textConduitBaseElevation");
       Put(line, 41, 50, ds + "textConduitProfileStation");
+      NotePastField(line, "CONDUIT", 41, 50, "the conduit station");
     } else if (key == "CRESTPRFL") {
       auto rows = TableRows("CRESTPRFL");
       CheckRows(rows.size(), 101, "crest profile");
@@ -273,34 +280,69 @@ class RecordParser {
       if (*v == "NOPS") in_.SelectOption("frmPSType.optNone");
     auto breach = TrimmedColumns(line, 41, 50);
     if (!breach) return;
-    if (*breach == "NOBREACH" || *breach == "NOBA" || *breach == "DRAWDOWN") {
-      in_.SelectOption(pi + "optNoBreachAnalysis");
-    } else if (*breach == "BREACH") {
-      in_.SelectOption(pi + "optOvertoppingBreachAnalysis");
-    } else if (*breach == "INTERNAL") {
-      in_.SelectOption(pi + "optInternalErosionBreachAnalysis");
-    } else if (!breach->empty()) {
-      // No analysis could be written back for another word: the next save
-      // would turn it into the default analysis.
-      Fail("The OPTION record's analysis word \"" + *breach +
-           "\" (columns 41-50) is none of NOBREACH, NOBA, DRAWDOWN, BREACH and INTERNAL");
+    // A blank word leaves the analysis as a record without one does (the
+    // default, overtopping breach, is what the engines take for it).
+    if (breach->empty()) {
+      in_.SetCheck(hd + "chk10daydrawdown", 0);
+      return;
     }
-    // A blank word leaves the analysis as a record without one does.
-    if (*breach != "DRAWDOWN") {
+    // The engines and the checker take the analysis from column 41 alone,
+    // upper-cased: N none, D drawdown, I internal erosion, anything else
+    // overtopping breach. A word the writer does not write back is read the
+    // same way and noted, as a save writes the analysis's own word for it.
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line[40])));
+    const bool known = line[40] != ' ' && (*breach == "NOBREACH" || *breach == "NOBA" || *breach == "DRAWDOWN" ||
+                                          *breach == "BREACH" || *breach == "INTERNAL");
+    const char* word = letter == 'N'   ? "NOBREACH"
+                       : letter == 'D' ? "DRAWDOWN"
+                       : letter == 'I' ? "INTERNAL"
+                                       : "BREACH";
+    if (letter == 'N' || letter == 'D')
+      in_.SelectOption(pi + "optNoBreachAnalysis");
+    else if (letter == 'I')
+      in_.SelectOption(pi + "optInternalErosionBreachAnalysis");
+    else
+      in_.SelectOption(pi + "optOvertoppingBreachAnalysis");
+    if (!known)
+      Note("OPTION: the analysis \"" + *breach + "\" (columns 41-50) is read as the engines read column 41, " +
+           (letter == 'N'   ? "no breach analysis"
+            : letter == 'D' ? "drawdown"
+            : letter == 'I' ? "internal erosion breach analysis"
+                            : "overtopping breach analysis") +
+           "; a save writes \"" + word + "\".");
+    if (letter != 'D') {
       in_.SetCheck(hd + "chk10daydrawdown", 0);
       return;
     }
     in_.SetCheck(hd + "chk10daydrawdown", 1);
     Put(line, 51, 60, hd + "txtDrawdownElevation");
-    auto unit = TrimmedColumns(line, 61, 70);
-    if (unit && *unit == "PERCENT")
-      in_.SelectOption(hd + "optPercent");
-    else
-      in_.SelectOption(hd + "optFeet");
+    // The dam engine takes the reference for an elevation when these
+    // columns hold FEET in any case, and for a percentage otherwise.
+    const std::string unit = TrimmedColumns(line, 61, 70).value_or("");
+    const bool feet = ToUpperAscii(unit).find("FEET") != std::string::npos;
+    in_.SelectOption(hd + (feet ? "optFeet" : "optPercent"));
+    if (unit != "FEET" && unit != "PERCENT")
+      Note("OPTION: the drawdown reference unit \"" + unit +
+           "\" (columns 61-70) is read as the dam engine reads it, " +
+           (feet ? "feet" : "percent") + "; a save writes \"" + (feet ? "FEET" : "PERCENT") + "\".");
     if (line.size() >= 71)
       Put(line, 71, 80, hd + "txtDrawdownTime");
     else
       in_.SetText(hd + "txtDrawdownTime", "240");
+    NotePastField(line, "OPTION", 71, 80, "the drawdown reference time");
+  }
+
+  void Note(const std::string& text) {
+    if (notes_) notes_->push_back(text);
+  }
+
+  // The last field of a record, written within its columns: a record that
+  // holds more (a value typed longer and saved by an earlier version, or a
+  // note) is read as the engines read it, and noted.
+  void NotePastField(const std::string& line, const std::string& record, size_t first, size_t last,
+                     const std::string& subject) {
+    for (const auto& note : TextPastFieldNotes(line, first, last, subject, "as the engines read it"))
+      Note(record + ": " + note);
   }
 
   void HeadcutModel(const std::string& line, bool internal) {
@@ -313,11 +355,13 @@ class RecordParser {
       Put(line, 31, 40, f + "txtKd");
       Put(line, 51, 60, f + "txtCriticalShearStress");
       Put(line, 61, 70, f + "txtHeadcutIndex");
+      NotePastField(line, internal ? "IEMODEL" : "HCMODEL", 61, 70, "the headcut advance rate coefficient");
     } else {
       Put(line, 21, 30, f + "txtBulkDensity");
       Put(line, 31, 40, f + "txtKd");
       Put(line, 41, 50, f + "txtUndrainedShear");
       Put(line, 51, 60, f + "txtCriticalShearStress");
+      NotePastField(line, internal ? "IEMODEL" : "HCMODEL", 51, 60, "the critical shear stress");
     }
     if (internal) in_.SelectOption("frmProjectInformation.optInternalErosionBreachAnalysis");
   }
@@ -408,23 +452,59 @@ class RecordParser {
     if (auto v = TrimmedColumns(line, 31, 39)) rec.bottomWidth = *v;
     if (auto v = TrimmedColumns(line, 41, 50)) rec.topsoilDepth = *v;
     if (auto v = TrimmedColumns(line, 51, 60)) rec.exitChannelEnd = *v;
+    // Its job, read later, gives the spillway this value too: noted after it.
+    if (line.size() > 50) surfaceHeads_.push_back({i, TrimBlanks(line.substr(50))});
     if (auto v = Columns(line, 40, 40)) AnalysisType(*v, i);
     auto rows = TableRows("ASSURFACE");
     CheckRows(rows.size(), 100, "surface profile");
+    const std::string table = "ASSURFACE table of auxiliary spillway " + std::to_string(n);
     for (size_t k = 0; k < rows.size(); ++k) {
       const long point = static_cast<long>(k + 1);
       const auto& r = rows[k];
-      // A row is taken whole: the deck keeps points by their stations, so a
-      // row without one, or with text past column 70, would be dropped or
-      // re-shaped on the next save.
-      const bool pastEnd = r.size() > 70 && !TrimBlanks(r.substr(70)).empty();
-      if (pastEnd || (TrimmedColumns(r, 11, 20).value_or("").empty() && !TrimBlanks(r).empty()))
-        Fail("row " + std::to_string(point) + " of the ASSURFACE table of spillway " + std::to_string(n) +
-             (pastEnd ? " holds text past column 70" : " has no station") + ": \"" + TrimBlanks(r) + "\"");
+      // No program reads past column 70 (the dam engine stops at 60): such
+      // text is passed over, and a save leaves it out.
+      if (r.size() > 70 && !TrimBlanks(r.substr(70)).empty())
+        Note(table + ": row " + std::to_string(point) + " holds \"" + TrimBlanks(r.substr(70)) +
+             "\" past column 70, which no program reads; a save leaves it out.");
+      // A point without a station is kept as read: the writer leaves it out,
+      // unless the spillway's job gives it one. What a save makes of the row
+      // is known once the jobs are read.
+      const std::string read = TrimBlanks(r.substr(0, 70));
+      if (!read.empty())
+        surfaceRows_.push_back({i, point, read, TrimmedColumns(r, 11, 20).value_or(""),
+                                TrimmedColumns(r, 21, 30).value_or("")});
       if (auto v = TrimmedColumns(r, 11, 20)) rec.profile(1, point) = *v;
       if (auto v = TrimmedColumns(r, 21, 30)) rec.profile(2, point) = *v;
       for (int c = 2; c <= 5; ++c)
         if (auto v = TrimmedColumns(r, 11 + 10 * c, 20 + 10 * c)) rec.conditions(c, point) = *v;
+    }
+  }
+
+  // The spillway's job, read after the deck's own records, gives the points
+  // their stations and elevations: a surface row that the save will write
+  // otherwise than it stands, or leave out, is noted.
+  void NoteRewrittenSurfaceRows() {
+    for (const auto& [spillway, stored] : surfaceHeads_) {
+      const std::string end = p_.auxSpillwayRecords[spillway].exitChannelEnd;
+      if (OpenField(end) != stored)
+        Note("ASSURFACE record of auxiliary spillway " + std::to_string(spillway + 1) +
+             ": the end of the constructed exit channel \"" + stored + "\" (columns 51 on) is read as \"" + end +
+             "\"; a save writes \"" + OpenField(end) + "\".");
+    }
+    for (const auto& row : surfaceRows_) {
+      const AuxSpillwayRecord& rec = p_.auxSpillwayRecords[row.spillway];
+      const std::string station = TrimBlanks(rec.profile(1, row.point));
+      const std::string elevation = TrimBlanks(rec.profile(2, row.point));
+      const std::string head = "ASSURFACE table of auxiliary spillway " + std::to_string(row.spillway + 1) +
+                               ": row " + std::to_string(row.point) + " (\"" + row.text + "\") ";
+      if (station.empty())
+        Note(head +
+             (row.station.empty() ? "has no station" : "has no station in the spillway's job (ASSPRFL table)") +
+             "; a save leaves the point out, as it leaves out every point without a station.");
+      else if (station != row.station || elevation != row.elevation)
+        Note(head + "differs from point " + std::to_string(row.point) +
+             " of the spillway's job (ASSPRFL table); a save writes the job's station \"" + station +
+             "\" and elevation \"" + elevation + "\".");
     }
   }
 
@@ -457,6 +537,17 @@ class RecordParser {
 
   Project& p_;
   InputStore& in_;
+  DeckNotes* notes_;
+  // The deck's surface rows as read (not blank within columns 1-70).
+  struct SurfaceRow {
+    int spillway;  // index 0-2
+    long point;
+    std::string text;  // columns 1-70, trimmed
+    std::string station, elevation;
+  };
+  std::vector<SurfaceRow> surfaceRows_;
+  // The deck's ASSURFACE records: spillway index and columns 51 on, trimmed.
+  std::vector<std::pair<int, std::string>> surfaceHeads_;
   std::vector<std::string> lines_;
   size_t next_ = 0;
   std::string inletCode_;
@@ -491,7 +582,7 @@ void SplitDeckText(Project& p, const std::string& deckText) {
   }
 }
 
-void ParseInputRecords(Project& p) { RecordParser(p).Run(); }
+void ParseInputRecords(Project& p, DeckNotes* notes) { RecordParser(p, notes).Run(); }
 
 namespace {
 
@@ -518,7 +609,13 @@ std::string FileOpenErrorText(const std::string& path, const std::string& reason
   return "File Open Error\n\n" + path + "\n" + reason + ".";
 }
 
-void ReadInputFile(Project& project, const std::string& path) {
+std::string DataCheckText(const std::string& path, const DeckNotes& notes) {
+  std::string text = path + "\nThe deck is read as the engines read it. A save will rewrite:";
+  for (const auto& note : notes) text += "\n" + note;
+  return text;
+}
+
+DeckNotes ReadInputFile(Project& project, const std::string& path) {
   // What is not a deck at all is told apart before anything is parsed, so
   // that the message can say why.
   std::error_code ec;
@@ -538,15 +635,17 @@ void ReadInputFile(Project& project, const std::string& path) {
   if (HoldsBinaryData(text)) throw DeckReadError("The file holds binary data, not deck records");
   // Read into a copy: the project changes only when the whole deck was read.
   Project work(project);
+  DeckNotes notes;
   try {
     SplitDeckText(work, text);
-    ParseInputRecords(work);
+    ParseInputRecords(work, &notes);
   } catch (const DeckReadError&) {
     throw;
   } catch (const std::exception& e) {
     throw DeckReadError(e.what());
   }
   project = work;
+  return notes;
 }
 
 }  // namespace quelda

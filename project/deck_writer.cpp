@@ -29,12 +29,13 @@ class DamPartWriter {
   std::string T(const std::string& control, size_t width = 10) const {
     return PadField(in_.Text(control), width);
   }
-  const std::string& Open(const std::string& control) const { return in_.Text(control); }
+  // An open last field: within its ten columns, not filled.
+  std::string Open(const std::string& control) const { return OpenField(in_.Text(control)); }
   bool Set(const std::string& option) const { return in_.IsSet(option); }
   void Line(const std::string& record) { out += record + p_.lineBreak; }
 
   void Header() {
-    out = std::string("QUELDA    ") + kProgramDate + Open("frmProjectInformation.txtWatershedID") +
+    out = std::string("QUELDA    ") + kProgramDate + in_.Text("frmProjectInformation.txtWatershedID") +
           p_.lineBreak;
   }
 
@@ -213,7 +214,7 @@ class DamPartWriter {
       const AuxSpillwayRecord& rec = p_.auxSpillwayRecords[i];
       if (Set(a + "optProfile" + idx)) {
         Line("ASSURFACE " + std::to_string(n) + label + PadField(rec.sideSlope) +
-             PadField(rec.bottomWidth, 9) + code + PadField(rec.topsoilDepth) + rec.exitChannelEnd);
+             PadField(rec.bottomWidth, 9) + code + PadField(rec.topsoilDepth) + OpenField(rec.exitChannelEnd));
         const bool stability = Set(a + "optStability" + idx);
         for (int k = 1; k <= 100; ++k) {
           std::string station = TrimBlanks(rec.profile(1, k));

@@ -1,5 +1,6 @@
 #include "project/fields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -11,6 +12,27 @@ std::string PadField(std::string_view value, size_t width) {
   std::string out(value.substr(0, width));
   out.resize(width, ' ');
   return out;
+}
+
+std::string OpenField(std::string_view value, size_t width) { return std::string(value.substr(0, width)); }
+
+std::vector<std::string> TextPastFieldNotes(std::string_view line, size_t first, size_t last,
+                                            const std::string& subject, const std::string& readAs) {
+  std::vector<std::string> notes;
+  if (line.size() <= last || TrimBlanks(line.substr(last)).empty()) return notes;
+  std::string_view past = line.substr(last);
+  const std::string cut = TrimmedColumns(line, first, last).value_or("");
+  const std::string columns = std::to_string(first) + "-" + std::to_string(last);
+  if (line[last - 1] != ' ' && past[0] != ' ') {
+    const size_t end = std::min(past.find(' '), past.size());
+    notes.push_back(subject + " \"" + cut + std::string(past.substr(0, end)) + "\", longer than its columns " +
+                    columns + "; it is read " + readAs + ", \"" + cut + "\", and a save writes that.");
+    past = past.substr(end);
+    if (TrimBlanks(past).empty()) return notes;
+  }
+  notes.push_back("the line \"" + TrimBlanks(line.substr(0, last)) + "\" holds \"" + TrimBlanks(past) +
+                  "\" past column " + std::to_string(last) + ", which no program reads; a save leaves it out.");
+  return notes;
 }
 
 std::optional<std::string> Columns(std::string_view line, size_t first, size_t last) {

@@ -11,6 +11,22 @@ namespace quelda {
 // `value` left-justified in `width` columns: filled with blanks, or cut to
 // its first `width` characters.
 std::string PadField(std::string_view value, size_t width = 10);
+// An open last field: `value` cut to its first `width` characters and not
+// filled, so that the line ends with it. Every reader (the engines, the
+// checkers and this program's own) takes the field's `width` columns only:
+// what a save writes past them would be read back as something else.
+std::string OpenField(std::string_view value, size_t width = 10);
+
+// What a save makes of a record holding text past column `last`, the last
+// column of its last field (first..last) that any reader takes: a value
+// that runs on past the field is cut to it ("<subject> "<as stored>", longer
+// than its columns first-last; it is read <readAs>, "<cut>", and a save
+// writes that."; `readAs` is e.g. "as the engines read it"), other text is
+// left out ("the line "..." holds "..." past column <last>, which no program
+// reads; a save leaves it out."). No note for a record that ends within the
+// field.
+std::vector<std::string> TextPastFieldNotes(std::string_view line, size_t first, size_t last,
+                                            const std::string& subject, const std::string& readAs);
 
 // Columns first..last (1-based, inclusive) of a record; nullopt when the
 // record does not reach column `first`, the part present when it ends inside.

@@ -31,8 +31,8 @@ bool ValidSpillway(int s) { return s >= 0 && s <= 2; }
 
 // Profile or material points, three a line (station, elevation each) for
 // points 1-99, then point 100 alone. `profileStyle`: the line is written when
-// the trimmed first station is not blank and the last elevation goes as
-// typed; otherwise (material points) when the first station is not empty,
+// the trimmed first station is not blank and the last elevation ends the line
+// (within its ten columns); otherwise (material points) when the first station is not empty,
 // every field padded, and the line of point 100 padded up to column 70.
 void AppendPointLines(std::string& out, const Bounded2<std::string, 1, 2, 1, 100>& points,
                       bool profileStyle) {
@@ -45,7 +45,7 @@ void AppendPointLines(std::string& out, const Bounded2<std::string, 1, 2, 1, 100
     line += PadField(points(1, k)) + PadField(points(2, k));
     line += PadField(points(1, k + 1)) + PadField(points(2, k + 1));
     line += PadField(points(1, k + 2));
-    line += profileStyle ? points(2, k + 2) : PadField(points(2, k + 2));
+    line += profileStyle ? OpenField(points(2, k + 2)) : PadField(points(2, k + 2));
     out += line + kCrLf;
   }
   if (wanted(100)) {
@@ -120,7 +120,7 @@ std::string MaterialLine(int number, const MaterialRecord& mat, bool trimDetachm
                                                        : mat.detachmentRate);
   return Blanks(10) + PadField(Num(number)) + PadField(mat.plasticityIndex) +
          PadField(mat.representativeDiameter) + PadField(clayOrRate) + PadField(mat.dryDensity) +
-         mat.headcutIndex;
+         OpenField(mat.headcutIndex);
 }
 
 std::string ParameterFields(const DistributionRecord& d) {
@@ -249,7 +249,8 @@ void ShowMessage(Project& p, const std::string& text, const std::string& title, 
 
 class JobTextParser {
  public:
-  JobTextParser(Project& p, int s) : p_(p), s_(s), rec_(p.auxSpillwayRecords[s]) {}
+  JobTextParser(Project& p, int s, std::vector<std::string>* notes)
+      : p_(p), s_(s), rec_(p.auxSpillwayRecords[s]), notes_(notes) {}
 
   void Run(const std::string& text) {
     Reset();
@@ -341,33 +342,49 @@ class JobTextParser {
     // GO,DESIGN, WSDATA, unknown words) is passed over.
   }
 
-  // A line is taken whole or the read fails: a line with text past column
-  // 70, or a point with an elevation but no station (the deck keeps points
-  // by their stations), would otherwise be re-shaped, and rows lost, on
-  // every save.
+  // The spillway engine reads the points of a line from columns 11-70, and
+  // so does this parser: text past column 70 is read by no program, and the
+  // writer keeps every field within its ten columns, so a save leaves that
+  // text out. A point with an elevation but no station is kept as it stands:
+  // the writer leaves out every point without a station, in the deck's
+  // surface table and in the job alike. Both are noted, as a save changes
+  // the line.
   void ProfileTable(LineSource& src) {
     std::string line;
     int k = 1;
+    const std::string table = "ASSPRFL table of auxiliary spillway " + Num(s_ + 1);
     while (src.NextTableLine(line) && !IsEndTable(line)) {
-      if (!TrimBlanks(line.size() > 70 ? line.substr(70) : std::string()).empty())
-        throw JobTextParseError("the ASSPRFL profile table holds text past column 70: \"" + TrimBlanks(line) + "\"");
+      NotePastColumn70(table, line, "point " + Num(k + 2) + " has the elevation");
       for (int i = 0; i < 3; ++i) {
         const std::size_t c = 11 + 20 * i;
         const std::string station = FieldOrEmpty(line, c, c + 9), elevation = FieldOrEmpty(line, c + 10, c + 19);
-        if (station.empty() && !elevation.empty())
-          throw JobTextParseError("point " + Num(k + i) + " of the ASSPRFL profile table has the elevation \"" +
-                                  elevation + "\" but no station");
+        if (station.empty() && !elevation.empty() && k + i <= kMaxPoints)
+          Note(table + ": point " + Num(k + i) + " has the elevation \"" + elevation +
+               "\" but no station; a save leaves the point out, as it leaves out every point without a station.");
         StorePoint(rec_.profile, k + i, station, elevation, "the profile table");
       }
       k += 3;
     }
   }
 
+  void Note(const std::string& text) {
+    if (notes_) notes_->push_back(text);
+  }
+
+  // The spillway engine and this parser read a table line up to column 70,
+  // and the writer keeps its last field within columns 61-70: text past
+  // them is noted, as a save changes the line.
+  void NotePastColumn70(const std::string& table, const std::string& line, const std::string& subject) {
+    for (const auto& note : TextPastFieldNotes(line, 61, 70, subject, "as the spillway engine reads it"))
+      Note(table + ": " + note);
+  }
+
   void ConditionsTable(LineSource& src) {
     std::string line;
     const bool read = RatingTable();
-    int k = 1;
-    while (src.NextTableLine(line) && !IsEndTable(line)) {
+    const std::string table = "job's ASSURFACE table of auxiliary spillway " + Num(s_ + 1);
+    for (int k = 1; src.NextTableLine(line) && !IsEndTable(line); ++k) {
+      NotePastColumn70(table, line, "reach " + Num(k) + " has the rooting depth");
       if (!read) continue;
       for (int row = 2; row <= 5; ++row) {
         const std::size_t c = 31 + 10 * (row - 2);
@@ -378,7 +395,6 @@ class JobTextParser {
         else if (!v.empty())
           throw JobTextParseError("the surface conditions table goes past reach 100");
       }
-      ++k;
     }
   }
 
@@ -438,8 +454,10 @@ class JobTextParser {
 
   void PropertyTable(LineSource& src) {
     std::string line;
+    const std::string table = "ASMATERIAL table of auxiliary spillway " + Num(s_ + 1);
     while (src.NextTableLine(line) && !IsEndTable(line)) {
       if (line.size() >= 11) material_ = MaterialNumber(FieldOrEmpty(line, 11, 20));
+      NotePastColumn70(table, line, "material " + Num(material_) + " has the headcut erodibility index");
       MaterialRecord& mat = p_.materialRecords(s_, material_);
       if (auto v = Field(line, 21, 30)) mat.plasticityIndex = *v;
       if (auto v = Field(line, 31, 40)) mat.representativeDiameter = *v;
@@ -546,6 +564,7 @@ class JobTextParser {
   Project& p_;
   int s_;
   AuxSpillwayRecord& rec_;
+  std::vector<std::string>* notes_;
   int material_ = 1;  // material record of the last header or property line
 };
 
@@ -633,7 +652,7 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
       if (TrimBlanks(rec.profile(1, r + 1)).empty()) continue;
       text += Blanks(10) + PadField(rec.profile(1, r)) + PadField(rec.profile(1, r + 1)) +
               PadField(rec.conditions(2, r)) + PadField(rec.conditions(3, r)) +
-              PadField(rec.conditions(4, r)) + (rootDepth ? rec.conditions(5, r) : std::string()) +
+              PadField(rec.conditions(4, r)) + (rootDepth ? OpenField(rec.conditions(5, r)) : std::string()) +
               kCrLf;
     }
     text += std::string("ENDTABLE") + kCrLf;
@@ -704,11 +723,12 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
   return true;
 }
 
-void ParseSpillwayJobText(Project& p, const std::string& jobText, int spillwayIndex) {
+void ParseSpillwayJobText(Project& p, const std::string& jobText, int spillwayIndex,
+                          std::vector<std::string>* notes) {
   if (!ValidSpillway(spillwayIndex))
     throw JobTextParseError("there is no auxiliary spillway " + Num(spillwayIndex + 1));
   try {
-    JobTextParser(p, spillwayIndex).Run(jobText);
+    JobTextParser(p, spillwayIndex, notes).Run(jobText);
   } catch (const JobTextParseError&) {
     throw;
   } catch (const std::exception& e) {

@@ -14,6 +14,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace quelda {
 
@@ -57,7 +58,12 @@ class JobTextParseError : public std::runtime_error {
 // project) is put back to Brix with empty coefficients only before the job
 // of a spillway analysed for Integrity (optVosk): only such a job carries
 // the model, so a Stability job read after it leaves the model alone.
-void ParseSpillwayJobText(Project& project, const std::string& jobText, int spillwayIndex);
+// A table line the records cannot keep as stored is read as the spillway
+// engine reads it (columns 11-70; a profile point without a station is kept
+// for the writer to leave out), and a note naming it and saying what a save
+// writes goes to *notes when given.
+void ParseSpillwayJobText(Project& project, const std::string& jobText, int spillwayIndex,
+                          std::vector<std::string>* notes = nullptr);
 
 // True when either hydrograph distribution, or any of the six distributions
 // of any listed material of the spillway, has a kind other than 0.

@@ -77,12 +77,15 @@ int ConvertAll(RunContext& c) {
     ResetProjectData(read);
     read.sampleInstances = "1";
     read.currentInputFile = deck.string();
+    DeckNotes notes;
     try {
-      ReadInputFile(read, deck.string());
+      notes = ReadInputFile(read, deck.string());
     } catch (const std::exception& e) {
       c.Message(RunIcon::Exclamation, "Error Message", FileOpenErrorText(deck.string(), e.what()));
       break;
     }
+    // The converted deck is a save: what it rewrites is said as on opening.
+    if (!notes.empty()) c.Message(RunIcon::Exclamation, "Data Check", DataCheckText(deck.string(), notes));
     c.ShowConverting(deck.string());
     const std::string name = deck.filename().string();
     const std::string output = (target / (name.substr(0, name.find('.')) + "P.p2c")).string();

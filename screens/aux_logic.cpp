@@ -9,6 +9,7 @@
 #include "project/fields.h"
 #include "project/input_store.h"
 #include "project/project.h"
+#include "screens/entry.h"
 
 namespace quelda {
 
@@ -364,6 +365,7 @@ CondKeyResult CondKey(char32_t k, int row, const std::string& typed) {
     return out;
   }
   if (k > 0x7f) return out;  // the grid holds plain characters only
+  if (typed.size() >= kGridCellWidth) return out;  // the cell holds a whole field
   out.accepted = true;
   out.typed += static_cast<char>(k);
   out.cell = out.typed;

@@ -107,7 +107,8 @@ KeyVerdict NumberBoxKey(char32_t key, BoxKind kind, const std::u32string& text, 
   return NumberTextAllowed(after, kind) ? KeyVerdict::Accept : KeyVerdict::Refuse;
 }
 
-std::string CellTypingBuffer::Type(char c) {
+std::optional<std::string> CellTypingBuffer::Type(char c) {
+  if (text_.size() >= kGridCellWidth) return std::nullopt;
   text_ += c;
   return text_;
 }

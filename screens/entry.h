@@ -13,6 +13,7 @@
 // the cell's text. Typed text is never tested as a number ("1-2..3" passes).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -54,14 +55,21 @@ bool NumberTextAllowed(const std::u32string& text, BoxKind kind);
 KeyVerdict NumberBoxKey(char32_t key, BoxKind kind, const std::u32string& text, int selectionStart,
                         int selectionLength);
 
+// Every grid cell goes into a ten-column field of the deck or a job, and
+// every reader (the engines, the checkers, the deck reader) takes those ten
+// columns only: a cell takes no more characters as it is typed, so what the
+// grid shows is what a save keeps and an open shows again.
+inline constexpr std::size_t kGridCellWidth = 10;
+
 // The typing buffer of one grid.
 class CellTypingBuffer {
  public:
   // A new current cell, a click, or Enter: the next key replaces the cell.
   void Clear() { text_.clear(); }
   const std::string& Text() const { return text_; }
-  // An accepted character: the cell's new text.
-  std::string Type(char c);
+  // An accepted character: the cell's new text; nothing when the cell
+  // already holds kGridCellWidth characters (the key is refused).
+  std::optional<std::string> Type(char c);
   // Backspace on a cell showing `cellText`: the cell's new text, or nothing
   // when there is nothing to remove.
   std::optional<std::string> Backspace(const std::string& cellText);

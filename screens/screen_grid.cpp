@@ -81,7 +81,11 @@ void ScreenGrid::TypeKey(KeyVerdict verdict, char c) {
       QApplication::beep();
       return;
     case KeyVerdict::Accept:
-      if (dataCell) WriteCell(r, k, typing_.Type(c));
+      if (!dataCell) return;
+      if (auto t = typing_.Type(c))
+        WriteCell(r, k, *t);
+      else
+        QApplication::beep();  // the cell holds a whole field
       return;
     case KeyVerdict::Backspace:
       if (!dataCell) return;

@@ -642,6 +642,23 @@ TEST_F(AppCommandLineDeck, FileThatIsNoDeckKeepsTheProgramRunning) {
   }
 }
 
+// A command-line deck the reader cannot keep as stored opens and says once
+// what a save will rewrite.
+TEST_F(AppCommandLineDeck, DeckWithRowsASaveRewritesOpensWithADataCheck) {
+  const QString dir = MakeProject("Notes");
+  const QString deck = dir + "/SURFNOTE.QLC";
+  ASSERT_TRUE(QFile::copy(QUELDA_TEST_DATA "/project/surfnote.QLC", deck));
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC", deck}), Frame::StartResult::Running);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, QString("Data Check"));
+  EXPECT_EQ(messages[0].text, deck + "\nThe deck is read as the engines read it. A save will rewrite:\n"
+                                     "ASSURFACE table of auxiliary spillway 1: row 2 holds \"BM-1\" past column 70, "
+                                     "which no program reads; a save leaves it out.");
+  EXPECT_EQ(f.project().currentInputFile, deck.toStdString());
+  EXPECT_TRUE(f.Home()->mnuSaveAs->isEnabled());
+}
+
 // ------------------------------------------------------------ window registry
 
 using AppRegistry = AppFixture;

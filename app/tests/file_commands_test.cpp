@@ -353,6 +353,37 @@ TEST_F(FileCommands, OpenFileThatDoesNotOpenChangesNothing) {
   EXPECT_EQ(readLines(deck.toStdString()).front(), "QUELDA    10/06/2022Edited");
 }
 
+// A deck the engines run but the reader cannot keep as stored opens, read as
+// the engines read it, and the engineer is told once which record a save
+// will rewrite; after the save the deck opens without a word.
+TEST_F(FileCommands, OpenFileSaysOnceWhatASaveWillRewrite) {
+  Frame f;
+  Open(f, "A");
+  const QString deck = Copy("project/optword.QLC", "OPTWORD.QLC");
+  Choose(deck);
+  OpenFile(f, f.Home());
+  std::vector<Message> checks;
+  for (const auto& m : messages)
+    if (m.title == "Data Check") checks.push_back(m);
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].text, deck + "\nThe deck is read as the engines read it. A save will rewrite:\n"
+                                   "OPTION: the analysis \"NONE\" (columns 41-50) is read as the engines read "
+                                   "column 41, no breach analysis; a save writes \"NOBREACH\".");
+  EXPECT_EQ(checks[0].icon, MsgIcon::Exclamation);
+  Project& p = f.project();
+  EXPECT_EQ(p.currentInputFile, deck.toStdString());
+  EXPECT_EQ(p.inputs.Option("frmProjectInformation.optNoBreachAnalysis"), -1);
+
+  Choose(deck);
+  answers = {QMessageBox::Yes};
+  ASSERT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
+  EXPECT_EQ(readLines(deck.toStdString())[1], "OPTION    SIMPLE    EARTH               NOBREACH  ");
+  messages.clear();
+  Choose(deck);
+  OpenFile(f, f.Home());
+  for (const auto& m : messages) EXPECT_NE(m.title, QString("Data Check")) << m.text.toStdString();
+}
+
 TEST_F(FileCommands, NewFileStartsFromTheDefaults) {
   Frame f;
   Open(f, "A");

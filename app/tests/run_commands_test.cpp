@@ -320,6 +320,26 @@ TEST_F(RunCommands, ConvertAllWritesEveryDeckIntoNew) {
   EXPECT_EQ(LastText(), "The folder New already exists in the project directory.");
 }
 
+// A deck the engines run but a save rewrites is converted too, and what the
+// conversion rewrote is said once, as on opening it.
+TEST_F(RunCommands, ConvertAllConvertsADeckASaveRewritesAndSaysSo) {
+  Frame f;
+  Open(f);
+  const QString noted = dir + "/NOTE.QLC";
+  ASSERT_TRUE(QFile::copy(QUELDA_TEST_DATA "/project/optword.QLC", noted));
+  answers = {QMessageBox::No};
+  f.Home()->mnuConvertAll->trigger();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(LastTitle(), QString("Data Check"));
+  EXPECT_EQ(LastText(), noted + "\nThe deck is read as the engines read it. A save will rewrite:\n"
+                                "OPTION: the analysis \"NONE\" (columns 41-50) is read as the engines read column "
+                                "41, no breach analysis; a save writes \"NOBREACH\".");
+  EXPECT_TRUE(QFile::exists(dir + "/New/EXAMPLEP.p2c"));
+  ASSERT_TRUE(QFile::exists(dir + "/New/NOTEP.p2c"));
+  EXPECT_EQ(testsupport::readLines((dir + "/New/NOTEP.p2c").toStdString())[1],
+            "OPTION    SIMPLE    EARTH               NOBREACH  ");
+}
+
 TEST_F(RunCommands, CancelEndsTheRunningProgramAndTheRun) {
   Frame f;
   Open(f);

@@ -441,13 +441,21 @@ TEST(DeckWriter, PrincipalSpillwayRecordsFollowTheStructureTableAndType) {
   }
 }
 
-TEST(DeckWriter, OpenFieldsAreWrittenAsTyped) {
+// An open last field ends the line without filling, and keeps the ten
+// columns every reader takes of it: what went past them would be lost on the
+// next open, and the deck would change from save to save.
+TEST(DeckWriter, OpenFieldsEndTheLineWithinTheirTenColumns) {
   Project p;
   p.inputs.SetCheck("frmHydrographData.chk10daydrawdown", 1);
   p.inputs.SetText("frmHydrographData.txtDrawdownTime", "123456789012");
+  p.inputs.SetText("frmDamSurface.txtUpRCI", "5.12345678901");
   auto lines = DamLines(p);
-  EXPECT_EQ(lines[1].size(), 82u);
-  EXPECT_EQ(lines[1].substr(40), "DRAWDOWN            PERCENT   123456789012");
+  EXPECT_EQ(lines[1].substr(40), "DRAWDOWN            PERCENT   1234567890");
+  EXPECT_EQ(LineStarting(lines, "UPSTREAM"), "UPSTREAM            5.12345678");
+  p.inputs.SetText("frmDamSurface.txtUpRCI", "");
+  p.inputs.SetText("frmHydrographData.txtDrawdownTime", "24");
+  lines = DamLines(p);
+  EXPECT_EQ(lines[1].substr(40), "DRAWDOWN            PERCENT   24");
   EXPECT_EQ(LineStarting(lines, "UPSTREAM"), "UPSTREAM            ");
 }
 
@@ -708,17 +716,15 @@ TEST(DeckReader, OptionRecordBreachWords) {
     EXPECT_EQ(p.inputs.Option("frmProjectInformation.optBare"), -1);
     EXPECT_EQ(p.inputs.Option("frmPSType.optNone"), -1);
   }
-  // Any other word could not be written back: the deck is refused.
+  // Any other word is read as the engines read column 41, and noted: the
+  // save writes the analysis's own word.
   TempDir dir{"quelda-deck-"};
   Project p;
-  try {
-    ReadInputFile(p, dir.write("o.QLC", "OPTION    COEFF     BARESOIL  NOPS      OTHER\r\n"));
-    ADD_FAILURE() << "read";
-  } catch (const DeckReadError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "The OPTION record's analysis word \"OTHER\" (columns 41-50) is none of NOBREACH, NOBA, DRAWDOWN, "
-              "BREACH and INTERNAL");
-  }
+  const DeckNotes notes =
+      ReadInputFile(p, dir.write("o.QLC", "OPTION    COEFF     BARESOIL  NOPS      OTHER\r\n"));
+  EXPECT_EQ(p.inputs.Option("frmProjectInformation.optOvertoppingBreachAnalysis"), -1);
+  EXPECT_EQ(notes, DeckNotes{"OPTION: the analysis \"OTHER\" (columns 41-50) is read as the engines read column 41, "
+                             "overtopping breach analysis; a save writes \"BREACH\"."});
 }
 
 TEST(DeckReader, LfAndCrLineEndsReadAlike) {

@@ -5,6 +5,7 @@
 
 #include <utime.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -519,6 +520,36 @@ TEST(JobTextBuild, IntegrityWithoutMaterialsHasAnEmptyTable) {
   EXPECT_EQ(std::vector<std::string>(at, at + 4), middle);
 }
 
+// The last field of a table line ends the line unfilled, within the ten
+// columns that the parser and the spillway engine read: a value typed longer
+// is written as they read it, so the job agrees with the deck's own surface
+// table (which cuts it too) and reads back as it was written.
+TEST(JobTextBuild, TheLastFieldOfATableLineKeepsItsTenColumns) {
+  Project p = NewProject();
+  MaterialsThree(p);
+  auto& r = p.auxSpillwayRecords[0];
+  r.profile(2, 3) = "1048.123456";
+  r.conditions(5, 1) = "1.50000000009";
+  p.materialRecords(0, p.materialOrder(0, 1)).headcutIndex = "0.12345678901";
+  ASSERT_TRUE(BuildSpillwayJobText(p, 0, kDeck, {true}));
+  const auto lines = Lines(p.spillwayJobTexts[0]);
+  auto after = [&](const std::string& record) {
+    auto at = std::find_if(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.rfind(record, 0) == 0; });
+    return at == lines.end() || at + 1 == lines.end() ? std::string("<none>") : *(at + 1);
+  };
+  EXPECT_EQ(after("ASSPRFL").substr(50), Row({r.profile(1, 3)}).substr(10) + "1048.12345");
+  EXPECT_EQ(after("ASSURFACE").substr(60), "1.50000000");
+  EXPECT_EQ(after("ASMATERIAL").substr(60), "0.12345678");
+  // Read back, each is what was written.
+  Project q = p;
+  ForgetSpillwayData(q);
+  std::vector<std::string> notes;
+  ParseSpillwayJobText(q, p.spillwayJobTexts[0], 0, &notes);
+  EXPECT_EQ(notes, std::vector<std::string>{});
+  EXPECT_EQ(q.auxSpillwayRecords[0].profile(2, 3), "1048.12345");
+}
+
 TEST(JobTextBuild, SamplingBlockRules) {
   // A percent-clay distribution of a material given by detachment rate
   // makes a block that holds only its record and closing line.
@@ -1012,6 +1043,73 @@ TEST(JobTextParse, EachSpillwayParsedClearsTheHydrographDistributions) {
   ParseSpillwayJobText(p, Job({"POOLDATA"}), 1);
   EXPECT_EQ(p.hydrographDistributions[1].kind, 0);
   EXPECT_EQ(p.hydrographDistributions[1].parameter1, "");
+}
+
+// A profile line the record cannot keep as stored is read as the spillway
+// engine reads it, columns 11-70, and noted; nothing is refused.
+TEST(JobTextParse, ProfileLinesAreReadAsTheEngineReadsThem) {
+  const std::string head = "ASSPRFL table of auxiliary spillway 2: ";
+  const struct {
+    const char* what;
+    std::string line;
+    std::vector<std::string> points;  // station, elevation of points 1-3
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"third elevation past its field", Row({"0", "10", "5", "11", "9"}) + "1048.123456",
+       {"0", "10", "5", "11", "9", "1048.12345"},
+       {head + "point 3 has the elevation \"1048.123456\", longer than its columns 61-70; it is read as the "
+               "spillway engine reads it, \"1048.12345\", and a save writes that."}},
+      {"a note past column 70", Row({"0", "10", "5", "11", "9", "12"}) + "BM-1",
+       {"0", "10", "5", "11", "9", "12"},
+       {head + "the line \"0         10        5         11        9         12\" holds \"BM-1\" past column 70, "
+               "which no program reads; a save leaves it out."}},
+      {"a point without its station", Row({"0", "10", "", "11", "9", "12"}),
+       {"0", "10", "", "11", "9", "12"},
+       {head + "point 2 has the elevation \"11\" but no station; a save leaves the point out, as it leaves out "
+               "every point without a station."}},
+      {"a long elevation and a note", Row({"0", "10", "5", "11", "9"}) + "1048.123456 BM-1",
+       {"0", "10", "5", "11", "9", "1048.12345"},
+       {head + "point 3 has the elevation \"1048.123456\", longer than its columns 61-70; it is read as the "
+               "spillway engine reads it, \"1048.12345\", and a save writes that.",
+        head + "the line \"0         10        5         11        9         1048.12345\" holds \"BM-1\" past "
+               "column 70, which no program reads; a save leaves it out."}},
+      {"a line a save keeps", Row({"0", "10", "5", "11", "9"}) + "12",
+       {"0", "10", "5", "11", "9", "12"},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Project p = NewProject();
+    std::vector<std::string> notes;
+    ParseSpillwayJobText(p, Job({"ASSPRFL   41", c.line, "ENDTABLE"}), 1, &notes);
+    EXPECT_EQ(notes, c.notes);
+    const auto& r = p.auxSpillwayRecords[1];
+    EXPECT_EQ((std::vector<std::string>{r.profile(1, 1), r.profile(2, 1), r.profile(1, 2), r.profile(2, 2),
+                                        r.profile(1, 3), r.profile(2, 3)}),
+              c.points);
+  }
+}
+
+// The last fields of the conditions and material lines, written within
+// their columns 61-70 and read from them, are read the same way from a job
+// that has them longer, and noted.
+TEST(JobTextParse, LastFieldsLongerThanTheirColumnsAreNoted) {
+  Project p = NewProject();
+  SetSpillwayScreen(p, 1, "S2", true, "optVosk");
+  std::vector<std::string> notes;
+  ParseSpillwayJobText(p,
+                       Job({"ASSURFACE 41", Row({"0", "100", "5", "0.9", "1"}) + "1.50000000009", "ENDTABLE",
+                            "ASMATERIAL", Row({"1", "15", "0.003", "30", "105"}) + "0.12345678901", "ENDTABLE"}),
+                       1, &notes);
+  EXPECT_EQ(notes, (std::vector<std::string>{
+                       "job's ASSURFACE table of auxiliary spillway 2: reach 1 has the rooting depth "
+                       "\"1.50000000009\", longer than its columns 61-70; it is read as the spillway engine reads it, "
+                       "\"1.50000000\", and a save writes that.",
+                       "ASMATERIAL table of auxiliary spillway 2: material 1 has the headcut erodibility index "
+                       "\"0.12345678901\", longer than its columns 61-70; it is read as the spillway engine reads it, "
+                       "\"0.12345678\", and a save writes that."}));
+  EXPECT_EQ(p.auxSpillwayRecords[1].conditions(5, 1), "1.50000000");
+  EXPECT_EQ(p.materialRecords(1, 1).headcutIndex, "0.12345678");
 }
 
 TEST(JobTextParse, TableWithoutEndRunsToTheEndOfTheText) {

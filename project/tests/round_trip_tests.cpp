@@ -1,8 +1,9 @@
 // Open and save, twice: for every deck the reader accepts, the second save
 // gives the bytes of the first (a deck must never drift from save to save).
 // Covers every deck of the test data, the example, and decks that used to
-// drift; a deck the reader cannot take whole is refused with a reason that
-// names the record.
+// drift; a deck the engines run opens, with a note for each record a save
+// will rewrite; what the engines cannot run either is refused with a reason
+// that names the record.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,13 +27,15 @@ namespace {
 
 const fs::path kExample = fs::path(QUELDA_SOURCE_DIR) / "examples" / "Example" / "EXAMPLE.QLC";
 
-// Opens `deck` as the Open File command does (a fresh input, then the read).
-void Open(Project& p, const fs::path& deck) {
+// Opens `deck` as the Open File command does (a fresh input, then the read);
+// the notes of the read.
+DeckNotes Open(Project& p, const fs::path& deck) {
   InitializeDataModel(p, fs::path(QUELDA_TEST_DATA) / "no-install");
   UnloadInputScreens(p);
   ResetProjectData(p);
-  ReadInputFile(p, deck.string());
+  DeckNotes notes = ReadInputFile(p, deck.string());
   p.currentInputFile = deck.string();
+  return notes;
 }
 
 // The deck and its job files as one text. A MODIFIED record carries the time
@@ -166,9 +169,9 @@ TEST(DeckRoundTrip, DecksThatUsedToDriftSaveTheSameBytesTwice) {
   }
 }
 
-// What the next save could not write back as it was read.
-TEST(DeckRoundTrip, ALineThatCannotBeTakenWholeIsRefusedNamingItsRecord) {
-  // Edits of the line after the first line starting with `keyword`.
+// What the engines cannot run either stays refused, naming the record.
+TEST(DeckRoundTrip, ALineTheEnginesCannotRunIsRefusedNamingItsRecord) {
+  // Edits of the line `offset` lines after the first line starting with `keyword`.
   const struct {
     const char* what;
     const char* keyword;
@@ -176,17 +179,6 @@ TEST(DeckRoundTrip, ALineThatCannotBeTakenWholeIsRefusedNamingItsRecord) {
     std::function<std::string(const std::string&)> edit;
     const char* reason;
   } cases[] = {
-      {"job profile line shifted right by 10 columns", "ASSPRFL", 1,
-       [](const std::string& l) { return "          " + l; },
-       "the ASSPRFL profile table holds text past column 70: \"-300      1046.0    -100      1047.5    0         "
-       "1048.0\""},
-      {"job profile point without its station", "ASSPRFL", 1,
-       [](const std::string& l) { return l.substr(0, 30) + std::string(10, ' ') + l.substr(40); },
-       "point 2 of the ASSPRFL profile table has the elevation \"1047.5\" but no station"},
-      {"deck surface row without its station", "ASSURFACE 1", 1,
-       [](const std::string& l) { return std::string(20, ' ') + l.substr(20); },
-       "row 1 of the ASSURFACE table of spillway 1 has no station: \"1046.0    5.0       0.9       1         "
-       "1.5\""},
       {"structure table whose ENDTABLE is shifted", "UPSTREAM", -1,
        [](const std::string& l) { return "      " + l; },
        "The STRUCTURE table holds the line \"ENDTABLE\", a record in a table (is its ENDTABLE missing or "
@@ -196,9 +188,8 @@ TEST(DeckRoundTrip, ALineThatCannotBeTakenWholeIsRefusedNamingItsRecord) {
        "table there"},
       {"blank crest row before others", "CRESTPRFL", 2, [](const std::string&) { return std::string(30, ' '); },
        "Row 2 of the CRESTPRFL table has no station or elevation (\"\"): a save would end the table there"},
-      {"analysis word cut by a shifted OPTION record", "OPTION", 0, [](const std::string& l) { return "   " + l; },
-       "The OPTION record's analysis word \"NOBREAC\" (columns 41-50) is none of NOBREACH, NOBA, DRAWDOWN, "
-       "BREACH and INTERNAL"},
+      {"tailwater row without its outflow", "TAILWATER", 1, [](const std::string& l) { return l.substr(0, 20); },
+       "Row 1 of the TAILWATER table has no elevation or outflow (\"1020.0\"): a save would end the table there"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -219,6 +210,315 @@ TEST(DeckRoundTrip, ALineThatCannotBeTakenWholeIsRefusedNamingItsRecord) {
     }
     // Nothing was written beside the deck.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+  }
+}
+
+// The lines of a deck that a save changed: "-" and the old line, "+" and the
+// new one, in the deck's order around the lines both keep.
+std::vector<std::string> ChangedLines(const std::string& before, const std::string& after) {
+  // The save's own marks are no input: the time it marked the dam report,
+  // and the report's path, which names the deck's folder.
+  auto comparable = [](const std::string& text) {
+    auto lines = SplitLines(text);
+    for (auto& l : lines) {
+      if (l.rfind("MODIFIED", 0) == 0) l = "MODIFIED";
+      if (l.rfind("QUELDA    ", 0) == 0 && l.size() > 20 && l[10] >= '1' && l[10] <= '3') l = l.substr(0, 20);
+    }
+    return lines;
+  };
+  const auto a = comparable(before), b = comparable(after);
+  // Longest common subsequence, small decks only.
+  std::vector<std::vector<int>> l(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+  for (size_t i = a.size(); i-- > 0;)
+    for (size_t j = b.size(); j-- > 0;)
+      l[i][j] = a[i] == b[j] ? l[i + 1][j + 1] + 1 : std::max(l[i + 1][j], l[i][j + 1]);
+  std::vector<std::string> out;
+  size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    if (i < a.size() && j < b.size() && a[i] == b[j]) {
+      ++i, ++j;
+    } else if (j == b.size() || (i < a.size() && l[i + 1][j] >= l[i][j + 1])) {
+      out.push_back("-" + a[i++]);
+    } else {
+      out.push_back("+" + b[j++]);
+    }
+  }
+  return out;
+}
+
+// Decks the engines run that the reader cannot keep as stored, and a deck the
+// program saved with an elevation longer than its field: each opens, reads
+// as the engines read it, says once what a save will rewrite, and saves the
+// same bytes twice.
+TEST(DeckRoundTrip, DecksTheEnginesRunOpenWithTheirNotesAndSaveStable) {
+  const fs::path data = fs::path(QUELDA_TEST_DATA) / "project";
+  const std::string point3 = "ASSPRFL table of auxiliary spillway 1: point 3 has the elevation \"1048.123456\", "
+                             "longer than its columns 61-70; it is read as the spillway engine reads it, "
+                             "\"1048.12345\", and a save writes that.";
+  const struct {
+    const char* deck;
+    DeckNotes notes;
+    std::vector<std::string> changed;  // by the first save, deck and job lines
+  } cases[] = {
+      // Saved by the program with 1048.123456 typed for point 3: the job kept
+      // it as typed, the deck's surface table its first ten characters.
+      {"longelev.QLC",
+       {point3},
+       {"-          -300      1046.0    -100      1047.5    0         1048.123456",
+        "+          -300      1046.0    -100      1047.5    0         1048.12345"}},
+      // A surveyor's note in columns 71-74 of a surface row.
+      {"surfnote.QLC",
+       {"ASSURFACE table of auxiliary spillway 1: row 2 holds \"BM-1\" past column 70, which no program reads; a "
+        "save leaves it out."},
+       {"-          -100      1047.5    5.0       0.9       1         1.5       BM-1",
+        "+          -100      1047.5    5.0       0.9       1         1.5       "}},
+      // Point 2 has an elevation and no station, in the surface table and in
+      // the job: the writer leaves the point out of both.
+      {"nostation.QLC",
+       {"ASSPRFL table of auxiliary spillway 1: point 2 has the elevation \"1047.5\" but no station; a save leaves "
+        "the point out, as it leaves out every point without a station.",
+        "ASSURFACE table of auxiliary spillway 1: row 2 (\"1047.5    5.0       0.9       1         1.5\") has no "
+        "station; a save leaves the point out, as it leaves out every point without a station."},
+       {"-                    1047.5    5.0       0.9       1         1.5       ",
+        "-          -300      1046.0              1047.5    0         1048.0",
+        "-          100       1047.6    250       1044.0    450       1036.0",
+        "-          700       1024.0                                  ",
+        "+          -300      1046.0    0         1048.0    100       1047.6",
+        "+          250       1044.0    450       1036.0    700       1024.0",
+        "-          -300      -100      5.0       0.9       1         1.5",
+        "-          -100      0         5.0       0.9       1         1.5",
+        "+          -300      0         5.0       0.9       1         1.5"}},
+      // An analysis word of the engines' own reading: N, no breach.
+      {"optword.QLC",
+       {"OPTION: the analysis \"NONE\" (columns 41-50) is read as the engines read column 41, no breach analysis; "
+        "a save writes \"NOBREACH\"."},
+       {"-OPTION    SIMPLE    EARTH               NONE      ", "+OPTION    SIMPLE    EARTH               NOBREACH  "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.deck);
+    TempDir dir{"quelda-roundtrip-"};
+    const fs::path deck = dir.path / c.deck;
+    fs::copy_file(data / c.deck, deck);
+    const std::string stored = readFile(deck);
+    Project p;
+    EXPECT_EQ(Open(p, deck), c.notes);
+    // What the grid shows is what the deck's own surface table holds.
+    const auto lines = SplitLines(readFile(deck));
+    auto surface = std::find_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.rfind("ASSURFACE 1", 0) == 0; });
+    ASSERT_NE(surface, lines.end());
+    EXPECT_EQ(p.auxSpillwayRecords[0].profile(2, 3), TrimBlanks((surface + 3)->substr(20, 10)));
+    std::string message;
+    ASSERT_TRUE(SaveDeck(p, deck.string(), &message)) << message;
+    const std::string first = SavedBytes(deck);
+    EXPECT_EQ(ChangedLines(stored, readFile(deck)), c.changed);
+    EXPECT_EQ(OpenAndSave(deck), first);
+    // The saved deck opens without a note.
+    Project again;
+    EXPECT_EQ(Open(again, deck), DeckNotes{});
+  }
+}
+
+// A profile spillway's points come from its job, read after the deck's own
+// surface table: a surface row that the job gives another point, or none,
+// is noted with what the save writes.
+TEST(DeckRoundTrip, SurfaceRowsTheJobRewritesAreNoted) {
+  const struct {
+    const char* what;
+    const char* keyword;
+    int offset;
+    std::function<std::string(const std::string&)> edit;
+    const char* note;
+    std::vector<std::string> savedRows;  // the first two rows of the saved surface table
+  } cases[] = {
+      {"surface row without its station", "ASSURFACE 1", 1,
+       [](const std::string& l) { return std::string(20, ' ') + l.substr(20); },
+       "ASSURFACE table of auxiliary spillway 1: row 1 (\"1046.0    5.0       0.9       1         1.5\") differs "
+       "from point 1 of the spillway's job (ASSPRFL table); a save writes the job's station \"-300\" and elevation "
+       "\"1046.0\".",
+       {"          -300      1046.0    5.0       0.9       1         1.5       ",
+        "          -100      1047.5    5.0       0.9       1         1.5       "}},
+      {"job point without station or elevation", "ASSPRFL", 1,
+       [](const std::string& l) { return l.substr(0, 30) + std::string(20, ' ') + l.substr(50); },
+       "ASSURFACE table of auxiliary spillway 1: row 2 (\"-100      1047.5    5.0       0.9       1         1.5\") "
+       "has no station in the spillway's job (ASSPRFL table); a save leaves the point out, as it leaves out every "
+       "point without a station.",
+       {"          -300      1046.0    5.0       0.9       1         1.5       ",
+        "          0         1048.0    5.0       0.9       1         1.5       "}}
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto lines = ExampleLines();
+    auto at = std::find_if(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.rfind(c.keyword, 0) == 0; });
+    ASSERT_NE(at, lines.end());
+    *(at + c.offset) = c.edit(*(at + c.offset));
+    TempDir dir{"quelda-roundtrip-"};
+    const fs::path deck = dir.path / "EDITED.QLC";
+    quelda::testsupport::writeFile(deck, Joined(lines));
+    Project p;
+    EXPECT_EQ(Open(p, deck), DeckNotes{c.note});
+    std::string message;
+    ASSERT_TRUE(SaveDeck(p, deck.string(), &message)) << message;
+    const auto saved = SplitLines(readFile(deck));
+    auto surface = std::find_if(saved.begin(), saved.end(),
+                                [](const std::string& l) { return l.rfind("ASSURFACE 1", 0) == 0; });
+    ASSERT_NE(surface, saved.end());
+    ASSERT_GT(saved.end() - surface, 2);
+    EXPECT_EQ(std::vector<std::string>(surface + 1, surface + 3), c.savedRows);
+    const std::string first = SavedBytes(deck);
+    EXPECT_EQ(OpenAndSave(deck), first);
+  }
+}
+
+// The last field of a record holds ten columns, in the grid, the writer and
+// every reader: a deck saved by an earlier version with a longer value there
+// (it wrote such fields as typed) opens, reads the value as the engines do,
+// names the record, and its first save writes the value cut to its columns.
+TEST(DeckRoundTrip, LastFieldsStoredLongerThanTheirColumnsAreReadAsTheEnginesReadThem) {
+  const fs::path data = fs::path(QUELDA_TEST_DATA) / "project";
+  const struct {
+    const char* source;
+    const char* keyword;
+    const char* stored;  // the record as the earlier version wrote it
+    const char* note;
+    const char* saved;
+  } cases[] = {
+      {"optword.QLC", "UPSTREAM", "UPSTREAM  3.0       5.00000000001",
+       "UPSTREAM: the retardance curve index \"5.00000000001\", longer than its columns 21-30; it is read as the "
+       "engines read it, \"5.00000000\", and a save writes that.",
+       "UPSTREAM  3.0       5.00000000"},
+      {"optword.QLC", "DWNSTREAM", "DWNSTREAM 2.5       5.0       0.8       1         15        0.02000000001",
+       "DWNSTREAM: the particle diameter \"0.02000000001\", longer than its columns 61-70; it is read as the "
+       "engines read it, \"0.02000000\", and a save writes that.",
+       "DWNSTREAM 2.5       5.0       0.8       1         15        0.02000000"},
+      {"drawdown.QLC", "OPTION", "OPTION    SIMPLE    BARESOIL  NOPS      DRAWDOWN  50        FEET      120.0000001",
+       "OPTION: the drawdown reference time \"120.0000001\", longer than its columns 71-80; it is read as the "
+       "engines read it, \"120.000000\", and a save writes that.",
+       "OPTION    SIMPLE    BARESOIL  NOPS      DRAWDOWN  50        FEET      120.000000"},
+      {"hood.QLC", "HCMODEL", "HCMODEL   2         120       1.0       500       0.20000000001",
+       "HCMODEL: the critical shear stress \"0.20000000001\", longer than its columns 51-60; it is read as the "
+       "engines read it, \"0.20000000\", and a save writes that.",
+       "HCMODEL   2         120       1.0       500       0.20000000"},
+      {"full.QLC", "CONDUIT", "CONDUIT   0.5       0.5       85        50        BM-1",
+       "CONDUIT: the line \"CONDUIT   0.5       0.5       85        50\" holds \"BM-1\" past column 50, which no "
+       "program reads; a save leaves it out.",
+       "CONDUIT   0.5       0.5       85        50"},
+      // Its job gives the spillway the same value, within the job's field.
+      {"optword.QLC", "ASSURFACE 1", "ASSURFACE 1RIGHT AUX3.0       100      10.5       600.0000000001",
+       "ASSURFACE record of auxiliary spillway 1: the end of the constructed exit channel \"600.0000000001\" "
+       "(columns 51 on) is read as \"600\"; a save writes \"600\".",
+       "ASSURFACE 1RIGHT AUX3.0       100      10.5       600"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    auto lines = SplitLines(readFile(data / c.source));
+    auto at = std::find_if(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.rfind(c.keyword, 0) == 0; });
+    ASSERT_NE(at, lines.end());
+    *at = c.stored;
+    TempDir dir{"quelda-roundtrip-"};
+    const fs::path deck = dir.path / "LONG.QLC";
+    quelda::testsupport::writeFile(deck, Joined(lines));
+    Project p;
+    DeckNotes expected{c.note};
+    if (std::string(c.source) == "optword.QLC")
+      expected.insert(expected.begin(), "OPTION: the analysis \"NONE\" (columns 41-50) is read as the engines read "
+                                        "column 41, no breach analysis; a save writes \"NOBREACH\".");
+    EXPECT_EQ(Open(p, deck), expected);
+    std::string message;
+    ASSERT_TRUE(SaveDeck(p, deck.string(), &message)) << message;
+    const auto saved = SplitLines(readFile(deck));
+    EXPECT_EQ(saved[at - lines.begin()], c.saved);
+    const std::string first = SavedBytes(deck);
+    EXPECT_EQ(OpenAndSave(deck), first);
+  }
+}
+
+// Every spelling of the analysis that the dam engine and the checker take
+// (column 41, upper-cased): the deck opens with the analysis they read,
+// noted when the save writes another word, and saves stable.
+TEST(DeckRoundTrip, EveryAnalysisSpellingTheEnginesTakeOpensWithTheirAnalysis) {
+  const fs::path data = fs::path(QUELDA_TEST_DATA) / "project";
+  const std::string pi = "frmProjectInformation.";
+  const struct {
+    const char* source;  // the stored deck whose OPTION record is edited
+    const char* fields;  // columns 41 on of the edited record
+    const char* option;  // the analysis read
+    int drawdown;
+    const char* saved;  // columns 41 on of the saved record
+    const char* note;   // "" when the save writes the same word
+  } cases[] = {
+      {"optword.QLC", "NONE      ", "optNoBreachAnalysis", 0, "NOBREACH  ",
+       "OPTION: the analysis \"NONE\" (columns 41-50) is read as the engines read column 41, no breach analysis; a "
+       "save writes \"NOBREACH\"."},
+      {"optword.QLC", "nobreach  ", "optNoBreachAnalysis", 0, "NOBREACH  ",
+       "OPTION: the analysis \"nobreach\" (columns 41-50) is read as the engines read column 41, no breach "
+       "analysis; a save writes \"NOBREACH\"."},
+      {"optword.QLC", "N", "optNoBreachAnalysis", 0, "NOBREACH  ",
+       "OPTION: the analysis \"N\" (columns 41-50) is read as the engines read column 41, no breach analysis; a "
+       "save writes \"NOBREACH\"."},
+      {"optword.QLC", "NOBREACH  ", "optNoBreachAnalysis", 0, "NOBREACH  ", ""},
+      {"optword.QLC", "NOBA      ", "optNoBreachAnalysis", 0, "NOBREACH  ", ""},
+      {"hood.QLC", "BREACH    ", "optOvertoppingBreachAnalysis", 0, "BREACH    ", ""},
+      {"hood.QLC", "b", "optOvertoppingBreachAnalysis", 0, "BREACH    ",
+       "OPTION: the analysis \"b\" (columns 41-50) is read as the engines read column 41, overtopping breach "
+       "analysis; a save writes \"BREACH\"."},
+      {"hood.QLC", "OVERTOP   ", "optOvertoppingBreachAnalysis", 0, "BREACH    ",
+       "OPTION: the analysis \"OVERTOP\" (columns 41-50) is read as the engines read column 41, overtopping "
+       "breach analysis; a save writes \"BREACH\"."},
+      // A word that does not start in column 41: the engines read a blank.
+      {"optword.QLC", " NOBREACH ", "optOvertoppingBreachAnalysis", 0, "BREACH    ",
+       "OPTION: the analysis \"NOBREACH\" (columns 41-50) is read as the engines read column 41, overtopping "
+       "breach analysis; a save writes \"BREACH\"."},
+      {"full.QLC", "INTERNAL  ", "optInternalErosionBreachAnalysis", 0, "INTERNAL  ", ""},
+      {"full.QLC", "internal  ", "optInternalErosionBreachAnalysis", 0, "INTERNAL  ",
+       "OPTION: the analysis \"internal\" (columns 41-50) is read as the engines read column 41, internal "
+       "erosion breach analysis; a save writes \"INTERNAL\"."},
+      {"full.QLC", "I", "optInternalErosionBreachAnalysis", 0, "INTERNAL  ",
+       "OPTION: the analysis \"I\" (columns 41-50) is read as the engines read column 41, internal erosion "
+       "breach analysis; a save writes \"INTERNAL\"."},
+      {"drawdown.QLC", "DRAWDOWN  50        FEET      120", "optNoBreachAnalysis", 1,
+       "DRAWDOWN  50        FEET      120", ""},
+      {"drawdown.QLC", "drawdown  50        FEET      120", "optNoBreachAnalysis", 1,
+       "DRAWDOWN  50        FEET      120",
+       "OPTION: the analysis \"drawdown\" (columns 41-50) is read as the engines read column 41, drawdown; a save "
+       "writes \"DRAWDOWN\"."},
+      {"drawdown.QLC", "D         50        FEET      120", "optNoBreachAnalysis", 1,
+       "DRAWDOWN  50        FEET      120",
+       "OPTION: the analysis \"D\" (columns 41-50) is read as the engines read column 41, drawdown; a save writes "
+       "\"DRAWDOWN\"."},
+      // The reference unit as the dam engine reads it: FEET in any case, else
+      // a percentage.
+      {"drawdown.QLC", "DRAWDOWN  50        feet      120", "optNoBreachAnalysis", 1,
+       "DRAWDOWN  50        FEET      120",
+       "OPTION: the drawdown reference unit \"feet\" (columns 61-70) is read as the dam engine reads it, feet; a "
+       "save writes \"FEET\"."},
+      {"drawdown.QLC", "DRAWDOWN  50                  120", "optNoBreachAnalysis", 1,
+       "DRAWDOWN  50        PERCENT   120",
+       "OPTION: the drawdown reference unit \"\" (columns 61-70) is read as the dam engine reads it, percent; a "
+       "save writes \"PERCENT\"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " \"" + c.fields + "\"");
+    auto lines = SplitLines(readFile(data / c.source));
+    auto option = std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.rfind("OPTION", 0) == 0; });
+    ASSERT_NE(option, lines.end());
+    const std::string head = option->substr(0, 40);
+    *option = head + c.fields;
+    TempDir dir{"quelda-roundtrip-"};
+    const fs::path deck = dir.path / "ANALYSIS.QLC";
+    quelda::testsupport::writeFile(deck, Joined(lines));
+    Project p;
+    EXPECT_EQ(Open(p, deck), std::string(c.note).empty() ? DeckNotes{} : DeckNotes{c.note});
+    EXPECT_EQ(p.inputs.Option(pi + c.option), -1);
+    EXPECT_EQ(p.inputs.Check("frmHydrographData.chk10daydrawdown"), c.drawdown);
+    std::string message;
+    ASSERT_TRUE(SaveDeck(p, deck.string(), &message)) << message;
+    const std::string first = SavedBytes(deck);
+    EXPECT_EQ(SplitLines(readFile(deck))[1], head + c.saved);
+    EXPECT_EQ(OpenAndSave(deck), first);
   }
 }
 

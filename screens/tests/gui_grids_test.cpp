@@ -33,6 +33,12 @@ TEST_F(ScreenGrids, TypingReplacesTheCellAndRefusesLetters) {
   g->SetCurrentCell(4, 2);
   QTest::keyClicks(g, "1-2..3");
   EXPECT_EQ(inputs().Cell(name, 4, 2), "1-2..3");
+  // A cell takes the ten characters of its deck field: the eleventh key is
+  // refused and the cell shows what a save keeps.
+  g->SetCurrentCell(5, 1);
+  QTest::keyClicks(g, "1048.123456");
+  EXPECT_EQ(inputs().Cell(name, 5, 1), "1048.12345");
+  EXPECT_EQ(Cell(g, 5, 1), "1048.12345");
   // The row numbers and headings stay.
   EXPECT_EQ(Cell(g, 7, 0), "7");
   EXPECT_EQ(Cell(g, 0, 3), "Reservoir Storage Volume, acre-ft");

@@ -415,6 +415,8 @@ TEST(AuxGrids, ConditionsEditorKeys) {
       {"b", 2, "7.6"},   {"A", 2, "10.0"}, {"bB", 2, "7.6!"}, {"1c", 2, "1c"},
       {"12c", 2, "12!"}, {"c", 3, "!"},    {"z", 3, "z"},     {"-1", 2, "1!"},
       {" ", 2, "!"},     {"1:2", 4, "12!"}, {"0.5", 5, "0.5"}, {"e", 2, "2.9"},
+      // A cell takes the ten characters of its deck field.
+      {"1.500000000009", 5, "1.50000000!!!!"},
   };
   for (const Case& c : cases) EXPECT_EQ(TypeCond(c.keys, c.row), c.cell) << c.keys << " row " << c.row;
 }

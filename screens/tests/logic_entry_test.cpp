@@ -2,7 +2,9 @@
 // buffer.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "screens/entry.h"
 
@@ -52,8 +54,22 @@ TEST(TypingBuffer, FirstKeyReplacesTheCellAndBackspaceStartsFromIt) {
   // Any sequence of accepted characters is kept as typed.
   b.Clear();
   std::string cell;
-  for (char c : std::string("1-2..3")) cell = b.Type(c);
+  for (char c : std::string("1-2..3")) cell = b.Type(c).value_or("refused");
   EXPECT_EQ(cell, "1-2..3");
+}
+
+TEST(TypingBuffer, ACellTakesTheTenCharactersOfItsDeckField) {
+  // An elevation typed with many digits keeps what its ten-column field
+  // keeps: the eleventh key is refused and the cell stays as it was.
+  CellTypingBuffer b;
+  std::vector<std::optional<std::string>> typed;
+  for (char c : std::string("1048.123456")) typed.push_back(b.Type(c));
+  EXPECT_EQ(typed[9], "1048.12345");
+  EXPECT_EQ(typed[10], std::nullopt);
+  EXPECT_EQ(b.Text(), "1048.12345");
+  // Backspace makes room for one more.
+  EXPECT_EQ(b.Backspace("1048.12345"), "1048.1234");
+  EXPECT_EQ(b.Type('9'), "1048.12349");
 }
 
 TEST(NumberBoxes, KindsByName) {
