@@ -135,7 +135,9 @@ void ScreenGrid::Delete() {
 }
 
 void ScreenGrid::Paste() {
-  PasteIntoGrid(*this);
+  // A pasted cell holds what a typed one can: what the grid shows is what a
+  // save keeps.
+  PasteIntoGrid(*this, static_cast<int>(kGridCellWidth));
   StoreAll();
 }
 

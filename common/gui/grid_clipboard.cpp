@@ -84,16 +84,16 @@ std::vector<PastedCell> PastedCells(const QString& clip, int top, int left, int 
   return cells;
 }
 
-void PasteTextIntoGrid(DataGrid& grid, const QString& clip) {
+void PasteTextIntoGrid(DataGrid& grid, const QString& clip, int maxLength) {
   const GridRect s = grid.Selection();
   const int r = s.top, c = s.left;
   grid.SetCurrentCell(r, c);
   for (const PastedCell& cell : PastedCells(clip, r, c, grid.Rows(), grid.Cols()))
-    grid.SetCellText(cell.row, cell.col, cell.text);
+    grid.SetCellText(cell.row, cell.col, maxLength > 0 ? cell.text.left(maxLength) : cell.text);
 }
 
-void PasteIntoGrid(DataGrid& grid) {
-  PasteTextIntoGrid(grid, QApplication::clipboard()->text());
+void PasteIntoGrid(DataGrid& grid, int maxLength) {
+  PasteTextIntoGrid(grid, QApplication::clipboard()->text(), maxLength);
 }
 
 namespace {

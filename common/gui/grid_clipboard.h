@@ -25,9 +25,12 @@ void CopyGridSelection(DataGrid& grid);
 void CutGridSelection(DataGrid& grid);
 void ClearGridSelection(DataGrid& grid);
 void SelectAllGridCells(DataGrid& grid);
-void PasteIntoGrid(DataGrid& grid);
+// Pastes the clipboard's text at the selection's top left cell. With
+// `maxLength` above 0 a cell takes at most that many characters of its field,
+// as many as typing lets it hold.
+void PasteIntoGrid(DataGrid& grid, int maxLength = 0);
 // Pastes `text` as PasteIntoGrid pastes the clipboard's text.
-void PasteTextIntoGrid(DataGrid& grid, const QString& text);
+void PasteTextIntoGrid(DataGrid& grid, const QString& text, int maxLength = 0);
 
 // One cell a paste writes.
 struct PastedCell {

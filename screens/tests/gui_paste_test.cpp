@@ -1,7 +1,8 @@
 // Paste through the Edit menu of every screen grid that takes one: the
 // fields of a line go into the columns from the cell pasted at, the lines
-// into the rows; an empty field or an empty line empties its cell, and the
-// cells beyond a short line keep their texts.
+// into the rows; an empty field or an empty line empties its cell, the
+// cells beyond a short line keep their texts, and a cell takes the ten
+// characters of its deck field.
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -99,14 +100,16 @@ TEST_F(GridPaste, BlankFieldsAndLinesEmptyTheirCellsInEveryGrid) {
       {"material layers", kAuxPropertiesScreen, "frmAuxSpillwayProfile.grdTable", 1, 6,
        [this] { return Properties(2, "grdTable"); }},
   };
-  // Line 0: three fields, the middle one empty; line 1 empty; line 2 one field.
-  const QString text = "777\t\t999\r\n\r\n555\r\n";
+  // Line 0: three fields, the middle one empty; line 1 empty; line 2 one
+  // field longer than the ten columns a cell's deck field holds, which the
+  // cell keeps as typing would.
+  const QString text = "777\t\t999\r\n\r\n1048.123456\r\n";
   struct Expected {
     int dr, dc;
     const char* text;  // nullptr: the cell keeps its mark
   };
   const Expected expected[] = {{0, 0, "777"}, {0, 1, ""},      {0, 2, "999"},      {0, 3, nullptr},
-                               {1, 0, ""},    {1, 1, nullptr}, {2, 0, "555"},      {2, 1, nullptr},
+                               {1, 0, ""},    {1, 1, nullptr}, {2, 0, "1048.12345"},      {2, 1, nullptr},
                                {-1, 0, nullptr}, {3, 0, nullptr}};
   for (const PasteCase& c : cases) {
     SCOPED_TRACE(c.grid);
