@@ -327,9 +327,9 @@ TEST_F(RunCommands, ConvertAllConvertsADeckASaveRewritesAndSaysSo) {
   Open(f);
   const QString noted = dir + "/NOTE.QLC";
   ASSERT_TRUE(QFile::copy(QUELDA_TEST_DATA "/project/optword.QLC", noted));
-  answers = {QMessageBox::No};
+  // The example is open untouched: no save question, the note alone.
   f.Home()->mnuConvertAll->trigger();
-  ASSERT_EQ(messages.size(), 2u);
+  ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(LastTitle(), QString("Data Check"));
   EXPECT_EQ(LastText(), noted + "\nThe deck is read as the engines read it. A save will rewrite:\n"
                                 "OPTION: the analysis \"NONE\" (columns 41-50) is read as the engines read column "
