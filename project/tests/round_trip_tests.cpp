@@ -92,6 +92,24 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The first line of `lines` that begins with `keyword`, or the end.
+std::vector<std::string>::iterator LineOf(std::vector<std::string>& lines, const std::string& keyword) {
+  return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(keyword, 0) == 0; });
+}
+
+// The example deck with the line `offset` after its first `keyword` line
+// edited, written as `name` in `dir`; empty when the example has no such line.
+fs::path EditedExample(const TempDir& dir, const char* name, const std::string& keyword, int offset,
+                       const std::function<std::string(const std::string&)>& edit) {
+  auto lines = ExampleLines();
+  const auto at = LineOf(lines, keyword);
+  if (at == lines.end()) return {};
+  *(at + offset) = edit(*(at + offset));
+  const fs::path deck = dir.path / name;
+  quelda::testsupport::writeFile(deck, Joined(lines));
+  return deck;
+}
+
 // The two saves of a copy of `deck` in a folder of its own.
 void ExpectStableSaves(const fs::path& deck, const std::string& name) {
   SCOPED_TRACE(deck.string());
@@ -193,14 +211,9 @@ TEST(DeckRoundTrip, ALineTheEnginesCannotRunIsRefusedNamingItsRecord) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto lines = ExampleLines();
-    auto at = std::find_if(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.rfind(c.keyword, 0) == 0; });
-    ASSERT_NE(at, lines.end());
-    *(at + c.offset) = c.edit(*(at + c.offset));
     TempDir dir{"quelda-roundtrip-"};
-    const fs::path deck = dir.path / "SHIFTED.QLC";
-    quelda::testsupport::writeFile(deck, Joined(lines));
+    const fs::path deck = EditedExample(dir, "SHIFTED.QLC", c.keyword, c.offset, c.edit);
+    ASSERT_FALSE(deck.empty());
     Project p;
     try {
       Open(p, deck);
@@ -348,14 +361,9 @@ TEST(DeckRoundTrip, SurfaceRowsTheJobRewritesAreNoted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto lines = ExampleLines();
-    auto at = std::find_if(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.rfind(c.keyword, 0) == 0; });
-    ASSERT_NE(at, lines.end());
-    *(at + c.offset) = c.edit(*(at + c.offset));
     TempDir dir{"quelda-roundtrip-"};
-    const fs::path deck = dir.path / "EDITED.QLC";
-    quelda::testsupport::writeFile(deck, Joined(lines));
+    const fs::path deck = EditedExample(dir, "EDITED.QLC", c.keyword, c.offset, c.edit);
+    ASSERT_FALSE(deck.empty());
     Project p;
     EXPECT_EQ(Open(p, deck), DeckNotes{c.note});
     std::string message;
@@ -413,8 +421,7 @@ TEST(DeckRoundTrip, LastFieldsStoredLongerThanTheirColumnsAreReadAsTheEnginesRea
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     auto lines = SplitLines(readFile(data / c.source));
-    auto at = std::find_if(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.rfind(c.keyword, 0) == 0; });
+    auto at = LineOf(lines, c.keyword);
     ASSERT_NE(at, lines.end());
     *at = c.stored;
     TempDir dir{"quelda-roundtrip-"};
@@ -502,8 +509,7 @@ TEST(DeckRoundTrip, EveryAnalysisSpellingTheEnginesTakeOpensWithTheirAnalysis) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.source) + " \"" + c.fields + "\"");
     auto lines = SplitLines(readFile(data / c.source));
-    auto option = std::find_if(lines.begin(), lines.end(),
-                               [](const std::string& l) { return l.rfind("OPTION", 0) == 0; });
+    auto option = LineOf(lines, "OPTION");
     ASSERT_NE(option, lines.end());
     const std::string head = option->substr(0, 40);
     *option = head + c.fields;
