@@ -287,7 +287,7 @@ void OpenFile(Frame& frame, QWidget* parent) {
   // Rows the deck could not keep as stored were read as the engines read
   // them: said once, before the engineer saves over them.
   if (!notes.empty())
-    ShowMessage(parent, MsgIcon::Exclamation, "Data Check",
+    ShowMessage(parent, MsgIcon::Exclamation, kDeckNotesTitle,
                 QString::fromStdString(DataCheckText(Std(path), notes)));
 }
 

@@ -354,7 +354,7 @@ Frame::StartResult Frame::OpenCommandLineDeck(const QString& commandLine) {
   UnloadProgressWindow();
   if (!read) ShowMessage(this, MsgIcon::Exclamation, "Error Message", Q(failure));
   if (!notes.empty())
-    ShowMessage(this, MsgIcon::Exclamation, "Data Check", Q(DataCheckText(p.currentInputFile, notes)));
+    ShowMessage(this, MsgIcon::Exclamation, kDeckNotesTitle, Q(DataCheckText(p.currentInputFile, notes)));
   return StartResult::Running;
 }
 

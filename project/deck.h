@@ -69,8 +69,10 @@ DeckNotes ReadInputFile(Project& project, const std::string& path);
 // The message an open command shows for a deck that could not be read:
 // "File Open Error", a blank line, the deck's path and the reason.
 std::string FileOpenErrorText(const std::string& path, const std::string& reason);
-// The message (titled "Data Check") an open command shows for a deck it read
-// with notes: the deck's path, then what a save will rewrite, a note a line.
+// The message (titled kDeckNotesTitle) an open command shows for a deck it
+// read with notes: the deck's path, then what a save will rewrite, a note a
+// line.
+inline constexpr const char* kDeckNotesTitle = "Data Check";
 std::string DataCheckText(const std::string& path, const DeckNotes& notes);
 // Splits deck text into damJobText and spillwayJobTexts 0-2 (no parsing).
 void SplitDeckText(Project& project, const std::string& deckText);

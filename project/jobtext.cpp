@@ -160,7 +160,7 @@ bool IsDeckExtension(const std::string& deckPath) {
   const std::string stem = StripExtension(trimmed);
   if (stem.size() == trimmed.size()) return false;  // no extension
   const std::string ext = ToUpperAscii(trimmed.substr(stem.size()));
-  return ext == ".QLC" || ext == ".P2D";
+  return ext == ".QLC" || ext == ".P2D" || ext == ".P2C";
 }
 
 bool Fail(std::string* message, const std::string& why) {

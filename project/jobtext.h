@@ -34,8 +34,9 @@ struct JobTextBuildOptions {
 // job refers to: the link record names its dam run report, the deck path
 // without its extension followed by ".OUT". On a real save (not
 // forComparison) that report is replaced by the single line "Error" (the
-// dam run must be made again), but only for a deck whose extension is .QLC
-// or .P2D, so no other file can be overwritten. Returns false, with the
+// dam run must be made again), but only for a deck whose extension is .QLC,
+// .P2D or .P2C (a deck Convert All writes), so no other file can be
+// overwritten. Returns false, with the
 // reason in *message, when the build failed; the element then keeps its
 // previous text and no file has been touched.
 bool BuildSpillwayJobText(Project& project, int spillwayIndex, const std::string& deckPath,

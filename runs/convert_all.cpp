@@ -1,7 +1,6 @@
 #include "runs/convert_all.h"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -15,31 +14,6 @@ namespace quelda {
 
 namespace fs = std::filesystem;
 using namespace convert_messages;
-
-namespace {
-
-// A save that builds a spillway job replaces the deck's dam run report with
-// the one line "Error" (the dam run must be made again), but only beside a
-// deck named .QLC or .P2D. A converted deck gets the same placeholder: its
-// jobs' link records name it and their MODIFIED records carry its time.
-bool WritePlaceholderReport(const Project& read, const std::string& output, std::string* message) {
-  bool anyJob = false;
-  try {
-    for (int i = 0; i < CheckedSpillwayCount(read); ++i) anyJob = anyJob || SpillwayJobWritten(read, i);
-  } catch (const std::exception&) {
-    return true;  // the save says what is wrong with the spillways
-  }
-  if (!anyJob) return true;
-  const std::string report = StripExtension(output) + ".OUT";
-  std::ofstream out(report, std::ios::binary | std::ios::trunc);
-  out << "Error\r\n";
-  out.close();
-  if (out) return true;
-  *message = "Error: unable to write " + report;
-  return false;
-}
-
-}  // namespace
 
 int ConvertAll(RunContext& c) {
   Project& p = c.project();
@@ -85,12 +59,12 @@ int ConvertAll(RunContext& c) {
       break;
     }
     // The converted deck is a save: what it rewrites is said as on opening.
-    if (!notes.empty()) c.Message(RunIcon::Exclamation, "Data Check", DataCheckText(deck.string(), notes));
+    if (!notes.empty()) c.Message(RunIcon::Exclamation, kDeckNotesTitle, DataCheckText(deck.string(), notes));
     c.ShowConverting(deck.string());
     const std::string name = deck.filename().string();
     const std::string output = (target / (name.substr(0, name.find('.')) + "P.p2c")).string();
     std::string message;
-    if (!WritePlaceholderReport(read, output, &message) || !SaveDeck(read, output, &message)) {
+    if (!SaveDeck(read, output, &message)) {
       c.Message(RunIcon::Critical, "Error Message", message);
       break;
     }

@@ -63,6 +63,8 @@ JobRead ReadJobLines(const std::string& path, std::vector<std::string>& lines, d
 // 80-column record and again as its scratch copy).
 double TableBytes(const Extents& e);
 double RecordBytes(std::size_t lines);
+// Both together: what a job of `lines` lines sized to `e` needs to run.
+double JobBytes(const Extents& e, std::size_t lines);
 
 // Allocates and clears the sized tables from st.ext.
 void AllocateTables(SpillState& st);

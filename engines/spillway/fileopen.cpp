@@ -150,6 +150,8 @@ double RecordBytes(std::size_t lines) {
     return static_cast<double>(lines) * 256.0;
 }
 
+double JobBytes(const Extents& e, std::size_t lines) { return RecordBytes(lines) + TableBytes(e); }
+
 double TableBytes(const Extents& e) {
     // In the terms of AllocateTables: 4 bytes a number; a 30-character text
     // is a string header and its own heap block, a 10-character one fits
@@ -268,7 +270,7 @@ bool FileOpen(SpillState& st, const std::string& jobPath) {
     }
     // Checked before anything is allocated: the tables grow with the square
     // of the longest material layer table.
-    const double need = RecordBytes(st.io.jobLines.size()) + TableBytes(st.ext);
+    const double need = JobBytes(st.ext, st.io.jobLines.size());
     if (need > limit)
         throw SpillMemoryError("out of memory: the job's tables would take " +
                                std::to_string(static_cast<long long>(std::ceil(need / (1024.0 * 1024.0)))) +

@@ -334,7 +334,7 @@ void JobChecker::memoryCheck() {
     std::vector<std::string> texts;
     texts.reserve(recs_.size());
     for (const Record& r : recs_) texts.push_back(r.text());
-    const double need = spill::RecordBytes(texts.size()) + spill::TableBytes(spill::PreScan(texts));
+    const double need = spill::JobBytes(spill::PreScan(texts), texts.size());
     if (need <= spill::MemoryLimitBytes(memoryLimitMB_)) return;
     tooLarge_ = true;
     add(Kind::Error, kJobTooLarge, kPropertiesScreen, kMaterialTab, 0, 0,
@@ -893,24 +893,15 @@ int runIntCheck(const std::vector<std::string>& args, std::ostream& out) {
     // The job is read no further than the spillway engine reads it.
     const spill::JobRead read = spill::ReadJobLines(job, lines, spill::MemoryLimitBytes(limitMB));
     for (std::string& line : lines) line = quelda::engine::stripLineEnd(line);
-    switch (read) {
-    case spill::JobRead::Unreadable: {
-        // A job that cannot be read is one error finding.
+    if (read == spill::JobRead::Ok) {
+        result = checkJob(lines, limitMB);
+    } else {
+        // A job that cannot be read, or one read no further than the engine
+        // would read it, is one error finding.
         Finding f;
-        f.message = 26;
+        f.message = read == spill::JobRead::Unreadable ? 26 : kJobTooLarge;
         f.screen = kSpillwaysScreen;
         result.findings.push_back(f);
-        break;
-    }
-    case spill::JobRead::TooLarge: {
-        // Read no further than the engine would: one error finding.
-        Finding f;
-        f.message = kJobTooLarge;
-        f.screen = kSpillwaysScreen;
-        result.findings.push_back(f);
-        break;
-    }
-    case spill::JobRead::Ok: result = checkJob(lines, limitMB); break;
     }
     std::ofstream file(*target, std::ios::binary | std::ios::trunc);
     file << formatFindings(result);

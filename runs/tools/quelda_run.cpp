@@ -86,14 +86,12 @@ int RunTool(int argc, char** argv) {
     return 2;
   }
   const fs::path deck = fs::absolute(deckArg).lexically_normal();
-  // A deck the run would refuse (a name holding "_", one not ending ".QLC")
-  // is refused before anything is read or its links are rewritten.
-  if (runToo) {
-    DeckProblem problem;
-    if (!NamesOfDeck(deck.parent_path().string(), deck.string(), &problem)) {
-      std::cerr << "quelda_run: " << problem.title << ": " << problem.text << "\n";
-      return 1;
-    }
+  // A deck the run would refuse (no such file, a name holding "_", one not
+  // ending ".QLC") is refused before anything is read or its links are
+  // rewritten.
+  if (DeckProblem problem; !DeckToRun(deck.parent_path().string(), deck.string(), &problem)) {
+    std::cerr << "quelda_run: " << problem.title << ": " << problem.text << "\n";
+    return 1;
   }
 
   Project project;
@@ -111,15 +109,7 @@ int RunTool(int argc, char** argv) {
       return 1;
     }
   }
-  ConsoleContext context(project);
   if (relink) {
-    // The deck is checked as the run checks it before anything is written:
-    // a name the run refuses, or no deck, is said and ends the tool.
-    DeckProblem problem;
-    if (!DeckToRun(project.projectFolder, deck.string(), &problem)) {
-      context.Message(RunIcon::Critical, problem.title, problem.text);
-      return 1;
-    }
     if (!SetJobLinks(deck, StripExtension(deck.string()) + ".OUT")) {
       std::cerr << "quelda_run: unable to rewrite the link records of " << deck.string() << "\n";
       return 1;
@@ -127,6 +117,7 @@ int RunTool(int argc, char** argv) {
     if (!runToo) return 0;
   }
 
+  ConsoleContext context(project);
   if (BuildMyFiles(context, false) != RunEnd::Done) return 1;
   std::cout << "Dam run report: " << StripExtension(deck.string()) << ".OUT\n"
             << "Dam run summary: " << StripExtension(deck.string()) << ".DIS\n";
