@@ -107,6 +107,15 @@ struct WorkFolder {
   WorkFolder& operator=(const WorkFolder&) = delete;
 };
 
+// A copy the saves may replace: copy_file keeps the mode of the original,
+// and a read-only deck or job must not make its copy read-only.
+bool WritableCopy(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (!fs::is_regular_file(from, ec) || !fs::copy_file(from, to, ec)) return false;
+  fs::permissions(to, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+  return !ec;
+}
+
 int Resave(const fs::path& deck, const fs::path& saveAs) {
   const WorkFolder work;
   // The copy keeps the deck's name: a save writes the name into the jobs'
@@ -114,11 +123,9 @@ int Resave(const fs::path& deck, const fs::path& saveAs) {
   // cannot be read) is read where it is, for the reader to say why it
   // refuses it; the saves go to the temporary folder all the same.
   fs::path copy = work.path / deck.filename();
-  std::error_code ec;
-  if (!fs::is_regular_file(deck, ec) || !fs::copy_file(deck, copy, ec)) copy = deck;
+  if (!WritableCopy(deck, copy)) copy = deck;
   for (int n = 1; n <= 3; ++n)
-    if (copy != deck && fs::is_regular_file(JobFilePath(deck.string(), n), ec))
-      fs::copy_file(JobFilePath(deck.string(), n), JobFilePath(copy.string(), n), ec);
+    if (copy != deck) WritableCopy(JobFilePath(deck.string(), n), JobFilePath(copy.string(), n));
   std::vector<fs::path> firstSaves = {work.path / deck.filename()};
   if (!saveAs.empty()) firstSaves.push_back(saveAs);
   if (const std::string r = OpenAndSave(copy, firstSaves); !r.empty()) {

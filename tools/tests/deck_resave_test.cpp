@@ -3,6 +3,8 @@
 // what --save-as writes.
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 
 #include <QProcess>
@@ -40,6 +42,9 @@ ToolRun DeckResave(const QStringList& args, const fs::path& dir, const fs::path&
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("TMPDIR", QString::fromStdString(tmp.string()));
   p.setProcessEnvironment(env);
+  // Run as root, the tool could write a read-only file all the same: it
+  // goes without that power, as a user's run does.
+  p.setChildProcessModifier([] { ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0); });
   p.start(DECK_RESAVE, args);
   ToolRun r;
   if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) return r;
@@ -85,6 +90,7 @@ TEST(DeckResave, LeavesTheFolderItIsGivenAsItWas) {
     std::string name;
     std::string text;  // empty: a copy of the example deck
     std::string line;  // what the tool prints
+    bool readOnly = false;  // the deck and its job read-only
   };
   const Case cases[] = {
       {"the example", "EXAMPLE.QLC", "", "stable"},
@@ -93,6 +99,7 @@ TEST(DeckResave, LeavesTheFolderItIsGivenAsItWas) {
        "refused The file holds no deck record"},
       {"an empty file", "E.QLC", "\r\n", "refused The file is empty: it holds no deck records"},
       {"a deck named without .QLC", "EXAMPLE.TXT", "", "stable"},
+      {"a read-only deck and job", "EXAMPLE.QLC", "", "stable", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,6 +109,9 @@ TEST(DeckResave, LeavesTheFolderItIsGivenAsItWas) {
       writeFile(folder / c.name, c.text);
     else if (c.name != "EXAMPLE.QLC")
       fs::copy_file(folder / "EXAMPLE.QLC", folder / c.name);
+    if (c.readOnly)
+      for (const char* file : {"EXAMPLE.QLC", "EXAMPLE.AS1"})
+        fs::permissions(folder / file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const auto before = Snapshot(folder);
     const ToolRun r = DeckResave({QString::fromStdString((folder / c.name).string())}, folder, dir.path / "tmp");
     EXPECT_EQ(r.status, 0) << r.err;
