@@ -6,7 +6,6 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args;
-    if (argc > 1) args.emplace_back(argv[1]);
-    return quelda::sorrel::runSorrel(args, std::cout);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return quelda::sorrel::runSorrel(args, std::cout, std::cerr);
 }

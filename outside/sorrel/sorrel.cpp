@@ -938,16 +938,28 @@ std::string summary(const SamplerInput& in, const Sample& s) {
 
 }  // namespace
 
-int runSorrel(const std::vector<std::string>& args, std::ostream& out) {
+int runSorrel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const char* const usage = "usage: SorrelLHS <file.lhi>\n";
     if (args.empty() || args[0].empty()) {
-        out << "usage: SorrelLHS <file.lhi>\n";
+        out << usage;
         return 1;
     }
-    if (args[0] == "--help") {
-        out << "usage: SorrelLHS <file.lhi>\n";
+    if (args.size() == 1 && args[0] == "--help") {
+        out << usage;
         return 0;
     }
+    // A usage error writes nothing: the message and the failure marker are
+    // named after an input, and these arguments name none.
+    auto usageError = [&](const std::string& why) {
+        err << "SorrelLHS: " << why << "\n" << usage;
+        return 2;
+    };
+    for (const std::string& a : args)
+        if (!a.empty() && a[0] == '-') return usageError("unknown option " + a);
+    if (args.size() > 1) return usageError("unknown argument " + args[1]);
     const std::string lhi = pathFromInput(args[0]);
+    std::error_code folderCheck;
+    if (std::filesystem::is_directory(lhi, folderCheck)) return usageError(lhi + ": a folder, not a sampler input");
     std::filesystem::path folder = std::filesystem::path(lhi).parent_path();
     std::string marker = (folder / "LHS.ERR").string();
     std::string msgPath = stemOf(lhi) + ".LMO";
@@ -968,8 +980,7 @@ int runSorrel(const std::vector<std::string>& args, std::ostream& out) {
         return 1;
     };
     std::error_code ec;
-    std::ifstream f;
-    if (!std::filesystem::is_directory(lhi, ec)) f.open(lhi, std::ios::binary);
+    std::ifstream f(lhi, std::ios::binary);
     if (!f) return fail("the sampler input cannot be read");
     std::ostringstream text;
     text << f.rdbuf();

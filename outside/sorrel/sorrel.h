@@ -99,7 +99,9 @@ std::string formatSampleFile(const SamplerInput& in, const Sample& s);
 // The whole program. Returns the exit status: 0 after samples were written
 // (or the usage line for --help), 1 after a failure (its reason in the
 // message file and as one console line) or without an argument (the usage
-// line).
-int runSorrel(const std::vector<std::string>& args, std::ostream& out);
+// line), 2 on a usage error (an option other than a lone --help, a second
+// argument, a folder as the input): what was wrong and the usage line on
+// `err`, and no file written.
+int runSorrel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace quelda::sorrel

@@ -358,6 +358,51 @@ TEST(SorrelRun, InputNamedLikeAnOutputIsRefused) {
     }
 }
 
+// An unknown option, a second argument or a folder is a usage error: status
+// 2, what was wrong and the usage line on the standard error, and nothing
+// written (no message file, no failure marker) beside the input, the folder
+// or in the current directory.
+TEST(SorrelRun, UsageErrorsWriteNothing) {
+    struct Case {
+        std::vector<std::string> args;  // "<dir>" stands for the project folder
+        std::string why;                // the first line on the standard error
+    };
+    const Case cases[] = {
+        {{"--bogus", "S.lhi"}, "unknown option --bogus"},
+        {{"S.lhi", "--bogus"}, "unknown option --bogus"},
+        {{"-x"}, "unknown option -x"},
+        {{"--help", "S.lhi"}, "unknown option --help"},
+        {{"S.lhi", "T.lhi"}, "unknown argument T.lhi"},
+        {{"<dir>"}, "<dir>: a folder, not a sampler input"},
+        {{"sub"}, "sub: a folder, not a sampler input"},
+    };
+    for (const Case& c : cases) {
+        TempDir tmp, logs;
+        const fs::path dir = tmp.path / "Project";
+        fs::create_directories(dir / "sub");
+        writeFile(dir / "S.lhi", lhi(dir, 5, "7", "", {var("A", "NORMAL", "0 1")}));
+        std::string cmd = "cd \"" + dir.string() + "\" && \"" + kProgram + "\"", why = c.why;
+        std::string shown;
+        for (const std::string& a : c.args) {
+            const std::string arg = a == "<dir>" ? dir.string() : a;
+            cmd += " \"" + arg + "\"";
+            shown += " " + arg;
+        }
+        SCOPED_TRACE(shown);
+        if (why.rfind("<dir>", 0) == 0) why = dir.string() + why.substr(5);
+        cmd += " > \"" + (logs.path / "out").string() + "\" 2> \"" + (logs.path / "err").string() + "\"";
+        const int rc = std::system(cmd.c_str());
+        EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 2);
+        EXPECT_EQ(readFile(logs.path / "out"), "");
+        EXPECT_EQ(readFile(logs.path / "err"), "SorrelLHS: " + why + "\nusage: SorrelLHS <file.lhi>\n");
+        std::vector<std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(tmp.path))
+            files.push_back(fs::relative(e.path(), tmp.path).string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"Project", "Project/S.lhi", "Project/sub"}));
+    }
+}
+
 TEST(SorrelRun, SameInputSameBytesOtherSeedOtherSample) {
     TempDir a, b, c;
     std::vector<std::string> vars = {var("A", "NORMAL", "0 1"), var("B", "Weibull", "1.5 3"), var("C", "Geometric", "0.3")};
