@@ -153,27 +153,34 @@ int LegendRowsPixels(int materialCount, int panelHeight) {
                                                   panelHeight / 600.0)));
 }
 
+bool DrawLegendRows(SpillwayGraphModel& model, Canvas& rows) {
+  rows.SetBackColor(model.style.colors[0]);
+  rows.Clear();
+  rows.SetScale(0, 0, 20, 5.0 * model.MaterialCount() + 10);
+  const auto& legend = SpillwayRoutines().legend;
+  if (legend) legend(model, rows);
+  return static_cast<bool>(legend);
+}
+
 namespace {
 
 // On paper the legend's small text is half as large again as on the screen
 // (4 points become 6), and its panel with it.
 constexpr double kPaperLegendScale = 1.5;
 
-// The legend panel at the right of the page picture, its rows unscrolled
-// inside a one-pixel border, drawn at 144 dots an inch.
-void DrawPaperLegend(SpillwayGraphModel& model, QImage& picture, const QRect& panel) {
-  const auto& legend = SpillwayRoutines().legend;
+// The legend panel at `panel` of the picture, its rows unscrolled inside a
+// one-pixel border: as in the window (`onScreen`, in the window's face), or
+// for paper, half as large again and drawn at 144 dots an inch.
+void DrawLegendPanel(SpillwayGraphModel& model, QImage& picture, const QRect& panel, bool onScreen) {
+  const double scale = onScreen ? 1.0 : kPaperLegendScale;
   PainterCanvas rows(std::max(1, panel.width() - 2),
-                     static_cast<int>(std::lround(kPaperLegendScale *
-                                                  LegendRowsPixels(model.MaterialCount(),
-                                                                   LegendPanelRect(picture.size()).height()))));
-  constexpr double kDotsPerMeter = 96 * kPaperLegendScale / 0.0254;
-  rows.Image().setDotsPerMeterX(static_cast<int>(kDotsPerMeter));
-  rows.Image().setDotsPerMeterY(static_cast<int>(kDotsPerMeter));
-  rows.SetBackColor(model.style.colors[0]);
-  rows.Clear();
-  rows.SetScale(0, 0, 20, 5.0 * model.MaterialCount() + 10);
-  legend(model, rows);
+                     static_cast<int>(std::lround(scale * LegendRowsPixels(model.MaterialCount(),
+                                                                           LegendPanelRect(picture.size()).height()))));
+  const double dotsPerMeter = 96 * scale / 0.0254;
+  rows.Image().setDotsPerMeterX(static_cast<int>(dotsPerMeter));
+  rows.Image().setDotsPerMeterY(static_cast<int>(dotsPerMeter));
+  if (onScreen) rows.SetFont(ScreenGraphFace());
+  DrawLegendRows(model, rows);
   QPainter p(&picture);
   p.fillRect(panel, ColorOf(model.style.colors[0]));
   p.setClipRect(panel.adjusted(1, 1, -1, -1));
@@ -184,6 +191,16 @@ void DrawPaperLegend(SpillwayGraphModel& model, QImage& picture, const QRect& pa
 }
 
 }  // namespace
+
+QImage WindowPicture(SpillwayGraphModel& model, int tab, QSize size) {
+  if (tab < 0 || tab >= kSpillwayTabCount || size.isEmpty()) return {};
+  PainterCanvas drawn(size.width(), size.height());
+  drawn.SetFont(ScreenGraphFace());
+  model.Draw(tab, drawn);
+  QImage picture = drawn.Image();
+  if (HasMaterialTable(tab) && SpillwayRoutines().legend) DrawLegendPanel(model, picture, LegendPanelRect(size), true);
+  return picture;
+}
 
 QImage PagePicture(SpillwayGraphModel& model, int tab, QSize shown, QSize area) {
   if (tab < 0 || tab >= kSpillwayTabCount || shown.isEmpty() || area.isEmpty()) return {};
@@ -210,7 +227,7 @@ QImage PagePicture(SpillwayGraphModel& model, int tab, QSize shown, QSize area) 
     QPainter p(&graph);
     p.drawImage(0, 0, drawn.Image());
   }
-  if (withLegend) DrawPaperLegend(model, graph, legend);
+  if (withLegend) DrawLegendPanel(model, graph, legend, false);
   if (!withTable) return graph;
   const QImage table = FullMaterialTable(model, graphSize.width());
   QImage out(graphSize.width(), graphSize.height() + table.height(), QImage::Format_RGB32);

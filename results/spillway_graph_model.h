@@ -142,6 +142,17 @@ QRect PaperLegendRect(QSize picture);
 QRect LegendPanelRect(QSize canvas);
 int LegendRowsPixels(int materialCount, int panelHeight);
 
+// The legend rows of the geology and erosion tabs on a cleared canvas, in
+// their own units: 0-20 across, 5 n + 10 down. False (no rows) when no
+// legend routine is plugged in.
+bool DrawLegendRows(SpillwayGraphModel& model, Canvas& rows);
+// Tab t as the window shows it on a canvas of `size` pixels, in the
+// window's face: the graph in the model's current frame and, on tabs 0-1,
+// the legend panel over it at LegendPanelRect, its rows unscrolled inside a
+// one-pixel black border (the window's picture without the window; the
+// scroll bar of a long legend is not drawn). A null image outside tabs 0-5.
+QImage WindowPicture(SpillwayGraphModel& model, int tab, QSize size);
+
 // Save As: "All Files (*)", "Bitmap Files (*.bmp)" (chosen), "PNG Files (*.png)".
 FileRequest SpillwaySaveRequest();
 // A name ending ".png" (any case) is written as PNG, any other as BMP.

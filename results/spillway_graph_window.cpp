@@ -254,15 +254,8 @@ void SpillwayGraphWindow::LayoutLegend(int k) {
 }
 
 void SpillwayGraphWindow::DrawLegendRows(int k) {
-  // Legend rows in their own units: 0-20 across, 5 n + 10 down.
-  PainterCanvas& rows = scrollPic_[k]->canvas();
-  rows.SetBackColor(model_.style.colors[0]);
-  rows.Clear();
-  rows.SetScale(0, 0, 20, 5.0 * model_.MaterialCount() + 10);
   // The panel shows once a legend routine draws its rows.
-  const auto& legend = SpillwayRoutines().legend;
-  if (legend) legend(model_, rows);
-  border_[k]->setVisible(static_cast<bool>(legend));
+  border_[k]->setVisible(quelda::DrawLegendRows(model_, scrollPic_[k]->canvas()));
   scrollPic_[k]->update();
 }
 

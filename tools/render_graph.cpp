@@ -23,7 +23,14 @@
 // or for an internal-erosion run "section" (the row's 15 section points).
 // A run without headcut rows prints the page's title ("title No Headcut
 // Formed"); a frame that is no row of the run is a usage error. --png draws
-// the two panels, the section above the plan.
+// the two panels, the section above the plan (the title on the upper one
+// when the page shows only its title).
+//
+// --window spillway draws graphs 12-16 as the spillway graph window opened
+// on the job shows its tab (its legend panel over the geology and erosion
+// graphs); every other graph as a result window opened on a spillway run.
+// --png saves the picture of every graph drawn, a titled or empty canvas
+// too.
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
@@ -33,12 +40,15 @@
 
 #include "common/gui/canvas.h"
 #include "common/gui/graph_styles.h"
+#include "common/text.h"
 #include "results/dam_graphs.h"
 #include "results/dam_run_files.h"
+#include "results/graph_primitives.h"
 #include "results/headcut_animation.h"
 #include "results/spill_graphs.h"
 #include "results/graph_catalogue.h"
 #include "results/result_graph_model.h"
+#include "results/spillway_graph_model.h"
 
 using namespace quelda;
 
@@ -88,44 +98,137 @@ void PrintPoints(const QString& name, const std::vector<XY>& points) {
   std::printf("\n");
 }
 
-// The two panels of the frame, the section above the plan.
-bool SaveFramePicture(ResultGraphModel& model, const AnimationFrameLines& f, int row, const QString& png) {
-  PainterCanvas picA(800, 300), pic(800, 300);
-  for (PainterCanvas* c : {&picA, &pic}) {
-    c->SetBackColor(StyleColor(model.style, 0));
-    c->Clear();
-  }
-  if (model.internalErosion) {
-    DrawInternalPlanPanel(model, pic, f.table, row);
-    DrawInternalSectionPanel(model, picA, f.table, row);
-  } else {
-    DrawHeadcutPlanPanel(model, pic, f.profile, f.frame.breach, *f.run);
-    DrawHeadcutSectionPanel(model, picA, pic, f.profile, f.frame);
-  }
-  QImage both(800, 600, QImage::Format_RGB32);
-  QPainter p(&both);
-  p.drawImage(0, 0, picA.Image());
-  p.drawImage(0, 300, pic.Image());
-  p.end();
-  return both.save(png);
+int CannotWrite(const QString& png) {
+  std::fprintf(stderr, "render_graph: cannot write %s\n", qPrintable(png));
+  return 1;
 }
+
+// The two panels of graph 17, cleared: the section (upper) above the plan.
+struct HeadcutPanels {
+  PainterCanvas upper{800, 300}, lower{800, 300};
+  explicit HeadcutPanels(const ResultGraphModel& model) {
+    for (PainterCanvas* c : {&upper, &lower}) {
+      c->SetFont(ScreenGraphFace());
+      c->SetBackColor(StyleColor(model.style, 0));
+      c->Clear();
+    }
+  }
+  bool Save(const QString& png) const {
+    QImage both(800, 600, QImage::Format_RGB32);
+    QPainter p(&both);
+    p.drawImage(0, 0, upper.Image());
+    p.drawImage(0, 300, lower.Image());
+    p.end();
+    return both.save(png);
+  }
+};
 
 int HeadcutAdvance(ResultGraphModel& model, int row, const QString& png) {
   const AnimationFrameLines f = HeadcutFrameLines(model.outFileName, model.internalErosion, row);
   if (!f.title.isEmpty()) {
     std::printf("title %s\n", qPrintable(f.title));
-    return 0;
+    // The page as the window shows it then: the title on the upper panel.
+    HeadcutPanels panels(model);
+    DrawTitle(panels.upper, f.title, model.style);
+    return png.isEmpty() || panels.Save(png) ? 0 : CannotWrite(png);
   }
   if (row < 0 || row >= f.rowCount) {
     return Usage(QStringLiteral("no frame %1: the run has rows 0 to %2").arg(row).arg(f.rowCount - 1));
   }
   std::printf("row %d time %s\n", row, qPrintable(f.time));
   for (const auto& [name, points] : f.lines) PrintPoints(name, points);
-  if (!png.isEmpty() && !SaveFramePicture(model, f, row, png)) {
-    std::fprintf(stderr, "render_graph: cannot write %s\n", qPrintable(png));
-    return 1;
+  if (png.isEmpty()) return 0;
+  HeadcutPanels panels(model);
+  if (model.internalErosion) {
+    DrawInternalPlanPanel(model, panels.lower, f.table, row);
+    DrawInternalSectionPanel(model, panels.upper, f.table, row);
+  } else {
+    DrawHeadcutPlanPanel(model, panels.lower, f.profile, f.frame.breach, *f.run);
+    DrawHeadcutSectionPanel(model, panels.upper, panels.lower, f.profile, f.frame);
   }
-  return 0;
+  return panels.Save(png) ? 0 : CannotWrite(png);
+}
+
+// The spillway graph window's tab of graphs 12-16 (its rating tab, 3, has
+// no graph number).
+std::optional<int> SpillwayTabOf(int graph) {
+  constexpr std::pair<int, int> kTabs[] = {{12, 0}, {13, 1}, {14, 2}, {15, 4}, {16, 5}};
+  for (const auto& [g, tab] : kTabs)
+    if (g == graph) return tab;
+  return std::nullopt;
+}
+
+// One graph drawn on a recording (what is printed) and on the picture.
+struct Drawing {
+  RecordingCanvas rec;
+  GraphFrames frames;  // as the recorded draw left them
+  int slot = 0;        // the frames' slot of the graph
+  QImage picture;
+  bool scalingFailed = false;
+};
+
+// Graph `graph` as the result graph window draws it after Frame.
+Drawing ResultWindowGraph(ResultGraphModel& model, int graph) {
+  Drawing d;
+  d.slot = graph;
+  const ResultGraphModel start = model;
+  model.frames.extentGraphNum = -1;
+  DrawCatalogueGraph(model, graph, {d.rec, nullptr});
+  d.scalingFailed = TakeScalingFailure(model.frames);
+  d.frames = model.frames;
+  model = start;
+  model.frames.extentGraphNum = -1;
+  PainterCanvas pic(800, 600);
+  pic.SetFont(ScreenGraphFace());
+  pic.SetBackColor(StyleColor(model.style, 0));
+  pic.Clear();
+  DrawCatalogueGraph(model, graph, {pic, nullptr});
+  d.picture = pic.Image();
+  return d;
+}
+
+// Tab `tab` as the spillway graph window opened on the job shows it (the
+// dam report beside the deck), legend panel and all.
+Drawing SpillwayWindowGraph(const QString& job, const QString& deck, int tab) {
+  Drawing d;
+  d.slot = tab;
+  SpillwayGraphModel model;
+  model.openFileName = job;
+  model.outFileName = QString::fromStdString(StripExtension(deck.toStdString()) + ".OUT");
+  model.Load();
+  const SpillwayGraphModel start = model;
+  model.Draw(tab, d.rec);
+  d.scalingFailed = TakeScalingFailure(model.frames);
+  d.frames = model.frames;
+  model = start;
+  d.picture = WindowPicture(model, tab, {800, 600});
+  return d;
+}
+
+void PrintDrawing(const Drawing& d) {
+  if (d.rec.Lines().empty() && d.rec.Boxes().empty()) {
+    const auto texts = d.rec.Texts();
+    if (texts.empty())
+      std::printf("nothing\n");
+    else
+      std::printf("title %s\n", qPrintable(texts.front().text));
+    return;
+  }
+  const StoredFrame& f = d.frames.graphZoom[d.slot];
+  std::printf("frame %g %g %g %g\n", f.xMin, f.xMax, f.yMin, static_cast<double>(f.yMax));
+  const auto& series = d.frames.series;
+  for (size_t k = 0; k < series.size(); ++k) {
+    const Series& s = series[k];
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    for (int i = 0; i < s.PointCount(); ++i) {
+      if (i == 0 || s.x[i] < x0) x0 = s.x[i];
+      if (i == 0 || s.x[i] > x1) x1 = s.x[i];
+      if (i == 0 || s.y[i] < y0) y0 = s.y[i];
+      if (i == 0 || s.y[i] > y1) y1 = s.y[i];
+    }
+    const QString name = s.name.isEmpty() ? QStringLiteral("-") : QString(s.name).replace(' ', '_');
+    std::printf("series %zu %s %d %g %g %g %g\n", k, qPrintable(name), s.PointCount(), x0, x1, y0, y1);
+  }
 }
 
 }  // namespace
@@ -194,48 +297,13 @@ int main(int argc, char** argv) {
   model.internalErosion = InternalRun(deck);
   if (graph == kHeadcutAdvanceGraph && !model.spillwayMode) return HeadcutAdvance(model, frameRow, png);
 
-  RecordingCanvas rec;
-  PainterCanvas pic(800, 600);
-  pic.SetBackColor(StyleColor(model.style, 0));
-  pic.Clear();
-  const ResultGraphModel start = model;
-  model.frames.extentGraphNum = -1;
-  DrawCatalogueGraph(model, graph, {rec, nullptr});
-  if (TakeScalingFailure(model.frames)) {
+  const auto tab = SpillwayTabOf(graph);
+  const Drawing d = model.spillwayMode && tab ? SpillwayWindowGraph(job, deck, *tab) : ResultWindowGraph(model, graph);
+  if (d.scalingFailed) {
     std::fprintf(stderr, "%s\n", qPrintable(kScalingErrorText));
     return 3;
   }
-  const ResultGraphModel drawn = model;
-  model = start;
-  model.frames.extentGraphNum = -1;
-  DrawCatalogueGraph(model, graph, {pic, nullptr});
-  if (!png.isEmpty() && !pic.Image().save(png)) {
-    std::fprintf(stderr, "render_graph: cannot write %s\n", qPrintable(png));
-    return 1;
-  }
-  if (rec.Lines().empty() && rec.Boxes().empty()) {
-    const auto texts = rec.Texts();
-    if (texts.empty()) {
-      std::printf("nothing\n");
-      return 0;
-    }
-    std::printf("title %s\n", qPrintable(texts.front().text));
-    return 0;
-  }
-  const StoredFrame& f = drawn.frames.graphZoom[graph];
-  std::printf("frame %g %g %g %g\n", f.xMin, f.xMax, f.yMin, static_cast<double>(f.yMax));
-  const auto& series = drawn.frames.series;
-  for (size_t k = 0; k < series.size(); ++k) {
-    const Series& s = series[k];
-    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    for (int i = 0; i < s.PointCount(); ++i) {
-      if (i == 0 || s.x[i] < x0) x0 = s.x[i];
-      if (i == 0 || s.x[i] > x1) x1 = s.x[i];
-      if (i == 0 || s.y[i] < y0) y0 = s.y[i];
-      if (i == 0 || s.y[i] > y1) y1 = s.y[i];
-    }
-    const QString name = s.name.isEmpty() ? QStringLiteral("-") : QString(s.name).replace(' ', '_');
-    std::printf("series %zu %s %d %g %g %g %g\n", k, qPrintable(name), s.PointCount(), x0, x1, y0, y1);
-  }
+  if (!png.isEmpty() && !d.picture.save(png)) return CannotWrite(png);
+  PrintDrawing(d);
   return 0;
 }

@@ -82,6 +82,14 @@ QImage NewImage(int widthPixels, int heightPixels) {
 
 }  // namespace
 
+QFont ScreenGraphFace() {
+  QFont face("Sans Serif");
+  face.setStyleHint(QFont::SansSerif);
+  face.setStretch(QFont::Condensed);
+  face.setPointSizeF(8.25);
+  return face;
+}
+
 PainterCanvas::PainterCanvas(int widthPixels, int heightPixels)
     : image_(NewImage(widthPixels, heightPixels)) {
   image_.fill(Qt::white);

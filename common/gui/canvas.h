@@ -150,6 +150,11 @@ class PainterCanvas : public Canvas {
   std::unique_ptr<QPainter> linePainter_;
 };
 
+// The face the graph canvases of the windows print in (CanvasWidget): a
+// narrow sans-serif at 8.25 points, the one the graphs' numbers are laid out
+// for. A picture meant to look as a window shows it takes it too.
+QFont ScreenGraphFace();
+
 // Records every drawing call in user units, for tests.
 class RecordingCanvas : public Canvas {
  public:

@@ -18,12 +18,7 @@ int ButtonNumber(Qt::MouseButton button) {
 
 CanvasWidget::CanvasWidget(QWidget* parent) : QWidget(parent), canvas_(1, 1) {
   setObjectName("GraphPic");
-  // A narrow sans-serif face: the graphs' numbers are laid out for one.
-  QFont face("Sans Serif");
-  face.setStyleHint(QFont::SansSerif);
-  face.setStretch(QFont::Condensed);
-  face.setPointSizeF(8.25);
-  canvas_.SetFont(face);
+  canvas_.SetFont(ScreenGraphFace());
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(false);
   readout_ = new QLabel(this);

@@ -1,8 +1,11 @@
 // render_graph on runs of the fixture decks made by the dam engine in a
 // temporary folder: the headcut advance's frame lines, its titles and its
-// usage errors.
+// usage errors; on the example run made by quelda_run: every graph's
+// picture, and the spillway graph window's legend panel.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -46,11 +49,13 @@ class RenderGraphRuns : public ::testing::Test {
     const std::string data = std::string(QUELDA_TEST_DATA) + "/dam/";
     const std::map<std::string, std::string> decks = {{"BREACH", data + "breach/BREACH.QLC"},
                                                       {"HOOD", data + "HOOD.QLC"},
-                                                      {"INTERNAL", data + "internal/INTERNAL.QLC"}};
+                                                      {"INTERNAL", data + "internal/INTERNAL.QLC"},
+                                                      {"NORUN", data + "HOOD.QLC"}};
     for (const auto& [name, src] : decks) {
       const fs::path deck = dir_->path / (name + ".QLC");
       fs::copy_file(src, deck, fs::copy_options::overwrite_existing);
-      quelda::ExecCmd(std::string(QUELDA_BIN_DIR) + "/QueldaSim", {deck.string()}, dir_->path.string());
+      if (name != "NORUN")  // a deck without a report beside it
+        quelda::ExecCmd(std::string(QUELDA_BIN_DIR) + "/QueldaSim", {deck.string()}, dir_->path.string());
     }
   }
   static void TearDownTestSuite() { dir_.reset(); }
@@ -121,10 +126,18 @@ TEST_F(RenderGraphRuns, HeadcutAdvanceTitlesSectionsAndUsage) {
       {"BREACH", {"--frame", "x"}, 2, ""},
       // A spillway-mode window draws no headcut advance.
       {"BREACH", {"--window", "spillway"}, 0, "title Headcut Advance Graph Not Available"},
+      {"NORUN", {}, 0, "title Headcut Advance Graph Not Available"},
   };
+  // --png saves the page whenever the graph was drawn, a titled one too.
+  const fs::path png = dir_->path / "page.png";
   for (const Case& c : cases) {
-    const ToolRun r = RenderGraph(QStringList{"--deck", Deck(c.deck), "--graph", "17"} + c.extra, dir_->path);
+    fs::remove(png);
+    const ToolRun r =
+        RenderGraph(QStringList{"--deck", Deck(c.deck), "--graph", "17", "--png", QString::fromStdString(png.string())} +
+                        c.extra,
+                    dir_->path);
     EXPECT_EQ(r.status, c.status) << c.deck << " " << c.extra.join(' ').toStdString();
+    EXPECT_EQ(fs::exists(png), c.status == 0) << c.deck;
     if (c.first.isEmpty()) {
       EXPECT_TRUE(r.lines.isEmpty()) << c.deck;
       continue;
@@ -138,8 +151,98 @@ TEST_F(RenderGraphRuns, HeadcutAdvanceTitlesSectionsAndUsage) {
   EXPECT_EQ(Numbers(internal.lines[1], "section").size(), 30u);
   // --frame belongs to graph 17.
   EXPECT_EQ(RenderGraph({"--deck", Deck("BREACH"), "--graph", "2", "--frame", "1"}, dir_->path).status, 2);
-  // --png draws the two panels of the frame.
-  const QString png = QString::fromStdString((dir_->path / "frame.png").string());
-  EXPECT_EQ(RenderGraph({"--deck", Deck("BREACH"), "--graph", "17", "--frame", "3", "--png", png}, dir_->path).status, 0);
-  EXPECT_TRUE(fs::exists(png.toStdString()));
+  // The page titled "No Headcut Formed": the title on the upper panel, the
+  // rest the background.
+  ASSERT_EQ(RenderGraph({"--deck", Deck("HOOD"), "--graph", "17", "--png", QString::fromStdString(png.string())},
+                        dir_->path)
+                .status,
+            0);
+  const QImage page(QString::fromStdString(png.string()));
+  ASSERT_EQ(page.size(), QSize(800, 600));
+  const QRgb back = page.pixel(5, 5);
+  int upperInk = 0, lowerInk = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x)
+      if (page.pixel(x, y) != back) ++(y < 300 ? upperInk : lowerInk);
+  EXPECT_GT(upperInk, 0);
+  EXPECT_EQ(lowerInk, 0);
+}
+
+namespace {
+
+// The example project run by quelda_run, as `make run` runs it.
+class RenderGraphExample : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::make_unique<TempDir>("quelda-rendergraph-example-");
+    fs::copy(fs::path(QUELDA_SOURCE_DIR) / "examples" / "Example", dir_->path / "Example", fs::copy_options::recursive);
+    status_ = quelda::ExecCmd(std::string(QUELDA_TOOLS_DIR) + "/quelda_run", {"--relink", Deck().toStdString()},
+                              (dir_->path / "Example").string());
+  }
+  static void TearDownTestSuite() { dir_.reset(); }
+  static QString Deck() { return QString::fromStdString((dir_->path / "Example" / "EXAMPLE.QLC").string()); }
+  static QString Job() {
+    return QString::fromStdString((dir_->path / "Example" / "EXAMPLE" / "EXAMPLE1_0.P2D").string());
+  }
+  static QString Png(const QString& name) { return QString::fromStdString((dir_->path / name.toStdString()).string()); }
+
+  static std::unique_ptr<TempDir> dir_;
+  static int status_;
+};
+std::unique_ptr<TempDir> RenderGraphExample::dir_;
+int RenderGraphExample::status_ = -1;
+
+}  // namespace
+
+// Every graph of both windows with --png: the picture, 800 x 600, whatever
+// the graph shows (a title, nothing, a frame), or status 1 without one.
+TEST_F(RenderGraphExample, EveryGraphWithPngWritesItsPicture) {
+  ASSERT_EQ(status_, 0);
+  ASSERT_TRUE(fs::exists(Job().toStdString()));
+  for (const QString window : {"result", "spillway"}) {
+    for (int graph = 0; graph <= 22; ++graph) {
+      SCOPED_TRACE(window.toStdString() + " " + std::to_string(graph));
+      const QString png = Png(QStringLiteral("%1-%2.png").arg(window).arg(graph));
+      const ToolRun r = RenderGraph({"--deck", Deck(), "--job", Job(), "--window", window, "--graph",
+                                     QString::number(graph), "--png", png},
+                                    dir_->path);
+      ASSERT_TRUE(r.status == 0 || r.status == 1) << r.status;
+      ASSERT_EQ(fs::exists(png.toStdString()), r.status == 0);
+      if (r.status == 0) {
+        EXPECT_EQ(QImage(png).size(), QSize(800, 600));
+      }
+    }
+  }
+  // The example forms no headcut: graph 17 is its title alone.
+  const ToolRun headcut = RenderGraph({"--deck", Deck(), "--graph", "17"}, dir_->path);
+  ASSERT_FALSE(headcut.lines.isEmpty());
+  EXPECT_EQ(headcut.lines[0], "title No Headcut Formed");
+}
+
+// --window spillway draws the spillway graph window's picture: the geology
+// and erosion graphs under its legend panel, bordered in black at 870/1000
+// across and 120/1000 to 720/1000 down; the result window has no panel.
+TEST_F(RenderGraphExample, SpillwayWindowDrawsTheLegendPanel) {
+  ASSERT_EQ(status_, 0);
+  const QRect panel(696, 72, 100, 360);
+  for (const QString window : {"result", "spillway"}) {
+    for (int graph = 12; graph <= 16; ++graph) {
+      SCOPED_TRACE(window.toStdString() + " " + std::to_string(graph));
+      const QString png = Png(QStringLiteral("legend-%1-%2.png").arg(window).arg(graph));
+      ASSERT_EQ(RenderGraph({"--deck", Deck(), "--job", Job(), "--window", window, "--graph", QString::number(graph),
+                             "--png", png},
+                            dir_->path)
+                    .status,
+                0);
+      const QImage picture(png);
+      ASSERT_EQ(picture.size(), QSize(800, 600));
+      int black = 0;
+      for (int y = panel.top(); y <= panel.bottom(); ++y) {
+        black += QColor(picture.pixel(panel.left(), y)) == QColor(Qt::black);
+        black += QColor(picture.pixel(panel.right(), y)) == QColor(Qt::black);
+      }
+      const bool withLegend = window == "spillway" && graph <= 13;
+      EXPECT_EQ(black == 2 * panel.height(), withLegend) << black;
+    }
+  }
 }
