@@ -22,13 +22,19 @@ A mutant goes through, each in a folder of its own:
 
 Any other end is a finding: a signal or abort (status 134, "terminate called"),
 a hang (past --timeout), an unexpected status, a deck that drifts, quelda_run
-failing without a message. Findings are printed with the seed that makes the
-mutant again; with --keep the mutant and the programs' output are kept.
-The last line gives how many mutants ran and how many findings each kind had.
+failing without a message, and a sanitizer report (a build made with
+-fsanitize=address or undefined) from the program or from any program it
+starts (the engines, checkers and sampler that quelda_run runs), whatever the
+status: each run gets the sanitizers' log_path in a folder of its own, read
+afterwards, and its standard error is searched for a report too. Findings
+are printed with the seed that makes the mutant again; with --keep the mutant
+and the programs' output are kept. The last line gives how many mutants ran
+and how many findings each kind had.
 """
 
 import argparse
 import concurrent.futures
+import os
 import pathlib
 import random
 import re
@@ -109,23 +115,59 @@ def mutate(lines, rng):
     return f"line {k + 1} column {pos + 1} = {ch!r}"
 
 
+# The sanitizers whose reports are findings, and the start of a report on
+# the standard error (when a program sets its own log_path or none is read).
+SANITIZERS = ("ASAN", "UBSAN", "LSAN", "MSAN", "TSAN")
+SANITIZER_REPORT = re.compile(r"ERROR: \w*Sanitizer|runtime error:|SUMMARY: \w*Sanitizer")
+
+
+def sanitizer_env(logs):
+    """The sanitizer options of a run: the caller's own, then log_path in
+    `logs`, so that every process of the run (the program and the programs it
+    starts, which inherit the environment) writes its report there."""
+    env = {}
+    for name in SANITIZERS:
+        key = f"{name}_OPTIONS"
+        own = os.environ.get(key, "")
+        env[key] = (own + ":" if own else "") + f"log_path={logs / name.lower()}"
+    return env
+
+
+def sanitizer_report(logs, err):
+    """The first line of a sanitizer report of the run, or None."""
+    texts = [f.read_text(errors="replace") for f in sorted(logs.iterdir()) if f.is_file()] + [err]
+    for text in texts:
+        for line in text.splitlines():
+            if SANITIZER_REPORT.search(line):
+                return line.strip()
+    return None
+
+
 class Runner:
     def __init__(self, build, timeout):
         self.build = build
         self.timeout = timeout
 
     def run(self, args, cwd):
-        env = {"PATH": "/usr/bin:/bin", "QT_QPA_PLATFORM": "offscreen", "HOME": str(cwd),
-               "XDG_CONFIG_HOME": str(cwd / ".config")}
-        try:
-            p = subprocess.run(args, cwd=cwd, env=env, capture_output=True, timeout=self.timeout)
-        except subprocess.TimeoutExpired:
-            return None, "", ""
-        return p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace")
+        """(status or None on a hang, stdout, stderr, the first line of a
+        sanitizer report or None)."""
+        # An engine left running after a hang may still write its log.
+        with tempfile.TemporaryDirectory(prefix="quelda-fuzz-sanitizer-", ignore_cleanup_errors=True) as tmp:
+            logs = pathlib.Path(tmp)
+            env = {"PATH": "/usr/bin:/bin", "QT_QPA_PLATFORM": "offscreen", "HOME": str(cwd),
+                   "XDG_CONFIG_HOME": str(cwd / ".config"), **sanitizer_env(logs)}
+            try:
+                p = subprocess.run(args, cwd=cwd, env=env, capture_output=True, timeout=self.timeout)
+            except subprocess.TimeoutExpired:
+                return None, "", "", sanitizer_report(logs, "")
+            err = p.stderr.decode(errors="replace")
+            return p.returncode, p.stdout.decode(errors="replace"), err, sanitizer_report(logs, err)
 
 
-def judge(name, status, out, err, allowed):
+def judge(name, status, out, err, allowed, report=None):
     """A finding's text, or None."""
+    if report:
+        return f"{name}: sanitizer: {report[:200]}"
     if status is None:
         return f"{name}: hang"
     if status < 0:
@@ -147,19 +189,19 @@ def try_mutant(runner, folder, deck_name, text):
     resave = folder / "resave"
     resave.mkdir()
     (resave / deck_name).write_bytes(text)
-    status, out, err = runner.run([str(tools / "deck_resave"), str(resave / deck_name)], resave)
-    f = judge("deck_resave", status, out, err, {0})
+    status, out, err, report = runner.run([str(tools / "deck_resave"), str(resave / deck_name)], resave)
+    f = judge("deck_resave", status, out, err, {0}, report)
     if f:
         findings.append(f)
     # The checker, then the whole run.
     deck.write_bytes(text)
-    status, out, err = runner.run([str(bin_dir / "QueldaIntCheck"), str(deck)], folder)
-    f = judge("QueldaIntCheck", status, out, err, {0})
+    status, out, err, report = runner.run([str(bin_dir / "QueldaIntCheck"), str(deck)], folder)
+    f = judge("QueldaIntCheck", status, out, err, {0}, report)
     if f:
         findings.append(f)
     (folder / "SUMMARY.IDE").write_bytes(b"0\r\n0\r\n")
-    status, out, err = runner.run([str(tools / "quelda_run"), "--relink", str(deck)], folder)
-    f = judge("quelda_run", status, out, err, {0, 1})
+    status, out, err, report = runner.run([str(tools / "quelda_run"), "--relink", str(deck)], folder)
+    f = judge("quelda_run", status, out, err, {0, 1}, report)
     if f:
         findings.append(f)
     elif status == 1 and "quelda_run:" not in err:
@@ -168,15 +210,15 @@ def try_mutant(runner, folder, deck_name, text):
     for n in (1, 2, 3):
         job = pathlib.Path(f"{stem}.AS{n}")
         if job.exists():
-            status, out, err = runner.run([str(bin_dir / "IntCheck"), str(job)], folder)
-            f = judge(f"IntCheck AS{n}", status, out, err, {0})
+            status, out, err, report = runner.run([str(bin_dir / "IntCheck"), str(job)], folder)
+            f = judge(f"IntCheck AS{n}", status, out, err, {0}, report)
             if f:
                 findings.append(f)
     if pathlib.Path(f"{stem}.OUT").exists():
         for graph in range(0, 17):
-            status, out, err = runner.run([str(tools / "render_graph"), "--deck", str(deck), "--graph",
+            status, out, err, report = runner.run([str(tools / "render_graph"), "--deck", str(deck), "--graph",
                                            str(graph)], folder)
-            f = judge(f"render_graph --graph {graph}", status, out, err, {0, 3})
+            f = judge(f"render_graph --graph {graph}", status, out, err, {0, 3}, report)
             if f:
                 findings.append(f)
     return findings
