@@ -287,7 +287,9 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   RegisterDamGraphs();
   RegisterSpillwayGraphs();
+  // The colours and line types the program starts with.
   InitGraphColors();
+  InitLineStyles();
   ResultGraphModel model;
   model.Load();
   model.style = CurrentGraphStyle();

@@ -14,7 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "common/gui/graph_styles.h"
+#include "common/gui/tests/qt_app.h"
 #include "common/process.h"
+#include "results/dam_graphs.h"
+#include "results/spill_graphs.h"
+#include "results/spillway_graph_model.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -219,30 +224,47 @@ TEST_F(RenderGraphExample, EveryGraphWithPngWritesItsPicture) {
   EXPECT_EQ(headcut.lines[0], "title No Headcut Formed");
 }
 
-// --window spillway draws the spillway graph window's picture: the geology
-// and erosion graphs under its legend panel, bordered in black at 870/1000
-// across and 120/1000 to 720/1000 down; the result window has no panel.
-TEST_F(RenderGraphExample, SpillwayWindowDrawsTheLegendPanel) {
+// --window spillway draws the spillway graph window's picture: pixel for
+// pixel what WindowPicture draws of the window's tab (the window's own
+// drawing, legend panel over the geology and erosion graphs); the result
+// window's picture of the same graph has no legend panel.
+TEST_F(RenderGraphExample, SpillwayWindowDrawsAsTheWindow) {
   ASSERT_EQ(status_, 0);
-  const QRect panel(696, 72, 100, 360);
-  for (const QString window : {"result", "spillway"}) {
-    for (int graph = 12; graph <= 16; ++graph) {
-      SCOPED_TRACE(window.toStdString() + " " + std::to_string(graph));
-      const QString png = Png(QStringLiteral("legend-%1-%2.png").arg(window).arg(graph));
-      ASSERT_EQ(RenderGraph({"--deck", Deck(), "--job", Job(), "--window", window, "--graph", QString::number(graph),
+  quelda::test::App();
+  quelda::RegisterDamGraphs();
+  quelda::RegisterSpillwayGraphs();
+  quelda::InitGraphColors();
+  quelda::InitLineStyles();
+  const QSize size(800, 600);
+  const QRect panel = quelda::LegendPanelRect(size);
+  const std::pair<int, int> tabs[] = {{12, 0}, {13, 1}, {14, 2}, {15, 4}, {16, 5}};
+  for (const auto& [graph, tab] : tabs) {
+    SCOPED_TRACE(graph);
+    quelda::SpillwayGraphModel window;
+    window.openFileName = Job();
+    window.outFileName = Png("Example/EXAMPLE.OUT");
+    window.Load();
+    const QImage want = quelda::WindowPicture(window, tab, size).convertToFormat(QImage::Format_RGB32);
+    std::map<QString, QImage> drawn;
+    for (const QString w : {"result", "spillway"}) {
+      const QString png = Png(QStringLiteral("window-%1-%2.png").arg(w).arg(graph));
+      ASSERT_EQ(RenderGraph({"--deck", Deck(), "--job", Job(), "--window", w, "--graph", QString::number(graph),
                              "--png", png},
                             dir_->path)
                     .status,
                 0);
-      const QImage picture(png);
-      ASSERT_EQ(picture.size(), QSize(800, 600));
-      int black = 0;
-      for (int y = panel.top(); y <= panel.bottom(); ++y) {
-        black += QColor(picture.pixel(panel.left(), y)) == QColor(Qt::black);
-        black += QColor(picture.pixel(panel.right(), y)) == QColor(Qt::black);
-      }
-      const bool withLegend = window == "spillway" && graph <= 13;
-      EXPECT_EQ(black == 2 * panel.height(), withLegend) << black;
+      drawn[w] = QImage(png).convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(drawn[w].size(), size);
     }
+    EXPECT_TRUE(drawn["spillway"] == want);
+    // The panel's border: its left and right sides in black.
+    const auto bordered = [&](const QImage& picture) {
+      for (int y = panel.top(); y <= panel.bottom(); ++y)
+        for (int x : {panel.left(), panel.right()})
+          if (QColor(picture.pixel(x, y)) != QColor(Qt::black)) return false;
+      return true;
+    };
+    EXPECT_EQ(bordered(drawn["spillway"]), tab <= 1);
+    EXPECT_FALSE(bordered(drawn["result"]));
   }
 }
