@@ -12,6 +12,7 @@
 // into its own list of lines (at most kSummaryLinesLimit lines each).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,36 @@ SummaryIndexLoadResult LoadSummaryIndex(Project& project);
 // summaryOrder in the per-user settings. Returns false, with the reason in
 // *message, when the file could not be written; the old index then stays.
 bool SaveSummaryIndex(Project& project, const std::string& path, std::string* message = nullptr);
+
+// The run index is read, changed and written under a lock on the project
+// (an exclusive lock on the file SUMMARY.IDE.lock of the project folder,
+// made when missing and never removed), so that runs side by side in one
+// project, in one program or in several, never lose each other's entries.
+inline constexpr const char* kSummaryIndexLockFileName = "SUMMARY.IDE.lock";
+class SummaryIndexLock {
+ public:
+  // Waits until the lock is held. A folder where the lock file can be
+  // neither made nor opened gives no lock (held() false): the index cannot
+  // be written there either, and its write says so.
+  explicit SummaryIndexLock(const std::string& projectFolder);
+  ~SummaryIndexLock();
+  SummaryIndexLock(const SummaryIndexLock&) = delete;
+  SummaryIndexLock& operator=(const SummaryIndexLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// One change of the run index under the lock: the index as it stands on
+// disk now (another run may have changed it since it was loaded) is loaded
+// into the project's run summaries (without an index, they stay and the
+// fields a new project shows are chosen), `change` changes them, and the
+// index is written when `change` returns true. Returns false, with the
+// reason in *message, when the index could not be loaded or written; the
+// index on disk then stays as it was.
+bool UpdateSummaryIndex(Project& project, const std::function<bool(Project&)>& change,
+                        std::string* message = nullptr);
 
 // The text of a run index: for list 0 and list 1 the count of `fields[list]`
 // and its numbers, then every run name in double quotes (a name holding a
