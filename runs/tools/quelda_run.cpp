@@ -28,7 +28,6 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "common/process.h"
@@ -60,10 +59,9 @@ class ConsoleContext : public RunContext {
   bool JobWithoutSummaryFailsRun() const override { return true; }
   // A copied project's links still name the report where it was copied from.
   void RoutedOutflowMissing(const std::string& job, const std::string& listing) override {
-    std::error_code ec;
     std::cerr << "quelda_run: " << spillway_messages::kErrorTitle << ": " << spillway_messages::kHydrographError
               << ": the spillway job " << job << " was not run: its link names the dam run report " << listing
-              << ", which " << (fs::exists(listing, ec) ? "holds no routed outflow for it" : "does not exist")
+              << ", which " << (FindFileNoCase(listing) ? "holds no routed outflow for it" : "does not exist")
               << ". --relink points the deck's link at this project (" << ownReport_ << ").\n";
   }
   void SetOwnReport(std::string report) { ownReport_ = std::move(report); }
