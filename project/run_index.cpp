@@ -326,6 +326,23 @@ bool SaveSummaryIndex(Project& p, const std::string& path, std::string* message)
   return true;
 }
 
+RunSummariesKept::RunSummariesKept(const Project& p)
+    : names_(p.summaryRunNames),
+      rows_(p.summaryRows),
+      count_(p.summaryRunCount),
+      selected_(p.summarySelectedFields),
+      chosen_(p.summaryFieldChosen),
+      selectedCount_(p.summarySelectedCount) {}
+
+void RunSummariesKept::PutBack(Project& p) const {
+  p.summaryRunNames = names_;
+  p.summaryRows = rows_;
+  p.summaryRunCount = count_;
+  p.summarySelectedFields = selected_;
+  p.summaryFieldChosen = chosen_;
+  p.summarySelectedCount = selectedCount_;
+}
+
 SummaryIndexLock::SummaryIndexLock(const std::string& projectFolder) {
   const std::string path = (fs::path(projectFolder) / kSummaryIndexLockFileName).string();
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -351,11 +368,11 @@ bool UpdateSummaryIndex(Project& p, const std::function<bool(Project&)>& change,
   SummaryIndexLock lock(p.projectFolder);
   const std::string path = SummaryIndexPath(p);
   if (FindFileNoCase(path)) {
-    const SummaryIndexLoadResult loaded = LoadSummaryIndex(p);
-    if (!loaded.ok) {
-      if (message) *message = std::string(kUnableToLoadSummary) + " " + path + ": " + loaded.error;
-      return false;
-    }
+    // An index that cannot be read whole leaves the run summaries as they
+    // were: a damaged index never keeps a project from running, and is
+    // replaced by what the program holds, as before the lock.
+    const RunSummariesKept kept(p);
+    if (!LoadSummaryIndex(p).ok) kept.PutBack(p);
   } else {
     // A folder that never had a run index gets the fields a new project
     // shows, not an index of no fields.

@@ -278,9 +278,7 @@ RunEnd BuildMyFiles(RunContext& c, bool displayProgress, const RunSteps& steps) 
   // No failure inside a run may end the program: whatever escapes a step
   // ends this run with its reason, and the run summaries are as before.
   Project& p = c.project();
-  const auto names = p.summaryRunNames;
-  const auto rows = p.summaryRows;
-  const auto count = p.summaryRunCount;
+  const RunSummariesKept kept(p);
   std::string why;
   std::string leftIndex;
   try {
@@ -290,9 +288,7 @@ RunEnd BuildMyFiles(RunContext& c, bool displayProgress, const RunSteps& steps) 
   } catch (...) {
     why = "an unknown failure";
   }
-  p.summaryRunNames = names;
-  p.summaryRows = rows;
-  p.summaryRunCount = count;
+  kept.PutBack(p);
   // Entries that have left the run index stay out.
   if (!leftIndex.empty()) DropRunEntries(p, leftIndex);
   return Fail(c, displayProgress, "Error", RunStoppedText(p.currentInputFile, why));

@@ -355,15 +355,9 @@ RunEnd RunAuxSpillwayAnalysis(RunContext& c, const DeckRun& run, const std::stri
 RunEnd RunSpillwayPhase(RunContext& c, const DeckRun& run, bool displayProgress) {
   Project& p = c.project();
   // A run that does not go through enters nothing.
-  const auto names = p.summaryRunNames;
-  const auto rows = p.summaryRows;
-  const auto count = p.summaryRunCount;
+  const RunSummariesKept kept(p);
   const auto restore = [&](RunEnd end) {
-    if (end != RunEnd::Done) {
-      p.summaryRunNames = names;
-      p.summaryRows = rows;
-      p.summaryRunCount = count;
-    }
+    if (end != RunEnd::Done) kept.PutBack(p);
     return end;
   };
 
