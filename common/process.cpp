@@ -152,6 +152,36 @@ void WaitForChildren(const std::vector<int>& descriptors, std::chrono::milliseco
 
 namespace {
 
+volatile std::sig_atomic_t gTerminationSignal = 0;
+
+extern "C" void NoteTerminationSignal(int signal) { gTerminationSignal = signal; }
+
+}  // namespace
+
+void CatchTerminationSignals() {
+  struct sigaction action {};
+  action.sa_handler = NoteTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a wait in progress returns early, and the caller polls.
+  action.sa_flags = 0;
+  for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+}
+
+int TerminationSignal() { return gTerminationSignal; }
+
+void EndWithSignal(int signal) {
+  std::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  std::raise(signal);
+  // A signal whose default is not to end the program: end as a shell reports it.
+  std::_Exit(128 + signal);
+}
+
+namespace {
+
 // The number QUELDA_JOBS holds, when it is a whole number from 1 to
 // kMaxConcurrentJobs; nothing for an unset or empty variable or any other
 // value.

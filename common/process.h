@@ -93,6 +93,17 @@ class ChildProcess {
 // readable or `timeout` has passed; an empty list just sleeps.
 void WaitForChildren(const std::vector<int>& descriptors, std::chrono::milliseconds timeout);
 
+// SIGINT and SIGTERM as a cancel, for a console program that runs others:
+// once CatchTerminationSignals has been called, such a signal no longer ends
+// the program at once but is noted (TerminationSignal gives it; 0 until
+// one came), so that the program's poll can cancel what it runs (every
+// child is stopped and collected) before it ends with that signal
+// (EndWithSignal: its parent sees it ended by the signal, as without the
+// handler). The programs it starts get the default handling again.
+void CatchTerminationSignals();
+int TerminationSignal();
+[[noreturn]] void EndWithSignal(int signal);
+
 // How many programs a phase may run side by side: the environment variable
 // QUELDA_JOBS when it holds a whole number from 1 to kMaxConcurrentJobs,
 // otherwise the number of cores this process may run on (at least 1). A

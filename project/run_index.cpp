@@ -1,9 +1,14 @@
 #include "project/run_index.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QSettings>
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -319,6 +324,61 @@ bool SaveSummaryIndex(Project& p, const std::string& path, std::string* message)
   }
   StoreSummaryOrderSetting(p.summaryOrder);
   return true;
+}
+
+RunSummariesKept::RunSummariesKept(const Project& p)
+    : names_(p.summaryRunNames),
+      rows_(p.summaryRows),
+      count_(p.summaryRunCount),
+      selected_(p.summarySelectedFields),
+      chosen_(p.summaryFieldChosen),
+      selectedCount_(p.summarySelectedCount) {}
+
+void RunSummariesKept::PutBack(Project& p) const {
+  p.summaryRunNames = names_;
+  p.summaryRows = rows_;
+  p.summaryRunCount = count_;
+  p.summarySelectedFields = selected_;
+  p.summaryFieldChosen = chosen_;
+  p.summarySelectedCount = selectedCount_;
+}
+
+SummaryIndexLock::SummaryIndexLock(const std::string& projectFolder) {
+  const std::string path = (fs::path(projectFolder) / kSummaryIndexLockFileName).string();
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // A lock file made by another user may be readable only; that locks too.
+  if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  int locked;
+  do {
+    locked = ::flock(fd_, LOCK_EX);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+SummaryIndexLock::~SummaryIndexLock() {
+  // Closing the file lets the lock go.
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool UpdateSummaryIndex(Project& p, const std::function<bool(Project&)>& change, std::string* message) {
+  SummaryIndexLock lock(p.projectFolder);
+  const std::string path = SummaryIndexPath(p);
+  if (FindFileNoCase(path)) {
+    // An index that cannot be read whole leaves the run summaries as they
+    // were: a damaged index never keeps a project from running, and is
+    // replaced by what the program holds, as before the lock.
+    const RunSummariesKept kept(p);
+    if (!LoadSummaryIndex(p).ok) kept.PutBack(p);
+  } else {
+    // A folder that never had a run index gets the fields a new project
+    // shows, not an index of no fields.
+    SelectDefaultSummaryFields(p);
+  }
+  return !change(p) || SaveSummaryIndex(p, path, message);
 }
 
 }  // namespace quelda

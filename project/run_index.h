@@ -12,6 +12,8 @@
 // into its own list of lines (at most kSummaryLinesLimit lines each).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +57,53 @@ SummaryIndexLoadResult LoadSummaryIndex(Project& project);
 // summaryOrder in the per-user settings. Returns false, with the reason in
 // *message, when the file could not be written; the old index then stays.
 bool SaveSummaryIndex(Project& project, const std::string& path, std::string* message = nullptr);
+
+// The run summaries of a project (its run list and chosen fields) as they
+// stand, to be put back when what changed them does not go through.
+class RunSummariesKept {
+ public:
+  explicit RunSummariesKept(const Project& project);
+  void PutBack(Project& project) const;
+
+ private:
+  std::vector<std::string> names_;
+  std::vector<RunSummaryLines> rows_;
+  std::int16_t count_;
+  Bounded2<std::int16_t, 0, 1, 0, 49> selected_;
+  Bounded2<std::int16_t, 0, 1, 0, 49> chosen_;
+  Bounded<std::int16_t, 0, 1> selectedCount_;
+};
+
+// The run index is read, changed and written under a lock on the project
+// (an exclusive lock on the file SUMMARY.IDE.lock of the project folder,
+// made when missing and never removed), so that runs side by side in one
+// project, in one program or in several, never lose each other's entries.
+inline constexpr const char* kSummaryIndexLockFileName = "SUMMARY.IDE.lock";
+class SummaryIndexLock {
+ public:
+  // Waits until the lock is held. A folder where the lock file can be
+  // neither made nor opened gives no lock (held() false): the index cannot
+  // be written there either, and its write says so.
+  explicit SummaryIndexLock(const std::string& projectFolder);
+  ~SummaryIndexLock();
+  SummaryIndexLock(const SummaryIndexLock&) = delete;
+  SummaryIndexLock& operator=(const SummaryIndexLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// One change of the run index under the lock: the index as it stands on
+// disk now (another run may have changed it since it was loaded) is loaded
+// into the project's run summaries (an index that cannot be loaded leaves
+// them as they were; without an index, they stay and the fields a new
+// project shows are chosen), `change` changes them,
+// and the index is written when `change` returns true. Returns false, with
+// the reason in *message, when the index could not be written; it then
+// stays as it was.
+bool UpdateSummaryIndex(Project& project, const std::function<bool(Project&)>& change,
+                        std::string* message = nullptr);
 
 // The text of a run index: for list 0 and list 1 the count of `fields[list]`
 // and its numbers, then every run name in double quotes (a name holding a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -58,16 +59,17 @@ bool OutputsOf(const std::string& projectFolder, const std::string& runName, fs:
 
 }  // namespace
 
-int DropVanishedAlternatives(Project& p, const std::string& jobName, std::string_view kept) {
+namespace {
+
+// Removes the entries of the run summaries whose name `drop` picks; the
+// others keep their order. Returns how many went.
+int DropEntries(Project& p, const std::function<bool(const std::string&)>& drop) {
   const std::size_t count =
       static_cast<std::size_t>(std::clamp<int>(p.summaryRunCount, 0, static_cast<int>(p.summaryRunNames.size())));
   if (p.summaryRows.size() < p.summaryRunNames.size()) p.summaryRows.resize(p.summaryRunNames.size());
   std::size_t to = 0;
   for (std::size_t k = 0; k < count; ++k) {
-    const std::string& name = p.summaryRunNames[k];
-    const bool alternative = name.size() == jobName.size() + 2 && name.compare(0, jobName.size(), jobName) == 0 &&
-                             (name[jobName.size()] == '\\' || name[jobName.size()] == '/');
-    if (alternative && kept.find(name.back()) == std::string_view::npos) continue;
+    if (drop(p.summaryRunNames[k])) continue;
     if (to != k) {
       p.summaryRunNames[to] = std::move(p.summaryRunNames[k]);
       p.summaryRows[to] = std::move(p.summaryRows[k]);
@@ -81,6 +83,35 @@ int DropVanishedAlternatives(Project& p, const std::string& jobName, std::string
                       p.summaryRows.begin() + static_cast<std::ptrdiff_t>(count));
   p.summaryRunCount = static_cast<std::int16_t>(to);
   return dropped;
+}
+
+}  // namespace
+
+int DropVanishedAlternatives(Project& p, const std::string& jobName, std::string_view kept) {
+  return DropEntries(p, [&](const std::string& name) {
+    const bool alternative = name.size() == jobName.size() + 2 && name.compare(0, jobName.size(), jobName) == 0 &&
+                             (name[jobName.size()] == '\\' || name[jobName.size()] == '/');
+    return alternative && kept.find(name.back()) == std::string_view::npos;
+  });
+}
+
+bool IsEntryOfRun(const std::string& projectFolder, const std::string& runName, const std::string& entry) {
+  if (entry == runName) return true;
+  if (!IsValidRunName(entry) || !IsValidRunName(runName)) return false;
+  return SummaryPathsOf(projectFolder, entry).folder == SummaryPathsOf(projectFolder, runName).folder;
+}
+
+std::vector<std::string> EntriesOfRun(const Project& p, const std::string& runName) {
+  const std::size_t count =
+      static_cast<std::size_t>(std::clamp<int>(p.summaryRunCount, 0, static_cast<int>(p.summaryRunNames.size())));
+  std::vector<std::string> entries;
+  for (std::size_t k = 0; k < count; ++k)
+    if (IsEntryOfRun(p.projectFolder, runName, p.summaryRunNames[k])) entries.push_back(p.summaryRunNames[k]);
+  return entries;
+}
+
+int DropRunEntries(Project& p, const std::string& runName) {
+  return DropEntries(p, [&](const std::string& name) { return IsEntryOfRun(p.projectFolder, runName, name); });
 }
 
 int AddSummaryRow(Project& p, int firstField, const std::string& summaryPath,

@@ -18,6 +18,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelda {
 
@@ -44,6 +45,16 @@ int AddSummaryRow(Project& project, int firstField, const std::string& summaryPa
 // deleted their outputs, and the index must not name them. The other runs
 // keep their order. Returns how many entries went.
 int DropVanishedAlternatives(Project& project, const std::string& jobName, std::string_view kept);
+
+// The entries of the run summaries that belong to the run of a deck,
+// `runName`: its own entry and those of its spillway jobs' alternatives
+// ("<name><n>_<i>\<letter>"), whose outputs lie in its run folder. True for
+// `entry` when it is one of them.
+bool IsEntryOfRun(const std::string& projectFolder, const std::string& runName, const std::string& entry);
+// Those entries, in their order.
+std::vector<std::string> EntriesOfRun(const Project& project, const std::string& runName);
+// Removes them (the others keep their order); returns how many went.
+int DropRunEntries(Project& project, const std::string& runName);
 
 // Deletes the outputs of run `runName` (a deck's or job's file name without
 // its extension) in `projectFolder`. Where they are follows the run name as

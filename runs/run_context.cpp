@@ -1,6 +1,7 @@
 #include "runs/run_context.h"
 
 #include "project/project.h"
+#include "runs/spillway_phase.h"
 
 namespace quelda {
 
@@ -29,6 +30,10 @@ class StartedChild : public StartedProgram {
 std::unique_ptr<StartedProgram> RunContext::Start(const std::string& program, const std::vector<std::string>& args,
                                                   const std::string& workingDir) {
   return std::make_unique<StartedChild>(ChildProcess::Start((InstallDir() / program).string(), args, workingDir));
+}
+
+void RunContext::RoutedOutflowMissing(const std::string&, const std::string&) {
+  Message(RunIcon::Exclamation, spillway_messages::kErrorTitle, spillway_messages::kHydrographError);
 }
 
 int RunContext::Jobs() const { return ConcurrentJobs(); }

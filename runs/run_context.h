@@ -115,15 +115,35 @@ class RunContext {
   // cores this process may use).
   virtual int Jobs() const;
 
+  // ---- spillway jobs without a result
+  // Spillway job `job` is not run: the dam run report `listing` that its
+  // link names holds no routed outflow for it (or cannot be read). By
+  // default the message the interactive program shows (kHydrographError of
+  // runs/spillway_phase.h, exclamation icon).
+  virtual void RoutedOutflowMissing(const std::string& job, const std::string& listing);
+  // True: a run one of whose spillway jobs produced no summary fails once it
+  // has written all it can, and is not entered in the run index. The
+  // interactive program enters such a run, as a run of a spillway the flood
+  // never reaches (false).
+  virtual bool JobWithoutSummaryFailsRun() const { return false; }
+  // The spillway jobs of the run under way that produced no summary (the
+  // spillway phase enters them at their turn; a run starts with none).
+  std::vector<std::string>& jobsWithoutSummary() { return jobsWithoutSummary_; }
+
   // ---- summary windows
   // The run entered as `row` of the run summaries and saved in the run
   // index: the summary windows, when open, show it.
   virtual void RunEntered(int row) { (void)row; }
+  // A run deleted the outputs of its earlier run, whose entries have left
+  // the run summaries and the run index: the summary windows, when open,
+  // show the runs that are left.
+  virtual void RunsRemoved() {}
   // "&Run Simulation" went through: show the summary table.
   virtual void ShowSummaryTable() {}
 
  private:
   Project& project_;
+  std::vector<std::string> jobsWithoutSummary_;
 };
 
 }  // namespace quelda

@@ -127,8 +127,50 @@ RunSteps StandardRunSteps() { return {RunSpillwayPhase}; }
 
 namespace {
 
-RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps) {
+// The entries of the deck's earlier run leave the run summaries and the run
+// index (under its lock), and the summary windows are told. False, with the
+// reason, when the index could not be changed.
+bool LeaveRunIndex(RunContext& c, const std::string& runName, std::string* why) {
   Project& p = c.project();
+  int dropped = 0;
+  const auto drop = [&](Project& q) {
+    dropped = DropRunEntries(q, runName);
+    return dropped > 0;
+  };
+  if (FindFileNoCase(SummaryIndexPath(p))) {
+    if (!UpdateSummaryIndex(p, drop, why)) return false;
+  } else {
+    drop(p);
+  }
+  if (dropped > 0) c.RunsRemoved();
+  return true;
+}
+
+// The run enters the run summaries and the run index (under its lock, to
+// the index as it stands now): its alternatives entered during the
+// spillway phase, then the deck's own entry. Returns the deck's row, or -1
+// with the reason.
+int EnterRunIndex(Project& p, const RunNames& names, std::string* why) {
+  const std::vector<std::string> alternatives = EntriesOfRun(p, names.runName);
+  int row = -1;
+  const bool saved = UpdateSummaryIndex(
+      p,
+      [&](Project& q) {
+        DropRunEntries(q, names.runName);
+        for (const std::string& name : alternatives)
+          AddSummaryRow(q, kSpillwaySummaryFirstField, SummaryPathsOf(q.projectFolder, name).own, name);
+        row = AddSummaryRow(q, kDamSummaryFirstField, names.SummaryFile(), names.runName);
+        return true;
+      },
+      why);
+  return saved ? row : -1;
+}
+
+// `leftIndex` receives the run name once the earlier run's entries have left
+// the run index.
+RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps, std::string* leftIndex) {
+  Project& p = c.project();
+  c.jobsWithoutSummary().clear();
   // 1. The deck.
   std::string deck = TrimBlanks(p.currentInputFile);
   if (deck.empty()) {
@@ -148,7 +190,12 @@ RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps) {
 
   DeckRun run;
   run.names = *names;
-  // 5. Old outputs, spillway jobs.
+  // 5. Old outputs, spillway jobs. The earlier run's entries leave the run
+  // index first: until this run completes, no entry names outputs that are
+  // gone or are this run's partial ones.
+  std::string why;
+  if (!LeaveRunIndex(c, names->runName, &why)) return Fail(c, displayProgress, "Error", why);
+  *leftIndex = names->runName;
   DeleteRunOutputs(p.projectFolder, names->runName);
   run.split = SplitSpillwayJobs(names->deck);
   if (!run.split.complete)
@@ -182,7 +229,6 @@ RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps) {
   if (displayProgress) c.SetProgress(4);
 
   // 9. The run folder.
-  std::string why;
   if (!PrepareRunFolder(names->RunFolder(), &why)) return Fail(c, displayProgress, "Error", why);
 
   // 11. The spillway phase.
@@ -190,19 +236,19 @@ RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps) {
     const RunEnd end = steps.spillwayPhase(c, run, displayProgress);
     if (end != RunEnd::Done) return Finish(c, displayProgress, end);
   }
+  // Where a job without a result fails the run, it fails now that the run
+  // has written all it can.
+  if (c.JobWithoutSummaryFailsRun() && !c.jobsWithoutSummary().empty())
+    return Fail(c, displayProgress, "Error", JobsWithoutSummaryText(c.jobsWithoutSummary()));
 
   // 12-13. Done: the run summaries and the run index.
   if (displayProgress) {
     c.SetProgress(8);
     c.HideProgress();
   }
-  const int row = AddSummaryRow(p, kDamSummaryFirstField, names->SummaryFile(), names->runName);
-  // A folder that never had a run index gets the fields a new project shows,
-  // not an index of no fields.
-  if (!FindFileNoCase(SummaryIndexPath(p))) SelectDefaultSummaryFields(p);
-  std::string message;
-  if (!SaveSummaryIndex(p, SummaryIndexPath(p), &message)) {
-    c.Message(RunIcon::Critical, "Error", message);
+  const int row = EnterRunIndex(p, *names, &why);
+  if (row < 0) {
+    c.Message(RunIcon::Critical, "Error", why);
     return RunEnd::Failed;
   }
   // 14. The summary windows.
@@ -232,21 +278,30 @@ RunEnd BuildMyFiles(RunContext& c, bool displayProgress, const RunSteps& steps) 
   // No failure inside a run may end the program: whatever escapes a step
   // ends this run with its reason, and the run summaries are as before.
   Project& p = c.project();
-  const auto names = p.summaryRunNames;
-  const auto rows = p.summaryRows;
-  const auto count = p.summaryRunCount;
+  const RunSummariesKept kept(p);
   std::string why;
+  std::string leftIndex;
   try {
-    return BuildDeck(c, displayProgress, steps);
+    return BuildDeck(c, displayProgress, steps, &leftIndex);
   } catch (const std::exception& e) {
     why = e.what();
   } catch (...) {
     why = "an unknown failure";
   }
-  p.summaryRunNames = names;
-  p.summaryRows = rows;
-  p.summaryRunCount = count;
+  kept.PutBack(p);
+  // Entries that have left the run index stay out.
+  if (!leftIndex.empty()) DropRunEntries(p, leftIndex);
   return Fail(c, displayProgress, "Error", RunStoppedText(p.currentInputFile, why));
+}
+
+std::string run_messages::JobsWithoutSummaryText(const std::vector<std::string>& jobs) {
+  constexpr std::size_t kNamed = 3;
+  std::string named;
+  for (std::size_t k = 0; k < std::min(jobs.size(), kNamed); ++k) named += (k ? ", " : "") + jobs[k];
+  if (jobs.size() > kNamed) named += ", ...";
+  const std::string which = jobs.size() == 1 ? "the spillway job " + named
+                                              : std::to_string(jobs.size()) + " spillway jobs (" + named + ")";
+  return "No summary from " + which + ": the run is not entered in the run index.";
 }
 
 std::string run_messages::RunStoppedText(const std::string& deck, const std::string& why) {

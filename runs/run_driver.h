@@ -4,14 +4,21 @@
 //   1. the deck is checked (it lies directly in the project folder, its
 //      name ends ".QLC", any case, and holds no "_") before anything is
 //      deleted;
-//   2. the outputs of the run's earlier run are deleted (DeleteRunOutputs)
-//      and the deck is split into its spillway job files;
+//   2. the entries of the deck's earlier run leave the run summaries and
+//      the run index (the summary windows are told: RunContext::RunsRemoved),
+//      its outputs are deleted (DeleteRunOutputs) and the deck is split into
+//      its spillway job files; a run that does not complete leaves the deck
+//      without an entry;
 //   3. the dam engine runs (RunDamSimulation, with step refinement);
 //   4. the dam run summary <stem>.DIS is written;
 //   5. the run folder <stem>/ is emptied (its files) or created;
 //   6. the spillway phase (RunSteps::spillwayPhase) runs each spillway job;
-//   7. the run is entered in the run summaries and the run index SUMMARY.IDE,
-//      and the summary windows are told (RunContext::RunEntered).
+//   7. the run is entered in the run summaries and the run index SUMMARY.IDE
+//      (changed under the project's lock, as it stands on disk then, so that
+//      runs side by side keep each other's entries), and the summary windows
+//      are told (RunContext::RunEntered).
+// Where the context asks for it (RunContext::JobWithoutSummaryFailsRun), a
+// spillway job that produced no summary fails the run after step 6.
 // A run reads the deck file into its own state and never into the open
 // project; of the project it uses projectFolder, currentInputFile and the
 // run summaries. Every failure shows its reason and leaves the files written
@@ -98,6 +105,9 @@ std::string IncompleteSummaryText(const std::string& listing, const std::string&
 std::string UnderscoreInDeckName(const std::string& fileName);
 // The dam run summary lacks the peak values: the run fails, unindexed.
 std::string NoPeakValuesText(const std::string& summaryFile);
+// Spillway jobs produced no summary, where that fails the run
+// (RunContext::JobWithoutSummaryFailsRun): the first few are named.
+std::string JobsWithoutSummaryText(const std::vector<std::string>& jobs);
 // A failure escaped a step of the run ("Error", critical icon).
 std::string RunStoppedText(const std::string& deck, const std::string& why);
 inline std::string NoDecksToSimulate(const std::string& folder) {

@@ -125,6 +125,7 @@ PreparedJob PrepareSpillwayJob(const std::vector<std::string>& job, const std::s
   std::vector<std::string> work = job;
   if (!modified.empty() && hyd && linkSpillway > 0) {
     const std::string path = LinkedListingPath(projectFolder, listing);
+    out.listingPath = path;
     const RoutedHydrograph routed =
         routedSource ? routedSource(path, linkSpillway) : ExtractRoutedHydrograph(path, linkSpillway);
     out.routedMissing = routed.block.empty();

@@ -43,6 +43,8 @@ struct PreparedJob {
   // must not run.
   bool routedMissing = false;
   bool routedUnreadable = false;
+  // The listing the routed outflow was looked for in, when it was.
+  std::string listingPath;
   // A link record's spillway number is not a number (nothing prepared).
   std::optional<std::string> error;
 };

@@ -184,7 +184,21 @@ class SampleRun : public OrderedTask {
   void Say(RunIcon icon, const std::string& title, const std::string& text) {
     Later([this, icon, title, text] { c_.Message(icon, title, text); });
   }
-  void Error(const std::string& what) { Say(RunIcon::Critical, kErrorTitle, kSimulationError + what); }
+  void Error(const std::string& what) {
+    Say(RunIcon::Critical, kErrorTitle, kSimulationError + what);
+    NoResult(fs::path(job_).stem().string());
+  }
+  // The job `name` (a sample's, or an alternative's "<job>\<letter>") left
+  // no summary: the run learns so at the sample's turn.
+  void NoResult(const std::string& name) {
+    Later([this, name] { c_.jobsWithoutSummary().push_back(name); });
+  }
+  // The same, with the message of a job that ran without leaving one.
+  void NoSummaryOf(const std::string& name, const std::string& shownName,
+                   const std::optional<std::string>& engineError = std::nullopt) {
+    Say(RunIcon::Exclamation, kErrorTitle, NoSummary(shownName, engineError));
+    NoResult(name);
+  }
 
   void Prepare() {
     const auto original = ReadTextLines(job_);
@@ -201,7 +215,9 @@ class SampleRun : public OrderedTask {
     Later([this, letters] { DropVanishedAlternatives(c_.project(), fs::path(job_).stem().string(), letters); });
     if (prepared.routedMissing) {
       // Without the routed outflow the engine would run on no hydrograph.
-      return Say(RunIcon::Exclamation, kErrorTitle, kHydrographError);
+      const std::string name = fs::path(job_).stem().string();
+      Later([this, name, listing = prepared.listingPath] { c_.RoutedOutflowMissing(name, listing); });
+      return NoResult(name);
     }
     if (inDamRun) return Stability();
     if (alternatives_.empty()) return StartEngine(job_, folder_);
@@ -225,8 +241,7 @@ class SampleRun : public OrderedTask {
     const std::string summary = WithExtension(job_, ".DIS");
     const std::string name = fs::path(job_).stem().string();
     MoveGraphFiles(folder_, name, fs::path(job_).parent_path().string());
-    if (!HasSummary(summary))
-      return Say(RunIcon::Exclamation, kErrorTitle, NoSummary(name, FirstEngineError(WithExtension(job_, ".OUT"))));
+    if (!HasSummary(summary)) return NoSummaryOf(name, name, FirstEngineError(WithExtension(job_, ".OUT")));
     RewriteSummary(summary);
   }
 
@@ -239,8 +254,7 @@ class SampleRun : public OrderedTask {
       const auto listing = ReadTextLines(damBase + ".OUT");
       const auto cut = listing ? CutStabilityListing(*listing, n_, run_.split.inDamRun)
                                : std::vector<std::string>{};
-      if (cut.empty() || !WriteTextLines(WithExtension(job_, ".OUT"), cut))
-        return Say(RunIcon::Exclamation, kErrorTitle, NoSummary(name));
+      if (cut.empty() || !WriteTextLines(WithExtension(job_, ".OUT"), cut)) return NoSummaryOf(name, name);
     }
     RatedSpillwayRequest request;
     request.spillway = n_;
@@ -249,7 +263,7 @@ class SampleRun : public OrderedTask {
     const std::string label = TrimBlanks(run_.split.labels[i]);
     if (!label.empty()) request.label = label;
     request.ratingGiven = run_.split.ratingGiven[i];
-    if (!WriteRatedSpillwaySummary(request)) Say(RunIcon::Exclamation, kErrorTitle, NoSummary(name));
+    if (!WriteRatedSpillwaySummary(request)) NoSummaryOf(name, name);
   }
 
   void SetUpAlternatives() {
@@ -283,10 +297,9 @@ class SampleRun : public OrderedTask {
     if (options_.trimListing) TrimSpillwayListing(input_);
     if (options_.blankFields) BlankDisFields(input_);
     const std::string summary = (folderD_ / (letter + ".DIS")).string();
-    if (!HasSummary(summary))
-      return Say(RunIcon::Exclamation, kErrorTitle, NoSummary(letter, FirstEngineError(WithExtension(input_, ".OUT"))));
-    RewriteSummary(summary);
     const std::string runName = folderD_.filename().string() + "\\" + letter;
+    if (!HasSummary(summary)) return NoSummaryOf(runName, letter, FirstEngineError(WithExtension(input_, ".OUT")));
+    RewriteSummary(summary);
     Later([this, summary, runName] {
       c_.RunEntered(AddSummaryRow(c_.project(), kSpillwaySummaryFirstField, summary, runName));
     });
@@ -342,15 +355,9 @@ RunEnd RunAuxSpillwayAnalysis(RunContext& c, const DeckRun& run, const std::stri
 RunEnd RunSpillwayPhase(RunContext& c, const DeckRun& run, bool displayProgress) {
   Project& p = c.project();
   // A run that does not go through enters nothing.
-  const auto names = p.summaryRunNames;
-  const auto rows = p.summaryRows;
-  const auto count = p.summaryRunCount;
+  const RunSummariesKept kept(p);
   const auto restore = [&](RunEnd end) {
-    if (end != RunEnd::Done) {
-      p.summaryRunNames = names;
-      p.summaryRows = rows;
-      p.summaryRunCount = count;
-    }
+    if (end != RunEnd::Done) kept.PutBack(p);
     return end;
   };
 

@@ -5,7 +5,8 @@
 //   - the job is prepared in memory (the dam run's routed outflow through the
 //     spillway as its hydrograph, link and MODIFIED records removed) and
 //     written once; a job whose routed outflow cannot be found is not run
-//     ("Open Quelda Hydrograph File Error");
+//     (RunContext::RoutedOutflowMissing: "Open Quelda Hydrograph File
+//     Error");
 //   - a Stability spillway (analysed by the dam run) gets its listing cut
 //     from the dam listing and its 35-line summary from the rated-spillway
 //     summary routine; no engine starts, whatever widths or crests it lists;
@@ -35,7 +36,9 @@
 // sample's turn ("Unable to run MarloSim on <job>."): later samples are not
 // started, and those already running are stopped.
 // A sampled spillway (more than one sample) none of whose samples left a
-// summary fails the phase too, with NoSampleSummary.
+// summary fails the phase too, with NoSampleSummary. Every job (a sample's,
+// or an alternative "<job>\<letter>") that left no summary, run or not, is
+// entered at its turn in RunContext::jobsWithoutSummary.
 #pragma once
 
 #include <optional>

@@ -961,13 +961,15 @@ void SummaryTableWindow::ModifyTable(int index) {
   if (kind_ != TableKind::Dam) return;
   // The run list as the run left it, the grids built from it again.
   entries_ = EntriesOf(project_);
-  if (index < 0 || index >= static_cast<int>(entries_.size())) return;
-  const std::string name = entries_[static_cast<std::size_t>(index)].name;
+  // Without a row (a run's entries have left) the grids show what is left.
+  const bool chosen = index >= 0 && index < static_cast<int>(entries_.size());
+  const std::string name = chosen ? entries_[static_cast<std::size_t>(index)].name : std::string();
   statistics_ = ComputeStatistics(entries_, kind_);
   StoreEntries(project_, entries_);
   oneRun_ = SelectOneRun(entries_, shown_ == Grid::OneRun ? currentFileName_ : std::string());
   BuildGrid(shown_);
   lastSelectedLine_ = -1;
+  if (!chosen) return;
   // The new entry's line is chosen, as a click on it would.
   const auto& lines = LinesOf(shown_);
   for (std::size_t k = 0; k < lines.size(); ++k) {

@@ -50,7 +50,8 @@ class SummaryTableWindow : public QWidget, public MenuOwner {
 
   // ---- public operations of the run commands and the graphs
   // After a run has added or refreshed entry `index` of the project's run
-  // list: shows the list again and chooses that entry's line.
+  // list: shows the list again and chooses that entry's line (no line for
+  // an index that is not a row: a run's entries have left the list).
   void ModifyTable(int index);
   // Loads the current run's files into the text viewer when it is open.
   void GetFileToOpen();

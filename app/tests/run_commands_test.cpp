@@ -19,8 +19,10 @@
 #include "app/home_screen.h"
 #include "app/progress_window.h"
 #include "app/tests/app_fixture.h"
+#include "common/gui/data_grid.h"
 #include "common/gui/messages.h"
 #include "project/run_index.h"
+#include "summaries/summary_window.h"
 #include "tests/support/test_files.h"
 
 namespace quelda {
@@ -380,6 +382,54 @@ TEST_F(RunCommands, CancelEndsTheRunningProgramAndTheRun) {
   QTRY_VERIFY(watch.window.isNull());
   EXPECT_TRUE(f.menuBar()->isEnabled());
   EXPECT_TRUE(f.HomeSubWindow()->isEnabled());
+}
+
+// A re-run deletes the earlier run's outputs: the deck's entry leaves the
+// run index and the open summary table at once, and a cancelled re-run
+// leaves it out.
+TEST_F(RunCommands, ACancelledReRunLeavesTheDeckOutOfTheIndexAndTheOpenSummaryTable) {
+  Frame f;
+  Open(f);
+  f.Home()->mnuBuildFile->trigger();
+  ASSERT_EQ(IndexedRuns(), (std::vector<std::string>{"EXAMPLE"}));
+  auto* table = dynamic_cast<SummaryTableWindow*>(f.ChildWindow(2));
+  ASSERT_NE(table, nullptr);
+  const auto listsExample = [&] {
+    for (int r = 0; r < table->damSum->Rows(); ++r)
+      for (int c = 0; c < table->damSum->Cols(); ++c)
+        if (table->damSum->CellText(r, c) == "EXAMPLE") return true;
+    return false;
+  };
+  EXPECT_TRUE(listsExample());
+
+  // The re-run's dam engine would run for a minute; it is cancelled once
+  // it runs, the table still open.
+  const QString programs = tmp.path() + "/bin";
+  std::filesystem::create_directories(programs.toStdString());
+  std::ofstream(programs.toStdString() + "/QueldaSim") << "#!/bin/sh\nexec sleep 60\n";
+  std::filesystem::permissions(programs.toStdString() + "/QueldaSim", std::filesystem::perms::owner_all);
+  SetInstallationDirectory(programs);
+  ProgressWatch watch(f.mdiArea());
+  bool listedWhileRunning = true;
+  QTimer canceller;
+  QObject::connect(&canceller, &QTimer::timeout, [&] {
+    if (!watch.window || watch.values.size() < 3) return;
+    listedWhileRunning = listsExample() || f.project().summaryRunCount != 0;
+    QTest::keyClick(watch.window, Qt::Key_Escape);
+    canceller.stop();
+  });
+  canceller.start(20);
+  messages.clear();
+  f.ShowHome();
+  f.Home()->mnuBuildFile->trigger();
+  canceller.stop();
+
+  EXPECT_EQ(LastText(), "The run was cancelled.");
+  EXPECT_FALSE(listedWhileRunning);
+  EXPECT_TRUE(IndexedRuns().empty());
+  EXPECT_TRUE(f.project().summaryRunNames.empty());
+  ASSERT_EQ(f.ChildWindow(2), table);
+  EXPECT_FALSE(listsExample());
 }
 
 }  // namespace

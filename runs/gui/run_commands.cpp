@@ -171,6 +171,12 @@ void GuiRunContext::RunEntered(int row) {
   run("graph.GetGraphToOpen");
 }
 
+void GuiRunContext::RunsRemoved() {
+  // The table shows the runs left, no row chosen.
+  if (project().childWindowOpen[2] == -1 && HasCommand("summaries.modifyTable"))
+    RunCommand("summaries.modifyTable", parent_, "summaries.modifyTable", {QString::number(-1)});
+}
+
 void GuiRunContext::ShowSummaryTable() {
   // Until the summary table is part of the program the home screen stays.
   if (shell_.ChildWindow(2) || HasCommand("window.2"))

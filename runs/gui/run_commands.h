@@ -50,6 +50,7 @@ class GuiRunContext : public RunContext {
   std::filesystem::path InstallDir() const override;
   bool Poll() override;
   void RunEntered(int row) override;
+  void RunsRemoved() override;
   void ShowSummaryTable() override;
 
  private:

@@ -393,6 +393,38 @@ TEST_F(RunDriverTest, EveryRunCommandAnswersFromEveryStartingState) {
   }
 }
 
+// The run index is changed as it stands on disk when the run changes it:
+// the deck's earlier entries (its alternatives' too) leave it before its
+// outputs are deleted, entries another run made meanwhile stay, and the
+// deck comes back at the end. A damaged index never keeps the deck from
+// running: the program's run list replaces it.
+TEST_F(RunDriverTest, TheRunChangesTheIndexAsItStandsOnDisk) {
+  project.currentInputFile = (folder / "EXAMPLE.QLC").string();
+  writeFile(folder / "SUMMARY.IDE", joinCrLf({"0", "0", "\"EARLIER\"", "\"EXAMPLE\"", "\"EXAMPLE1_0\\a\""}));
+  ASSERT_TRUE(LoadSummaryIndex(project).ok);
+  ScriptedContext c(project);
+  std::vector<std::string> duringThePhase;
+  const RunSteps steps{[&](RunContext&, const DeckRun&, bool) {
+    duringThePhase = IndexedRuns();
+    EXPECT_EQ(project.summaryRunNames, duringThePhase);
+    EXPECT_EQ(c.removed, 1);
+    // Another run enters itself meanwhile.
+    writeFile(folder / "SUMMARY.IDE", joinCrLf({"0", "0", "\"EARLIER\"", "\"OTHER\""}));
+    return RunEnd::Done;
+  }};
+  EXPECT_EQ(BuildMyFiles(c, false, steps), RunEnd::Done);
+  EXPECT_EQ(duringThePhase, (std::vector<std::string>{"EARLIER"}));
+  EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"EARLIER", "OTHER", "EXAMPLE"}));
+  EXPECT_EQ(project.summaryRunNames, IndexedRuns());
+  EXPECT_EQ(c.entered, (std::vector<int>{2}));
+  EXPECT_TRUE(fs::exists(folder / kSummaryIndexLockFileName));
+
+  // A field count out of range: the index cannot be loaded.
+  writeFile(folder / "SUMMARY.IDE", joinCrLf({"77", "0", "\"EARLIER\""}));
+  EXPECT_EQ(BuildMyFiles(c, false, RunSteps{}), RunEnd::Done);
+  EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"EARLIER", "OTHER", "EXAMPLE"}));
+}
+
 TEST_F(RunDriverTest, SimulateAllWithoutDecksSaysSo) {
   fs::remove(folder / "EXAMPLE.QLC");
   ScriptedContext c(project);

@@ -37,6 +37,7 @@ struct ScriptedContext : RunContext {
   int homeShown = 0;
   int summaryTableShown = 0;
   std::vector<int> entered;
+  int removed = 0;  // RunsRemoved calls
   std::vector<std::string> started;  // inputs given to programs
   int cancelAtPoll = -1;             // the poll (counted over the whole run) that cancels
   int polls = 0;
@@ -66,6 +67,7 @@ struct ScriptedContext : RunContext {
   }
   void ShowHome() override { ++homeShown; }
   void RunEntered(int row) override { entered.push_back(row); }
+  void RunsRemoved() override { ++removed; }
   void ShowSummaryTable() override { ++summaryTableShown; }
   std::filesystem::path InstallDir() const override { return programs_; }
   bool Poll() override {

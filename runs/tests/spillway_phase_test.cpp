@@ -208,6 +208,7 @@ TEST_F(PhaseTest, AnAlternativeWithoutSummaryWarnsAndStopsTheRest) {
   EXPECT_EQ(Logged().size(), 2u);
   EXPECT_TRUE(fs::exists(folder / "X" / "X1_0" / "a.DIS"));
   EXPECT_EQ(project.summaryRunNames, (std::vector<std::string>{"X1_0\\a"}));
+  EXPECT_EQ(c.jobsWithoutSummary(), (std::vector<std::string>{"X1_0\\b"}));
 }
 
 TEST_F(PhaseTest, ASingleJobRunsOnceAndItsSummaryStaysBesideIt) {
@@ -223,12 +224,14 @@ TEST_F(PhaseTest, ASingleJobRunsOnceAndItsSummaryStaysBesideIt) {
   EXPECT_EQ(readFile(folder / "X" / "X1_0.DIS").find("\r\n"), 6u) << "rewritten with CR LF";
   EXPECT_TRUE(project.summaryRunNames.empty());
   EXPECT_FALSE(fs::exists(folder / "X" / "X1_0"));
+  EXPECT_TRUE(c.jobsWithoutSummary().empty());
 
   // No summary: the warning names the job.
   FakeEngine("X1_0");
   ScriptedContext again(project, programs);
   ASSERT_EQ(RunAuxSpillwayAnalysis(again, run, job.string(), 1), RunEnd::Done);
   EXPECT_EQ(again.Texts(), (std::vector<std::string>{"Unable to build the summary file for X1_0."}));
+  EXPECT_EQ(again.jobsWithoutSummary(), (std::vector<std::string>{"X1_0"}));
 }
 
 // A job the real engine stops on before its simulation: the message says
@@ -325,6 +328,7 @@ TEST_F(PhaseTest, AJobWithoutItsRoutedOutflowDoesNotRun) {
   EXPECT_EQ(c.Texts(), (std::vector<std::string>{kHydrographError}));
   EXPECT_EQ(c.messages[0].title, "Error Message");
   EXPECT_TRUE(Logged().empty());
+  EXPECT_EQ(c.jobsWithoutSummary(), (std::vector<std::string>{"X1_0"}));
 }
 
 TEST_F(PhaseTest, StabilityAlternativesStartNoEngine) {

@@ -8,7 +8,11 @@
 // it failed or was refused (a deck whose name holds "_" is refused before
 // anything is written, as Run Simulation refuses it), 2 on a usage error (the
 // usage line on the standard error; --help prints it on the standard output,
-// status 0).
+// status 0). A spillway job that produced no summary, sampled or not, fails
+// the run once it has written all it can (the interactive program enters
+// such a run): status 1, and the run is not entered in the index.
+// SIGINT and SIGTERM cancel the run: the programs it started are stopped and
+// collected, then the tool ends by that signal.
 //
 // --relink: first rewrites the link records of the deck's spillway jobs (in
 // the deck and its <name>.AS<n> files) to name this deck's own dam report,
@@ -24,13 +28,16 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 
+#include "common/process.h"
 #include "common/text.h"
 #include "project/project.h"
 #include "project/run_index.h"
 #include "runs/job_split.h"
 #include "runs/run_context.h"
 #include "runs/run_driver.h"
+#include "runs/spillway_phase.h"
 
 namespace fs = std::filesystem;
 using namespace quelda;
@@ -47,6 +54,20 @@ class ConsoleContext : public RunContext {
     std::cerr << "quelda_run: " << title << ": " << text << " -- No\n";
     return RunAnswer::No;
   }
+  // A termination signal cancels what runs.
+  bool Poll() override { return TerminationSignal() == 0; }
+  bool JobWithoutSummaryFailsRun() const override { return true; }
+  // A copied project's links still name the report where it was copied from.
+  void RoutedOutflowMissing(const std::string& job, const std::string& listing) override {
+    std::cerr << "quelda_run: " << spillway_messages::kErrorTitle << ": " << spillway_messages::kHydrographError
+              << ": the spillway job " << job << " was not run: its link names the dam run report " << listing
+              << ", which " << (FindFileNoCase(listing) ? "holds no routed outflow for it" : "does not exist")
+              << ". --relink points the deck's link at this project (" << ownReport_ << ").\n";
+  }
+  void SetOwnReport(std::string report) { ownReport_ = std::move(report); }
+
+ private:
+  std::string ownReport_;
 };
 
 fs::path ProgramsFolder() {
@@ -118,6 +139,7 @@ int RunTool(int argc, char** argv) {
   }
 
   ConsoleContext context(project);
+  context.SetOwnReport(StripExtension(deck.string()) + ".OUT");
   if (BuildMyFiles(context, false) != RunEnd::Done) return 1;
   std::cout << "Dam run report: " << StripExtension(deck.string()) << ".OUT\n"
             << "Dam run summary: " << StripExtension(deck.string()) << ".DIS\n";
@@ -125,10 +147,14 @@ int RunTool(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+  CatchTerminationSignals();
+  int status = 1;
   try {
-    return RunTool(argc, argv);
+    status = RunTool(argc, argv);
   } catch (const std::exception& e) {
     std::cerr << "quelda_run: " << e.what() << "\n";
   }
-  return 1;
+  // Whatever the run had reached, a signal ends the tool as it asked.
+  if (const int signal = TerminationSignal()) EndWithSignal(signal);
+  return status;
 }

@@ -3,7 +3,8 @@
 # folder of its own in a temporary folder: with the real programs it ends
 # with status 0 and says where the outputs are; with a program that fails
 # (a stand-in script in place of the dam engine, of the deck checker, of the
-# spillway job checker) it ends with status 1 and says what failed.
+# spillway job checker), or on an example whose spillway job the spillway
+# engine cannot run, it ends with status 1 and says what failed.
 #
 #   run_example_script_test.sh <build folder>
 set -u
@@ -30,13 +31,14 @@ fake_build() {
 }
 
 # check <name> <expected status> <expected last line> [<program> <stand-in>]
+# (the script and its example from $SCRIPT_SRC, the source tree by default)
 check() {
   local name="$1" want="$2" last="$3"
   shift 3
   local dir="$WORK/$name"
   fake_build "$dir" "$@"
   local status=0
-  env -u DISPLAY -u WAYLAND_DISPLAY bash "$SRC/scripts/run-example.sh" "$dir" \
+  env -u DISPLAY -u WAYLAND_DISPLAY bash "${SCRIPT_SRC:-$SRC}/scripts/run-example.sh" "$dir" \
     > "$dir/stdout.txt" 2> "$dir/stderr.txt" || status=$?
   local got
   got="$(cat "$dir/stdout.txt" "$dir/stderr.txt" | tail -1)"
@@ -62,5 +64,20 @@ check deck-checker-crashes 1 "  the deck check failed (QueldaIntCheck exit statu
   QueldaIntCheck 'kill -ABRT $$'
 check job-checker-writes-nothing 1 "  the check of spillway job 1 failed (IntCheck exit status 0)" \
   IntCheck 'exit 0'
+
+# A source tree whose example's third material rises above the second at
+# the spillway's last point: the spillway engine stops with its Error(98),
+# leaving no summary.
+E98="$WORK/source-error98"
+mkdir -p "$E98/scripts" "$E98/examples"
+cp "$SRC/scripts/run-example.sh" "$E98/scripts/"
+cp -r "$SRC/examples/Example" "$E98/examples/"
+sed -i 's/^\(          600       1024.0    850       \)1010.0/\11030.0/' "$E98/examples/Example/EXAMPLE.QLC"
+if ! grep -q "^          600       1024.0    850       1030.0" "$E98/examples/Example/EXAMPLE.QLC"; then
+  echo "FAIL error98: the example's point was not found"
+  FAILURES=$((FAILURES + 1))
+fi
+SCRIPT_SRC="$E98" check spillway-engine-error98 1 \
+  "  the example run failed (quelda_run exit status 1; its messages are above)"
 
 exit $((FAILURES > 0))
