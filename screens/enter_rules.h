@@ -43,8 +43,8 @@ struct PasteCell {
 // A paste follows the rule Enter follows: it may not leave without data a
 // cell that `rule` asks data of ("This cell must contain data.") and that
 // holds data now, or the save would stop the table there and drop rows the
-// grid still shows. A field of blanks counts as no data, as the writer
-// trims it. `cells` reads the grid before the paste; `pasted` are the
+// grid still shows. A text of blanks and tabs counts as no data, as the
+// writer trims it. `cells` reads the grid before the paste; `pasted` are the
 // cells the paste writes. The first such cell (row, column), or none.
 std::optional<std::pair<int, int>> KeyCellEmptiedByPaste(EnterRule rule, const CellReader& cells,
                                                           const std::vector<PasteCell>& pasted);

@@ -120,6 +120,8 @@ TEST(PasteGuard, KeyCellEmptiedByPaste) {
   const std::vector<PasteCase> cases = {
       {"a station emptied", DamSurfaceEnter, crest, {{1, 2, ""}}, std::pair{1, 2}},
       {"an elevation left blanks", DamSurfaceEnter, crest, {{2, 2, "   "}}, std::pair{2, 2}},
+      {"a station left a tab (a one-line paste keeps its tabs)", DamSurfaceEnter, crest, {{1, 1, "\t"}},
+       std::pair{1, 1}},
       {"a whole point emptied: its station first", DamSurfaceEnter, crest, {{1, 2, ""}, {2, 2, ""}},
        std::pair{1, 2}},
       {"a point past the profile stays empty", DamSurfaceEnter, crest, {{1, 3, ""}, {2, 3, ""}}, std::nullopt},
