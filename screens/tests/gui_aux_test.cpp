@@ -415,13 +415,17 @@ class AuxDeckMaterials : public AuxScreens {
     EXPECT_EQ(Child<QRadioButton>(p, "optPercent")->isChecked(), m.percentChosen) << at;
     EXPECT_EQ(Child<QRadioButton>(p, "optDetach")->isChecked(), !m.percentChosen) << at;
   }
-  // Home, then Save As to a new deck in the folder; the saved deck's path.
-  std::string HomeAndSave() {
-    Properties()->cmdHome->click();
+  // Save As to a new deck in the folder; the saved deck's path.
+  std::string Save() {
     const std::string saved = dir.filePath("SAVED.QLC").toStdString();
     std::string message;
     EXPECT_TRUE(SaveDeck(project(), saved, &message)) << message;
     return saved;
+  }
+  // Home, then Save As.
+  std::string HomeAndSave() {
+    Properties()->cmdHome->click();
+    return Save();
   }
 
   QTemporaryDir dir;
@@ -577,29 +581,34 @@ class AuxLeaving : public AuxDeckMaterials {
       case WayOut::Close: p->SubWindow()->close(); break;
     }
   }
-  std::string Save() {
-    const std::string saved = dir.filePath("SAVED.QLC").toStdString();
-    std::string message;
-    EXPECT_TRUE(SaveDeck(project(), saved, &message)) << message;
-    return saved;
-  }
 };
 
 // Every tab of every spillway, left by every way out, then saved: the deck
 // is the one opened.
 TEST_F(AuxLeaving, EveryTabLeftEveryWayKeepsTheDeck) {
-  for (const char* deck : {"../../examples/Example/EXAMPLE.QLC", "screens/spillways3.QLC"}) {
-    Open(deck, false);
-    const int count = project().auxSpillwayCount;
-    ASSERT_GE(count, 1) << deck;
-    for (int s = 0; s < count; ++s) {
-      for (int tab = 0; tab < 6; ++tab) {
-        ShowSpillwayTab(deck, s, 0);
-        if (!Properties()->SSTab1->isTabVisible(tab) || !Properties()->SSTab1->isTabEnabled(tab)) continue;
+  struct WalkedDeck {
+    const char* deck;
+    std::vector<std::vector<int>> tabs;  // the tabs on view, per spillway
+  };
+  // The example's one Integrity spillway has an external topsoil fill; the
+  // three spillways here: Integrity with both fills external, Stability,
+  // Integrity with the topsoil in place and the general fill external.
+  const WalkedDeck decks[] = {{kExample.deck, {{0, 1, 2, 3, 4}}},
+                              {"screens/spillways3.QLC", {{0, 1, 2, 3, 4, 5}, {0, 1}, {0, 1, 2, 3, 5}}}};
+  for (const WalkedDeck& d : decks) {
+    Open(d.deck, false);
+    ASSERT_EQ(project().auxSpillwayCount, static_cast<int>(d.tabs.size())) << d.deck;
+    for (int s = 0; s < project().auxSpillwayCount; ++s) {
+      ShowSpillwayTab(d.deck, s, 0);
+      std::vector<int> onView;
+      for (int tab = 0; tab < 6; ++tab)
+        if (Properties()->SSTab1->isTabVisible(tab) && Properties()->SSTab1->isTabEnabled(tab)) onView.push_back(tab);
+      ASSERT_EQ(onView, d.tabs[static_cast<size_t>(s)]) << d.deck << ", spillway " << s + 1;
+      for (int tab : onView) {
         for (const auto& [way, name] : kWaysOut) {
-          SCOPED_TRACE(std::string(deck) + ", spillway " + std::to_string(s + 1) + ", tab " +
+          SCOPED_TRACE(std::string(d.deck) + ", spillway " + std::to_string(s + 1) + ", tab " +
                        std::to_string(tab) + ", " + name);
-          ShowSpillwayTab(deck, s, tab);
+          ShowSpillwayTab(d.deck, s, tab);
           Leave(way);
           EXPECT_EQ(SaveInvariant(Save()), SaveInvariant(source));
           EXPECT_TRUE(messages.empty()) << LastText().toStdString();

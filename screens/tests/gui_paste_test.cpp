@@ -60,6 +60,16 @@ class GridPaste : public ScreenFixture {
     return g;
   }
 
+  ScreenGrid* Structure() { return Show<StructureTableScreen>(4)->grdTable; }
+  ScreenGrid* Tailwater() { return Show<TailwaterRatingScreen>(8)->grdTable; }
+  ScreenGrid* Crest() { return Show<DamSurfaceScreen>(3)->grdTable; }
+  // Spillway A's rating grid.
+  ScreenGrid* AuxRating() {
+    TwoSpillways();
+    screens().Screen(9)->cmdNext->click();
+    return dynamic_cast<AuxRatingScreen*>(screens().Screen(kAuxRatingScreen, false))->Grid();
+  }
+
   // The mark a data cell holds before the paste.
   static std::string Mark(int r, int c) { return QString("m%1_%2").arg(r).arg(c).toStdString(); }
   // Every data cell of `g` holds its mark.
@@ -104,16 +114,9 @@ TEST_F(GridPaste, BlankFieldsAndLinesEmptyTheirCellsInEveryGrid) {
          return s->varTable;
        }},
       // Pasted where its empty fields fall on cells Enter asks no data of.
-      {"structure", 4, "frmStructureTable.grdTable", 2, 2,
-       [this]() -> ScreenGrid* { return Show<StructureTableScreen>(4)->grdTable; }},
-      {"tailwater", 8, "frmPSRatingTable.grdTable", 3, 3,
-       [this]() -> ScreenGrid* { return Show<TailwaterRatingScreen>(8)->grdTable; }},
-      {"auxiliary rating", kAuxRatingScreen, "frmAuxRatingTable.grdTable(0)", 5, 3,
-       [this]() -> ScreenGrid* {
-         TwoSpillways();
-         screens().Screen(9)->cmdNext->click();
-         return dynamic_cast<AuxRatingScreen*>(screens().Screen(kAuxRatingScreen, false))->Grid();
-       }},
+      {"structure", 4, "frmStructureTable.grdTable", 2, 2, [this] { return Structure(); }},
+      {"tailwater", 8, "frmPSRatingTable.grdTable", 3, 3, [this] { return Tailwater(); }},
+      {"auxiliary rating", kAuxRatingScreen, "frmAuxRatingTable.grdTable(0)", 5, 3, [this] { return AuxRating(); }},
       {"surface conditions", kAuxPropertiesScreen, "frmAuxSpillwayProfile.grdCond", 2, 2,
        [this] { return Properties(0, "grdCond"); }},
   };
@@ -167,21 +170,10 @@ TEST_F(GridPaste, APasteThatEmptiesAKeyCellIsRefusedAsEnterIs) {
     bool down = false;   // the key cell is below the cell pasted at, not beside it
   };
   const KeyCase cases[] = {
-      {{"crest", 3, "frmDamSurface.grdTable", 1, 4,
-        [this]() -> ScreenGrid* { return Show<DamSurfaceScreen>(3)->grdTable; }},
-       1, 5},
-      {{"structure", 4, "frmStructureTable.grdTable", 2, 1,
-        [this]() -> ScreenGrid* { return Show<StructureTableScreen>(4)->grdTable; }},
-       3, 1, true},
-      {{"tailwater", 8, "frmPSRatingTable.grdTable", 3, 1,
-        [this]() -> ScreenGrid* { return Show<TailwaterRatingScreen>(8)->grdTable; }},
-       3, 2},
-      {{"auxiliary rating", kAuxRatingScreen, "frmAuxRatingTable.grdTable(0)", 5, 1,
-        [this]() -> ScreenGrid* {
-          TwoSpillways();
-          screens().Screen(9)->cmdNext->click();
-          return dynamic_cast<AuxRatingScreen*>(screens().Screen(kAuxRatingScreen, false))->Grid();
-        }},
+      {{"crest", 3, "frmDamSurface.grdTable", 1, 4, [this] { return Crest(); }}, 1, 5},
+      {{"structure", 4, "frmStructureTable.grdTable", 2, 1, [this] { return Structure(); }}, 3, 1, true},
+      {{"tailwater", 8, "frmPSRatingTable.grdTable", 3, 1, [this] { return Tailwater(); }}, 3, 2},
+      {{"auxiliary rating", kAuxRatingScreen, "frmAuxRatingTable.grdTable(0)", 5, 1, [this] { return AuxRating(); }},
        5, 2},
       {{"profile", kAuxPropertiesScreen, "frmAuxSpillwayProfile.grdProfile", 1, 3,
         [this] { return Properties(0, "grdProfile"); }},
