@@ -643,12 +643,13 @@ void AuxPropertiesScreen::RefreshMaterialBoxes() {
 }
 
 void AuxPropertiesScreen::Leave() {
-  {
-    ChangeTracker::Suspend quiet(changes());
-    StoreInto(project());
-    ClearSpillwayControls(project());
-  }
+  ChangeTracker::Suspend quiet(changes());
+  StoreInto(project());
+  // From here the controls hold no spillway. Emptying them chooses no fill,
+  // which hides the fill tabs: the tab change that follows when one of them
+  // is current must store nothing of the emptied controls.
   shown_ = -1;
+  ClearSpillwayControls(project());
 }
 
 void AuxPropertiesScreen::EnterTab(int tab) {

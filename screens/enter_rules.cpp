@@ -1,5 +1,7 @@
 #include "screens/enter_rules.h"
 
+#include <map>
+
 #include "project/fields.h"
 
 namespace quelda {
@@ -27,6 +29,24 @@ EnterOutcome FocusNext(int row, int col) {
 }
 
 }  // namespace
+
+std::optional<std::pair<int, int>> KeyCellEmptiedByPaste(EnterRule rule, const CellReader& cells,
+                                                          const std::vector<PasteCell>& pasted) {
+  if (!rule) return std::nullopt;
+  // No data, as the writer reads a cell: nothing but blanks and tabs.
+  const auto noData = [](const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; };
+  std::map<std::pair<int, int>, std::string> after;
+  for (const PasteCell& p : pasted) after[{p.row, p.col}] = noData(p.text) ? std::string() : p.text;
+  const CellReader afterPaste = [&](int row, int col) {
+    const auto it = after.find({row, col});
+    return it == after.end() ? cells(row, col) : it->second;
+  };
+  for (const PasteCell& p : pasted) {
+    if (!afterPaste(p.row, p.col).empty() || noData(cells(p.row, p.col))) continue;
+    if (rule(afterPaste, p.row, p.col).message == kCellMustContainData) return std::pair{p.row, p.col};
+  }
+  return std::nullopt;
+}
 
 EnterOutcome DamSurfaceEnter(const CellReader& cells, int r, int c) {
   constexpr int kLastCol = 101;

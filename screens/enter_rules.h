@@ -11,7 +11,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quelda {
 
@@ -28,6 +31,23 @@ struct EnterOutcome {
   int row = 0, col = 0;           // the current cell afterwards
   bool focusNext = false;         // the focus moves to Next Screen
 };
+
+// A grid's Enter rule: what Enter does on (row, col).
+using EnterRule = EnterOutcome (*)(const CellReader& cells, int row, int col);
+
+// One cell a paste writes, as the grid will hold it (cut to its field).
+struct PasteCell {
+  int row = 0, col = 0;
+  std::string text;
+};
+// A paste follows the rule Enter follows: it may not leave without data a
+// cell that `rule` asks data of ("This cell must contain data.") and that
+// holds data now, or the save would stop the table there and drop rows the
+// grid still shows. A text of blanks and tabs counts as no data, as the
+// writer trims it. `cells` reads the grid before the paste; `pasted` are the
+// cells the paste writes. The first such cell (row, column), or none.
+std::optional<std::pair<int, int>> KeyCellEmptiedByPaste(EnterRule rule, const CellReader& cells,
+                                                          const std::vector<PasteCell>& pasted);
 
 // Crest profile: 3 rows x 102 columns, row 1 stations, row 2 elevations,
 // one point per column 1-101; stations must not decrease.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace quelda {
 
@@ -66,6 +67,13 @@ constexpr std::string_view kSignedBoxes[] = {
     "frmHeadcut.txtc2",
 };
 
+// The number boxes whose deck field is narrower than a grid cell's.
+constexpr std::pair<std::string_view, std::size_t> kNarrowFields[] = {
+    {"frmPSConduit.txtNumOfConduit", 5},     // PSpDATA columns 11-15
+    {"frmPSConduit.txtLengthOfConduit", 5},  // PSpDATA columns 16-20
+    {"frmAuxSpillwayProfile.txtBottom", 9},  // ASSURFACE columns 31-39
+};
+
 bool Listed(const auto& list, const std::string& name) {
   return std::find(std::begin(list), std::end(list), name) != std::end(list);
 }
@@ -75,6 +83,12 @@ bool Listed(const auto& list, const std::string& name) {
 BoxKind TextBoxKind(const std::string& fullName) {
   if (Listed(kFreeTextBoxes, fullName)) return BoxKind::FreeText;
   return Listed(kSignedBoxes, fullName) ? BoxKind::SignedNumber : BoxKind::Number;
+}
+
+std::size_t BoxFieldWidth(const std::string& fullName) {
+  for (const auto& [name, width] : kNarrowFields)
+    if (name == fullName) return width;
+  return kGridCellWidth;
 }
 
 bool NumberTextAllowed(const std::u32string& text, BoxKind kind) {
@@ -94,7 +108,7 @@ bool NumberTextAllowed(const std::u32string& text, BoxKind kind) {
 }
 
 KeyVerdict NumberBoxKey(char32_t key, BoxKind kind, const std::u32string& text, int selectionStart,
-                        int selectionLength) {
+                        int selectionLength, std::size_t width) {
   if (kind == BoxKind::FreeText) return KeyVerdict::Pass;
   const KeyVerdict verdict = GridCellKey(key, kind == BoxKind::SignedNumber);
   if (verdict == KeyVerdict::Refuse && key < 32 && key != kBackspace) return KeyVerdict::Pass;
@@ -104,7 +118,7 @@ KeyVerdict NumberBoxKey(char32_t key, BoxKind kind, const std::u32string& text, 
   const int length = std::clamp(selectionLength, 0, size - start);
   std::u32string after = text;
   after.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(length), 1, key);
-  return NumberTextAllowed(after, kind) ? KeyVerdict::Accept : KeyVerdict::Refuse;
+  return NumberTextAllowed(after, kind) && after.size() <= width ? KeyVerdict::Accept : KeyVerdict::Refuse;
 }
 
 std::optional<std::string> CellTypingBuffer::Type(char c) {

@@ -34,6 +34,12 @@ KeyVerdict NumericFieldKey(char32_t key);
 // Surface, Structure Table and Tailwater grids).
 KeyVerdict GridCellKey(char32_t key, bool minusAllowed);
 
+// Every grid cell goes into a ten-column field of the deck or a job, and
+// every reader (the engines, the checkers, the deck reader) takes those ten
+// columns only: a cell takes no more characters as it is typed, so what the
+// grid shows is what a save keeps and an open shows again.
+inline constexpr std::size_t kGridCellWidth = 10;
+
 // The text boxes of the input screens. Titles, IDs, labels and descriptions
 // are free text; every other box holds a number, and takes only what a
 // number needs: digits, one point and, where negatives make sense
@@ -46,20 +52,20 @@ BoxKind TextBoxKind(const std::string& fullName);
 // `text` is a number being written: empty, or an optional leading "-"
 // (SignedNumber only), digits and at most one point ("-", "." and "1." pass).
 bool NumberTextAllowed(const std::u32string& text, BoxKind kind);
+// The columns of the deck field that a number box is written to: the grid
+// cells' kGridCellWidth, but for the few narrower fields. A box takes no
+// more, as a grid cell does: the writer would cut the rest off, and the
+// deck would hold another number than the box shows.
+std::size_t BoxFieldWidth(const std::string& fullName);
 // A key typed into a box of `kind` showing `text`, with the characters
 // [selectionStart, selectionStart + selectionLength) selected (the cursor at
 // selectionStart when nothing is): the grids' key filter, then the whole
-// text the key would leave must still be a number. Control characters other
-// than Backspace and Enter (the editing shortcuts Ctrl+A, C, V, X, Z) pass
-// to the box, whose paste is checked as a whole.
+// text the key would leave must still be a number of at most `width`
+// characters. Control characters other than Backspace and Enter (the
+// editing shortcuts Ctrl+A, C, V, X, Z) pass to the box, whose paste is
+// checked as a whole.
 KeyVerdict NumberBoxKey(char32_t key, BoxKind kind, const std::u32string& text, int selectionStart,
-                        int selectionLength);
-
-// Every grid cell goes into a ten-column field of the deck or a job, and
-// every reader (the engines, the checkers, the deck reader) takes those ten
-// columns only: a cell takes no more characters as it is typed, so what the
-// grid shows is what a save keeps and an open shows again.
-inline constexpr std::size_t kGridCellWidth = 10;
+                        int selectionLength, std::size_t width);
 
 // The typing buffer of one grid.
 class CellTypingBuffer {

@@ -57,11 +57,13 @@ QString FromStoreText(const std::string& text) {
   return s;
 }
 
-// The key filter of a number box: what NumberBoxKey refuses beeps and is
-// swallowed. A screen's own filter of the box, installed later, runs first.
+// The key filter of a number box: what NumberBoxKey refuses beeps, as a
+// grid cell's refused key does, and is swallowed. A screen's own filter of
+// the box, installed later, runs first.
 class NumberBoxFilter : public QObject {
  public:
-  NumberBoxFilter(QLineEdit* box, BoxKind kind) : QObject(box), box_(box), kind_(kind) {}
+  NumberBoxFilter(QLineEdit* box, BoxKind kind, std::size_t width)
+      : QObject(box), box_(box), kind_(kind), width_(width) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != box_ || event->type() != QEvent::KeyPress) return false;
     auto* press = static_cast<QKeyEvent*>(event);
@@ -74,7 +76,7 @@ class NumberBoxFilter : public QObject {
     const bool selected = box_->hasSelectedText();
     const int start = selected ? box_->selectionStart() : box_->cursorPosition();
     const int length = selected ? box_->selectionLength() : 0;
-    if (NumberBoxKey(key, kind_, box_->text().toStdU32String(), start, length) != KeyVerdict::Refuse)
+    if (NumberBoxKey(key, kind_, box_->text().toStdU32String(), start, length, width_) != KeyVerdict::Refuse)
       return false;
     QApplication::beep();
     return true;
@@ -83,6 +85,7 @@ class NumberBoxFilter : public QObject {
  private:
   QLineEdit* box_;
   BoxKind kind_;
+  std::size_t width_;
 };
 
 }  // namespace
@@ -179,12 +182,19 @@ QLineEdit* InputScreen::AddText(QWidget* parent, const std::string& name, int le
   const std::string full = Full(name);
   e->setText(Q(inputs().Text(full)));
   const BoxKind kind = TextBoxKind(full);
-  if (kind != BoxKind::FreeText) e->installEventFilter(new NumberBoxFilter(e, kind));
-  connect(e, &QLineEdit::textEdited, this, [this, e, full, kind](const QString& t) {
+  const std::size_t columns = BoxFieldWidth(full);
+  if (kind != BoxKind::FreeText) e->installEventFilter(new NumberBoxFilter(e, kind, columns));
+  connect(e, &QLineEdit::textEdited, this, [this, e, full, kind, columns](const QString& t) {
     // What the key filter cannot see (a paste, a drop) is refused whole.
-    if (!NumberTextAllowed(t.toStdU32String(), kind)) {
+    const std::u32string text = t.toStdU32String();
+    if (!NumberTextAllowed(text, kind)) {
       e->setText(Q(inputs().Text(full)));
       ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle, FieldName(e) + " must be a number.");
+      return;
+    }
+    if (kind != BoxKind::FreeText && text.size() > columns) {
+      e->setText(Q(inputs().Text(full)));
+      QApplication::beep();
       return;
     }
     inputs().SetText(full, t.toStdString());

@@ -110,7 +110,9 @@ class InputScreen : public QWidget, public MenuOwner {
   // ---- controls bound to the store; `name` without the form. Places and
   // sizes in twips. A text box that holds a number (TextBoxKind,
   // screens/entry.h) takes only what a number needs; a paste that is no
-  // number is refused with a message naming the box.
+  // number is refused with a message naming the box. It holds no more
+  // characters than its deck field (BoxFieldWidth): a key or a paste past
+  // them is refused with a beep, as in a grid cell.
   QLineEdit* AddText(QWidget* parent, const std::string& name, int left, int top, int width,
                      int height = 285, int maxLength = 0);
   QRadioButton* AddOption(QWidget* parent, const std::string& name, const QString& caption,

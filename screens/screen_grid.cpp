@@ -1,6 +1,7 @@
 #include "screens/screen_grid.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -137,7 +138,18 @@ void ScreenGrid::Delete() {
 void ScreenGrid::Paste() {
   // A pasted cell holds what a typed one can: what the grid shows is what a
   // save keeps.
-  PasteIntoGrid(*this, static_cast<int>(kGridCellWidth));
+  const QString clip = QApplication::clipboard()->text();
+  const GridRect at = Selection();
+  std::vector<PasteCell> pasted;
+  for (const PastedCell& p : PastedCells(clip, at.top, at.left, Rows(), Cols()))
+    pasted.push_back({p.row, p.col, p.text.left(static_cast<int>(kGridCellWidth)).toStdString()});
+  const CellReader cells = [this](int row, int col) { return CellText(row, col).toStdString(); };
+  if (const auto key = KeyCellEmptiedByPaste(enter_, cells, pasted)) {
+    SetCurrentCell(key->first, key->second);
+    ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle, kCellMustContainData);
+    return;
+  }
+  PasteTextIntoGrid(*this, clip, static_cast<int>(kGridCellWidth));
   StoreAll();
 }
 

@@ -32,7 +32,7 @@ class InputStore;
 class ScreenGrid : public DataGrid {
   Q_OBJECT
  public:
-  using EnterRule = EnterOutcome (*)(const CellReader&, int row, int col);
+  using EnterRule = quelda::EnterRule;
 
   // `name`: the store's grid ("frmStructureTable.grdTable"); the grid takes
   // the store's rows and columns with one fixed row and column.
@@ -54,7 +54,8 @@ class ScreenGrid : public DataGrid {
   void SetFixedColumnsStored(bool stored) { fixedColumnsStored_ = stored; }
 
   // ---- Edit menu commands; each writes the changed cells to the store in
-  // one batch.
+  // one batch. A paste that would empty a cell the Enter rule asks data of
+  // is refused as Enter is: its message, that cell current, nothing pasted.
   void Copy();
   void Cut();
   void Delete();

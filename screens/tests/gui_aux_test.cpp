@@ -385,7 +385,7 @@ class AuxDeckMaterials : public AuxScreens {
  protected:
   // Opens a copy of `deck` as the open command reads it and goes to the
   // Material Properties tab of its spillway through screen 9's Next.
-  void Open(const std::string& deck) {
+  void Open(const std::string& deck, bool toMaterials = true) {
     ASSERT_TRUE(dir.isValid());
     source = std::string(QUELDA_TEST_DATA) + "/" + deck;
     copy = dir.filePath(QString("DECK%1.QLC").arg(++opened)).toStdString();
@@ -400,7 +400,7 @@ class AuxDeckMaterials : public AuxScreens {
     ASSERT_FALSE(MaterialRows(copy).empty());
     Show(9)->cmdNext->click();
     ASSERT_TRUE(OnView(kAuxPropertiesScreen));
-    Properties()->SSTab1->setCurrentIndex(2);
+    if (toMaterials) Properties()->SSTab1->setCurrentIndex(2);
   }
   // What the tab shows against the material numbered `n`.
   void ExpectShows(int n, const MaterialView& m, const std::string& where) {
@@ -415,13 +415,17 @@ class AuxDeckMaterials : public AuxScreens {
     EXPECT_EQ(Child<QRadioButton>(p, "optPercent")->isChecked(), m.percentChosen) << at;
     EXPECT_EQ(Child<QRadioButton>(p, "optDetach")->isChecked(), !m.percentChosen) << at;
   }
-  // Home, then Save As to a new deck in the folder; the saved deck's path.
-  std::string HomeAndSave() {
-    Properties()->cmdHome->click();
+  // Save As to a new deck in the folder; the saved deck's path.
+  std::string Save() {
     const std::string saved = dir.filePath("SAVED.QLC").toStdString();
     std::string message;
     EXPECT_TRUE(SaveDeck(project(), saved, &message)) << message;
     return saved;
+  }
+  // Home, then Save As.
+  std::string HomeAndSave() {
+    Properties()->cmdHome->click();
+    return Save();
   }
 
   QTemporaryDir dir;
@@ -530,6 +534,122 @@ TEST_F(AuxDeckMaterials, AnOptionClickedChangesOnlyItsMaterialsRow) {
       "          4         8         0.002     20        95        0.01",
       "ENDTABLE"};
   EXPECT_EQ(rows, expected);
+}
+
+// ---------------------------------------------------------------- leaving the properties screen
+
+// Every way out of the properties screen: its three buttons, another screen
+// shown as the Windows menu and the error table show one, and the close box.
+enum class WayOut { Home, Next, Previous, OtherScreen, Close };
+const std::pair<WayOut, const char*> kWaysOut[] = {{WayOut::Home, "Home"},
+                                                   {WayOut::Next, "Next"},
+                                                   {WayOut::Previous, "Previous"},
+                                                   {WayOut::OtherScreen, "another screen shown"},
+                                                   {WayOut::Close, "close box"}};
+
+// A deck's bytes but the parts each save writes anew: the time of its
+// MODIFIED records and the report path of its link records.
+std::string SaveInvariant(const std::string& path) {
+  std::string out;
+  for (std::string line : testsupport::splitLines(testsupport::readFile(path))) {
+    if (line.rfind("MODIFIED", 0) == 0) line = "MODIFIED";
+    if (line.rfind("QUELDA    ", 0) == 0 && line.size() > 20 && line.compare(10, 10, "QUELDA") != 0)
+      line = line.substr(0, 20) + "<report>";
+    out += line + "\r\n";
+  }
+  return out;
+}
+
+class AuxLeaving : public AuxDeckMaterials {
+ protected:
+  // Opens `deck`, shows spillway `s` on the properties screen (every
+  // spillway of the decks here is given by its profile), goes to `tab`.
+  void ShowSpillwayTab(const std::string& deck, int s, int tab) {
+    Open(deck, false);
+    for (int k = 0; k < s; ++k) Properties()->cmdNext->click();
+    ASSERT_EQ(Properties()->Shown(), s);
+    Properties()->SSTab1->setCurrentIndex(tab);
+    ASSERT_EQ(Properties()->SSTab1->currentIndex(), tab);
+  }
+  void Leave(WayOut way) {
+    AuxPropertiesScreen* p = Properties();
+    switch (way) {
+      case WayOut::Home: p->cmdHome->click(); break;
+      case WayOut::Next: p->cmdNext->click(); break;
+      case WayOut::Previous: p->cmdPrev->click(); break;
+      case WayOut::OtherScreen: ASSERT_TRUE(RunCommand("screens.show", p, "screen 3", {"3"})); break;
+      case WayOut::Close: p->SubWindow()->close(); break;
+    }
+  }
+};
+
+// Every tab of every spillway, left by every way out, then saved: the deck
+// is the one opened.
+TEST_F(AuxLeaving, EveryTabLeftEveryWayKeepsTheDeck) {
+  struct WalkedDeck {
+    const char* deck;
+    std::vector<std::vector<int>> tabs;  // the tabs on view, per spillway
+  };
+  // The example's one Integrity spillway has an external topsoil fill; the
+  // three spillways here: Integrity with both fills external, Stability,
+  // Integrity with the topsoil in place and the general fill external.
+  const WalkedDeck decks[] = {{kExample.deck, {{0, 1, 2, 3, 4}}},
+                              {"screens/spillways3.QLC", {{0, 1, 2, 3, 4, 5}, {0, 1}, {0, 1, 2, 3, 5}}}};
+  for (const WalkedDeck& d : decks) {
+    Open(d.deck, false);
+    ASSERT_EQ(project().auxSpillwayCount, static_cast<int>(d.tabs.size())) << d.deck;
+    for (int s = 0; s < project().auxSpillwayCount; ++s) {
+      ShowSpillwayTab(d.deck, s, 0);
+      std::vector<int> onView;
+      for (int tab = 0; tab < 6; ++tab)
+        if (Properties()->SSTab1->isTabVisible(tab) && Properties()->SSTab1->isTabEnabled(tab)) onView.push_back(tab);
+      ASSERT_EQ(onView, d.tabs[static_cast<size_t>(s)]) << d.deck << ", spillway " << s + 1;
+      for (int tab : onView) {
+        for (const auto& [way, name] : kWaysOut) {
+          SCOPED_TRACE(std::string(d.deck) + ", spillway " + std::to_string(s + 1) + ", tab " +
+                       std::to_string(tab) + ", " + name);
+          ShowSpillwayTab(d.deck, s, tab);
+          Leave(way);
+          EXPECT_EQ(SaveInvariant(Save()), SaveInvariant(source));
+          EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+          messages.clear();
+        }
+      }
+    }
+  }
+}
+
+// A general fill made external and typed on its tab, then left by every way
+// out: the values typed are on the tab when it is shown again and in the
+// saved material rows.
+TEST_F(AuxLeaving, AFillTypedOnItsTabIsKept) {
+  for (const auto& [way, name] : kWaysOut) {
+    SCOPED_TRACE(name);
+    ShowSpillwayTab(kExample.deck, 0, 3);
+    Child<QRadioButton>(Properties(), "optExternal(1)")->click();
+    Properties()->SSTab1->setCurrentIndex(5);
+    ASSERT_EQ(Properties()->SSTab1->currentIndex(), 5);
+    const std::pair<const char*, const char*> typed[] = {
+        {"txtPlastic", "7"}, {"txtRepresent", "0.04"}, {"txtPercent", "12"}, {"txtDry", "99"}, {"txtHead", "0.3"}};
+    for (const auto& [box, text] : typed) Type(Box(box), text);
+    Leave(way);
+    const std::vector<std::string> rows = testsupport::splitLines(MaterialRows(Save()));
+    const std::vector<std::string> expected = {
+        "ASMATERIAL4         5         ",
+        "          1         15        0.003     30        105       0.5",
+        "          2         4         0.01      -1.2      100       0.05",
+        "          3         10        0.5       15        130       0.8",
+        "          4         8         0.002     20        95        0.01",
+        "          5         7         0.04      12        99        0.3",
+        "ENDTABLE"};
+    EXPECT_EQ(rows, expected);
+    // Shown again on its tab.
+    Show(kAuxPropertiesScreen);
+    Properties()->SSTab1->setCurrentIndex(5);
+    ASSERT_EQ(Properties()->SSTab1->currentIndex(), 5);
+    ExpectShows(5, {"", "7", "0.04", "12", "", "99", "0.3", true}, name);
+    messages.clear();
+  }
 }
 
 TEST_F(AuxScreens, DistributionStoredByTheEditorDisablesThePropertyBox) {

@@ -2,7 +2,8 @@
 // fields of a line go into the columns from the cell pasted at, the lines
 // into the rows; an empty field or an empty line empties its cell, the
 // cells beyond a short line keep their texts, and a cell takes the ten
-// characters of its deck field.
+// characters of its deck field. A paste that would empty a cell Enter asks
+// data of ("This cell must contain data.") is refused as Enter is.
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -59,8 +60,39 @@ class GridPaste : public ScreenFixture {
     return g;
   }
 
+  ScreenGrid* Structure() { return Show<StructureTableScreen>(4)->grdTable; }
+  ScreenGrid* Tailwater() { return Show<TailwaterRatingScreen>(8)->grdTable; }
+  ScreenGrid* Crest() { return Show<DamSurfaceScreen>(3)->grdTable; }
+  // Spillway A's rating grid.
+  ScreenGrid* AuxRating() {
+    TwoSpillways();
+    screens().Screen(9)->cmdNext->click();
+    return dynamic_cast<AuxRatingScreen*>(screens().Screen(kAuxRatingScreen, false))->Grid();
+  }
+
   // The mark a data cell holds before the paste.
   static std::string Mark(int r, int c) { return QString("m%1_%2").arg(r).arg(c).toStdString(); }
+  // Every data cell of `g` holds its mark.
+  void MarkAll(ScreenGrid* g) {
+    std::vector<InputStore::CellValue> marks;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+      for (int k = g->FixedCols(); k < g->Cols(); ++k) marks.push_back({r, k, Mark(r, k)});
+    inputs().SetCells(g->Name(), marks);
+  }
+  // Edit > Paste of `screen` with `text` on the clipboard at (row, col).
+  void Paste(int screen, ScreenGrid* g, int row, int col, const QString& text) {
+    g->SetCurrentCell(row, col);
+    QApplication::clipboard()->setText(text);
+    auto* paste = screens().Screen(screen)->findChild<QAction*>("mnuPaste");
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+  }
+  // The next case starts from a project of its own.
+  void Reset() {
+    UnloadInputScreens(project());
+    ResetProjectData(project());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 };
 
 struct PasteCase {
@@ -81,24 +113,12 @@ TEST_F(GridPaste, BlankFieldsAndLinesEmptyTheirCellsInEveryGrid) {
          s->optVariable->click();
          return s->varTable;
        }},
-      {"structure", 4, "frmStructureTable.grdTable", 2, 1,
-       [this]() -> ScreenGrid* { return Show<StructureTableScreen>(4)->grdTable; }},
-      {"tailwater", 8, "frmPSRatingTable.grdTable", 3, 1,
-       [this]() -> ScreenGrid* { return Show<TailwaterRatingScreen>(8)->grdTable; }},
-      {"crest", 3, "frmDamSurface.grdTable", 1, 4,
-       [this]() -> ScreenGrid* { return Show<DamSurfaceScreen>(3)->grdTable; }},
-      {"auxiliary rating", kAuxRatingScreen, "frmAuxRatingTable.grdTable(0)", 5, 2,
-       [this]() -> ScreenGrid* {
-         TwoSpillways();
-         screens().Screen(9)->cmdNext->click();
-         return dynamic_cast<AuxRatingScreen*>(screens().Screen(kAuxRatingScreen, false))->Grid();
-       }},
-      {"profile", kAuxPropertiesScreen, "frmAuxSpillwayProfile.grdProfile", 1, 3,
-       [this] { return Properties(0, "grdProfile"); }},
+      // Pasted where its empty fields fall on cells Enter asks no data of.
+      {"structure", 4, "frmStructureTable.grdTable", 2, 2, [this] { return Structure(); }},
+      {"tailwater", 8, "frmPSRatingTable.grdTable", 3, 3, [this] { return Tailwater(); }},
+      {"auxiliary rating", kAuxRatingScreen, "frmAuxRatingTable.grdTable(0)", 5, 3, [this] { return AuxRating(); }},
       {"surface conditions", kAuxPropertiesScreen, "frmAuxSpillwayProfile.grdCond", 2, 2,
        [this] { return Properties(0, "grdCond"); }},
-      {"material layers", kAuxPropertiesScreen, "frmAuxSpillwayProfile.grdTable", 1, 6,
-       [this] { return Properties(2, "grdTable"); }},
   };
   // Line 0: three fields, the middle one empty; line 1 empty; line 2 one
   // field longer than the ten columns a cell's deck field holds, which the
@@ -116,17 +136,11 @@ TEST_F(GridPaste, BlankFieldsAndLinesEmptyTheirCellsInEveryGrid) {
     ScreenGrid* g = c.open();
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(g->Name(), c.store);
-    std::vector<InputStore::CellValue> marks;
-    for (int r = g->FixedRows(); r < g->Rows(); ++r)
-      for (int k = g->FixedCols(); k < g->Cols(); ++k) marks.push_back({r, k, Mark(r, k)});
-    inputs().SetCells(c.store, marks);
+    MarkAll(g);
     ASSERT_EQ(g->CellText(c.row, c.col).toStdString(), Mark(c.row, c.col));
     project().dataChanged = 0;
-    g->SetCurrentCell(c.row, c.col);
-    QApplication::clipboard()->setText(text);
-    auto* paste = screens().Screen(c.screen)->findChild<QAction*>("mnuPaste");
-    ASSERT_NE(paste, nullptr);
-    paste->trigger();
+    Paste(c.screen, g, c.row, c.col, text);
+    EXPECT_TRUE(messages.empty()) << LastText().toStdString();
     int checked = 0;
     for (const Expected& e : expected) {
       const int r = c.row + e.dr, k = c.col + e.dc;
@@ -138,10 +152,73 @@ TEST_F(GridPaste, BlankFieldsAndLinesEmptyTheirCellsInEveryGrid) {
     }
     EXPECT_GE(checked, 5);
     EXPECT_EQ(project().dataChanged, -1);
-    // The next case starts from a project of its own.
-    UnloadInputScreens(project());
-    ResetProjectData(project());
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Reset();
+  }
+}
+
+// The cells Enter asks data of: the crest stations and elevations, the
+// structure elevations, the tailwater and auxiliary rating pairs, the
+// profile and layer points. A paste that would leave one of them that holds
+// data without any (an empty field, an empty line, a field of blanks) is
+// refused with Enter's message, that cell current: nothing is pasted and
+// the project is unchanged, so the save writes every row the grid shows.
+// Where the paste leaves them their data it goes in whole.
+TEST_F(GridPaste, APasteThatEmptiesAKeyCellIsRefusedAsEnterIs) {
+  struct KeyCase {
+    PasteCase grid;
+    int keyRow, keyCol;  // the key cell the refused paste would empty
+    bool down = false;   // the key cell is below the cell pasted at, not beside it
+  };
+  const KeyCase cases[] = {
+      {{"crest", 3, "frmDamSurface.grdTable", 1, 4, [this] { return Crest(); }}, 1, 5},
+      {{"structure", 4, "frmStructureTable.grdTable", 2, 1, [this] { return Structure(); }}, 3, 1, true},
+      {{"tailwater", 8, "frmPSRatingTable.grdTable", 3, 1, [this] { return Tailwater(); }}, 3, 2},
+      {{"auxiliary rating", kAuxRatingScreen, "frmAuxRatingTable.grdTable(0)", 5, 1, [this] { return AuxRating(); }},
+       5, 2},
+      {{"profile", kAuxPropertiesScreen, "frmAuxSpillwayProfile.grdProfile", 1, 3,
+        [this] { return Properties(0, "grdProfile"); }},
+       1, 4},
+      {{"material layers", kAuxPropertiesScreen, "frmAuxSpillwayProfile.grdTable", 1, 6,
+        [this] { return Properties(2, "grdTable"); }},
+       1, 7},
+  };
+  for (const KeyCase& k : cases) {
+    const PasteCase& c = k.grid;
+    SCOPED_TRACE(c.grid);
+    ScreenGrid* g = c.open();
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->Name(), c.store);
+    MarkAll(g);
+    // "777" and a second field for the key cell: empty, blanks, blanks past
+    // its ten columns. Each would empty the key cell.
+    const QString next = k.down ? "\r\n" : "\t";
+    for (const QString& text : {"777" + next + "\r\n", "777" + next + "   \r\n", "777" + next + "          5\r\n"}) {
+      project().dataChanged = 0;
+      messages.clear();
+      Paste(c.screen, g, c.row, c.col, text);
+      ASSERT_EQ(messages.size(), 1u) << text.toStdString();
+      EXPECT_EQ(messages[0].title, "Data Check");
+      EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+      EXPECT_EQ(messages[0].text, "This cell must contain data.");
+      EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(k.keyRow, k.keyCol));
+      for (auto [r, col] : {std::pair{c.row, c.col}, std::pair{k.keyRow, k.keyCol}}) {
+        EXPECT_EQ(g->CellText(r, col).toStdString(), Mark(r, col));
+        EXPECT_EQ(inputs().Cell(c.store, r, col), Mark(r, col));
+      }
+      EXPECT_EQ(project().dataChanged, 0);
+    }
+    // The key cell left its data: the paste goes in, cut to the fields.
+    messages.clear();
+    Paste(c.screen, g, c.row, c.col, "777" + next + "12345678901\r\n");
+    EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+    EXPECT_EQ(inputs().Cell(c.store, c.row, c.col), "777");
+    EXPECT_EQ(inputs().Cell(c.store, k.keyRow, k.keyCol), "1234567890");
+    // An empty field over a key cell that holds no data empties nothing.
+    inputs().SetCell(c.store, k.keyRow, k.keyCol, "");
+    Paste(c.screen, g, c.row, c.col, "5" + next + "\r\n");
+    EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+    EXPECT_EQ(inputs().Cell(c.store, c.row, c.col), "5");
+    Reset();
   }
 }
 

@@ -9,6 +9,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+#include "project/deck.h"
+#include "screens/aux_screens.h"
+#include "screens/entry.h"
 #include "screens/tests/screen_fixture.h"
 
 namespace quelda::test {
@@ -150,6 +153,71 @@ TEST_F(ScreenWindows, APasteThatIsNoNumberIsRefusedNamingTheBox) {
   QApplication::clipboard()->setText("low");
   QTest::keyClick(floor, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(LastText(), "Dam Base Elevation, ft must be a number.");
+}
+
+// Every number box of every screen holds what its deck field holds, and no
+// more: the key past the field and a paste longer than it are refused, and
+// the box and the store keep the value they had. The writer would otherwise
+// cut the typed number to its columns: "12345678901" saved as 1234567890.
+TEST_F(ScreenWindows, NumberBoxesTakeNoMoreThanTheirDeckField) {
+  InitializeDataModel(project(), {});
+  RegisterAuxScreenCommands();
+  inputs().SelectOption("frmHeadcut.optOrlec");  // its boxes enabled
+  const int screenNumbers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, kAuxPropertiesScreen, kHeadcutScreen};
+  std::vector<std::string> narrow;
+  int boxes = 0;
+  for (int n : screenNumbers) {
+    InputScreen* s = screens().Screen(n);
+    ASSERT_NE(s, nullptr) << n;
+    for (QLineEdit* box : s->findChildren<QLineEdit*>()) {
+      const std::string full = s->Form() + "." + box->objectName().toStdString();
+      if (box->objectName().isEmpty() || TextBoxKind(full) == BoxKind::FreeText) continue;
+      SCOPED_TRACE(full);
+      ++boxes;
+      const std::size_t width = BoxFieldWidth(full);
+      if (width != kGridCellWidth) narrow.push_back(full);
+      box->setEnabled(true);
+      box->selectAll();
+      QTest::keyClick(box, Qt::Key_Backspace);
+      // The field's width in digits, then one more.
+      const QString digits = QString("12345678901").left(static_cast<int>(width));
+      QTest::keyClicks(box, digits);
+      ASSERT_EQ(box->text(), digits);
+      QTest::keyClicks(box, "7");
+      EXPECT_EQ(box->text(), digits);
+      EXPECT_EQ(inputs().Text(full), digits.toStdString());
+      // A key typed over a selected character keeps the width: it is taken.
+      box->setSelection(0, 1);
+      QTest::keyClicks(box, "9");
+      const QString replaced = "9" + digits.mid(1);
+      EXPECT_EQ(box->text(), replaced);
+      // A paste that would run past the field, over all or a part of the
+      // text (the box's own paste: many boxes are hidden by the layout here,
+      // and keys would go to the Edit menu of the screen's grid).
+      for (const char* clipboard : {"0.00000000001", "123456789012", "12"}) {
+        QApplication::clipboard()->setText(clipboard);
+        if (clipboard[2] == 0)
+          box->setSelection(1, 1);
+        else
+          box->selectAll();
+        box->paste();
+        EXPECT_EQ(box->text(), replaced) << clipboard;
+        EXPECT_EQ(inputs().Text(full), replaced.toStdString()) << clipboard;
+      }
+      box->setSelection(1, 2);
+      QApplication::clipboard()->setText("55");
+      box->paste();
+      EXPECT_EQ(box->text(), replaced.left(1) + "55" + replaced.mid(3));
+      EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+      messages.clear();
+    }
+  }
+  EXPECT_GT(boxes, 50);
+  std::sort(narrow.begin(), narrow.end());
+  EXPECT_EQ(narrow, (std::vector<std::string>{"frmAuxSpillwayProfile.txtBottom", "frmPSConduit.txtLengthOfConduit",
+                                              "frmPSConduit.txtNumOfConduit"}));
+  for (int n : {9, kAuxPropertiesScreen, kAuxRatingScreen, kHeadcutScreen}) RegisterInputScreen(n, nullptr);
+  RegisterCommand("screens.auxSpillways", {});
 }
 
 }  // namespace

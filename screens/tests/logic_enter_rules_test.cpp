@@ -103,3 +103,41 @@ TEST(EnterRules, TailwaterRating) {
             {"last cell otherwise", {}, 50, 4, nullptr, false, 50, 3, true},
         });
 }
+
+// The cell a paste may not empty: one Enter asks data of, holding data
+// before the paste, left with none (or only blanks) by it.
+TEST(PasteGuard, KeyCellEmptiedByPaste) {
+  struct PasteCase {
+    const char* what;
+    EnterRule rule;
+    Cells before;
+    std::vector<PasteCell> pasted;
+    std::optional<std::pair<int, int>> refused;
+  };
+  const Cells crest = {{{1, 1}, "0"}, {{2, 1}, "1058"}, {{1, 2}, "150"}, {{2, 2}, "1056"}};
+  const Cells structure = {{{1, 1}, "1020"}, {{1, 3}, "0"}, {{2, 1}, "1025"}, {{2, 3}, "20"}};
+  const Cells tailwater = {{{1, 1}, "1020"}, {{1, 2}, "0"}, {{2, 1}, "1021"}, {{2, 2}, "100"}};
+  const std::vector<PasteCase> cases = {
+      {"a station emptied", DamSurfaceEnter, crest, {{1, 2, ""}}, std::pair{1, 2}},
+      {"an elevation left blanks", DamSurfaceEnter, crest, {{2, 2, "   "}}, std::pair{2, 2}},
+      {"a station left a tab (a one-line paste keeps its tabs)", DamSurfaceEnter, crest, {{1, 1, "\t"}},
+       std::pair{1, 1}},
+      {"a whole point emptied: its station first", DamSurfaceEnter, crest, {{1, 2, ""}, {2, 2, ""}},
+       std::pair{1, 2}},
+      {"a point past the profile stays empty", DamSurfaceEnter, crest, {{1, 3, ""}, {2, 3, ""}}, std::nullopt},
+      {"a station replaced", DamSurfaceEnter, crest, {{1, 2, "160"}}, std::nullopt},
+      {"a structure elevation emptied", StructureTableEnter, structure, {{2, 1, ""}}, std::pair{2, 1}},
+      {"a structure discharge emptied", StructureTableEnter, structure, {{2, 3, ""}}, std::nullopt},
+      {"a tailwater discharge emptied", TailwaterEnter, tailwater, {{2, 1, "1022"}, {2, 2, ""}}, std::pair{2, 2}},
+      {"a tailwater column Enter does not check", TailwaterEnter, tailwater, {{2, 3, ""}}, std::nullopt},
+      {"a grid without an Enter rule", nullptr, crest, {{1, 2, ""}}, std::nullopt},
+  };
+  for (const PasteCase& c : cases) {
+    const Cells before = c.before;
+    const CellReader cells = [&before](int r, int k) {
+      auto it = before.find({r, k});
+      return it == before.end() ? std::string() : it->second;
+    };
+    EXPECT_EQ(KeyCellEmptiedByPaste(c.rule, cells, c.pasted), c.refused) << c.what;
+  }
+}

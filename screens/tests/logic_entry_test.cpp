@@ -138,6 +138,43 @@ TEST(NumberBoxes, KeysByWhatTheyWouldLeave) {
       {BoxKind::Number, U"12", 9, 4, U'3', KeyVerdict::Accept},  // a stray cursor is clamped
   };
   for (const Case& c : cases)
-    EXPECT_EQ(NumberBoxKey(c.key, c.kind, c.text, c.start, c.length), c.verdict)
+    EXPECT_EQ(NumberBoxKey(c.key, c.kind, c.text, c.start, c.length, kGridCellWidth), c.verdict)
         << static_cast<int>(c.key) << " at " << c.start;
+}
+
+// A box holds no more characters than its deck field, as a grid cell does.
+TEST(NumberBoxes, KeysPastTheFieldAreRefused) {
+  struct Case {
+    const char32_t* text;
+    int start, length;
+    std::size_t width;
+    KeyVerdict verdict;
+  };
+  const Case cases[] = {
+      {U"123456789", 9, 0, 10, KeyVerdict::Accept},   // the tenth column
+      {U"1234567890", 10, 0, 10, KeyVerdict::Refuse},  // an eleventh
+      {U"1234567890", 0, 0, 10, KeyVerdict::Refuse},   // wherever the cursor is
+      {U"1234567890", 3, 1, 10, KeyVerdict::Accept},   // typed over a character
+      {U"-123456789", 10, 0, 10, KeyVerdict::Refuse},  // the sign takes a column
+      {U"1234", 4, 0, 5, KeyVerdict::Accept},
+      {U"12345", 5, 0, 5, KeyVerdict::Refuse},
+      {U"12345678", 8, 0, 9, KeyVerdict::Accept},
+      {U"123456789", 9, 0, 9, KeyVerdict::Refuse},
+  };
+  for (const Case& c : cases) {
+    const std::u32string text = c.text;
+    EXPECT_EQ(NumberBoxKey(U'7', BoxKind::SignedNumber, text, c.start, c.length, c.width), c.verdict)
+        << text.size() << " of " << c.width << " at " << c.start;
+    // Backspace and the editing keys are never refused for the width.
+    EXPECT_EQ(NumberBoxKey(8, BoxKind::SignedNumber, text, c.start, c.length, c.width), KeyVerdict::Backspace);
+  }
+  // The fields narrower than a grid cell: the number of conduits and their
+  // length in PSpDATA, the bottom width in the dam deck's ASSURFACE.
+  const std::pair<const char*, std::size_t> widths[] = {{"frmPSConduit.txtNumOfConduit", 5},
+                                                        {"frmPSConduit.txtLengthOfConduit", 5},
+                                                        {"frmAuxSpillwayProfile.txtBottom", 9},
+                                                        {"frmPSConduit.txtManning", 10},
+                                                        {"frmDamSurface.txtCrestWidth", 10},
+                                                        {"frmHydrographData.txtStartTime", 10}};
+  for (const auto& [name, width] : widths) EXPECT_EQ(BoxFieldWidth(name), width) << name;
 }
