@@ -1,6 +1,7 @@
 // The input deck reader: the deck split into the dam part and the spillway
 // jobs, the dam records copied into the store and the spillway records, each
 // job handed to the job-text parser. A failure leaves the project untouched.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -21,7 +22,28 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& why) { throw DeckReadError(why); }
 
-bool IsEndRun(const std::string& line) { return TrimBlanks(line) == "ENDRUN"; }
+// The dam engine upper-cases columns 1-10 of every record before it takes
+// the record word: a word is read in any case.
+bool IsEndRun(const std::string& line) { return ToUpperAscii(TrimBlanks(line)) == "ENDRUN"; }
+
+// The record words of the dam part as the writer spells them.
+constexpr const char* kRecordWords[] = {"QUELDA",    "VOSK",      "OPTION",   "*",         "COMMENT",
+                                        "HCMODEL",   "IEMODEL",   "UPSTREAM", "DAMCREST",  "DWNSTREAM",
+                                        "CONDUIT",   "CRESTPRFL", "STRUCTURE", "STROUTE",  "STROUTING",
+                                        "HYD",       "HYDROGRAPH", "PSpINLET", "PSpDATA",  "PSpHOOD",
+                                        "PSpCOEFFS", "TAILWATER", "ASSURFACE", "ASRATING", "OUTPUT",
+                                        "ENDTABLE",  "ENDRUN"};
+
+// The word of a record (columns 1-10, trimmed) spelt as the writer spells
+// it when it is one of the dam part's words in any case; otherwise as it
+// stands.
+std::string RecordWordOf(const std::string& line) {
+  const std::string word = KeywordOf(line);
+  const std::string upper = ToUpperAscii(word);
+  for (const char* known : kRecordWords)
+    if (upper == ToUpperAscii(known)) return known;
+  return word;
+}
 
 class RecordParser {
  public:
@@ -43,7 +65,7 @@ class RecordParser {
     lines_ = SplitLines(p_.damJobText);
     // Inlet pass: the last PSpDATA or PSpHOOD record decides.
     for (const auto& line : lines_) {
-      std::string key = KeywordOf(line);
+      std::string key = RecordWordOf(line);
       if (key == "PSpDATA" && line.size() >= 71) {
         std::string code = TrimBlanks(line.substr(70, 10));
         if (code == "SC" || code == "TC" || code == "SR" || code == "TR") inletCode_ = code;
@@ -101,8 +123,10 @@ class RecordParser {
     std::vector<std::string> rows;
     while (next_ < lines_.size()) {
       const std::string& line = lines_[next_++];
-      if (line.empty() || KeywordOf(line) == "ENDTABLE") break;
-      if (!KeywordOf(line).empty())
+      if (line.empty()) break;
+      const std::string word = Word(line);
+      if (word == "ENDTABLE") break;
+      if (!word.empty())
         Fail(std::string("The ") + table + " table holds the line \"" + TrimBlanks(line) +
              "\", a record in a table (is its ENDTABLE missing or moved?)");
       rows.push_back(line);
@@ -132,8 +156,19 @@ class RecordParser {
       Fail(std::string("The ") + table + " table has more than " + std::to_string(limit) + " rows");
   }
 
+  // The record word of `line` as the writer spells it; a word in other
+  // capitals is noted, as a save writes the writer's spelling.
+  std::string Word(const std::string& line) {
+    const std::string word = RecordWordOf(line);
+    const std::string stood = KeywordOf(line);
+    if (stood != word && ToUpperAscii(stood) == ToUpperAscii(word))
+      Note(word + ": the record word \"" + stood + "\" (columns 1-10) is read as the dam engine reads it, in " +
+           "capitals; a save writes \"" + word + "\".");
+    return word;
+  }
+
   void Record(const std::string& line) {
-    const std::string key = KeywordOf(line);
+    const std::string key = Word(line);
     const std::string pi = "frmProjectInformation.";
     const std::string ds = "frmDamSurface.";
     const std::string st = "frmStructureTable.";
@@ -208,10 +243,15 @@ class RecordParser {
     } else if (key == "STROUTE" || key == "STROUTING") {
       Put(line, 11, 20, st + "txtStartRouting");
       Put(line, 21, 30, st + "txtValleyFloor");
-      if (line.size() >= 31 && line[30] == 'D')
-        in_.SelectOption(st + "optCFS");
-      else
-        in_.SelectOption(st + "optFEET");
+      // The dam engine starts the routing at an elevation when column 31,
+      // upper-cased, is blank or "E", and at a discharge otherwise.
+      const std::string unit = TrimmedColumns(line, 31, 40).value_or("");
+      const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line.size() >= 31 ? line[30] : ' ')));
+      const bool feet = letter == ' ' || letter == 'E';
+      in_.SelectOption(st + (feet ? "optFEET" : "optCFS"));
+      if (unit != (feet ? "ELEV" : "DISCH"))
+        Note(key + ": the start of routing \"" + unit + "\" (columns 31-40) is read as the dam engine reads it, " +
+             (feet ? "an elevation" : "a discharge") + "; a save writes \"" + (feet ? "ELEV" : "DISCH") + "\".");
     } else if (key == "HYD" || key == "HYDROGRAPH") {
       Hydrograph(line);
     } else if (key == "PSpINLET") {
@@ -249,18 +289,25 @@ class RecordParser {
                                          : pc + "txtHighStageWeirCoefficient");
       Put(line, 61, 70, pc + "txtFilletSize");
     } else if (key == "TAILWATER") {
-      auto rows = TableRows("TAILWATER");
-      CheckRows(rows.size(), 50, "tailwater");
-      CheckCompleteRows(rows, {11, 21}, "TAILWATER", "elevation or outflow");
-      for (size_t k = 0; k < rows.size(); ++k) {
-        if (rows[k].size() < 21) continue;
-        PutCell(rows[k], 11, 20, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 1);
-        PutCell(rows[k], 21, 30, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 2);
-      }
+      Tailwater();
     } else if (key == "ASSURFACE") {
       Surface(line);
     } else if (key == "ASRATING") {
       Rating(line);
+    }
+  }
+
+  // Tailwater rows as they stand: the dam engine passes over a row without
+  // an elevation but keeps its place in the table (a point at 0, 0), and
+  // takes a blank outflow for 0; the writer gives every row back to the
+  // last one that holds a value, so the engine reads the saved table as
+  // the stored one.
+  void Tailwater() {
+    const auto rows = TableRows("TAILWATER");
+    CheckRows(rows.size(), 50, "tailwater");
+    for (size_t k = 0; k < rows.size(); ++k) {
+      PutCell(rows[k], 11, 20, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 1);
+      PutCell(rows[k], 21, 30, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 2);
     }
   }
 
@@ -325,10 +372,14 @@ class RecordParser {
       Note("OPTION: the drawdown reference unit \"" + unit +
            "\" (columns 61-70) is read as the dam engine reads it, " +
            (feet ? "feet" : "percent") + "; a save writes \"" + (feet ? "FEET" : "PERCENT") + "\".");
-    if (line.size() >= 71)
-      Put(line, 71, 80, hd + "txtDrawdownTime");
-    else
-      in_.SetText(hd + "txtDrawdownTime", "240");
+    // A blank reference time is 240 hours to the dam engine: the box shows
+    // that, and the save writes it, so that a second save gives the bytes
+    // of the first.
+    const std::string time = TrimmedColumns(line, 71, 80).value_or("");
+    in_.SetText(hd + "txtDrawdownTime", time.empty() ? "240" : time);
+    if (time.empty())
+      Note("OPTION: the drawdown reference time (columns 71-80) is blank; it is read as the dam engine reads it, "
+           "240 hours, and a save writes \"240\".");
     NotePastField(line, "OPTION", 71, 80, "the drawdown reference time");
   }
 
@@ -351,6 +402,10 @@ class RecordParser {
     if (model != 1 && model != 2) Fail("Headcut model number must be 1 or 2");
     const std::string f = "Properties.";
     in_.SelectOption(model == 1 ? f + "optHcModel(1)" : f + "optHcModel(2)");
+    if (model == 2 && TrimBlanks(line.substr(std::min<size_t>(line.size(), 20), 40)).empty())
+      Note(std::string(internal ? "IEMODEL" : "HCMODEL") +
+           ": the stress law model has no values (columns 21-60); the dam engine stops on such a record "
+           "(\"Stress Law needs a total unit weight above 0\"), and a save leaves the record out.");
     if (model == 1) {
       Put(line, 31, 40, f + "txtKd");
       Put(line, 51, 60, f + "txtCriticalShearStress");
@@ -370,7 +425,10 @@ class RecordParser {
     const std::string f = "frmHydrographData.";
     const bool variable = line.size() >= 42 && line[41] == 'V';
     in_.SelectOption(variable ? f + "optVariable" : f + "optConst");
-    if (line.size() >= 42) Put(line, 21, 30, variable ? f + "txtDesired" : f + "txtConst");
+    // The dam engine takes the increment from columns 21-30 whatever the
+    // record's length: a record that ends before column 42 (no "C") is
+    // constant, and keeps its increment.
+    in_.SetText(variable ? f + "txtDesired" : f + "txtConst", TrimmedColumns(line, 21, 30).value_or(""));
     Put(line, 11, 20, f + "txtTitle");
     Put(line, 31, 40, f + "txtStartTime");
     const bool adjust = line.size() >= 41 && line[40] == '1';
@@ -385,20 +443,26 @@ class RecordParser {
       if (line.size() < 71 && in_.Check(f + "chk10daydrawdown") == 1) in_.SetText(f + "adjustText(2)", "");
     }
     if (!variable) {
-      int row = 0;
-      for (const auto& r : TableRows("hydrograph"))
-        for (size_t first = 21; first <= 61; first += 10) {
-          auto v = TrimmedColumns(r, first, first + 9);
+      // Every field keeps its own time step, as the dam engine reads it: a
+      // blank field is a flow of 0 there, and stays a blank cell (the
+      // writer gives it back as ten blanks).
+      const auto rows = TableRows("hydrograph");
+      for (size_t k = 0; k < rows.size(); ++k)
+        for (int field = 0; field < 5; ++field) {
+          auto v = TrimmedColumns(rows[k], 21 + 10 * field, 30 + 10 * field);
           if (!v || v->empty()) continue;
-          if (++row > 5000) Fail("The hydrograph has more than 5000 values");
-          in_.SetCell(f + "grdTable", row, 1, *v);
+          const size_t row = 5 * k + static_cast<size_t>(field) + 1;
+          if (row > 5000) Fail("The hydrograph has more than 5000 values");
+          in_.SetCell(f + "grdTable", static_cast<int>(row), 1, *v);
         }
     } else {
       int row = 0;
       while (next_ < lines_.size()) {
         const std::string& r = lines_[next_++];
-        if (r.size() < 21 || KeywordOf(r) == "ENDTABLE") break;
-        if (!KeywordOf(r).empty())
+        if (r.size() < 21) break;
+        const std::string word = Word(r);
+        if (word == "ENDTABLE") break;
+        if (!word.empty())
           Fail("The hydrograph table holds the line \"" + TrimBlanks(r) +
                "\", a record in a table (is its ENDTABLE missing or moved?)");
         if (TrimBlanks(r.substr(10, 10)).empty()) continue;
@@ -475,6 +539,10 @@ class RecordParser {
                                 TrimmedColumns(r, 21, 30).value_or("")});
       if (auto v = TrimmedColumns(r, 11, 20)) rec.profile(1, point) = *v;
       if (auto v = TrimmedColumns(r, 21, 30)) rec.profile(2, point) = *v;
+      // The dam engine reads a blank station as 0, as the spillway engine
+      // does in the job.
+      if (TrimBlanks(rec.profile(1, point)).empty() && !TrimmedColumns(r, 21, 30).value_or("").empty())
+        rec.profile(1, point) = "0";
       for (int c = 2; c <= 5; ++c)
         if (auto v = TrimmedColumns(r, 11 + 10 * c, 20 + 10 * c)) rec.conditions(c, point) = *v;
     }
@@ -498,9 +566,10 @@ class RecordParser {
       const std::string head = "ASSURFACE table of auxiliary spillway " + std::to_string(row.spillway + 1) +
                                ": row " + std::to_string(row.point) + " (\"" + row.text + "\") ";
       if (station.empty())
-        Note(head +
-             (row.station.empty() ? "has no station" : "has no station in the spillway's job (ASSPRFL table)") +
-             "; a save leaves the point out, as it leaves out every point without a station.");
+        Note(head + "has no station in the spillway's job (ASSPRFL table); a save leaves the point out, as it "
+                    "leaves out every point without a station.");
+      else if (row.station.empty() && station == "0" && elevation == row.elevation)
+        Note(head + "has no station; it is read as the engines read it, station 0, and a save writes \"0\".");
       else if (station != row.station || elevation != row.elevation)
         Note(head + "differs from point " + std::to_string(row.point) +
              " of the spillway's job (ASSPRFL table); a save writes the job's station \"" + station +

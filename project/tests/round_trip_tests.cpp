@@ -206,8 +206,6 @@ TEST(DeckRoundTrip, ALineTheEnginesCannotRunIsRefusedNamingItsRecord) {
        "table there"},
       {"blank crest row before others", "CRESTPRFL", 2, [](const std::string&) { return std::string(30, ' '); },
        "Row 2 of the CRESTPRFL table has no station or elevation (\"\"): a save would end the table there"},
-      {"tailwater row without its outflow", "TAILWATER", 1, [](const std::string& l) { return l.substr(0, 20); },
-       "Row 1 of the TAILWATER table has no elevation or outflow (\"1020.0\"): a save would end the table there"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -286,21 +284,21 @@ TEST(DeckRoundTrip, DecksTheEnginesRunOpenWithTheirNotesAndSaveStable) {
        {"-          -100      1047.5    5.0       0.9       1         1.5       BM-1",
         "+          -100      1047.5    5.0       0.9       1         1.5       "}},
       // Point 2 has an elevation and no station, in the surface table and in
-      // the job: the writer leaves the point out of both.
+      // the job: both engines read station 0 there, and the save writes it.
+      // The job's reaches are made from the profile's points.
       {"nostation.QLC",
-       {"ASSPRFL table of auxiliary spillway 1: point 2 has the elevation \"1047.5\" but no station; a save leaves "
-        "the point out, as it leaves out every point without a station.",
+       {"ASSPRFL table of auxiliary spillway 1: point 2 has the elevation \"1047.5\" but no station; it is read "
+        "as the spillway engine reads it, station 0, and a save writes \"0\".",
         "ASSURFACE table of auxiliary spillway 1: row 2 (\"1047.5    5.0       0.9       1         1.5\") has no "
-        "station; a save leaves the point out, as it leaves out every point without a station."},
+        "station; it is read as the engines read it, station 0, and a save writes \"0\"."},
        {"-                    1047.5    5.0       0.9       1         1.5       ",
+        "+          0         1047.5    5.0       0.9       1         1.5       ",
         "-          -300      1046.0              1047.5    0         1048.0",
-        "-          100       1047.6    250       1044.0    450       1036.0",
-        "-          700       1024.0                                  ",
-        "+          -300      1046.0    0         1048.0    100       1047.6",
-        "+          250       1044.0    450       1036.0    700       1024.0",
+        "+          -300      1046.0    0         1047.5    0         1048.0",
         "-          -300      -100      5.0       0.9       1         1.5",
         "-          -100      0         5.0       0.9       1         1.5",
-        "+          -300      0         5.0       0.9       1         1.5"}},
+        "+          -300      0         5.0       0.9       1         1.5",
+        "+          0         0         5.0       0.9       1         1.5"}},
       // An analysis word of the engines' own reading: N, no breach.
       {"optword.QLC",
        {"OPTION: the analysis \"NONE\" (columns 41-50) is read as the engines read column 41, no breach analysis; "

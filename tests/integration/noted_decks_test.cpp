@@ -5,11 +5,15 @@
 // refused, and deck_resave finds them stable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "common/process.h"
+#include "common/text.h"
 #include "project/deck.h"
 #include "project/project.h"
 #include "tests/integration/outputs.h"
@@ -75,3 +79,166 @@ TEST(NotedDecks, TheEnginesRunWhatTheReaderOpensWithANote) {
 }
 
 }  // namespace
+
+namespace {
+
+// The deck and its job files as one text, the time a save marked the dam
+// report (MODIFIED) left out.
+std::string SavedBytes(const fs::path& deck) {
+  std::string all = testsupport::readFile(deck);
+  for (int n = 1; n <= 3; ++n) {
+    const fs::path job = JobFilePath(deck.string(), n);
+    all += "\n--- job " + std::to_string(n) + "\n" + (fs::exists(job) ? testsupport::readFile(job) : "");
+  }
+  std::string out;
+  for (const auto& line : testsupport::splitLines(all)) out += (line.rfind("MODIFIED", 0) == 0 ? "MODIFIED" : line) + "\n";
+  return out;
+}
+
+// Opens the deck as the Open File command does and saves it over itself;
+// the notes of the read.
+DeckNotes OpenAndSave(const fs::path& deck) {
+  Project p;
+  InitializeDataModel(p, fs::path(QUELDA_TEST_DATA) / "no-install");
+  UnloadInputScreens(p);
+  ResetProjectData(p);
+  DeckNotes notes = ReadInputFile(p, deck.string());
+  p.currentInputFile = deck.string();
+  std::string message;
+  EXPECT_TRUE(SaveDeck(p, deck.string(), &message)) << message;
+  return notes;
+}
+
+// Runs the dam engine on the deck and the spillway engine on its first job
+// (as a run hands it over: after the dam part, without the link and time
+// records), in the deck's folder.
+void RunEngines(const fs::path& deck) {
+  RunOn("QueldaSim", deck);
+  std::vector<std::string> job;
+  bool afterDam = false;
+  for (const auto& line : ReadLines(deck)) {
+    if (afterDam && RecordWord(line) != "QUELDA" && RecordWord(line) != "MODIFIED") job.push_back(line);
+    if (RecordWord(line) == "ENDRUN") afterDam = true;
+  }
+  const fs::path jobPath = deck.parent_path() / "job1.AS1";
+  ASSERT_TRUE(WriteLines(jobPath, job));
+  RunOn("MarloSim", jobPath);
+}
+
+// What the engines wrote in `folder` (every file but the decks and jobs),
+// by name, with the folder's path, dates and times masked. A report starts
+// with the engine's listing of its input, up to the ENDRUN record: the
+// results follow it.
+std::map<std::string, std::vector<std::string>> Results(const fs::path& folder) {
+  const std::regex stamp(R"(\d{1,2}/\d{1,2}/\d{2,4}|\d{1,2}:\d{2}:\d{2}|\d{1,2}-[A-Za-z]{3}-\d{2,4})");
+  std::map<std::string, std::vector<std::string>> results;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string ext = ToUpperAscii(e.path().extension().string());
+    if (ext == ".QLC" || ext.rfind(".AS", 0) == 0) continue;
+    auto lines = ReadLines(e.path());
+    if (ext == ".OUT") {
+      const auto endrun = std::find_if(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return TrimBlanks(l) == "ENDRUN"; });
+      EXPECT_NE(endrun, lines.end()) << e.path();
+      if (endrun != lines.end()) lines.erase(lines.begin(), endrun + 1);
+    }
+    for (auto& line : lines) {
+      for (std::size_t at; (at = line.find(folder.string())) != std::string::npos;)
+        line.replace(at, folder.string().size(), "<folder>");
+      line = std::regex_replace(line, stamp, "<stamp>");
+      // The path's field is filled to a width of its own.
+      line.erase(line.find_last_not_of(' ') + 1);
+    }
+    results[e.path().filename().string()] = lines;
+  }
+  return results;
+}
+
+}  // namespace
+
+// Decks the engines run that a save rewrites, or that earlier saves turned
+// into decks the engines stop on: each opens with a note for every record a
+// save rewrites, saves the same bytes twice, and the engines compute from
+// the saved deck what they compute from the original.
+TEST(NotedDecks, SavedDecksRunAsTheOriginalsAndSaveStable) {
+  const struct {
+    const char* deck;
+    DeckNotes notes;
+    // The spillway engine's results change with the save: the job's own
+    // reach table holds a station that its profile does not (the writer
+    // makes the reaches from the profile's points).
+    bool reachesFromTheJob = false;
+  } cases[] = {
+      {"lowerword.QLC",
+       {"OPTION: the record word \"option\" (columns 1-10) is read as the dam engine reads it, in capitals; a save "
+        "writes \"OPTION\".",
+        "STROUTE: the record word \"stroute\" (columns 1-10) is read as the dam engine reads it, in capitals; a "
+        "save writes \"STROUTE\".",
+        "UPSTREAM: the record word \"upstream\" (columns 1-10) is read as the dam engine reads it, in capitals; a "
+        "save writes \"UPSTREAM\".",
+        "TAILWATER: the record word \"Tailwater\" (columns 1-10) is read as the dam engine reads it, in capitals; "
+        "a save writes \"TAILWATER\".",
+        "ENDTABLE: the record word \"endtable\" (columns 1-10) is read as the dam engine reads it, in capitals; a "
+        "save writes \"ENDTABLE\"."}},
+      // Overtopping breach without a headcut model: the save adds none.
+      {"nohcmodel.QLC", {}},
+      // The 0.75 h flow left blank: 0 to the dam engine, at its own time.
+      {"blankhyd.QLC", {}},
+      // The HYD record ends at column 41: its increment is kept.
+      {"shorthyd.QLC", {}},
+      {"blankdraw.QLC",
+       {"OPTION: the drawdown reference time (columns 71-80) is blank; it is read as the dam engine reads it, 240 "
+        "hours, and a save writes \"240\"."}},
+      // Tailwater rows without an elevation, or without an outflow: kept as
+      // they stand, as the dam engine reads them.
+      {"twnoelev.QLC", {}},
+      {"twnoflow.QLC", {}},
+      {"longelev.QLC",
+       {"ASSPRFL table of auxiliary spillway 1: point 3 has the elevation \"1048.123456\", longer than its columns "
+        "61-70; it is read as the spillway engine reads it, \"1048.12345\", and a save writes that."}},
+      {"surfnote.QLC",
+       {"ASSURFACE table of auxiliary spillway 1: row 2 holds \"BM-1\" past column 70, which no program reads; a "
+        "save leaves it out."}},
+      {"nostation.QLC",
+       {"ASSPRFL table of auxiliary spillway 1: point 2 has the elevation \"1047.5\" but no station; it is read as "
+        "the spillway engine reads it, station 0, and a save writes \"0\".",
+        "ASSURFACE table of auxiliary spillway 1: row 2 (\"1047.5    5.0       0.9       1         1.5\") has no "
+        "station; it is read as the engines read it, station 0, and a save writes \"0\"."},
+       true},
+      {"optword.QLC",
+       {"OPTION: the analysis \"NONE\" (columns 41-50) is read as the engines read column 41, no breach analysis; "
+        "a save writes \"NOBREACH\"."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.deck);
+    testsupport::TempDir dir{"quelda-saved-"};
+    const fs::path original = dir.path / "original" / c.deck, saved = dir.path / "saved" / c.deck;
+    fs::create_directories(original.parent_path());
+    fs::create_directories(saved.parent_path());
+    fs::copy_file(fs::path(QUELDA_TEST_DATA) / "project" / c.deck, original);
+    fs::copy_file(original, saved);
+
+    EXPECT_EQ(OpenAndSave(saved), c.notes);
+    const std::string first = SavedBytes(saved);
+    EXPECT_EQ(OpenAndSave(saved), DeckNotes{});
+    EXPECT_EQ(SavedBytes(saved), first);
+
+    RunEngines(original);
+    RunEngines(saved);
+    const auto before = Results(original.parent_path()), after = Results(saved.parent_path());
+    EXPECT_GE(before.size(), 2u);
+    for (const auto& [name, lines] : before) {
+      SCOPED_TRACE(name);
+      if (c.reachesFromTheJob && name.rfind("job1.", 0) == 0) continue;
+      ASSERT_TRUE(after.count(name));
+      const auto& saved = after.at(name);
+      EXPECT_EQ(saved.size(), lines.size());
+      const auto differ = std::mismatch(lines.begin(), lines.end(), saved.begin(), saved.end());
+      if (differ.first != lines.end() || differ.second != saved.end())
+        ADD_FAILURE() << "line " << (differ.first - lines.begin() + 1) << ": \""
+                      << (differ.first != lines.end() ? *differ.first : "") << "\" became \""
+                      << (differ.second != saved.end() ? *differ.second : "") << "\"";
+    }
+    EXPECT_EQ(after.size(), before.size());
+  }
+}
