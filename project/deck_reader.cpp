@@ -34,6 +34,12 @@ constexpr const char* kRecordWords[] = {"QUELDA",    "VOSK",      "OPTION",   "*
                                         "PSpCOEFFS", "TAILWATER", "ASSURFACE", "ASRATING", "OUTPUT",
                                         "ENDTABLE",  "ENDRUN"};
 
+bool IsRecordWord(const std::string& word) {
+  for (const char* known : kRecordWords)
+    if (word == known) return true;
+  return false;
+}
+
 // The word of a record (columns 1-10, trimmed) spelt as the writer spells
 // it when it is one of the dam part's words in any case; otherwise as it
 // stands.
@@ -117,15 +123,25 @@ class RecordParser {
 
   // Rows of a table: up to an empty line or "ENDTABLE" (consumed). A row
   // holding a word in columns 1-10 is a record the table swallowed (its
-  // ENDTABLE missing or moved): the read fails, as the records after it
-  // would otherwise be taken as rows and the deck re-shaped on every save.
-  std::vector<std::string> TableRows(const char* table) {
+  // ENDTABLE missing or moved). The dam engine ends a table of the dam part
+  // at any record and reads that record next: where `recordEnds`, a record
+  // word it knows ends the table so, is read as a record, and is noted (a
+  // save writes the ENDTABLE). Otherwise the read fails: the engine stops
+  // on a word it does not know, passes over the record that ends a
+  // spillway's table, and reads the hydrograph by the count of its rows.
+  std::vector<std::string> TableRows(const char* table, bool recordEnds = false) {
     std::vector<std::string> rows;
     while (next_ < lines_.size()) {
       const std::string& line = lines_[next_++];
       if (line.empty()) break;
-      const std::string word = Word(line);
-      if (word == "ENDTABLE") break;
+      const std::string word = RecordWordOf(line);
+      if (recordEnds && word != "ENDTABLE" && IsRecordWord(word)) {
+        --next_;
+        Note(std::string(table) + " table: the rows end at the record \"" + TrimBlanks(line) +
+             "\", without an ENDTABLE, as the dam engine reads them; a save writes the ENDTABLE.");
+        break;
+      }
+      if (Word(line) == "ENDTABLE") break;
       if (!word.empty())
         Fail(std::string("The ") + table + " table holds the line \"" + TrimBlanks(line) +
              "\", a record in a table (is its ENDTABLE missing or moved?)");
@@ -138,7 +154,7 @@ class RecordParser {
   // `keys` fields (10 columns each, by first column): such a row may only be
   // a blank last row, or the rows from it on would be lost on the next save.
   static void CheckCompleteRows(const std::vector<std::string>& rows, std::initializer_list<size_t> keys,
-                                const char* table, const char* what) {
+                                const char* table, const char* what, size_t firstRow = 0) {
     for (size_t k = 0; k < rows.size(); ++k) {
       bool complete = true;
       for (size_t c : keys) complete = complete && !TrimmedColumns(rows[k], c, c + 9).value_or("").empty();
@@ -146,9 +162,19 @@ class RecordParser {
       bool dataFollows = !TrimBlanks(rows[k]).empty();
       for (size_t j = k + 1; j < rows.size() && !dataFollows; ++j) dataFollows = !TrimBlanks(rows[j]).empty();
       if (dataFollows)
-        Fail("Row " + std::to_string(k + 1) + " of the " + table + " table has no " + what + " (\"" +
+        Fail("Row " + std::to_string(firstRow + k + 1) + " of the " + table + " table has no " + what + " (\"" +
              TrimBlanks(rows[k]) + "\"): a save would end the table there");
     }
+  }
+
+  // Whether row k of a table has a blank field at columns first..first+9
+  // while the row holds a value elsewhere: the dam engine reads the field
+  // as 0, and a save writes that; noted.
+  bool BlankRowField(const std::string& row, size_t first, const char* table, size_t k, const char* field) {
+    if (!TrimmedColumns(row, first, first + 9).value_or("").empty() || TrimBlanks(row).empty()) return false;
+    Note(std::string(table) + " table: row " + std::to_string(k + 1) + " (\"" + TrimBlanks(row) + "\") has no " +
+         field + "; it is read as the dam engine reads it, 0, and a save writes \"0\".");
+    return true;
   }
 
   static void CheckRows(size_t count, size_t limit, const char* table) {
@@ -224,22 +250,31 @@ class RecordParser {
       Put(line, 41, 50, ds + "textConduitProfileStation");
       NotePastField(line, "CONDUIT", 41, 50, "the conduit station");
     } else if (key == "CRESTPRFL") {
-      auto rows = TableRows("CRESTPRFL");
+      auto rows = TableRows("CRESTPRFL", true);
       CheckRows(rows.size(), 101, "crest profile");
-      CheckCompleteRows(rows, {11, 21}, "CRESTPRFL", "station or elevation");
+      // The dam engine stops on a crest point without an elevation (0 is
+      // below the base of the dam), and reads a blank station as 0.
+      CheckCompleteRows(rows, {21}, "CRESTPRFL", "elevation");
       for (size_t k = 0; k < rows.size(); ++k) {
         if (rows[k].size() < 21) continue;
         PutCell(rows[k], 11, 20, ds + "grdTable", 1, static_cast<int>(k + 1));
         PutCell(rows[k], 21, 30, ds + "grdTable", 2, static_cast<int>(k + 1));
+        if (BlankRowField(rows[k], 11, "CRESTPRFL", k, "station"))
+          in_.SetCell(ds + "grdTable", 1, static_cast<int>(k + 1), "0");
       }
     } else if (key == "STRUCTURE") {
       Put(line, 11, 20, st + "txtStructureID");
-      auto rows = TableRows("STRUCTURE");
+      auto rows = TableRows("STRUCTURE", true);
       CheckRows(rows.size(), 50, "structure");
-      CheckCompleteRows(rows, {21}, "STRUCTURE", "elevation");
+      // The dam engine reads a blank elevation as 0: in the first row it
+      // runs with that, in a later one it stops (the elevations decrease).
+      const bool firstAtZero = !rows.empty() && BlankRowField(rows[0], 21, "STRUCTURE", 0, "elevation");
+      CheckCompleteRows({rows.begin() + (firstAtZero ? 1 : 0), rows.end()}, {21}, "STRUCTURE", "elevation",
+                        firstAtZero ? 1 : 0);
       for (size_t k = 0; k < rows.size(); ++k)
         for (int c = 1; c <= 4; ++c)
           PutCell(rows[k], 11 + 10 * c, 20 + 10 * c, st + "grdTable", static_cast<int>(k + 1), c);
+      if (firstAtZero) in_.SetCell(st + "grdTable", 1, 1, "0");
     } else if (key == "STROUTE" || key == "STROUTING") {
       Put(line, 11, 20, st + "txtStartRouting");
       Put(line, 21, 30, st + "txtValleyFloor");
@@ -294,6 +329,12 @@ class RecordParser {
       Surface(line);
     } else if (key == "ASRATING") {
       Rating(line);
+    } else if (key != "ENDTABLE" && key != "ENDRUN" && key != "OUTPUT" && !TrimBlanks(line).empty()) {
+      // A table row after its table ended, or a record this program does
+      // not keep: the save leaves it out.
+      Note("The line \"" + TrimBlanks(line) + "\" is " +
+           (key.empty() ? "a table row outside any table this program reads" : "a record this program does not keep") +
+           "; a save leaves it out.");
     }
   }
 
@@ -303,7 +344,7 @@ class RecordParser {
   // last one that holds a value, so the engine reads the saved table as
   // the stored one.
   void Tailwater() {
-    const auto rows = TableRows("TAILWATER");
+    const auto rows = TableRows("TAILWATER", true);
     CheckRows(rows.size(), 50, "tailwater");
     for (size_t k = 0; k < rows.size(); ++k) {
       PutCell(rows[k], 11, 20, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 1);

@@ -704,8 +704,7 @@ TEST(DeckReader, ACrestRowWithoutItsPointIsRefused) {
     ADD_FAILURE() << "read";
   } catch (const DeckReadError& e) {
     EXPECT_EQ(std::string(e.what()),
-              "Row 1 of the CRESTPRFL table has no station or elevation (\"short\"): a save would end the table "
-              "there");
+              "Row 1 of the CRESTPRFL table has no elevation (\"short\"): a save would end the table there");
   }
   EXPECT_EQ(p.inputs.Cell("frmDamSurface.grdTable", 1, 1), "kept");
 }

@@ -201,11 +201,13 @@ TEST(DeckRoundTrip, ALineTheEnginesCannotRunIsRefusedNamingItsRecord) {
        [](const std::string& l) { return "      " + l; },
        "The STRUCTURE table holds the line \"ENDTABLE\", a record in a table (is its ENDTABLE missing or "
        "moved?)"},
-      {"structure row without its elevation", "STRUCTURE", 1, [](const std::string& l) { return l.substr(9); },
-       "Row 1 of the STRUCTURE table has no elevation (\"1020.0              0         0\"): a save would end the "
+      // Row 1 without an elevation is at 0 to the dam engine; a later one
+      // makes the elevations decrease, and the engine stops.
+      {"structure row without its elevation", "STRUCTURE", 2, [](const std::string& l) { return l.substr(9); },
+       "Row 2 of the STRUCTURE table has no elevation (\"1025.0              20        8\"): a save would end the "
        "table there"},
       {"blank crest row before others", "CRESTPRFL", 2, [](const std::string&) { return std::string(30, ' '); },
-       "Row 2 of the CRESTPRFL table has no station or elevation (\"\"): a save would end the table there"},
+       "Row 2 of the CRESTPRFL table has no elevation (\"\"): a save would end the table there"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -114,6 +114,12 @@ DeckNotes OpenAndSave(const fs::path& deck) {
 // records), in the deck's folder.
 void RunEngines(const fs::path& deck) {
   RunOn("QueldaSim", deck);
+  // The dam engine runs the deck to its end.
+  fs::path report = deck;
+  const auto lines = ReadLines(report.replace_extension(".OUT"));
+  for (const auto& line : lines) EXPECT_FALSE(IsDamErrorLine(line)) << line;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "End of Run");
   std::vector<std::string> job;
   bool afterDam = false;
   for (const auto& line : ReadLines(deck)) {
@@ -193,6 +199,23 @@ TEST(NotedDecks, SavedDecksRunAsTheOriginalsAndSaveStable) {
       // they stand, as the dam engine reads them.
       {"twnoelev.QLC", {}},
       {"twnoflow.QLC", {}},
+      // Refusals of the last round that the engines run: a first structure
+      // row without an elevation, a crest row without a station, a table
+      // ended by the next record, a comment line among a table's rows.
+      {"structelev.QLC",
+       {"STRUCTURE table: row 1 (\"0         0\") has no elevation; it is read as the dam engine reads it, 0, and a "
+        "save writes \"0\"."}},
+      {"crestnosta.QLC",
+       {"CRESTPRFL table: row 1 (\"1058.6\") has no station; it is read as the dam engine reads it, 0, and a save "
+        "writes \"0\"."}},
+      {"noendtable.QLC",
+       {"TAILWATER table: the rows end at the record \"ASSURFACE 1RIGHT AUX3.0       100      10.5       600\", "
+        "without an ENDTABLE, as the dam engine reads them; a save writes the ENDTABLE."}},
+      {"starintable.QLC",
+       {"STRUCTURE table: the rows end at the record \"*         last row measured again in 2019\", without an "
+        "ENDTABLE, as the dam engine reads them; a save writes the ENDTABLE.",
+        "The line \"1060.0              2290      132\" is a table row outside any table this program reads; a save "
+        "leaves it out."}},
       {"longelev.QLC",
        {"ASSPRFL table of auxiliary spillway 1: point 3 has the elevation \"1048.123456\", longer than its columns "
         "61-70; it is read as the spillway engine reads it, \"1048.12345\", and a save writes that."}},
