@@ -329,12 +329,11 @@ class RecordParser {
       Surface(line);
     } else if (key == "ASRATING") {
       Rating(line);
-    } else if (key != "ENDTABLE" && key != "ENDRUN" && key != "OUTPUT" && !TrimBlanks(line).empty()) {
-      // A table row after its table ended, or a record this program does
-      // not keep: the save leaves it out.
-      Note("The line \"" + TrimBlanks(line) + "\" is " +
-           (key.empty() ? "a table row outside any table this program reads" : "a record this program does not keep") +
-           "; a save leaves it out.");
+    } else if (key.empty() && !TrimBlanks(line).empty()) {
+      // A table row after its table ended at a record: the dam engine passes
+      // it over, and the save leaves it out.
+      Note("The line \"" + TrimBlanks(line) +
+           "\" is a table row outside any table this program reads; a save leaves it out.");
     }
   }
 
