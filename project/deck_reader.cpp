@@ -281,7 +281,8 @@ class RecordParser {
       // The dam engine starts the routing at an elevation when column 31,
       // upper-cased, is blank or "E", and at a discharge otherwise.
       const std::string unit = TrimmedColumns(line, 31, 40).value_or("");
-      const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(line.size() >= 31 ? line[30] : ' ')));
+      const unsigned char column31 = line.size() >= 31 ? static_cast<unsigned char>(line[30]) : ' ';
+      const char letter = static_cast<char>(std::toupper(column31));
       const bool feet = letter == ' ' || letter == 'E';
       in_.SelectOption(st + (feet ? "optFEET" : "optCFS"));
       if (unit != (feet ? "ELEV" : "DISCH"))

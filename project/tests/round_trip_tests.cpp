@@ -16,6 +16,7 @@
 #include "common/text.h"
 #include "project/fields.h"
 #include "project/project.h"
+#include "tests/support/saved_deck.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -27,42 +28,12 @@ namespace {
 
 const fs::path kExample = fs::path(QUELDA_SOURCE_DIR) / "examples" / "Example" / "EXAMPLE.QLC";
 
-// Opens `deck` as the Open File command does (a fresh input, then the read);
-// the notes of the read.
-DeckNotes Open(Project& p, const fs::path& deck) {
-  InitializeDataModel(p, fs::path(QUELDA_TEST_DATA) / "no-install");
-  UnloadInputScreens(p);
-  ResetProjectData(p);
-  DeckNotes notes = ReadInputFile(p, deck.string());
-  p.currentInputFile = deck.string();
-  return notes;
-}
-
-// The deck and its job files as one text. A MODIFIED record carries the time
-// the save marked the dam report, not input: its value is left out.
-std::string SavedBytes(const fs::path& deck) {
-  std::string all = readFile(deck);
-  for (int n = 1; n <= 3; ++n) {
-    const fs::path job = JobFilePath(deck.string(), n);
-    all += "\n--- job " + std::to_string(n) + (fs::exists(job) ? "\n" + readFile(job) : " absent\n");
-  }
-  std::string out;
-  for (std::size_t at = 0; at < all.size();) {
-    std::size_t end = all.find('\n', at);
-    end = end == std::string::npos ? all.size() : end + 1;
-    const std::string line = all.substr(at, end - at);
-    out += line.rfind("MODIFIED", 0) == 0 ? std::string("MODIFIED\n") : line;
-    at = end;
-  }
-  return out;
-}
+DeckNotes Open(Project& p, const fs::path& deck) { return quelda::testsupport::OpenDeck(p, deck); }
+using quelda::testsupport::SavedBytes;
 
 // Opens the deck at `path` and saves it over itself; its bytes afterwards.
 std::string OpenAndSave(const fs::path& path) {
-  Project p;
-  Open(p, path);
-  std::string message;
-  EXPECT_TRUE(SaveDeck(p, path.string(), &message)) << message;
+  quelda::testsupport::OpenAndSaveDeck(path);
   return SavedBytes(path);
 }
 

@@ -8,6 +8,7 @@
 #include "project/project.h"
 #include "screens/hydrograph_screen.h"
 #include "screens/tests/screen_fixture.h"
+#include "tests/support/saved_deck.h"
 #include "tests/support/test_files.h"
 
 namespace quelda::test {
@@ -22,13 +23,14 @@ class HydrographDeck : public ScreenFixture {
     EXPECT_EQ(ReadInputFile(project(), path), DeckNotes{});
     project().currentInputFile = path;
   }
-  // Saves as `name` in the test folder; the deck's text.
+  // Saves as `name` in the test folder; the deck's and jobs' text, the time
+  // the save marked the dam report left out.
   std::string SaveAs(const char* name) {
     const std::string path = dir.filePath(name).toStdString();
     std::string message;
     EXPECT_TRUE(SaveDeck(project(), path, &message)) << message;
     project().currentInputFile = path;
-    return testsupport::readFile(path);
+    return testsupport::SavedBytes(path);
   }
   QTemporaryDir dir;
 };
@@ -36,7 +38,8 @@ class HydrographDeck : public ScreenFixture {
 TEST_F(HydrographDeck, ADeletedValueStaysBlankAtItsTimeThroughSaveAsAndReopen) {
   ASSERT_TRUE(dir.isValid());
   const std::string example = dir.filePath("EXAMPLE.QLC").toStdString();
-  testsupport::writeFile(example, testsupport::readFile(std::string(QUELDA_TEST_DATA) + "/../../examples/Example/EXAMPLE.QLC"));
+  testsupport::writeFile(example,
+                         testsupport::readFile(std::string(QUELDA_TEST_DATA) + "/../../examples/Example/EXAMPLE.QLC"));
   Open(example);
   auto* s = Show<HydrographDataScreen>(5);
   ASSERT_NE(s, nullptr);

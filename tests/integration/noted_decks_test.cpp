@@ -17,6 +17,7 @@
 #include "project/deck.h"
 #include "project/project.h"
 #include "tests/integration/outputs.h"
+#include "tests/support/saved_deck.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +32,19 @@ void RunOn(const std::string& program, const fs::path& input) {
   const fs::path exe = kBin / program;
   ASSERT_TRUE(fs::exists(exe)) << exe << " is not built";
   EXPECT_EQ(ExecCmd(exe.string(), {input.string()}, input.parent_path().string()), 0) << program;
+}
+
+// The deck's job as a run hands it to the spillway engine, written at
+// `jobPath`: after the dam part, without the link and time records.
+fs::path WriteFirstJob(const fs::path& deck, const fs::path& jobPath) {
+  std::vector<std::string> job;
+  bool afterDam = false;
+  for (const auto& line : ReadLines(deck)) {
+    if (afterDam && RecordWord(line) != "QUELDA" && RecordWord(line) != "MODIFIED") job.push_back(line);
+    if (RecordWord(line) == "ENDRUN") afterDam = true;
+  }
+  EXPECT_TRUE(WriteLines(jobPath, job));
+  return jobPath;
 }
 
 TEST(NotedDecks, TheEnginesRunWhatTheReaderOpensWithANote) {
@@ -53,18 +67,10 @@ TEST(NotedDecks, TheEnginesRunWhatTheReaderOpensWithANote) {
     ASSERT_FALSE(report.empty());
     EXPECT_EQ(report.back(), "End of Run");
 
-    // The job as a run hands it to the spillway engine: after the dam part,
-    // without the link and time records. Its placeholder hydrograph stops
-    // the computation; every record before it was read without an error.
-    std::vector<std::string> job;
-    bool afterDam = false;
-    for (const auto& line : ReadLines(deck)) {
-      if (afterDam && RecordWord(line) != "QUELDA" && RecordWord(line) != "MODIFIED") job.push_back(line);
-      if (RecordWord(line) == "ENDRUN") afterDam = true;
-    }
-    const fs::path jobPath = dir.path / (name + "1.AS1");
-    ASSERT_TRUE(WriteLines(jobPath, job));
-    RunOn("MarloSim", jobPath);
+    // The job as a run hands it to the spillway engine. Its placeholder
+    // hydrograph stops the computation; every record before it was read
+    // without an error.
+    RunOn("MarloSim", WriteFirstJob(deck, dir.path / (name + "1.AS1")));
     std::vector<std::string> errors;
     for (const auto& line : ReadLines(dir.path / (name + "1.OUT")))
       if (IsSpillwayErrorLine(line)) errors.push_back(line);
@@ -82,33 +88,6 @@ TEST(NotedDecks, TheEnginesRunWhatTheReaderOpensWithANote) {
 
 namespace {
 
-// The deck and its job files as one text, the time a save marked the dam
-// report (MODIFIED) left out.
-std::string SavedBytes(const fs::path& deck) {
-  std::string all = testsupport::readFile(deck);
-  for (int n = 1; n <= 3; ++n) {
-    const fs::path job = JobFilePath(deck.string(), n);
-    all += "\n--- job " + std::to_string(n) + "\n" + (fs::exists(job) ? testsupport::readFile(job) : "");
-  }
-  std::string out;
-  for (const auto& line : testsupport::splitLines(all)) out += (line.rfind("MODIFIED", 0) == 0 ? "MODIFIED" : line) + "\n";
-  return out;
-}
-
-// Opens the deck as the Open File command does and saves it over itself;
-// the notes of the read.
-DeckNotes OpenAndSave(const fs::path& deck) {
-  Project p;
-  InitializeDataModel(p, fs::path(QUELDA_TEST_DATA) / "no-install");
-  UnloadInputScreens(p);
-  ResetProjectData(p);
-  DeckNotes notes = ReadInputFile(p, deck.string());
-  p.currentInputFile = deck.string();
-  std::string message;
-  EXPECT_TRUE(SaveDeck(p, deck.string(), &message)) << message;
-  return notes;
-}
-
 // Runs the dam engine on the deck and the spillway engine on its first job
 // (as a run hands it over: after the dam part, without the link and time
 // records), in the deck's folder.
@@ -120,15 +99,7 @@ void RunEngines(const fs::path& deck) {
   for (const auto& line : lines) EXPECT_FALSE(IsDamErrorLine(line)) << line;
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "End of Run");
-  std::vector<std::string> job;
-  bool afterDam = false;
-  for (const auto& line : ReadLines(deck)) {
-    if (afterDam && RecordWord(line) != "QUELDA" && RecordWord(line) != "MODIFIED") job.push_back(line);
-    if (RecordWord(line) == "ENDRUN") afterDam = true;
-  }
-  const fs::path jobPath = deck.parent_path() / "job1.AS1";
-  ASSERT_TRUE(WriteLines(jobPath, job));
-  RunOn("MarloSim", jobPath);
+  RunOn("MarloSim", WriteFirstJob(deck, deck.parent_path() / "job1.AS1"));
 }
 
 // What the engines wrote in `folder` (every file but the decks and jobs),
@@ -241,10 +212,10 @@ TEST(NotedDecks, SavedDecksRunAsTheOriginalsAndSaveStable) {
     fs::copy_file(fs::path(QUELDA_TEST_DATA) / "project" / c.deck, original);
     fs::copy_file(original, saved);
 
-    EXPECT_EQ(OpenAndSave(saved), c.notes);
-    const std::string first = SavedBytes(saved);
-    EXPECT_EQ(OpenAndSave(saved), DeckNotes{});
-    EXPECT_EQ(SavedBytes(saved), first);
+    EXPECT_EQ(testsupport::OpenAndSaveDeck(saved), c.notes);
+    const std::string first = testsupport::SavedBytes(saved);
+    EXPECT_EQ(testsupport::OpenAndSaveDeck(saved), DeckNotes{});
+    EXPECT_EQ(testsupport::SavedBytes(saved), first);
 
     RunEngines(original);
     RunEngines(saved);
