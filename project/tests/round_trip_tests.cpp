@@ -303,6 +303,43 @@ TEST(DeckRoundTrip, DecksTheEnginesRunOpenWithTheirNotesAndSaveStable) {
   }
 }
 
+// A breach deck's headcut record: a stress-law record without values (the
+// dam engine stops on it) is noted and left out by the save, as a deck
+// without one gets none; one with values is kept.
+TEST(DeckRoundTrip, AHeadcutRecordWithoutValuesIsLeftOut) {
+  const struct {
+    const char* record;
+    DeckNotes notes;
+    bool kept;
+  } cases[] = {
+      {"HCMODEL   2",
+       {"HCMODEL: the stress law model has no values (columns 21-60); the dam engine stops on such a record "
+        "(\"Stress Law needs a total unit weight above 0\"), and a save leaves the record out."},
+       false},
+      {"HCMODEL   2         120       1.5       100       0.3", {}, true},
+      {"HCMODEL   1", {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    TempDir dir{"quelda-roundtrip-"};
+    auto lines = ExampleLines();
+    LineOf(lines, "OPTION")->replace(40, 10, "BREACH    ");
+    lines.insert(LineOf(lines, "HYD"), c.record);
+    const fs::path deck = dir.path / "HEADCUT.QLC";
+    quelda::testsupport::writeFile(deck, Joined(lines));
+    Project p;
+    EXPECT_EQ(Open(p, deck), c.notes);
+    std::string message;
+    ASSERT_TRUE(SaveDeck(p, deck.string(), &message)) << message;
+    auto saved = SplitLines(readFile(deck));
+    const auto headcut = LineOf(saved, "HCMODEL");
+    EXPECT_EQ(headcut != saved.end(), c.kept);
+    if (c.kept && headcut != saved.end()) {
+      EXPECT_EQ(TrimBlanks(*headcut), TrimBlanks(c.record));
+    }
+  }
+}
+
 // A profile spillway's points come from its job, read after the deck's own
 // surface table: a surface row that the job gives another point, or none,
 // is noted with what the save writes.
