@@ -1,6 +1,7 @@
 // The input deck reader: the deck split into the dam part and the spillway
 // jobs, the dam records copied into the store and the spillway records, each
 // job handed to the job-text parser. A failure leaves the project untouched.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -21,7 +22,34 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& why) { throw DeckReadError(why); }
 
-bool IsEndRun(const std::string& line) { return TrimBlanks(line) == "ENDRUN"; }
+// The dam engine upper-cases columns 1-10 of every record before it takes
+// the record word: a word is read in any case.
+bool IsEndRun(const std::string& line) { return ToUpperAscii(TrimBlanks(line)) == "ENDRUN"; }
+
+// The record words of the dam part as the writer spells them.
+constexpr const char* kRecordWords[] = {"QUELDA",    "VOSK",      "OPTION",   "*",         "COMMENT",
+                                        "HCMODEL",   "IEMODEL",   "UPSTREAM", "DAMCREST",  "DWNSTREAM",
+                                        "CONDUIT",   "CRESTPRFL", "STRUCTURE", "STROUTE",  "STROUTING",
+                                        "HYD",       "HYDROGRAPH", "PSpINLET", "PSpDATA",  "PSpHOOD",
+                                        "PSpCOEFFS", "TAILWATER", "ASSURFACE", "ASRATING", "OUTPUT",
+                                        "ENDTABLE",  "ENDRUN"};
+
+bool IsRecordWord(const std::string& word) {
+  for (const char* known : kRecordWords)
+    if (word == known) return true;
+  return false;
+}
+
+// The word of a record (columns 1-10, trimmed) spelt as the writer spells
+// it when it is one of the dam part's words in any case; otherwise as it
+// stands.
+std::string RecordWordOf(const std::string& line) {
+  const std::string word = KeywordOf(line);
+  const std::string upper = ToUpperAscii(word);
+  for (const char* known : kRecordWords)
+    if (upper == ToUpperAscii(known)) return known;
+  return word;
+}
 
 class RecordParser {
  public:
@@ -43,7 +71,7 @@ class RecordParser {
     lines_ = SplitLines(p_.damJobText);
     // Inlet pass: the last PSpDATA or PSpHOOD record decides.
     for (const auto& line : lines_) {
-      std::string key = KeywordOf(line);
+      std::string key = RecordWordOf(line);
       if (key == "PSpDATA" && line.size() >= 71) {
         std::string code = TrimBlanks(line.substr(70, 10));
         if (code == "SC" || code == "TC" || code == "SR" || code == "TR") inletCode_ = code;
@@ -95,14 +123,26 @@ class RecordParser {
 
   // Rows of a table: up to an empty line or "ENDTABLE" (consumed). A row
   // holding a word in columns 1-10 is a record the table swallowed (its
-  // ENDTABLE missing or moved): the read fails, as the records after it
-  // would otherwise be taken as rows and the deck re-shaped on every save.
-  std::vector<std::string> TableRows(const char* table) {
+  // ENDTABLE missing or moved). The dam engine ends a table of the dam part
+  // at any record and reads that record next: where `recordEnds`, a record
+  // word it knows ends the table so, is read as a record, and is noted (a
+  // save writes the ENDTABLE). Otherwise the read fails: the engine stops
+  // on a word it does not know, passes over the record that ends a
+  // spillway's table, and reads the hydrograph by the count of its rows.
+  std::vector<std::string> TableRows(const char* table, bool recordEnds = false) {
     std::vector<std::string> rows;
     while (next_ < lines_.size()) {
       const std::string& line = lines_[next_++];
-      if (line.empty() || KeywordOf(line) == "ENDTABLE") break;
-      if (!KeywordOf(line).empty())
+      if (line.empty()) break;
+      const std::string word = RecordWordOf(line);
+      if (recordEnds && word != "ENDTABLE" && IsRecordWord(word)) {
+        --next_;
+        Note(std::string(table) + " table: the rows end at the record \"" + TrimBlanks(line) +
+             "\", without an ENDTABLE, as the dam engine reads them; a save writes the ENDTABLE.");
+        break;
+      }
+      if (Word(line) == "ENDTABLE") break;
+      if (!word.empty())
         Fail(std::string("The ") + table + " table holds the line \"" + TrimBlanks(line) +
              "\", a record in a table (is its ENDTABLE missing or moved?)");
       rows.push_back(line);
@@ -114,7 +154,7 @@ class RecordParser {
   // `keys` fields (10 columns each, by first column): such a row may only be
   // a blank last row, or the rows from it on would be lost on the next save.
   static void CheckCompleteRows(const std::vector<std::string>& rows, std::initializer_list<size_t> keys,
-                                const char* table, const char* what) {
+                                const char* table, const char* what, size_t firstRow = 0) {
     for (size_t k = 0; k < rows.size(); ++k) {
       bool complete = true;
       for (size_t c : keys) complete = complete && !TrimmedColumns(rows[k], c, c + 9).value_or("").empty();
@@ -122,9 +162,19 @@ class RecordParser {
       bool dataFollows = !TrimBlanks(rows[k]).empty();
       for (size_t j = k + 1; j < rows.size() && !dataFollows; ++j) dataFollows = !TrimBlanks(rows[j]).empty();
       if (dataFollows)
-        Fail("Row " + std::to_string(k + 1) + " of the " + table + " table has no " + what + " (\"" +
+        Fail("Row " + std::to_string(firstRow + k + 1) + " of the " + table + " table has no " + what + " (\"" +
              TrimBlanks(rows[k]) + "\"): a save would end the table there");
     }
+  }
+
+  // Whether row k of a table has a blank field at columns first..first+9
+  // while the row holds a value elsewhere: the dam engine reads the field
+  // as 0, and a save writes that; noted.
+  bool BlankRowField(const std::string& row, size_t first, const char* table, size_t k, const char* field) {
+    if (!TrimmedColumns(row, first, first + 9).value_or("").empty() || TrimBlanks(row).empty()) return false;
+    Note(std::string(table) + " table: row " + std::to_string(k + 1) + " (\"" + TrimBlanks(row) + "\") has no " +
+         field + "; it is read as the dam engine reads it, 0, and a save writes \"0\".");
+    return true;
   }
 
   static void CheckRows(size_t count, size_t limit, const char* table) {
@@ -132,8 +182,19 @@ class RecordParser {
       Fail(std::string("The ") + table + " table has more than " + std::to_string(limit) + " rows");
   }
 
+  // The record word of `line` as the writer spells it; a word in other
+  // capitals is noted, as a save writes the writer's spelling.
+  std::string Word(const std::string& line) {
+    const std::string word = RecordWordOf(line);
+    const std::string stood = KeywordOf(line);
+    if (stood != word && ToUpperAscii(stood) == ToUpperAscii(word))
+      Note(word + ": the record word \"" + stood + "\" (columns 1-10) is read as the dam engine reads it, in " +
+           "capitals; a save writes \"" + word + "\".");
+    return word;
+  }
+
   void Record(const std::string& line) {
-    const std::string key = KeywordOf(line);
+    const std::string key = Word(line);
     const std::string pi = "frmProjectInformation.";
     const std::string ds = "frmDamSurface.";
     const std::string st = "frmStructureTable.";
@@ -189,29 +250,44 @@ class RecordParser {
       Put(line, 41, 50, ds + "textConduitProfileStation");
       NotePastField(line, "CONDUIT", 41, 50, "the conduit station");
     } else if (key == "CRESTPRFL") {
-      auto rows = TableRows("CRESTPRFL");
+      auto rows = TableRows("CRESTPRFL", true);
       CheckRows(rows.size(), 101, "crest profile");
-      CheckCompleteRows(rows, {11, 21}, "CRESTPRFL", "station or elevation");
+      // The dam engine stops on a crest point without an elevation (0 is
+      // below the base of the dam), and reads a blank station as 0.
+      CheckCompleteRows(rows, {21}, "CRESTPRFL", "elevation");
       for (size_t k = 0; k < rows.size(); ++k) {
         if (rows[k].size() < 21) continue;
         PutCell(rows[k], 11, 20, ds + "grdTable", 1, static_cast<int>(k + 1));
         PutCell(rows[k], 21, 30, ds + "grdTable", 2, static_cast<int>(k + 1));
+        if (BlankRowField(rows[k], 11, "CRESTPRFL", k, "station"))
+          in_.SetCell(ds + "grdTable", 1, static_cast<int>(k + 1), "0");
       }
     } else if (key == "STRUCTURE") {
       Put(line, 11, 20, st + "txtStructureID");
-      auto rows = TableRows("STRUCTURE");
+      auto rows = TableRows("STRUCTURE", true);
       CheckRows(rows.size(), 50, "structure");
-      CheckCompleteRows(rows, {21}, "STRUCTURE", "elevation");
+      // The dam engine reads a blank elevation as 0: in the first row it
+      // runs with that, in a later one it stops (the elevations decrease).
+      const bool firstAtZero = !rows.empty() && BlankRowField(rows[0], 21, "STRUCTURE", 0, "elevation");
+      CheckCompleteRows({rows.begin() + (firstAtZero ? 1 : 0), rows.end()}, {21}, "STRUCTURE", "elevation",
+                        firstAtZero ? 1 : 0);
       for (size_t k = 0; k < rows.size(); ++k)
         for (int c = 1; c <= 4; ++c)
           PutCell(rows[k], 11 + 10 * c, 20 + 10 * c, st + "grdTable", static_cast<int>(k + 1), c);
+      if (firstAtZero) in_.SetCell(st + "grdTable", 1, 1, "0");
     } else if (key == "STROUTE" || key == "STROUTING") {
       Put(line, 11, 20, st + "txtStartRouting");
       Put(line, 21, 30, st + "txtValleyFloor");
-      if (line.size() >= 31 && line[30] == 'D')
-        in_.SelectOption(st + "optCFS");
-      else
-        in_.SelectOption(st + "optFEET");
+      // The dam engine starts the routing at an elevation when column 31,
+      // upper-cased, is blank or "E", and at a discharge otherwise.
+      const std::string unit = TrimmedColumns(line, 31, 40).value_or("");
+      const unsigned char column31 = line.size() >= 31 ? static_cast<unsigned char>(line[30]) : ' ';
+      const char letter = static_cast<char>(std::toupper(column31));
+      const bool feet = letter == ' ' || letter == 'E';
+      in_.SelectOption(st + (feet ? "optFEET" : "optCFS"));
+      if (unit != (feet ? "ELEV" : "DISCH"))
+        Note(key + ": the start of routing \"" + unit + "\" (columns 31-40) is read as the dam engine reads it, " +
+             (feet ? "an elevation" : "a discharge") + "; a save writes \"" + (feet ? "ELEV" : "DISCH") + "\".");
     } else if (key == "HYD" || key == "HYDROGRAPH") {
       Hydrograph(line);
     } else if (key == "PSpINLET") {
@@ -249,18 +325,30 @@ class RecordParser {
                                          : pc + "txtHighStageWeirCoefficient");
       Put(line, 61, 70, pc + "txtFilletSize");
     } else if (key == "TAILWATER") {
-      auto rows = TableRows("TAILWATER");
-      CheckRows(rows.size(), 50, "tailwater");
-      CheckCompleteRows(rows, {11, 21}, "TAILWATER", "elevation or outflow");
-      for (size_t k = 0; k < rows.size(); ++k) {
-        if (rows[k].size() < 21) continue;
-        PutCell(rows[k], 11, 20, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 1);
-        PutCell(rows[k], 21, 30, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 2);
-      }
+      Tailwater();
     } else if (key == "ASSURFACE") {
       Surface(line);
     } else if (key == "ASRATING") {
       Rating(line);
+    } else if (key.empty() && !TrimBlanks(line).empty()) {
+      // A table row after its table ended at a record: the dam engine passes
+      // it over, and the save leaves it out.
+      Note("The line \"" + TrimBlanks(line) +
+           "\" is a table row outside any table this program reads; a save leaves it out.");
+    }
+  }
+
+  // Tailwater rows as they stand: the dam engine passes over a row without
+  // an elevation but keeps its place in the table (a point at 0, 0), and
+  // takes a blank outflow for 0; the writer gives every row back to the
+  // last one that holds a value, so the engine reads the saved table as
+  // the stored one.
+  void Tailwater() {
+    const auto rows = TableRows("TAILWATER", true);
+    CheckRows(rows.size(), 50, "tailwater");
+    for (size_t k = 0; k < rows.size(); ++k) {
+      PutCell(rows[k], 11, 20, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 1);
+      PutCell(rows[k], 21, 30, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 2);
     }
   }
 
@@ -325,10 +413,14 @@ class RecordParser {
       Note("OPTION: the drawdown reference unit \"" + unit +
            "\" (columns 61-70) is read as the dam engine reads it, " +
            (feet ? "feet" : "percent") + "; a save writes \"" + (feet ? "FEET" : "PERCENT") + "\".");
-    if (line.size() >= 71)
-      Put(line, 71, 80, hd + "txtDrawdownTime");
-    else
-      in_.SetText(hd + "txtDrawdownTime", "240");
+    // A blank reference time is 240 hours to the dam engine: the box shows
+    // that, and the save writes it, so that a second save gives the bytes
+    // of the first.
+    const std::string time = TrimmedColumns(line, 71, 80).value_or("");
+    in_.SetText(hd + "txtDrawdownTime", time.empty() ? "240" : time);
+    if (time.empty())
+      Note("OPTION: the drawdown reference time (columns 71-80) is blank; it is read as the dam engine reads it, "
+           "240 hours, and a save writes \"240\".");
     NotePastField(line, "OPTION", 71, 80, "the drawdown reference time");
   }
 
@@ -351,6 +443,10 @@ class RecordParser {
     if (model != 1 && model != 2) Fail("Headcut model number must be 1 or 2");
     const std::string f = "Properties.";
     in_.SelectOption(model == 1 ? f + "optHcModel(1)" : f + "optHcModel(2)");
+    if (model == 2 && TrimBlanks(line.substr(std::min<size_t>(line.size(), 20), 40)).empty())
+      Note(std::string(internal ? "IEMODEL" : "HCMODEL") +
+           ": the stress law model has no values (columns 21-60); the dam engine stops on such a record "
+           "(\"Stress Law needs a total unit weight above 0\"), and a save leaves the record out.");
     if (model == 1) {
       Put(line, 31, 40, f + "txtKd");
       Put(line, 51, 60, f + "txtCriticalShearStress");
@@ -370,7 +466,10 @@ class RecordParser {
     const std::string f = "frmHydrographData.";
     const bool variable = line.size() >= 42 && line[41] == 'V';
     in_.SelectOption(variable ? f + "optVariable" : f + "optConst");
-    if (line.size() >= 42) Put(line, 21, 30, variable ? f + "txtDesired" : f + "txtConst");
+    // The dam engine takes the increment from columns 21-30 whatever the
+    // record's length: a record that ends before column 42 (no "C") is
+    // constant, and keeps its increment.
+    in_.SetText(variable ? f + "txtDesired" : f + "txtConst", TrimmedColumns(line, 21, 30).value_or(""));
     Put(line, 11, 20, f + "txtTitle");
     Put(line, 31, 40, f + "txtStartTime");
     const bool adjust = line.size() >= 41 && line[40] == '1';
@@ -385,20 +484,26 @@ class RecordParser {
       if (line.size() < 71 && in_.Check(f + "chk10daydrawdown") == 1) in_.SetText(f + "adjustText(2)", "");
     }
     if (!variable) {
-      int row = 0;
-      for (const auto& r : TableRows("hydrograph"))
-        for (size_t first = 21; first <= 61; first += 10) {
-          auto v = TrimmedColumns(r, first, first + 9);
+      // Every field keeps its own time step, as the dam engine reads it: a
+      // blank field is a flow of 0 there, and stays a blank cell (the
+      // writer gives it back as ten blanks).
+      const auto rows = TableRows("hydrograph");
+      for (size_t k = 0; k < rows.size(); ++k)
+        for (int field = 0; field < 5; ++field) {
+          auto v = TrimmedColumns(rows[k], 21 + 10 * field, 30 + 10 * field);
           if (!v || v->empty()) continue;
-          if (++row > 5000) Fail("The hydrograph has more than 5000 values");
-          in_.SetCell(f + "grdTable", row, 1, *v);
+          const size_t row = 5 * k + static_cast<size_t>(field) + 1;
+          if (row > 5000) Fail("The hydrograph has more than 5000 values");
+          in_.SetCell(f + "grdTable", static_cast<int>(row), 1, *v);
         }
     } else {
       int row = 0;
       while (next_ < lines_.size()) {
         const std::string& r = lines_[next_++];
-        if (r.size() < 21 || KeywordOf(r) == "ENDTABLE") break;
-        if (!KeywordOf(r).empty())
+        if (r.size() < 21) break;
+        const std::string word = Word(r);
+        if (word == "ENDTABLE") break;
+        if (!word.empty())
           Fail("The hydrograph table holds the line \"" + TrimBlanks(r) +
                "\", a record in a table (is its ENDTABLE missing or moved?)");
         if (TrimBlanks(r.substr(10, 10)).empty()) continue;
@@ -475,6 +580,10 @@ class RecordParser {
                                 TrimmedColumns(r, 21, 30).value_or("")});
       if (auto v = TrimmedColumns(r, 11, 20)) rec.profile(1, point) = *v;
       if (auto v = TrimmedColumns(r, 21, 30)) rec.profile(2, point) = *v;
+      // The dam engine reads a blank station as 0, as the spillway engine
+      // does in the job.
+      if (TrimBlanks(rec.profile(1, point)).empty() && !TrimmedColumns(r, 21, 30).value_or("").empty())
+        rec.profile(1, point) = "0";
       for (int c = 2; c <= 5; ++c)
         if (auto v = TrimmedColumns(r, 11 + 10 * c, 20 + 10 * c)) rec.conditions(c, point) = *v;
     }
@@ -498,9 +607,10 @@ class RecordParser {
       const std::string head = "ASSURFACE table of auxiliary spillway " + std::to_string(row.spillway + 1) +
                                ": row " + std::to_string(row.point) + " (\"" + row.text + "\") ";
       if (station.empty())
-        Note(head +
-             (row.station.empty() ? "has no station" : "has no station in the spillway's job (ASSPRFL table)") +
-             "; a save leaves the point out, as it leaves out every point without a station.");
+        Note(head + "has no station in the spillway's job (ASSPRFL table); a save leaves the point out, as it "
+                    "leaves out every point without a station.");
+      else if (row.station.empty() && station == "0" && elevation == row.elevation)
+        Note(head + "has no station; it is read as the engines read it, station 0, and a save writes \"0\".");
       else if (station != row.station || elevation != row.elevation)
         Note(head + "differs from point " + std::to_string(row.point) +
              " of the spillway's job (ASSPRFL table); a save writes the job's station \"" + station +

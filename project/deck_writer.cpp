@@ -74,8 +74,19 @@ class DamPartWriter {
       keyword = "HCMODEL";
     else
       return;
+    // A stress-law model without one value is no model: the dam engine
+    // stops on such a record ("Stress Law needs a total unit weight above
+    // 0") and runs a deck without one. A deck read without the record gets
+    // none from the save, so the save never turns it into one the engine
+    // stops on; the deck checker's finding on such a deck stays.
+    const bool energyLaw = Set("Properties.optHcModel(1)");
+    if (!energyLaw && TrimBlanks(in_.Text("Properties.txtBulkDensity") + in_.Text("Properties.txtKd") +
+                                 in_.Text("Properties.txtUndrainedShear") +
+                                 in_.Text("Properties.txtCriticalShearStress"))
+                          .empty())
+      return;
     std::string r = PadField(keyword);
-    if (Set("Properties.optHcModel(1)")) {
+    if (energyLaw) {
       r += PadField("1") + std::string(10, ' ') + T("Properties.txtKd") + std::string(10, ' ') +
            T("Properties.txtCriticalShearStress") + Open("Properties.txtHeadcutIndex");
     } else {
@@ -195,11 +206,14 @@ class DamPartWriter {
   void Tailwater() {
     const std::string g = "frmPSRatingTable.grdTable";
     Line("TAILWATER");
-    for (int r = 1; r <= in_.Rows(g) - 1; ++r) {
-      std::string e = in_.CellTrimmed(g, r, 1), q = in_.CellTrimmed(g, r, 2);
-      if (e.empty() || q.empty()) break;
-      Line(std::string(10, ' ') + PadField(e) + PadField(q));
-    }
+    // Every row to the last one that holds a value, as the grid shows it: a
+    // row without an elevation keeps its place in the dam engine's table
+    // (it passes the row over), and a blank outflow is 0 to it.
+    int last = 0;
+    for (int r = 1; r <= in_.Rows(g) - 1; ++r)
+      if (!in_.CellTrimmed(g, r, 1).empty() || !in_.CellTrimmed(g, r, 2).empty()) last = r;
+    for (int r = 1; r <= last; ++r)
+      Line(std::string(10, ' ') + PadField(in_.CellTrimmed(g, r, 1)) + PadField(in_.CellTrimmed(g, r, 2)));
     Line("ENDTABLE");
   }
 

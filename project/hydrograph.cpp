@@ -65,10 +65,15 @@ std::string BuildHydrographBlock(const Project& p) {
 
   if (constant) {
     const std::string grid = C("grdTable");
-    for (int j = 1; j <= kGridRows - 4; j += 5) {
+    // Every value keeps its own time step: the lines run to the last value,
+    // and a blank cell before it is a blank field (a flow of 0 to the dam
+    // engine), never a reason to end the table or to close up the values.
+    int last = 0;
+    for (int j = kGridRows; j >= 1 && last == 0; --j)
+      if (!TrimBlanks(FlowField(in.CellTrimmed(grid, j, 1))).empty()) last = j;
+    for (int j = 1; j <= last; j += 5) {
       std::string fields[5];
       for (int k = 0; k < 5; ++k) fields[k] = FlowField(in.CellTrimmed(grid, j + k, 1));
-      if (TrimBlanks(fields[0]).empty()) break;
       block += std::string(20, ' ');
       for (const auto& f : fields) block += f;
       block += p.lineBreak;
@@ -103,15 +108,22 @@ void ParseHydTable(int& count, HydArray& times, HydArray& flows, std::string& bl
   if (header.size() > 41 && header[41] == 'C') {
     double increment = LeadingNumber(NoCommas(Columns(header, 21, 30).value_or("")));
     double start = LeadingNumber(NoCommas(Columns(header, 31, 40).value_or("")));
+    // Each field has its own time step, as the dam engine reads the block:
+    // a blank field is a flow of 0 at its time; blank fields after the last
+    // value end the hydrograph.
+    int field = 0;  // fields read so far
     while (true) {
       if (block.empty()) break;
       std::string line = PopLine(block);
-      if (line.empty() || KeywordOf(line) == "ENDTABLE" || count > 5000) break;
-      for (size_t first = 21; first <= 61; first += 10) {
-        auto field = Columns(line, first, first + 9);
-        if (!field) break;
-        std::string value = TrimBlanks(NoCommas(*field));
-        if (value.empty() || count > 5000) continue;
+      if (line.empty() || ToUpperAscii(KeywordOf(line)) == "ENDTABLE" || field >= 5000) break;
+      for (size_t first = 21; first <= 61 && field < 5000; first += 10) {
+        ++field;
+        std::string value = TrimBlanks(NoCommas(Columns(line, first, first + 9).value_or("")));
+        if (value.empty()) continue;
+        for (; count < field; ++count) {
+          flows[count] = 0;
+          times[count] = (count - 1) * increment + start;
+        }
         flows[count] = LeadingNumber(value);
         times[count] = (count - 1) * increment + start;
         ++count;

@@ -345,10 +345,10 @@ class JobTextParser {
   // The spillway engine reads the points of a line from columns 11-70, and
   // so does this parser: text past column 70 is read by no program, and the
   // writer keeps every field within its ten columns, so a save leaves that
-  // text out. A point with an elevation but no station is kept as it stands:
-  // the writer leaves out every point without a station, in the deck's
-  // surface table and in the job alike. Both are noted, as a save changes
-  // the line.
+  // text out. A point with an elevation but no station is at station 0 to
+  // the spillway engine (and to the dam engine in the deck's surface
+  // table): it is read so, and the save writes the 0. Both are noted, as a
+  // save changes the line.
   void ProfileTable(LineSource& src) {
     std::string line;
     int k = 1;
@@ -357,10 +357,14 @@ class JobTextParser {
       NotePastColumn70(table, line, "point " + Num(k + 2) + " has the elevation");
       for (int i = 0; i < 3; ++i) {
         const std::size_t c = 11 + 20 * i;
-        const std::string station = FieldOrEmpty(line, c, c + 9), elevation = FieldOrEmpty(line, c + 10, c + 19);
-        if (station.empty() && !elevation.empty() && k + i <= kMaxPoints)
+        std::string station = FieldOrEmpty(line, c, c + 9);
+        const std::string elevation = FieldOrEmpty(line, c + 10, c + 19);
+        if (station.empty() && !elevation.empty() && k + i <= kMaxPoints) {
           Note(table + ": point " + Num(k + i) + " has the elevation \"" + elevation +
-               "\" but no station; a save leaves the point out, as it leaves out every point without a station.");
+               "\" but no station; it is read as the spillway engine reads it, station 0, and a save writes "
+               "\"0\".");
+          station = "0";
+        }
         StorePoint(rec_.profile, k + i, station, elevation, "the profile table");
       }
       k += 3;

@@ -2,6 +2,7 @@
 // written again; the writer's and the reader's edge cases and failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -385,6 +386,10 @@ TEST(DeckWriter, BareSoilLayoutFollowsTheBreachOption) {
   EXPECT_EQ(LineStarting(DamLines(p), "DWNSTREAM"), "DWNSTREAM 3         0.03      0.2");
 }
 
+// The structure and crest tables stop at their first row without a key
+// field; the tailwater table runs to its last row that holds a value, each
+// row as it stands (the dam engine keeps the place of a row without an
+// elevation and takes a blank outflow for 0).
 TEST(DeckWriter, TablesStopAtTheFirstBlankRow) {
   Project p;
   auto& in = p.inputs;
@@ -403,6 +408,7 @@ TEST(DeckWriter, TablesStopAtTheFirstBlankRow) {
   in.SetCell("frmPSRatingTable.grdTable", 1, 2, "");
   in.SetCell("frmPSRatingTable.grdTable", 2, 1, "81");
   in.SetCell("frmPSRatingTable.grdTable", 2, 2, "5");
+  in.SetCell("frmPSRatingTable.grdTable", 4, 2, "9");
   auto lines = DamLines(p);
   auto count = [&](const std::string& head) {
     size_t k = 0;
@@ -413,7 +419,12 @@ TEST(DeckWriter, TablesStopAtTheFirstBlankRow) {
   };
   EXPECT_EQ(count("STRUCTURE"), 4u);
   EXPECT_EQ(count("CRESTPRFL"), 2u);
-  EXPECT_EQ(count("TAILWATER"), 0u);
+  const auto tailwater = std::find(lines.begin(), lines.end(), "TAILWATER");
+  ASSERT_NE(tailwater, lines.end());
+  EXPECT_EQ(std::vector<std::string>(tailwater + 1, tailwater + 6),
+            (std::vector<std::string>{std::string(10, ' ') + PadField("80") + PadField(""),
+                                      std::string(10, ' ') + PadField("81") + PadField("5"), std::string(30, ' '),
+                                      std::string(20, ' ') + PadField("9"), "ENDTABLE"}));
 }
 
 TEST(DeckWriter, PrincipalSpillwayRecordsFollowTheStructureTableAndType) {
@@ -607,13 +618,18 @@ TEST(DeckReader, SplittingIntoDamPartAndJobs) {
   EXPECT_EQ(p.damJobText, "QUELDA\r\nOPTION\r\n");
   for (int i = 0; i < 3; ++i) EXPECT_EQ(p.spillwayJobTexts[i], "");
 
-  // CR-only line ends; "  ENDRUN  " ends a part, "endrun" and "ENDRUN x" do not.
-  SplitDeckText(p, std::string("A\rendrun\rENDRUN x\r  ENDRUN  \r") +
+  // A record word in any case, as the dam engine reads it.
+  SplitDeckText(p, "A\nendrun\nVOSK      10/06/20221 first\nENDRUN\n");
+  EXPECT_EQ(p.damJobText, "A\r\nendrun\r\n");
+  EXPECT_EQ(p.spillwayJobTexts[0], "VOSK      10/06/20221 first\r\nENDRUN\r\n");
+
+  // CR-only line ends; "  ENDRUN  " ends a part, "endrun x" and "ENDRUN x" do not.
+  SplitDeckText(p, std::string("A\rendrun x\rENDRUN x\r  ENDRUN  \r") +
                        "VOSK      10/06/20223 third\rmore\rENDRUN\r" +  // digit 3 first
                        "short\rVOSK      10/06/20221 first\rENDRUN\r" +      // short line dropped
                        "VOSK      10/06/20223 again\rENDRUN\r" +           // appended to element 2
                        "after the fourth\r");
-  EXPECT_EQ(p.damJobText, "A\r\nendrun\r\nENDRUN x\r\n  ENDRUN  \r\n");
+  EXPECT_EQ(p.damJobText, "A\r\nendrun x\r\nENDRUN x\r\n  ENDRUN  \r\n");
   EXPECT_EQ(p.spillwayJobTexts[0], "VOSK      10/06/20221 first\r\nENDRUN\r\n");
   EXPECT_EQ(p.spillwayJobTexts[1], "");
   EXPECT_EQ(p.spillwayJobTexts[2],
@@ -635,7 +651,7 @@ TEST(DeckReader, RecordAndFieldRules) {
                   "OPTION    SIMPLE    RIPRAP              DRAWDOWN  12        PERCENT\r\n" +
                   "*\r\n" + "*         kept  blanks  \r\n" +
                   "  HYD                        0C\r\n" + std::string(20, ' ') + "1" + std::string(19, ' ') + "3\r\nENDTABLE\r\n" +
-                  "hyd       lower case is skipped\r\n" +
+                  "damcrest  7\r\n" +
                   "DWNSTREAM 2                   d50       t\r\n" +
                   "STROUTE   1         2         disch\r\n" +
                   "CRESTPRFL\r\n" + B10 + "5         99\r\n" + B10 + "10        100\r\nENDTABLE\r\n" +
@@ -650,14 +666,17 @@ TEST(DeckReader, RecordAndFieldRules) {
   EXPECT_EQ(in.Text("frmHydrographData.txtDrawdownElevation"), "12");
   EXPECT_EQ(in.Option("frmHydrographData.optPercent"), -1);
   EXPECT_EQ(in.Text("frmHydrographData.txtDrawdownTime"), "240");  // record ends at column 67
+  // Each field at its own time step: the blank second field is a blank cell.
   EXPECT_EQ(in.Cell("frmHydrographData.grdTable", 1, 1), "1");
-  EXPECT_EQ(in.Cell("frmHydrographData.grdTable", 2, 1), "3");
+  EXPECT_EQ(in.Cell("frmHydrographData.grdTable", 2, 1), "");
+  EXPECT_EQ(in.Cell("frmHydrographData.grdTable", 3, 1), "3");
+  EXPECT_EQ(in.Text("frmDamSurface.txtCrestWidth"), "7");  // lower-case "damcrest"
   EXPECT_EQ(in.Text("frmDamSurface.txtRiprapU"), "");
   EXPECT_EQ(in.Text("frmDamSurface.txtRiprapD50"), "d50");
   EXPECT_EQ(in.Text("frmDamSurface.txtRiprapT"), "t");
   EXPECT_EQ(in.Text("frmDamSurface.txtRiprapP"), "keep P");
   EXPECT_EQ(in.Text("frmDamSurface.txtRiprapAoR"), "keep A");
-  EXPECT_EQ(in.Option("frmStructureTable.optFEET"), -1);  // lower case "disch"
+  EXPECT_EQ(in.Option("frmStructureTable.optCFS"), -1);  // lower case "disch", upper-cased as the engine does
   EXPECT_EQ(in.Cell("frmDamSurface.grdTable", 1, 1), "5");
   EXPECT_EQ(in.Cell("frmDamSurface.grdTable", 1, 2), "10");
   EXPECT_EQ(in.Text("frmAuxSpillways.txtsway(0)"), "Seven");
@@ -685,8 +704,7 @@ TEST(DeckReader, ACrestRowWithoutItsPointIsRefused) {
     ADD_FAILURE() << "read";
   } catch (const DeckReadError& e) {
     EXPECT_EQ(std::string(e.what()),
-              "Row 1 of the CRESTPRFL table has no station or elevation (\"short\"): a save would end the table "
-              "there");
+              "Row 1 of the CRESTPRFL table has no elevation (\"short\"): a save would end the table there");
   }
   EXPECT_EQ(p.inputs.Cell("frmDamSurface.grdTable", 1, 1), "kept");
 }

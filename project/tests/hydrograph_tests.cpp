@@ -54,13 +54,37 @@ TEST(DeckHydBlock, FlowFieldRule) {
   }
 }
 
-TEST(DeckHydBlock, ConstantGroupsEndAtTheFirstBlankGroup) {
+// Every value keeps its time step: blank cells, a whole blank group too, are
+// blank fields up to the last value, which the parse reads as flows of 0.
+TEST(DeckHydBlock, ConstantLinesRunToTheLastValueWithBlankCellsKeptInPlace) {
   Project p;
-  for (int r = 1; r <= 7; ++r) p.inputs.SetCell(kH + "grdTable", r, 1, std::to_string(r));
-  p.inputs.SetCell(kH + "grdTable", 12, 1, "12");  // after the first blank group start
-  auto lines = BlockLines(p);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[2], std::string(20, ' ') + PadField("6") + PadField("7") + std::string(30, ' '));
+  for (int r = 1; r <= 7; ++r)
+    if (r != 4) p.inputs.SetCell(kH + "grdTable", r, 1, std::to_string(r));
+  p.inputs.SetCell(kH + "grdTable", 17, 1, "17");  // after a blank group
+  p.inputs.SetText(kH + "txtConst", "0.5");
+  p.inputs.SetText(kH + "txtStartTime", "1");
+  const auto lines = BlockLines(p);
+  const std::string blank(10, ' ');
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       lines[0],
+                       std::string(20, ' ') + PadField("1") + PadField("2") + PadField("3") + blank + PadField("5"),
+                       std::string(20, ' ') + PadField("6") + PadField("7") + blank + blank + blank,
+                       std::string(20, ' ') + blank + blank + blank + blank + blank,
+                       std::string(20, ' ') + blank + PadField("17") + blank + blank + blank,
+                       "ENDTABLE"}));
+  std::string block = p.hydrographText;
+  int count = 0;
+  HydArray t, q;
+  ParseHydTable(count, t, q, block);
+  ASSERT_EQ(count, 17);
+  EXPECT_EQ(q[3], 3.0);
+  EXPECT_EQ(q[4], 0.0);
+  EXPECT_EQ(t[4], 2.5);
+  EXPECT_EQ(q[5], 5.0);
+  EXPECT_EQ(t[5], 3.0);
+  EXPECT_EQ(q[16], 0.0);
+  EXPECT_EQ(q[17], 17.0);
+  EXPECT_EQ(t[17], 9.0);
 }
 
 TEST(DeckHydBlock, HeaderToleranceFields) {
@@ -98,12 +122,15 @@ TEST(DeckHydBlock, ParseConstantForm) {
   int count = 0;
   HydArray t, q;
   ParseHydTable(count, t, q, block);
-  ASSERT_EQ(count, 3);
+  // The blank fields before the last value are flows of 0 at their times.
+  ASSERT_EQ(count, 7);
   EXPECT_EQ(q[1], 1000.0);
   EXPECT_EQ(t[1], 2.0);
   EXPECT_EQ(t[2], 12.0);  // increment "1,0" is 10
-  EXPECT_EQ(q[3], 5.0);
-  EXPECT_EQ(t[3], 22.0);
+  EXPECT_EQ(q[3], 0.0);
+  EXPECT_EQ(q[6], 0.0);
+  EXPECT_EQ(q[7], 5.0);
+  EXPECT_EQ(t[7], 62.0);
   EXPECT_EQ(block, "REST\r\n");
 }
 

@@ -1064,9 +1064,9 @@ TEST(JobTextParse, ProfileLinesAreReadAsTheEngineReadsThem) {
        {head + "the line \"0         10        5         11        9         12\" holds \"BM-1\" past column 70, "
                "which no program reads; a save leaves it out."}},
       {"a point without its station", Row({"0", "10", "", "11", "9", "12"}),
-       {"0", "10", "", "11", "9", "12"},
-       {head + "point 2 has the elevation \"11\" but no station; a save leaves the point out, as it leaves out "
-               "every point without a station."}},
+       {"0", "10", "0", "11", "9", "12"},
+       {head + "point 2 has the elevation \"11\" but no station; it is read as the spillway engine reads it, "
+               "station 0, and a save writes \"0\"."}},
       {"a long elevation and a note", Row({"0", "10", "5", "11", "9"}) + "1048.123456 BM-1",
        {"0", "10", "5", "11", "9", "1048.12345"},
        {head + "point 3 has the elevation \"1048.123456\", longer than its columns 61-70; it is read as the "

@@ -100,7 +100,8 @@ TEST(DeckReviewComments, WrappedAndSixtyCharacterLinesSaveUnchangedAfterOpening)
     ASSERT_GE(lines.size(), 2 + c.records.size());
     std::vector<std::string> records(lines.begin() + 2, lines.begin() + 2 + c.records.size());
     EXPECT_EQ(records, c.records);
-    EXPECT_EQ(lines[2 + c.records.size()].rfind("HCMODEL", 0), 0u);
+    // No headcut values typed: no HCMODEL record, the hydrograph follows.
+    EXPECT_EQ(lines[2 + c.records.size()].rfind("HYD", 0), 0u);
 
     Project q = NewProject();
     ReadInputFile(q, dir.file("C.QLC"));

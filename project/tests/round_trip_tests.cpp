@@ -16,6 +16,7 @@
 #include "common/text.h"
 #include "project/fields.h"
 #include "project/project.h"
+#include "tests/support/saved_deck.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -27,42 +28,12 @@ namespace {
 
 const fs::path kExample = fs::path(QUELDA_SOURCE_DIR) / "examples" / "Example" / "EXAMPLE.QLC";
 
-// Opens `deck` as the Open File command does (a fresh input, then the read);
-// the notes of the read.
-DeckNotes Open(Project& p, const fs::path& deck) {
-  InitializeDataModel(p, fs::path(QUELDA_TEST_DATA) / "no-install");
-  UnloadInputScreens(p);
-  ResetProjectData(p);
-  DeckNotes notes = ReadInputFile(p, deck.string());
-  p.currentInputFile = deck.string();
-  return notes;
-}
-
-// The deck and its job files as one text. A MODIFIED record carries the time
-// the save marked the dam report, not input: its value is left out.
-std::string SavedBytes(const fs::path& deck) {
-  std::string all = readFile(deck);
-  for (int n = 1; n <= 3; ++n) {
-    const fs::path job = JobFilePath(deck.string(), n);
-    all += "\n--- job " + std::to_string(n) + (fs::exists(job) ? "\n" + readFile(job) : " absent\n");
-  }
-  std::string out;
-  for (std::size_t at = 0; at < all.size();) {
-    std::size_t end = all.find('\n', at);
-    end = end == std::string::npos ? all.size() : end + 1;
-    const std::string line = all.substr(at, end - at);
-    out += line.rfind("MODIFIED", 0) == 0 ? std::string("MODIFIED\n") : line;
-    at = end;
-  }
-  return out;
-}
+DeckNotes Open(Project& p, const fs::path& deck) { return quelda::testsupport::OpenDeck(p, deck); }
+using quelda::testsupport::SavedBytes;
 
 // Opens the deck at `path` and saves it over itself; its bytes afterwards.
 std::string OpenAndSave(const fs::path& path) {
-  Project p;
-  Open(p, path);
-  std::string message;
-  EXPECT_TRUE(SaveDeck(p, path.string(), &message)) << message;
+  quelda::testsupport::OpenAndSaveDeck(path);
   return SavedBytes(path);
 }
 
@@ -201,13 +172,13 @@ TEST(DeckRoundTrip, ALineTheEnginesCannotRunIsRefusedNamingItsRecord) {
        [](const std::string& l) { return "      " + l; },
        "The STRUCTURE table holds the line \"ENDTABLE\", a record in a table (is its ENDTABLE missing or "
        "moved?)"},
-      {"structure row without its elevation", "STRUCTURE", 1, [](const std::string& l) { return l.substr(9); },
-       "Row 1 of the STRUCTURE table has no elevation (\"1020.0              0         0\"): a save would end the "
+      // Row 1 without an elevation is at 0 to the dam engine; a later one
+      // makes the elevations decrease, and the engine stops.
+      {"structure row without its elevation", "STRUCTURE", 2, [](const std::string& l) { return l.substr(9); },
+       "Row 2 of the STRUCTURE table has no elevation (\"1025.0              20        8\"): a save would end the "
        "table there"},
       {"blank crest row before others", "CRESTPRFL", 2, [](const std::string&) { return std::string(30, ' '); },
-       "Row 2 of the CRESTPRFL table has no station or elevation (\"\"): a save would end the table there"},
-      {"tailwater row without its outflow", "TAILWATER", 1, [](const std::string& l) { return l.substr(0, 20); },
-       "Row 1 of the TAILWATER table has no elevation or outflow (\"1020.0\"): a save would end the table there"},
+       "Row 2 of the CRESTPRFL table has no elevation (\"\"): a save would end the table there"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -286,21 +257,21 @@ TEST(DeckRoundTrip, DecksTheEnginesRunOpenWithTheirNotesAndSaveStable) {
        {"-          -100      1047.5    5.0       0.9       1         1.5       BM-1",
         "+          -100      1047.5    5.0       0.9       1         1.5       "}},
       // Point 2 has an elevation and no station, in the surface table and in
-      // the job: the writer leaves the point out of both.
+      // the job: both engines read station 0 there, and the save writes it.
+      // The job's reaches are made from the profile's points.
       {"nostation.QLC",
-       {"ASSPRFL table of auxiliary spillway 1: point 2 has the elevation \"1047.5\" but no station; a save leaves "
-        "the point out, as it leaves out every point without a station.",
+       {"ASSPRFL table of auxiliary spillway 1: point 2 has the elevation \"1047.5\" but no station; it is read "
+        "as the spillway engine reads it, station 0, and a save writes \"0\".",
         "ASSURFACE table of auxiliary spillway 1: row 2 (\"1047.5    5.0       0.9       1         1.5\") has no "
-        "station; a save leaves the point out, as it leaves out every point without a station."},
+        "station; it is read as the engines read it, station 0, and a save writes \"0\"."},
        {"-                    1047.5    5.0       0.9       1         1.5       ",
+        "+          0         1047.5    5.0       0.9       1         1.5       ",
         "-          -300      1046.0              1047.5    0         1048.0",
-        "-          100       1047.6    250       1044.0    450       1036.0",
-        "-          700       1024.0                                  ",
-        "+          -300      1046.0    0         1048.0    100       1047.6",
-        "+          250       1044.0    450       1036.0    700       1024.0",
+        "+          -300      1046.0    0         1047.5    0         1048.0",
         "-          -300      -100      5.0       0.9       1         1.5",
         "-          -100      0         5.0       0.9       1         1.5",
-        "+          -300      0         5.0       0.9       1         1.5"}},
+        "+          -300      0         5.0       0.9       1         1.5",
+        "+          0         0         5.0       0.9       1         1.5"}},
       // An analysis word of the engines' own reading: N, no breach.
       {"optword.QLC",
        {"OPTION: the analysis \"NONE\" (columns 41-50) is read as the engines read column 41, no breach analysis; "
@@ -329,6 +300,43 @@ TEST(DeckRoundTrip, DecksTheEnginesRunOpenWithTheirNotesAndSaveStable) {
     // The saved deck opens without a note.
     Project again;
     EXPECT_EQ(Open(again, deck), DeckNotes{});
+  }
+}
+
+// A breach deck's headcut record: a stress-law record without values (the
+// dam engine stops on it) is noted and left out by the save, as a deck
+// without one gets none; one with values is kept.
+TEST(DeckRoundTrip, AHeadcutRecordWithoutValuesIsLeftOut) {
+  const struct {
+    const char* record;
+    DeckNotes notes;
+    bool kept;
+  } cases[] = {
+      {"HCMODEL   2",
+       {"HCMODEL: the stress law model has no values (columns 21-60); the dam engine stops on such a record "
+        "(\"Stress Law needs a total unit weight above 0\"), and a save leaves the record out."},
+       false},
+      {"HCMODEL   2         120       1.5       100       0.3", {}, true},
+      {"HCMODEL   1", {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    TempDir dir{"quelda-roundtrip-"};
+    auto lines = ExampleLines();
+    LineOf(lines, "OPTION")->replace(40, 10, "BREACH    ");
+    lines.insert(LineOf(lines, "HYD"), c.record);
+    const fs::path deck = dir.path / "HEADCUT.QLC";
+    quelda::testsupport::writeFile(deck, Joined(lines));
+    Project p;
+    EXPECT_EQ(Open(p, deck), c.notes);
+    std::string message;
+    ASSERT_TRUE(SaveDeck(p, deck.string(), &message)) << message;
+    auto saved = SplitLines(readFile(deck));
+    const auto headcut = LineOf(saved, "HCMODEL");
+    EXPECT_EQ(headcut != saved.end(), c.kept);
+    if (c.kept && headcut != saved.end()) {
+      EXPECT_EQ(TrimBlanks(*headcut), TrimBlanks(c.record));
+    }
   }
 }
 
