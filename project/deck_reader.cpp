@@ -26,28 +26,46 @@ namespace {
 // the record word: a word is read in any case.
 bool IsEndRun(const std::string& line) { return ToUpperAscii(TrimBlanks(line)) == "ENDRUN"; }
 
-// The record words of the dam part as the writer spells them.
-constexpr const char* kRecordWords[] = {"QUELDA",    "VOSK",      "OPTION",   "*",         "COMMENT",
-                                        "HCMODEL",   "IEMODEL",   "UPSTREAM", "DAMCREST",  "DWNSTREAM",
-                                        "CONDUIT",   "CRESTPRFL", "STRUCTURE", "STROUTE",  "STROUTING",
-                                        "HYD",       "HYDROGRAPH", "PSpINLET", "PSpDATA",  "PSpHOOD",
-                                        "PSpCOEFFS", "TAILWATER", "ASSURFACE", "ASRATING", "OUTPUT",
-                                        "ENDTABLE",  "ENDRUN"};
+// The record words of the dam part as the writer spells them, with the
+// five characters (columns 1-5, upper-cased) by which the dam engine knows
+// each: the engine matches no more than those. INTERNAL and TEMPLATE are
+// the engine's own records, which this program does not keep.
+struct RecordWordSpelling {
+  const char* word;
+  const char* engineKey;
+};
+constexpr RecordWordSpelling kRecordWords[] = {
+    {"QUELDA", "QUELD"},    {"VOSK", nullptr},       {"OPTION", "OPTIO"},    {"*", "*    "},
+    {"COMMENT", "COMME"},   {"HCMODEL", "HCMOD"},    {"IEMODEL", "IEMOD"},   {"UPSTREAM", "UPSTR"},
+    {"DAMCREST", "DAMCR"},  {"DWNSTREAM", "DWNST"},  {"CONDUIT", "CONDU"},   {"CRESTPRFL", "CREST"},
+    {"STRUCTURE", "STRUC"}, {"STROUTE", "STROU"},    {"STROUTING", nullptr}, {"HYD", "HYD  "},
+    {"HYDROGRAPH", nullptr}, {"PSpINLET", "PSPIN"},  {"PSpDATA", "PSPDA"},   {"PSpHOOD", "PSPHO"},
+    {"PSpCOEFFS", "PSPCO"}, {"TAILWATER", "TAILW"},  {"ASSURFACE", "ASSUR"}, {"ASRATING", "ASRAT"},
+    {"OUTPUT", "OUTPU"},    {"INTERNAL", "INTER"},   {"TEMPLATE", "TEMPL"},  {"ENDTABLE", "ENDTA"},
+    {"ENDRUN", "ENDRU"}};
+
+// The engine's records that have no field in this program.
+bool KeptBySave(const std::string& word) { return word != "INTERNAL" && word != "TEMPLATE"; }
 
 bool IsRecordWord(const std::string& word) {
-  for (const char* known : kRecordWords)
-    if (word == known) return true;
+  for (const auto& known : kRecordWords)
+    if (word == known.word) return true;
   return false;
 }
 
 // The word of a record (columns 1-10, trimmed) spelt as the writer spells
-// it when it is one of the dam part's words in any case; otherwise as it
-// stands.
+// it when it is one of the dam part's words in any case, or when the dam
+// engine takes it for one by its first five characters ("CRESTPROF",
+// "structures"); otherwise as it stands.
 std::string RecordWordOf(const std::string& line) {
   const std::string word = KeywordOf(line);
   const std::string upper = ToUpperAscii(word);
-  for (const char* known : kRecordWords)
-    if (upper == ToUpperAscii(known)) return known;
+  for (const auto& known : kRecordWords)
+    if (upper == ToUpperAscii(known.word)) return known.word;
+  std::string key = ToUpperAscii(line.substr(0, std::min<size_t>(line.size(), 5)));
+  key.resize(5, ' ');
+  for (const auto& known : kRecordWords)
+    if (known.engineKey && key == known.engineKey) return known.word;
   return word;
 }
 
@@ -187,9 +205,13 @@ class RecordParser {
   std::string Word(const std::string& line) {
     const std::string word = RecordWordOf(line);
     const std::string stood = KeywordOf(line);
-    if (stood != word && ToUpperAscii(stood) == ToUpperAscii(word))
+    if (stood == word || !KeptBySave(word)) return word;
+    if (ToUpperAscii(stood) == ToUpperAscii(word))
       Note(word + ": the record word \"" + stood + "\" (columns 1-10) is read as the dam engine reads it, in " +
            "capitals; a save writes \"" + word + "\".");
+    else if (IsRecordWord(word))
+      Note(word + ": the record word \"" + stood + "\" (columns 1-10) is read as the dam engine reads it, by " +
+           "its first five characters; a save writes \"" + word + "\".");
     return word;
   }
 
@@ -330,6 +352,16 @@ class RecordParser {
       Surface(line);
     } else if (key == "ASRATING") {
       Rating(line);
+    } else if (!KeptBySave(key)) {
+      // The engine reads these (the storage table's step, the template
+      // rows of its third upstream option); the program holds no field for
+      // them, so a save cannot keep them: the engineer is told.
+      Note(key + ": the record \"" + TrimBlanks(line) + "\" is read by the dam engine, but this program does " +
+           "not keep it; a save leaves it out.");
+      // The template's rows go with it, as the engine reads them: every
+      // line up to the next record.
+      if (key == "TEMPLATE")
+        while (next_ < lines_.size() && !lines_[next_].empty() && KeywordOf(lines_[next_]).empty()) ++next_;
     } else if (key.empty() && !TrimBlanks(line).empty()) {
       // A table row after its table ended at a record: the dam engine passes
       // it over, and the save leaves it out.

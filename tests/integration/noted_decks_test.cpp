@@ -157,6 +157,14 @@ TEST(NotedDecks, SavedDecksRunAsTheOriginalsAndSaveStable) {
         "a save writes \"TAILWATER\".",
         "ENDTABLE: the record word \"endtable\" (columns 1-10) is read as the dam engine reads it, in capitals; a "
         "save writes \"ENDTABLE\"."}},
+      // Record words the dam engine knows by their first five characters.
+      {"fivechars.QLC",
+       {"CRESTPRFL: the record word \"CRESTPROF\" (columns 1-10) is read as the dam engine reads it, by its first "
+        "five characters; a save writes \"CRESTPRFL\".",
+        "STRUCTURE: the record word \"STRUCTURES\" (columns 1-10) is read as the dam engine reads it, by its first "
+        "five characters; a save writes \"STRUCTURE\".",
+        "TAILWATER: the record word \"TAILW\" (columns 1-10) is read as the dam engine reads it, by its first five "
+        "characters; a save writes \"TAILWATER\"."}},
       // Overtopping breach without a headcut model: the save adds none.
       {"nohcmodel.QLC", {}},
       // The 0.75 h flow left blank: 0 to the dam engine, at its own time.
@@ -235,4 +243,26 @@ TEST(NotedDecks, SavedDecksRunAsTheOriginalsAndSaveStable) {
     }
     EXPECT_EQ(after.size(), before.size());
   }
+}
+
+// The engine's INTERNAL and TEMPLATE records have no field in the program:
+// the deck opens, and the engineer is told that a save leaves them out
+// (with the template's rows) rather than finding them gone.
+TEST(NotedDecks, RecordsTheProgramDoesNotKeepAreNamedBeforeASaveLeavesThemOut) {
+  testsupport::TempDir dir{"quelda-notkept-"};
+  const fs::path deck = dir.path / "KEPT.QLC";
+  auto lines = testsupport::readLines(fs::path(QUELDA_TEST_DATA) / "project" / "minimal.QLC");
+  lines.insert(lines.end() - 1, {"internal  0.5", "TEMPLATE  1.0", "          1.0       2.0", "          3.0       4.0"});
+  testsupport::writeFile(deck.string(), testsupport::joinCrLf(lines));
+
+  EXPECT_EQ(testsupport::OpenAndSaveDeck(deck),
+            (DeckNotes{"INTERNAL: the record \"internal  0.5\" is read by the dam engine, but this program does not "
+                       "keep it; a save leaves it out.",
+                       "TEMPLATE: the record \"TEMPLATE  1.0\" is read by the dam engine, but this program does not "
+                       "keep it; a save leaves it out."}));
+  const std::string saved = testsupport::SavedBytes(deck);
+  EXPECT_EQ(saved.find("INTERNAL"), std::string::npos);
+  EXPECT_EQ(saved.find("TEMPLATE"), std::string::npos);
+  EXPECT_EQ(saved.find("3.0       4.0"), std::string::npos);
+  EXPECT_EQ(testsupport::OpenAndSaveDeck(deck), DeckNotes{});
 }
