@@ -7,6 +7,7 @@
 #include "common/gui/clipped_line.h"
 #include "common/gui/help_topics.h"
 #include "common/text.h"
+#include "project/hydrograph.h"
 #include "project/input_store.h"
 
 namespace quelda {
@@ -76,12 +77,10 @@ HydrographGraphData ReadHydrograph(const InputStore& store) {
       start = *value;
     }
   }
-  for (int r = 1; r < store.Rows(grid) && static_cast<int>(data.points.size()) < kHydrographCapacity;
-       ++r) {
-    const auto time = ParseDouble(store.CellTrimmed(grid, r, 0));
-    const auto flow = ParseDouble(store.CellTrimmed(grid, r, 1));
-    if (!time || !flow) break;
-    data.points.push_back({*time + start, *flow});
+  // The points the run will use: a blank discharge is 0 at its own time.
+  for (const auto& [time, flow] : ReadHydrographGrid(store, grid).points) {
+    if (static_cast<int>(data.points.size()) >= kHydrographCapacity) break;
+    data.points.push_back({time + start, flow});
   }
   return data;
 }

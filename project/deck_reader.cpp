@@ -532,13 +532,17 @@ class RecordParser {
       int row = 0;
       while (next_ < lines_.size()) {
         const std::string& r = lines_[next_++];
-        if (r.size() < 21) break;
+        // A short line that is no row (ENDTABLE, another word) ends the
+        // table as it always has.
+        if (TrimBlanks(r).empty() || (r.size() < 21 && !KeywordOf(r).empty())) break;
         const std::string word = Word(r);
         if (word == "ENDTABLE") break;
         if (!word.empty())
           Fail("The hydrograph table holds the line \"" + TrimBlanks(r) +
                "\", a record in a table (is its ENDTABLE missing or moved?)");
-        if (TrimBlanks(r.substr(10, 10)).empty()) continue;
+        // A row with a time and no discharge keeps its place (0 to the
+        // engines); a row without a time is no point.
+        if (TrimmedColumns(r, 11, 20).value_or("").empty()) continue;
         if (++row > 5000) Fail("The hydrograph has more than 5000 points");
         PutCell(r, 11, 20, f + "varTable", row, 0);
         PutCell(r, 21, 30, f + "varTable", row, 1);

@@ -1,6 +1,7 @@
 #include "project/hydrograph.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "common/text.h"
@@ -44,6 +45,30 @@ constexpr int kGridRows = 5000;
 
 }  // namespace
 
+int LastHydrographRow(const InputStore& in, const std::string& grid, bool timesCount) {
+  for (int j = kGridRows; j >= 1; --j)
+    if (!in.CellTrimmed(grid, j, 1).empty() || (timesCount && !in.CellTrimmed(grid, j, 0).empty())) return j;
+  return 0;
+}
+
+HydrographGridPoints ReadHydrographGrid(const InputStore& in, const std::string& grid) {
+  HydrographGridPoints read;
+  const int last = LastHydrographRow(in, grid, false);
+  for (int j = 1; j <= last; ++j) {
+    const std::string t = in.CellTrimmed(grid, j, 0);
+    if (t.empty()) break;
+    const std::string q = in.CellTrimmed(grid, j, 1);
+    const auto time = ParseDouble(t);
+    const auto flow = q.empty() ? std::optional<double>(0.0) : ParseDouble(q);
+    if (!time || !flow) {
+      read.badRow = j;
+      break;
+    }
+    read.points.push_back({*time, *flow});
+  }
+  return read;
+}
+
 std::string BuildHydrographBlock(const Project& p) {
   const auto& in = p.inputs;
   const bool constant = in.IsSet(C("optConst"));
@@ -79,14 +104,14 @@ std::string BuildHydrographBlock(const Project& p) {
       block += p.lineBreak;
     }
   } else {
-    // Every point the screen holds (rows 1-5000) is written.
+    // Every point the screen holds is written, to the last row that holds
+    // a value: a blank cell before it is a blank field (0 to the engines),
+    // never a reason to end the table and lose the points after it.
     const std::string grid = C("varTable");
-    for (int j = 1; j <= kGridRows; ++j) {
-      std::string t = in.CellTrimmed(grid, j, 0);
-      std::string q = in.CellTrimmed(grid, j, 1);
-      if (t.empty() || q.empty()) break;
-      block += std::string(10, ' ') + PadField(t) + PadField(q) + p.lineBreak;
-    }
+    const int last = LastHydrographRow(in, grid, true);
+    for (int j = 1; j <= last; ++j)
+      block += std::string(10, ' ') + PadField(in.CellTrimmed(grid, j, 0)) + PadField(in.CellTrimmed(grid, j, 1)) +
+               p.lineBreak;
   }
   block += "ENDTABLE" + p.lineBreak;
   return block;
@@ -130,12 +155,17 @@ void ParseHydTable(int& count, HydArray& times, HydArray& flows, std::string& bl
       }
     }
   } else {
+    // A row without a time is no point (the deck reader passes over it
+    // too); a blank discharge is 0, as the dam engine reads it.
     for (int guard = 0; guard < 5000; ++guard) {
       if (block.empty()) break;
       std::string line = PopLine(block);
-      if (KeywordOf(line) == "ENDTABLE" || line.size() <= 20) break;
-      auto t = ParseDouble(NoCommas(Columns(line, 11, 20).value_or("")));
-      auto q = ParseDouble(NoCommas(Columns(line, 21, 30).value_or("")));
+      if (ToUpperAscii(KeywordOf(line)) == "ENDTABLE" || TrimBlanks(line).empty()) break;
+      const std::string time = TrimBlanks(NoCommas(Columns(line, 11, 20).value_or("")));
+      if (time.empty()) continue;
+      const std::string flow = TrimBlanks(NoCommas(Columns(line, 21, 30).value_or("")));
+      auto t = ParseDouble(time);
+      auto q = flow.empty() ? std::optional<double>(0.0) : ParseDouble(flow);
       if (!t || !q)
         throw std::runtime_error("Hydrograph point " + std::to_string(count) + " is not a number");
       times[count] = *t;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "project/bounded.h"
@@ -12,6 +13,23 @@ namespace quelda {
 class Project;
 
 using HydArray = Bounded<double, 0, 5000>;
+
+class InputStore;
+
+// The last row of a hydrograph grid that holds a discharge (or, where
+// `timesCount`, a time); 0 for an empty grid.
+int LastHydrographRow(const InputStore& inputs, const std::string& grid, bool timesCount);
+
+// The (time, discharge) points of a hydrograph grid as the engines read the
+// deck written from it: every row up to the last discharge keeps its place,
+// a blank discharge being 0 at its time; a row without a time ends the
+// points. `badRow` is the first row holding a value that is no number (its
+// points stop before it), 0 when there is none.
+struct HydrographGridPoints {
+  std::vector<std::pair<double, double>> points;
+  int badRow = 0;
+};
+HydrographGridPoints ReadHydrographGrid(const InputStore& inputs, const std::string& grid);
 
 // Builds the HYD block from the frmHydrographData values into
 // project.hydrographText (lines ended by CR LF). Returns false and leaves

@@ -90,20 +90,13 @@ void SetRowNum(InputStore& inputs, double increment) {
 }
 
 int LoadTiQiArrays(Project& p, const char* grid) {
-  const InputStore& in = p.inputs;
+  const HydrographGridPoints read = ReadHydrographGrid(p.inputs, grid);
+  if (read.badRow != 0) return -read.badRow;
   int n = 0;
-  for (int r = 1; r <= kDataRows; ++r) {
-    const std::string t = in.CellTrimmed(grid, r, 0);
-    if (t.empty()) break;
-    auto time = ParseDouble(t);
-    if (!time) return -r;
-    p.hydTimes[n + 1] = *time;
-    const std::string q = in.CellTrimmed(grid, r, 1);
-    if (q.empty()) break;
-    auto flow = ParseDouble(q);
-    if (!flow) return -r;
-    p.hydFlows[n + 1] = *flow;
+  for (const auto& [time, flow] : read.points) {
     ++n;
+    p.hydTimes[n] = time;
+    p.hydFlows[n] = flow;
   }
   return n;
 }

@@ -863,7 +863,7 @@ TEST(DeckReader, VariableHydrographAndShortModelRecord) {
   std::string d = "HCMODEL\r\n"  // no model number: model 2
                   "HYD       V         0.25                0V        5         0.1       0.2\r\n" +
                   B10 + "0         10\r\n" + B10 + "          skipped\r\n" + B10 + "1         20\r\n" +
-                  "short\r\n" + B10 + "2         30\r\nENDRUN\r\n";
+                  B10 + "1.5\r\n" + "short\r\n" + B10 + "2         30\r\nENDRUN\r\n";
   ReadInputFile(p, dir.write("v.QLC", d));
   const auto& in = p.inputs;
   EXPECT_EQ(in.Option("Properties.optHcModel(2)"), -1);
@@ -874,7 +874,10 @@ TEST(DeckReader, VariableHydrographAndShortModelRecord) {
   EXPECT_EQ(in.Text("frmHydrographData.adjustText(0)"), "10");  // not read when unchecked
   EXPECT_EQ(in.Cell("frmHydrographData.varTable", 1, 1), "10");
   EXPECT_EQ(in.Cell("frmHydrographData.varTable", 2, 0), "1");
-  EXPECT_EQ(in.Cell("frmHydrographData.varTable", 3, 0), "");
+  // A row with a time and no discharge keeps its place (0 to the engines).
+  EXPECT_EQ(in.Cell("frmHydrographData.varTable", 3, 0), "1.5");
+  EXPECT_EQ(in.Cell("frmHydrographData.varTable", 3, 1), "");
+  EXPECT_EQ(in.Cell("frmHydrographData.varTable", 4, 0), "");
 }
 
 TEST(DeckWriter, SaveDeckClearsTheChangeFlagOnlyOnSuccess) {

@@ -87,6 +87,34 @@ TEST(DeckHydBlock, ConstantLinesRunToTheLastValueWithBlankCellsKeptInPlace) {
   EXPECT_EQ(t[17], 9.0);
 }
 
+// A variable table keeps every row the screen holds to the last value: a
+// deleted discharge is a blank field (0 to the engines) at its own time,
+// not the end of the table; the block reads back with the same points.
+TEST(DeckHydBlock, VariableRowsRunToTheLastValueWithBlankDischargesKeptInPlace) {
+  Project p;
+  p.inputs.SelectOption(kH + "optVariable");
+  p.inputs.SetText(kH + "txtDesired", "0.5");
+  const std::vector<std::pair<std::string, std::string>> rows = {{"0", "5"}, {"1", ""}, {"2", "30"}, {"3", ""}};
+  for (size_t r = 0; r < rows.size(); ++r) {
+    p.inputs.SetCell(kH + "varTable", static_cast<int>(r + 1), 0, rows[r].first);
+    p.inputs.SetCell(kH + "varTable", static_cast<int>(r + 1), 1, rows[r].second);
+  }
+  const auto lines = BlockLines(p);
+  const std::string ten(10, ' ');
+  EXPECT_EQ(lines, (std::vector<std::string>{lines[0], ten + PadField("0") + PadField("5"),
+                                             ten + PadField("1") + ten, ten + PadField("2") + PadField("30"),
+                                             ten + PadField("3") + ten, "ENDTABLE"}));
+  std::string block = p.hydrographText;
+  int count = 0;
+  HydArray t, q;
+  ParseHydTable(count, t, q, block);
+  ASSERT_EQ(count, 4);
+  EXPECT_EQ(t[2], 1.0);
+  EXPECT_EQ(q[2], 0.0);
+  EXPECT_EQ(q[3], 30.0);
+  EXPECT_EQ(t[4], 3.0);
+}
+
 TEST(DeckHydBlock, HeaderToleranceFields) {
   Project p;
   p.inputs.SetCheck(kH + "chkAdjustTimeIncrement", 1);

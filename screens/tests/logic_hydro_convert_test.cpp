@@ -118,6 +118,27 @@ TEST_F(HydroConvert, ResamplingOnAnIncrementChangeGivesTheTableBack) {
   EXPECT_EQ(Text("txtConst"), "0.0009");
 }
 
+// A blank discharge among the values is 0 at its own time (as the engines
+// read the saved deck), never the end of the hydrograph: the values after
+// it survive a re-sampling and both conversions.
+TEST_F(HydroConvert, ABlankDischargeIsZeroAtItsTimeAndTheValuesAfterItSurvive) {
+  Text("txtConst", "1");
+  SetRowNum(in(), 1);
+  Column(kConstGrid, 1, {"10", "", "30", "40"});
+  EXPECT_TRUE(ResampleConstant(p, 1).Empty());
+  EXPECT_EQ(Table(kConstGrid), (std::vector<std::pair<std::string, std::string>>{
+                                   {"0", "10"}, {"1", "0"}, {"2", "30"}, {"3", "40"}}));
+
+  Column(kConstGrid, 1, {"10", "", "30", "40"});
+  Text("txtStartTime", "0");
+  EXPECT_TRUE(ConvertToVariable(p).Empty());
+  EXPECT_EQ(in().Cell(kVarGrid, 2, 1), "");
+  EXPECT_EQ(in().Cell(kVarGrid, 4, 1), "40");
+  EXPECT_TRUE(ConvertToConstant(p).Empty());
+  EXPECT_EQ(Table(kConstGrid), (std::vector<std::pair<std::string, std::string>>{
+                                   {"0", "10"}, {"1", "0"}, {"2", "30"}, {"3", "40"}}));
+}
+
 TEST_F(HydroConvert, RefusalsLeaveBothTablesAsTheyWere) {
   Constant0_10_20_0();
   in().SelectOption(hydro::Name("optVariable"));
