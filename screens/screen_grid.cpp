@@ -125,12 +125,36 @@ void ScreenGrid::StoreAll() {
 
 void ScreenGrid::Copy() { CopyGridSelection(*this); }
 
+// Whether writing `cells` would empty a cell the grid's Enter rule keeps
+// filled; if so the cell is made current and the user told, as when typing.
+bool ScreenGrid::RefusesEmptyingAKeyCell(const std::vector<PasteCell>& cells) {
+  const CellReader now = [this](int row, int col) { return CellText(row, col).toStdString(); };
+  const auto key = KeyCellEmptiedByPaste(enter_, now, cells);
+  if (!key) return false;
+  SetCurrentCell(key->first, key->second);
+  ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle, kCellMustContainData);
+  return true;
+}
+
+// Cut and Delete empty the selection: like a paste of blanks, they may not
+// empty a key cell, or the save would end its table there while the rows
+// after it are still on screen.
+bool ScreenGrid::RefusesClearingTheSelection() {
+  const GridRect at = Selection();
+  std::vector<PasteCell> cleared;
+  for (int r = at.top; r <= at.bottom; ++r)
+    for (int c = at.left; c <= at.right; ++c) cleared.push_back({r, c, ""});
+  return RefusesEmptyingAKeyCell(cleared);
+}
+
 void ScreenGrid::Cut() {
+  if (RefusesClearingTheSelection()) return;
   CutGridSelection(*this);
   StoreAll();
 }
 
 void ScreenGrid::Delete() {
+  if (RefusesClearingTheSelection()) return;
   ClearGridSelection(*this);
   StoreAll();
 }
@@ -143,12 +167,7 @@ void ScreenGrid::Paste() {
   std::vector<PasteCell> pasted;
   for (const PastedCell& p : PastedCells(clip, at.top, at.left, Rows(), Cols()))
     pasted.push_back({p.row, p.col, p.text.left(static_cast<int>(kGridCellWidth)).toStdString()});
-  const CellReader cells = [this](int row, int col) { return CellText(row, col).toStdString(); };
-  if (const auto key = KeyCellEmptiedByPaste(enter_, cells, pasted)) {
-    SetCurrentCell(key->first, key->second);
-    ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle, kCellMustContainData);
-    return;
-  }
+  if (RefusesEmptyingAKeyCell(pasted)) return;
   PasteTextIntoGrid(*this, clip, static_cast<int>(kGridCellWidth));
   StoreAll();
 }

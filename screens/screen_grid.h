@@ -55,7 +55,8 @@ class ScreenGrid : public DataGrid {
 
   // ---- Edit menu commands; each writes the changed cells to the store in
   // one batch. A paste that would empty a cell the Enter rule asks data of
-  // is refused as Enter is: its message, that cell current, nothing pasted.
+  // is refused as Enter is: its message, that cell current, nothing pasted;
+  // so are a Cut and a Delete that would.
   void Copy();
   void Cut();
   void Delete();
@@ -77,6 +78,8 @@ class ScreenGrid : public DataGrid {
   void WriteCell(int row, int col, const std::string& text);
   // Every data cell of the widget into the store, in one batch.
   void StoreAll();
+  bool RefusesEmptyingAKeyCell(const std::vector<PasteCell>& cells);
+  bool RefusesClearingTheSelection();
 
   InputStore& inputs_;
   std::string name_;

@@ -238,7 +238,10 @@ TEST_F(ScreenChain, EveryEditMarksTheProjectChanged) {
         inputs().SetCell(grid->Name(), 1, 1, "9");
         p.dataChanged = 0;
         s->findChild<QAction*>(command)->trigger();
-        EXPECT_EQ(p.dataChanged, -1) << command;
+        // A Delete that would empty a key cell is refused and changes
+        // nothing; every edit that goes in marks the project.
+        const bool refused = std::string(command) == "mnuDelete" && inputs().Cell(grid->Name(), 1, 1) == "9";
+        EXPECT_EQ(p.dataChanged, refused ? 0 : -1) << command;
       }
     }
   }

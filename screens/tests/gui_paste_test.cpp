@@ -103,6 +103,32 @@ struct PasteCase {
   std::function<ScreenGrid*()> open;
 };
 
+// A grid with a key cell: the cell a paste at (row, col) would empty.
+struct KeyCase {
+  PasteCase grid;
+  int keyRow, keyCol;  // the key cell the refused paste would empty
+  bool down = false;   // the key cell is below the cell pasted at, not beside it
+};
+
+class GridKeyCells : public GridPaste {
+ protected:
+  std::vector<KeyCase> KeyCases() {
+    return {
+        {{"crest", 3, "frmDamSurface.grdTable", 1, 4, [this] { return Crest(); }}, 1, 5},
+        {{"structure", 4, "frmStructureTable.grdTable", 2, 1, [this] { return Structure(); }}, 3, 1, true},
+        {{"tailwater", 8, "frmPSRatingTable.grdTable", 3, 1, [this] { return Tailwater(); }}, 3, 2},
+        {{"auxiliary rating", kAuxRatingScreen, "frmAuxRatingTable.grdTable(0)", 5, 1, [this] { return AuxRating(); }},
+         5, 2},
+        {{"profile", kAuxPropertiesScreen, "frmAuxSpillwayProfile.grdProfile", 1, 3,
+          [this] { return Properties(0, "grdProfile"); }},
+         1, 4},
+        {{"material layers", kAuxPropertiesScreen, "frmAuxSpillwayProfile.grdTable", 1, 6,
+          [this] { return Properties(2, "grdTable"); }},
+         1, 7},
+    };
+  }
+};
+
 TEST_F(GridPaste, BlankFieldsAndLinesEmptyTheirCellsInEveryGrid) {
   const PasteCase cases[] = {
       {"hydrograph, constant time", 5, "frmHydrographData.grdTable", 16, 1,
@@ -163,26 +189,8 @@ TEST_F(GridPaste, BlankFieldsAndLinesEmptyTheirCellsInEveryGrid) {
 // refused with Enter's message, that cell current: nothing is pasted and
 // the project is unchanged, so the save writes every row the grid shows.
 // Where the paste leaves them their data it goes in whole.
-TEST_F(GridPaste, APasteThatEmptiesAKeyCellIsRefusedAsEnterIs) {
-  struct KeyCase {
-    PasteCase grid;
-    int keyRow, keyCol;  // the key cell the refused paste would empty
-    bool down = false;   // the key cell is below the cell pasted at, not beside it
-  };
-  const KeyCase cases[] = {
-      {{"crest", 3, "frmDamSurface.grdTable", 1, 4, [this] { return Crest(); }}, 1, 5},
-      {{"structure", 4, "frmStructureTable.grdTable", 2, 1, [this] { return Structure(); }}, 3, 1, true},
-      {{"tailwater", 8, "frmPSRatingTable.grdTable", 3, 1, [this] { return Tailwater(); }}, 3, 2},
-      {{"auxiliary rating", kAuxRatingScreen, "frmAuxRatingTable.grdTable(0)", 5, 1, [this] { return AuxRating(); }},
-       5, 2},
-      {{"profile", kAuxPropertiesScreen, "frmAuxSpillwayProfile.grdProfile", 1, 3,
-        [this] { return Properties(0, "grdProfile"); }},
-       1, 4},
-      {{"material layers", kAuxPropertiesScreen, "frmAuxSpillwayProfile.grdTable", 1, 6,
-        [this] { return Properties(2, "grdTable"); }},
-       1, 7},
-  };
-  for (const KeyCase& k : cases) {
+TEST_F(GridKeyCells, APasteThatEmptiesAKeyCellIsRefusedAsEnterIs) {
+  for (const KeyCase& k : KeyCases()) {
     const PasteCase& c = k.grid;
     SCOPED_TRACE(c.grid);
     ScreenGrid* g = c.open();
@@ -219,6 +227,38 @@ TEST_F(GridPaste, APasteThatEmptiesAKeyCellIsRefusedAsEnterIs) {
     EXPECT_TRUE(messages.empty()) << LastText().toStdString();
     EXPECT_EQ(inputs().Cell(c.store, c.row, c.col), "5");
     Reset();
+  }
+}
+
+// Cut and Delete empty the cells they act on: over a key cell that holds
+// data they are refused as a paste of blanks is, so that the save never
+// ends a table at a row the grid still shows complete.
+TEST_F(GridKeyCells, ACutOrDeleteThatEmptiesAKeyCellIsRefusedAsEnterIs) {
+  for (const KeyCase& k : KeyCases()) {
+    const PasteCase& c = k.grid;
+    SCOPED_TRACE(c.grid);
+    for (const char* command : {"mnuCut", "mnuDelete"}) {
+      SCOPED_TRACE(command);
+      ScreenGrid* g = c.open();
+      ASSERT_NE(g, nullptr);
+      MarkAll(g);
+      QApplication::clipboard()->setText("kept");
+      project().dataChanged = 0;
+      messages.clear();
+      g->SetCurrentCell(k.keyRow, k.keyCol);
+      auto* action = screens().Screen(c.screen)->findChild<QAction*>(command);
+      ASSERT_NE(action, nullptr);
+      action->trigger();
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0].title, "Data Check");
+      EXPECT_EQ(messages[0].text, "This cell must contain data.");
+      EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(k.keyRow, k.keyCol));
+      EXPECT_EQ(g->CellText(k.keyRow, k.keyCol).toStdString(), Mark(k.keyRow, k.keyCol));
+      EXPECT_EQ(inputs().Cell(c.store, k.keyRow, k.keyCol), Mark(k.keyRow, k.keyCol));
+      EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+      EXPECT_EQ(project().dataChanged, 0);
+      Reset();
+    }
   }
 }
 
