@@ -344,10 +344,7 @@ void RunSummariesKept::PutBack(Project& p) const {
 }
 
 SummaryIndexLock::SummaryIndexLock(const std::string& projectFolder) {
-  const std::string path = (fs::path(projectFolder) / kSummaryIndexLockFileName).string();
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  // A lock file made by another user may be readable only; that locks too.
-  if (fd_ < 0) fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = ::open(projectFolder.empty() ? "." : projectFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;
   int locked;
   do {

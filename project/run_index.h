@@ -75,15 +75,14 @@ class RunSummariesKept {
 };
 
 // The run index is read, changed and written under a lock on the project
-// (an exclusive lock on the file SUMMARY.IDE.lock of the project folder,
-// made when missing and never removed), so that runs side by side in one
-// project, in one program or in several, never lose each other's entries.
-inline constexpr const char* kSummaryIndexLockFileName = "SUMMARY.IDE.lock";
+// (an exclusive lock on the project folder itself, so that no file is left
+// in it), so that runs side by side in one project, in one program or in
+// several, never lose each other's entries.
 class SummaryIndexLock {
  public:
-  // Waits until the lock is held. A folder where the lock file can be
-  // neither made nor opened gives no lock (held() false): the index cannot
-  // be written there either, and its write says so.
+  // Waits until the lock is held. A folder that cannot be opened gives no
+  // lock (held() false): the index cannot be written there either, and its
+  // write says so.
   explicit SummaryIndexLock(const std::string& projectFolder);
   ~SummaryIndexLock();
   SummaryIndexLock(const SummaryIndexLock&) = delete;

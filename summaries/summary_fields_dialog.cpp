@@ -197,9 +197,17 @@ bool SummaryFieldsDialog::LoadIndexFile(const std::string& path) {
 }
 
 void SummaryFieldsDialog::Ok() {
-  const FieldChooser::ApplyResult applied = chooser_.Apply(project_);
+  // The chosen fields go into the index as it stands on disk, under the
+  // project's lock, so that a run entered meanwhile keeps its entry.
+  FieldChooser::ApplyResult applied;
   std::string message;
-  if (!SaveSummaryIndex(project_, SummaryIndexPath(project_), &message))
+  if (!UpdateSummaryIndex(
+          project_,
+          [&](Project& p) {
+            applied = chooser_.Apply(p);
+            return true;
+          },
+          &message))
     ShowMessage(this, MsgIcon::Exclamation, "Error Message", QString::fromStdString(message));
   // The open tables show the new fields, order and layout at once.
   if (applied.Any()) RebuildOpenSummaryTables();

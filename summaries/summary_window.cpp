@@ -13,7 +13,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "common/gui/data_grid.h"
 #include "common/gui/help_topics.h"
@@ -756,10 +758,32 @@ void SummaryTableWindow::Rebuild() {
     });
     if (runList.size() == project_.summaryRunNames.size()) return;
   }
-  StoreEntries(project_, runList);
+  // The entries deleted here leave the index as it stands on disk, under
+  // the project's lock: a run that ended meanwhile (another program's, or a
+  // console run's) keeps its entry.
+  std::set<std::string> gone;
+  for (const SummaryEntry& e : EntriesOf(project_))
+    if (std::none_of(runList.begin(), runList.end(), [&](const SummaryEntry& k) { return k.name == e.name; }))
+      gone.insert(e.name);
   std::string message;
-  if (!SaveSummaryIndex(project_, SummaryIndexPath(project_), &message))
-    ShowMessage(this, MsgIcon::Exclamation, "Error Message", Q(message));
+  const bool saved = UpdateSummaryIndex(
+      project_,
+      [&](Project& p) {
+        // The table's order for what it shows, then what was entered since.
+        const std::vector<SummaryEntry> onDisk = EntriesOf(p);
+        const auto holds = [](const std::vector<SummaryEntry>& list, const std::string& name) {
+          return std::any_of(list.begin(), list.end(), [&](const SummaryEntry& e) { return e.name == name; });
+        };
+        std::vector<SummaryEntry> kept;
+        for (const SummaryEntry& e : runList)
+          if (holds(onDisk, e.name)) kept.push_back(e);
+        for (const SummaryEntry& e : onDisk)
+          if (!gone.count(e.name) && !holds(runList, e.name)) kept.push_back(e);
+        StoreEntries(p, kept);
+        return true;
+      },
+      &message);
+  if (!saved) ShowMessage(this, MsgIcon::Exclamation, "Error Message", Q(message));
 }
 
 // ---------------------------------------------------------------- export and exit

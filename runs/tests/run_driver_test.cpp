@@ -417,7 +417,10 @@ TEST_F(RunDriverTest, TheRunChangesTheIndexAsItStandsOnDisk) {
   EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"EARLIER", "OTHER", "EXAMPLE"}));
   EXPECT_EQ(project.summaryRunNames, IndexedRuns());
   EXPECT_EQ(c.entered, (std::vector<int>{2}));
-  EXPECT_TRUE(fs::exists(folder / kSummaryIndexLockFileName));
+  EXPECT_EQ(std::count_if(fs::directory_iterator(folder), fs::directory_iterator(), [](const auto& e) {
+              return e.path().filename().string().find("lock") != std::string::npos;
+            }),
+            0);  // the lock leaves no file in the project
 
   // A field count out of range: the index cannot be loaded.
   writeFile(folder / "SUMMARY.IDE", joinCrLf({"77", "0", "\"EARLIER\""}));

@@ -92,9 +92,11 @@ TEST_F(SummaryFields, OkRebuildsTheOpenTableInTheNewLayout) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(project_.summaryOrder, "1");
   EXPECT_EQ(LoadSummaryOrderSetting(), "1");
+  // The fields change in the index as it stands on disk: its runs keep
+  // their order there.
   EXPECT_EQ(testsupport::readFile(folder_ + "/SUMMARY.IDE"),
-            "2\r\n13\r\n2\r\n3\r\n0\r\n1\r\n2\r\n\"ALPHA\"\r\n\"BETA\"\r\n\"ALPHA1_0\\a\"\r\n\"ALPHA1_0\\b\"\r\n"
-            "\"GAMMA\"\r\n");
+            "2\r\n13\r\n2\r\n3\r\n0\r\n1\r\n2\r\n\"ALPHA\"\r\n\"BETA\"\r\n\"ALPHA1_0\\a\"\r\n\"GAMMA\"\r\n"
+            "\"ALPHA1_0\\b\"\r\n");
   // The grid shown, By Column now: field names across row 0.
   EXPECT_EQ(S(w->damSum->CellText(0, 1)), "Peak AS1 Flow (cfs)");
   EXPECT_EQ(S(w->damSum->CellText(1, 0)), "ALPHA");

@@ -323,6 +323,22 @@ TEST_P(SummaryWindow, DeletingOneRunOfThree) {
   EXPECT_EQ(project_.summaryRunCount, 4);
 }
 
+// A run entered in the index while the table is open (another program's,
+// a console run's) keeps its entry when the table deletes one of its own.
+TEST_P(SummaryWindow, DeletingKeepsARunEnteredMeanwhile) {
+  auto* w = Open();
+  std::string index = testsupport::readFile(folder_ + "/SUMMARY.IDE");
+  index += "\"DELTA\"\r\n";
+  testsupport::writeFile(folder_ + "/SUMMARY.IDE", index);
+  Choose(w, Grid::Entries, "BETA");
+  answers_ = {QMessageBox::Yes};
+  w->Delete();
+  EXPECT_EQ(LineNames(w->damSum), (std::vector<std::string>{"ALPHA", "GAMMA"}));
+  EXPECT_EQ(testsupport::readFile(folder_ + "/SUMMARY.IDE"),
+            "3\r\n0\r\n13\r\n2\r\n3\r\n0\r\n1\r\n2\r\n\"ALPHA\"\r\n\"ALPHA1_0\\a\"\r\n\"ALPHA1_0\\b\"\r\n"
+            "\"GAMMA\"\r\n\"DELTA\"\r\n");
+}
+
 TEST_P(SummaryWindow, DeletingARunTakesItsAlternatives) {
   auto* w = Open();
   Choose(w, Grid::Entries, "ALPHA");  // writes ALPHA/ALPHA2_0.DIS and .OUT
