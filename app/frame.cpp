@@ -125,6 +125,12 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   connect(mdi_, &QMdiArea::subWindowActivated, this, &Frame::OnSubWindowActivated);
   // Every child that comes up over others gives them back when it goes.
   covered_ = std::make_unique<CoveredWindowKeeper>(*mdi_);
+  // Once a window has gone the menu bar is that of the active child, or the
+  // frame's own when none is left (a closing child may have put its menus
+  // there as it went).
+  covered_->SetAfterRestore([this] {
+    if (!running_) OnSubWindowActivated(mdi_->activeSubWindow());
+  });
   // The data model unloads and hides windows by their form names; the home
   // screen stays loaded whatever it asks.
   auto childNamed = [this](const std::string& form) -> QMdiSubWindow* {

@@ -65,6 +65,8 @@ class WindowReturn : public test::AppFixture {
     f.show();
     ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f, 10000));
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, 10000));
     ASSERT_TRUE(f.OpenProjectOk(QString::fromStdString(to.string())));
   }
 
@@ -285,10 +287,13 @@ TEST_F(WindowReturn, TheFrameShowsItsOwnMenusWhenNoChildIsLeft) {
   ASSERT_EQ(screen->widget()->objectName(), "frmPSConduit");
   ActivateSubWindow(*f.mdiArea(), SubOf(dam));
   MenuItem(dam, "mnuExit")->trigger();
+  ActivateSubWindow(*f.mdiArea(), f.HomeSubWindow());
   answers = {QMessageBox::No};
   f.Home()->mnuExit->trigger();
   QTRY_VERIFY(!f.HomeSubWindow());
   ASSERT_TRUE(screen->isVisible());
+  ActivateSubWindow(*f.mdiArea(), screen);
+  QTRY_COMPARE(f.MenuBarMenus(), dynamic_cast<MenuOwner*>(screen->widget())->Menus());
   screen->close();
   QTRY_VERIFY(f.mdiArea()->subWindowList().isEmpty() ||
               std::none_of(f.mdiArea()->subWindowList().begin(), f.mdiArea()->subWindowList().end(),
