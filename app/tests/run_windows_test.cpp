@@ -86,7 +86,7 @@ TEST_F(RunWindows, RunSimulationLeavesTheResultGraphWindowOpen) {
   Open(f);
   f.Home()->mnuBuildFile->trigger();
   auto* table = qobject_cast<SummaryTableWindow*>(f.ChildWindow(2));
-  ASSERT_TRUE(table);
+  ASSERT_TRUE(table) << LastText().toStdString();
   DataGrid* entries = table->GridOf(SummaryTableWindow::Grid::Entries);
   bool chosen = false;
   for (int k = 1; k < entries->Rows() && !chosen; ++k)

@@ -162,6 +162,13 @@ TEST_F(WindowReturn, EveryOpenedWindowGivesItsOpenerBackAsItWasAndActive) {
       {"aux table, View Graphs", aux, button(&SummaryTableWindow::cmdGraph, spillwayGraphs)},
       {"aux table, View Text", aux, button(&SummaryTableWindow::cmdText, viewer)},
       {"aux table, Summary Graphs", aux, SummaryGraph},
+      {"aux table, View Graphs, their Specify Colors and its Exit", aux,
+       [](Frame&, QWidget& o) -> QWidget* {
+         static_cast<SummaryTableWindow&>(o).cmdGraph->click();
+         if (QAction* colours = MenuItem(OpenSpillwayGraphs(), "mnuSpecifyColors")) colours->trigger();
+         if (QAction* exit = MenuItem(LoadedForm(kColorWindowForm), "mnuExit")) exit->trigger();
+         return OpenSpillwayGraphs();
+       }},
       {"spillway graphs, Specify Colors", SpillwayGraphs, style("mnuSpecifyColors", kColorWindowForm),
        OpenSpillwayGraphs},
       {"spillway graphs, Specify Lines", SpillwayGraphs, style("mnuSpecifyLines", kLineStyleWindowForm),
@@ -295,9 +302,11 @@ TEST_F(WindowReturn, TheFrameShowsItsOwnMenusWhenNoChildIsLeft) {
   ActivateSubWindow(*f.mdiArea(), screen);
   QTRY_COMPARE(f.MenuBarMenus(), dynamic_cast<MenuOwner*>(screen->widget())->Menus());
   screen->close();
-  QTRY_VERIFY(f.mdiArea()->subWindowList().isEmpty() ||
-              std::none_of(f.mdiArea()->subWindowList().begin(), f.mdiArea()->subWindowList().end(),
-                           [](QMdiSubWindow* s) { return s->isVisible(); }));
+  auto noneShown = [&f] {
+    const QList<QMdiSubWindow*> subs = f.mdiArea()->subWindowList();
+    return std::none_of(subs.begin(), subs.end(), [](QMdiSubWindow* s) { return s->isVisible(); });
+  };
+  QTRY_VERIFY(noneShown());
   QTRY_VERIFY(f.MenuBarMenus().contains(f.mnuFile));
   EXPECT_TRUE(f.MenuBarMenus().contains(f.mnuHelp));
   EXPECT_TRUE(f.mnuExit->isVisible());
