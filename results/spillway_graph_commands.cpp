@@ -4,12 +4,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <optional>
 
-#include "common/gui/shell.h"
-#include "project/project.h"
 #include "common/gui/covered_windows.h"
+#include "common/gui/shell.h"
 #include "common/gui/window_helpers.h"
+#include "project/project.h"
 #include "results/graph_output.h"
 #include "results/spillway_graph_window.h"
 
@@ -44,13 +43,7 @@ SpillwayGraphWindow* OpenSpillwayGraphs() { return TheWindow().data(); }
 SpillwayGraphWindow* ShowSpillwayGraphs(Shell& shell, const QString& openFileName,
                                         const QString& outFileName, bool ratingOnly) {
   QMdiArea* area = shell.MdiArea();
-  // A window loaded again in place of the open one (the style windows
-  // return so) comes up as that one was: normal at its place, or maximised.
-  // (One hidden under a style window is put back by that window.)
-  std::optional<QRect> normal;
   QMdiSubWindow* oldSub = TheWindow() ? TheWindow()->SubWindow() : nullptr;
-  if (oldSub && !oldSub->isHidden() && !(oldSub->windowState() & Qt::WindowMaximized))
-    normal = oldSub->geometry();
   auto* w = new SpillwayGraphWindow;
   auto* sub = new QMdiSubWindow;
   sub->setObjectName("frmGraphSub");
@@ -58,23 +51,15 @@ SpillwayGraphWindow* ShowSpillwayGraphs(Shell& shell, const QString& openFileNam
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setMinimumSize(w->minimumSize());
   area->addSubWindow(sub);
-  // What the old window covered, the new one gives back when it goes.
+  // A window loaded again in place of the open one (the style windows
+  // return so) takes its place in what the other windows recorded, and
+  // gives back what it covered.
   if (oldSub) CoveredWindowKeeper::Replace(*area, oldSub, sub);
   CloseOpen();
   TheWindow() = w;
   w->Load(openFileName, outFileName, ratingOnly);
-  if (normal) {
-    sub->setGeometry(*normal);
-    sub->show();
-  } else {
-    ShowMaximizedWithNormalSize(*sub, QSize(kRestoredWidthTwips, kRestoredHeightTwips) / kTwipsPerPixel);
-  }
+  ShowMaximizedWithNormalSize(*sub, QSize(kRestoredWidthTwips, kRestoredHeightTwips) / kTwipsPerPixel);
   area->setActiveSubWindow(sub);
-  // (Activated over a maximised window, the area maximises it.)
-  if (normal && sub->isMaximized()) {
-    sub->showNormal();
-    sub->setGeometry(*normal);
-  }
   QCoreApplication::processEvents();
   // The opener shows the erosion tab when the run offers it.
   if (!ratingOnly && TheWindow() == w) w->mnuGraph_Click(1);
