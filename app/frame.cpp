@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "app/about_text.h"
 #include "app/command_line.h"
@@ -122,6 +123,14 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   mdi_->setObjectName("mdiArea");
   setCentralWidget(mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, &Frame::OnSubWindowActivated);
+  // Every child that comes up over others gives them back when it goes.
+  covered_ = std::make_unique<CoveredWindowKeeper>(*mdi_);
+  // Once a window has gone the menu bar is that of the active child, or the
+  // frame's own when none is left (a closing child may have put its menus
+  // there as it went).
+  covered_->SetAfterRestore([this] {
+    if (!running_) OnSubWindowActivated(mdi_->activeSubWindow());
+  });
   // The data model unloads and hides windows by their form names; the home
   // screen stays loaded whatever it asks.
   auto childNamed = [this](const std::string& form) -> QMdiSubWindow* {
@@ -153,6 +162,7 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
 }
 
 Frame::~Frame() {
+  covered_.reset();
   // Destroying a frame that is still on screen hides its children, and the
   // MDI area then reports activations to a frame already half gone.
   disconnect(mdi_, nullptr, this, nullptr);
@@ -828,6 +838,7 @@ ProgressWindow* Frame::LoadProgressWindow() {
   sub->setWidget(w);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowFlags(Qt::SubWindow | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  sub->setProperty(kCoversNothing, true);
   mdi_->addSubWindow(sub);
   sub->setWindowTitle(w->windowTitle());
   sub->setGeometry(Px(l.left), std::max(0, Px(l.top)), Px(l.width), Px(l.height));
@@ -892,12 +903,17 @@ void Frame::SetHomeCaption(const QString& caption) {
 void Frame::SetRunning(bool running) {
   // Unless the command asks for another, the active window is active again
   // when it ends.
-  if (running) activateAfterRun_ = mdi_->currentSubWindow();
+  if (running) {
+    activateAfterRun_ = mdi_->currentSubWindow();
+    beforeRun_ = WindowSnapshot(*mdi_);
+  }
   running_ = running;
   menuBar()->setEnabled(!running);
   for (QMdiSubWindow* sub : mdi_->subWindowList())
     if (sub != progressSub_) sub->setEnabled(!running);
   if (running) return;
+  // The windows the command covered are back as they were.
+  std::exchange(beforeRun_, {}).Restore(*mdi_, false);
   // The window the command last asked to show becomes active now; failing
   // that (it went, or it was hidden) the menu bar shows the frame's menus.
   QMdiSubWindow* wanted = activateAfterRun_;

@@ -14,6 +14,7 @@
 #include "app/project_dialogs.h"
 #include "app/project_dirs.h"
 #include "app/recent_projects.h"
+#include "common/gui/covered_windows.h"
 #include "common/gui/shell.h"
 #include "project/project.h"
 
@@ -168,6 +169,9 @@ class Frame : public QMainWindow, public Shell {
   bool progressCancelled_ = false;
   bool running_ = false;
   QPointer<QMdiSubWindow> activateAfterRun_;
+  // The children as a command found them, given back when it ends.
+  WindowSnapshot beforeRun_;
+  std::unique_ptr<CoveredWindowKeeper> covered_;
 };
 
 // The frame of the running program.

@@ -14,6 +14,7 @@
 #include "app/layout.h"
 #include "app/messages.h"
 #include "common/gui/mdi_arrange.h"
+#include "common/gui/window_helpers.h"
 
 namespace quelda {
 
@@ -170,22 +171,9 @@ void HomeScreen::BuildMenus() {
   mnuCascade = item(windows, "&Cascade", "mnuCascade");
   connect(mnuTile, &QAction::triggered, this, [this] { TileSubWindows(*frame_.mdiArea(), TileDirection::Grid); });
   connect(mnuCascade, &QAction::triggered, this, [this] { CascadeSubWindows(*frame_.mdiArea()); });
-  mnuWindowsArray[0] = windows->addSeparator();
+  // Only the window's own entry stays ticked; the frame ticks it.
+  AddWindowsEntries(*windows, this, mnuWindowsArray, 1);
   mnuWindowsArray[0]->setVisible(false);
-  const char* entries[] = {"&Input Interface", "&Summary Table", "&Graphics", "Te&xt Editor",
-                           "Su&mmary Graphics"};
-  for (int i = 1; i <= 5; ++i) {
-    QAction* a = windows->addAction(entries[i - 1]);
-    a->setObjectName(QStringLiteral("mnuWindowsArray%1").arg(i));
-    a->setCheckable(true);
-    a->setVisible(false);
-    connect(a, &QAction::triggered, this, [this, i, a] {
-      // Only the window's own entry stays ticked; the frame ticks it.
-      a->setChecked(i == 1);
-      frame_.RaiseScreen(i);
-    });
-    mnuWindowsArray[i] = a;
-  }
 
   QMenu* help = menu("&Help", "mnuHelp");
   mnuContents = item(help, "&Contents", "mnuContents");

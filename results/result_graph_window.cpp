@@ -274,18 +274,9 @@ void ResultGraphWindow::BuildMenus() {
     if (Shell* s = CurrentShell(); s && s->MdiArea()) TileSubWindows(*s->MdiArea(), TileDirection::Grid);
   })->setObjectName("mnuTile");
   windows->addAction("&Cascade", this, &ResultGraphWindow::mnuCascade_Click)->setObjectName("mnuCascade");
-  const char* names[6] = {"-", "&Input Interface", "&Summary Table", "&Graphics", "Te&xt Editor",
-                          "Su&mmary Graphics"};
-  mnuWindowsArray_[0] = windows->addSeparator();
+  // Choosing an entry leaves only this window's own entry ticked.
+  AddWindowsEntries(*windows, this, mnuWindowsArray_, 3);
   mnuWindowsArray_[0]->setVisible(false);
-  for (int n = 1; n <= 5; ++n) {
-    QAction* a = windows->addAction(names[n], this, [n] {
-      if (Shell* s = CurrentShell()) s->RaiseScreen(n);
-    });
-    a->setCheckable(true);
-    a->setVisible(false);
-    mnuWindowsArray_[n] = a;
-  }
 
   auto* help = new QMenu("&Help", this);
   help->setObjectName("mnuHelp");
@@ -556,8 +547,9 @@ void ResultGraphWindow::CanvasDoubleClick() {
     RunCommand("plot.colors", this, "The graph colour window");
     return;
   }
+  // The colour window hides this one once it is up (and has recorded it
+  // as it is, to give it back so).
   const QString open = model_.openFileName, out = model_.outFileName;
-  if (QMdiSubWindow* sub = SubWindow()) sub->hide();
   RunCommand("plot.colors", this, "The graph colour window", {"frmOutputGraph", open, out});
 }
 

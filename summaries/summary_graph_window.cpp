@@ -282,10 +282,9 @@ SummaryGraphWindow* ShowSummaryGraph(Project& project) {
     if (s && s->MdiArea()) {
       QMdiSubWindow* sub = s->MdiArea()->addSubWindow(w);
       sub->setAttribute(Qt::WA_DeleteOnClose);
-      sub->showMaximized();
+      ShowMaximizedWithNormalSize(*sub, StandardChildSize(project.childWidth, project.childHeight));
     } else {
-      w->resize(Px(project.childWidth > 0 ? project.childWidth : 8450),
-                Px(project.childHeight > 0 ? project.childHeight : 7200));
+      w->resize(StandardChildSize(project.childWidth, project.childHeight));
     }
   }
   if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {

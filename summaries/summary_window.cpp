@@ -516,9 +516,10 @@ void SummaryTableWindow::ChooseLine(Grid g, int line) {
   const int lineKey = line + 1000 * static_cast<int>(g);
   if (lineKey != lastSelectedLine_) {
     GetFileToOpen();
-    // A graph window of another run is closed, to be opened afresh.
+    // A graph window of another run is closed, to be opened afresh; after a
+    // run the open one stays, and the run commands redraw it.
     if (kind_ == TableKind::Dam) {
-      if (Shell* s = CurrentShell(); s && s->ChildWindow(3)) s->ChildWindow(3)->close();
+      if (Shell* s = CurrentShell(); s && s->ChildWindow(3) && !choosingRunEntry_) s->ChildWindow(3)->close();
     } else {
       RunIfPresent("spillwaygraph.close", this);
     }
@@ -653,7 +654,7 @@ void SummaryTableWindow::ViewAux(int n) {
     QMdiSubWindow* sub = s->MdiArea()->addSubWindow(aux);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     aux->Load();
-    sub->showMaximized();
+    ShowMaximizedWithNormalSize(*sub, StandardChildSize(project_.childWidth, project_.childHeight));
     s->MdiArea()->setActiveSubWindow(sub);
     s->ShowMenusOf(aux);
   } else {
@@ -859,10 +860,10 @@ SummaryTableWindow* ShowSummaryTable(Project& project) {
       QMdiSubWindow* sub = s->MdiArea()->addSubWindow(w);
       sub->setAttribute(Qt::WA_DeleteOnClose);
       w->Load();
-      sub->showMaximized();
+      ShowMaximizedWithNormalSize(*sub, StandardChildSize(project.childWidth, project.childHeight));
     } else {
       w->Load();
-      w->resize(Px(8450), Px(7200));
+      w->resize(StandardChildSize(project.childWidth, project.childHeight));
     }
   }
   if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
@@ -999,10 +1000,12 @@ void SummaryTableWindow::ModifyTable(int index) {
   for (std::size_t k = 0; k < lines.size(); ++k) {
     if (entries_[static_cast<std::size_t>(lines[k])].name != name) continue;
     const int line = static_cast<int>(k);
+    choosingRunEntry_ = true;
     if (ByColumn())
       ClickCell(shown_, line + 1, 0);
     else
       ClickCell(shown_, 0, line + 1);
+    choosingRunEntry_ = false;
     break;
   }
 }

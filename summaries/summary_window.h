@@ -165,6 +165,8 @@ class SummaryTableWindow : public QWidget, public MenuOwner {
   int spillway_ = 0;
   int totalEntries_ = 0;
   int lastSelectedLine_ = -1;
+  // ModifyTable is choosing the entry a run has just made.
+  bool choosingRunEntry_ = false;
   bool internalErosion_ = false;
   bool registered_ = false;
   bool exiting_ = false;

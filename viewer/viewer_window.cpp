@@ -133,8 +133,7 @@ std::string CrLfBytes(const QString& shown) {
 ViewerWindow::ViewerWindow(Project& project, QWidget* parent) : QWidget(parent), project_(project) {
   setObjectName("frmEditor");
   setWindowTitle(kUntitledCaption);
-  resize(Px(project_.childWidth > 0 ? project_.childWidth : 8450),
-         Px(project_.childHeight > 0 ? project_.childHeight : 7200));
+  resize(StandardChildSize(project_.childWidth, project_.childHeight));
   tbEditor_ = new QTabWidget(this);
   tbEditor_->setObjectName("tbEditor");
   tbEditor_->setUsesScrollButtons(false);

@@ -20,6 +20,7 @@
 #include "common/gui/installation.h"
 #include "common/gui/mdi_arrange.h"
 #include "common/gui/shell.h"
+#include "common/gui/twips.h"
 
 namespace quelda {
 
@@ -46,6 +47,15 @@ void ActivateSubWindow(QMdiArea& area, QMdiSubWindow* sub) {
   area.setActiveSubWindow(sub);
   if (fixed && maximising) area.setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
   if (fixed && sub->isMaximized()) sub->setWindowState(sub->windowState() & ~Qt::WindowMaximized);
+}
+
+QSize StandardChildSize(int widthTwips, int heightTwips) {
+  return QSize(Px(widthTwips > 0 ? widthTwips : 8450), Px(heightTwips > 0 ? heightTwips : 7200));
+}
+
+void ShowMaximizedWithNormalSize(QMdiSubWindow& sub, QSize normal) {
+  if (!sub.isMaximized()) sub.setGeometry(QRect(QPoint(0, 0), normal.expandedTo(sub.minimumSize())));
+  sub.showMaximized();
 }
 
 void ClearGrid(DataGrid& grid) {

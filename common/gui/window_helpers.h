@@ -31,6 +31,14 @@ void CenterForm(QWidget& form);
 // in its normal state instead, and the maximised window keeps its state.
 void ActivateSubWindow(QMdiArea& area, QMdiSubWindow* sub);
 
+// The standard size of a child window: the project's `childWidth` x
+// `childHeight` twips, 8450 x 7200 where those are not set.
+QSize StandardChildSize(int widthTwips, int heightTwips);
+
+// Shows `sub` maximised; restored, it comes back at the area's top left
+// with the size `normal` (without one it would be as small as a title bar).
+void ShowMaximizedWithNormalSize(QMdiSubWindow& sub, QSize normal);
+
 // Empties every data cell (the header rows and columns keep their texts) and
 // makes the first data cell current.
 void ClearGrid(DataGrid& grid);

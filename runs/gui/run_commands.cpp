@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <functional>
+#include <set>
+#include <string>
 
 #include "common/gui/installation.h"
 #include "common/gui/messages.h"
@@ -207,6 +210,18 @@ void RegisterRunCommands() {
     RunCommandWith(parent, [](GuiRunContext& c) {
       // The decks are read by the program itself: not an edit.
       ChangeTracker::Suspend quiet(CurrentShell()->changes());
+      // Reading the decks unloads the input windows; the windows that show
+      // runs (summaries, result graphs, the viewer, the error table) stay.
+      struct KeepRunWindows {
+        Project& p;
+        const std::function<void(const std::string&)> unload = p.windows.unload;
+        ~KeepRunWindows() { p.windows.unload = unload; }
+      } keep{c.project()};
+      c.project().windows.unload = [unload = keep.unload](const std::string& form) {
+        static const std::set<std::string> kept = {"frmSummaryTable", "frmOutputGraph", "frmSummaryGraphics",
+                                                   "frmEditor",       "frmErrorTable",  "frmUpdateColors"};
+        if (unload && !kept.count(form)) unload(form);
+      };
       ConvertAll(c);
     });
   });
