@@ -51,9 +51,11 @@ double MemoryLimitBytes(long long megabytes);
 // each kept to the 82 characters a record and its line end can use, while
 // the lines' records stay within `limit` bytes: a job of a few thousand lines
 // takes well under a megabyte, but a file of gigabytes (or one that never
-// ends) would outgrow any memory. Unreadable: the file cannot be read (or is
-// a folder); TooLarge: reading stopped at the limit, `lines` holding what was
-// read.
+// ends) would outgrow any memory. The lines are counted before any is kept,
+// so that a job too large is refused before its lines take memory.
+// Unreadable: the file cannot be read (or is a folder); TooLarge: the file
+// or its lines would pass the limit (`lines` then holds none, or what was
+// read of a file that grew since it was counted).
 enum class JobRead { Ok, Unreadable, TooLarge };
 JobRead ReadJobLines(const std::string& path, std::vector<std::string>& lines, double limit);
 
