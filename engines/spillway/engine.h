@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "memory_limit.h"
 #include "state.h"
 
 namespace spill {
 
-// Entry point of MarloSim: argument 1 is the job file path. Exit status 0 on
+// Entry point of MarloSim: argument 1 is the job file path; "--memory-mb N"
+// after it sets the memory limit (the environment variable is then not
+// read). Exit status 0 on
 // every end the engine controls, every diagnosed input error included; 1
 // when a number field of the job cannot be read (its error line ends the
 // report, the reason is on the standard error), an output cannot be written
@@ -18,8 +21,9 @@ namespace spill {
 int Vosk(int argc, char** argv);
 
 // One run on a job file with a fresh state (Vosk without the console): the
-// result is the exit status.
-int RunJob(SpillState& st, const std::string& jobPath);
+// result is the exit status. `memoryOption`: the value of --memory-mb, or
+// null to read the environment variable.
+int RunJob(SpillState& st, const std::string& jobPath, const char* memoryOption = nullptr);
 
 // Run date and time texts (MM/DD/YYYY, HH:MM:SS) of a point in time.
 void StampRun(SpillState& st, long long unixSeconds);
@@ -35,16 +39,10 @@ std::optional<std::string> OutputNamingJob(const std::string& jobPath);
 // Opens the job and output files, pre-scans and allocates. False when the
 // job file cannot be read (nothing has been created then). Throws
 // SpillMemoryError, with the report opened and empty, when the job's records
-// and tables would take more than MemoryLimitBytes.
-bool FileOpen(SpillState& st, const std::string& jobPath);
+// and tables would take more than MemoryLimitBytes of the limit
+// (memory_limit.h: `memoryOption`, or the environment variable when null).
+bool FileOpen(SpillState& st, const std::string& jobPath, const char* memoryOption = nullptr);
 
-// Memory the engine may take for a job's records and tables: the value of
-// QUELDA_SPILL_MEMORY_MB in megabytes (`value`, the variable's text or
-// null), 1024 MB when it is not set. A value that is not a whole number of
-// at least 1 leaves the default and puts a line saying so in `note`.
-inline constexpr const char* kMemoryLimitVariable = "QUELDA_SPILL_MEMORY_MB";
-inline constexpr long long kDefaultMemoryLimitMB = 1024;
-long long MemoryLimitMB(const char* value, std::string* note = nullptr);
 double MemoryLimitBytes(long long megabytes);
 
 // Reads a job file's lines (ends at LF; a CR before it stays on the line),

@@ -154,22 +154,6 @@ Extents PreScan(const std::vector<std::string>& lines) {
     return e;
 }
 
-long long MemoryLimitMB(const char* value, std::string* note) {
-    if (value == nullptr) return kDefaultMemoryLimitMB;
-    const std::string text(value);
-    long long mb = 0;
-    bool whole = !text.empty() && text.size() <= 12;
-    for (char c : text) {
-        if (c < '0' || c > '9') whole = false;
-        if (whole) mb = mb * 10 + (c - '0');
-    }
-    if (whole && mb >= 1) return mb;
-    if (note)
-        *note = std::string(kMemoryLimitVariable) + "=" + text + " is not a whole number of at least 1; the limit stays " +
-                std::to_string(kDefaultMemoryLimitMB) + " MB.";
-    return kDefaultMemoryLimitMB;
-}
-
 double MemoryLimitBytes(long long megabytes) { return static_cast<double>(megabytes) * 1024.0 * 1024.0; }
 
 double RecordBytes(std::size_t lines) {
@@ -284,12 +268,14 @@ std::optional<std::string> OutputNamingJob(const std::string& jobPath) {
     return quelda::engine::OutputNamingInput(path, outputs);
 }
 
-bool FileOpen(SpillState& st, const std::string& jobPath) {
+bool FileOpen(SpillState& st, const std::string& jobPath, const char* memoryOption) {
     st.sw.itsw = 0;
     const std::string path = trimmedJobPath(jobPath);
     if (path.empty()) return false;
     std::string note;
-    const long long limitMB = MemoryLimitMB(std::getenv(kMemoryLimitVariable), &note);
+    const std::string optionName = std::string(kMemoryLimitOption) + " ";
+    const long long limitMB = memoryOption ? MemoryLimitMB(memoryOption, &note, optionName.c_str())
+                                           : MemoryLimitMB(std::getenv(kMemoryLimitVariable), &note);
     if (!note.empty()) std::fprintf(stderr, "MarloSim: %s\n", note.c_str());
     const double limit = MemoryLimitBytes(limitMB);
     const JobRead read = ReadJobLines(path, st.io.jobLines, limit);

@@ -164,7 +164,8 @@ TEST(SpillMemory, EveryShapeStaysWithinItsEstimate) {
         ASSERT_TRUE(computed(r.report)) << dump(r.report);
         EXPECT_LE(static_cast<double>(r.peak), estimate + kAllowance)
             << "peak " << r.peak / kMB << " MB, estimate " << estimate / kMB << " MB";
-        // The largest job the screens write runs at the default limit.
+        // Each runs at the default limit, the largest job the screens write
+        // among them.
         EXPECT_LE(estimate, spill::MemoryLimitBytes(spill::kDefaultMemoryLimitMB));
     }
 }
