@@ -57,13 +57,16 @@ double MemoryLimitBytes(long long megabytes);
 enum class JobRead { Ok, Unreadable, TooLarge };
 JobRead ReadJobLines(const std::string& path, std::vector<std::string>& lines, double limit);
 
-// Bytes the tables sized from these extents take once allocated (an
-// estimate in the same terms as AllocateTables; a double, so that no job can
-// overflow it), and the bytes the job's records take (each line kept as an
-// 80-column record and again as its scratch copy).
+// The most bytes a run takes for its tables sized from these extents: the
+// tables of AllocateTables, what each pass adds (its working tables, the
+// eroded surface, the room of its layers, LayerRoomBytes); a double, so that
+// no job can overflow it. And the most the job's lines take: each kept as an
+// 80-column record and again as its scratch copy, and, for a line of a
+// hydrograph table, its values in the hydrograph tables.
 double TableBytes(const Extents& e);
 double RecordBytes(std::size_t lines);
-// Both together: what a job of `lines` lines sized to `e` needs to run.
+// Both together: what a job of `lines` lines sized to `e` takes at most (an
+// upper bound, short of a small fixed allowance for the run's buffers).
 double JobBytes(const Extents& e, std::size_t lines);
 
 // Allocates and clears the sized tables from st.ext.
