@@ -1,13 +1,17 @@
 #include "runs/spillway_phase.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "common/text.h"
+#include "engines/spillway/memory_limit.h"
 #include "project/project.h"
 #include "project/run_index.h"
 #include "runs/housekeeping.h"
@@ -61,6 +65,17 @@ std::string spillway_messages::NoSampleSummary(int spillway) {
 namespace {
 
 constexpr const char* kSpillwayEngine = "MarloSim";
+
+// The engine's memory limit as the run takes it: a bad setting of the
+// variable is said once for the run, and each engine is given the limit
+// that stands instead, so that none says it again.
+std::vector<std::string> EngineOptionsOfRun() {
+  std::string note;
+  const long long limit = spill::MemoryLimitMB(std::getenv(spill::kMemoryLimitVariable), &note);
+  if (note.empty()) return {};
+  std::fprintf(stderr, "%s: %s\n", kSpillwayEngine, note.c_str());
+  return {spill::kMemoryLimitOption, std::to_string(limit)};
+}
 
 RunIcon IconOf(SamplingIcon icon) {
   switch (icon) {
@@ -129,8 +144,10 @@ void RemoveIfPresent(const std::string& path) {
 class SampleRun : public OrderedTask {
  public:
   // An empty job path: the sample has no job (nothing to run).
-  SampleRun(RunContext& c, const DeckRun& run, std::string job, int n, RoutedSource routed = {})
-      : c_(c), run_(run), job_(std::move(job)), n_(n), folder_(c.project().projectFolder), routed_(std::move(routed)) {}
+  SampleRun(RunContext& c, const DeckRun& run, std::string job, int n, RoutedSource routed = {},
+            std::vector<std::string> engineOptions = {})
+      : c_(c), run_(run), job_(std::move(job)), n_(n), folder_(c.project().projectFolder), routed_(std::move(routed)),
+        engineOptions_(std::move(engineOptions)) {}
 
   void Begin() override {
     if (job_.empty() || !InsideProject(folder_, job_)) return;
@@ -232,7 +249,9 @@ class SampleRun : public OrderedTask {
     const std::string name = fs::path(input).stem().string();
     for (int k = 1; k <= 6; ++k) RemoveIfPresent((fs::path(workingDir) / (name + ".DG" + std::to_string(k))).string());
     input_ = input;
-    engine_ = c_.Start(kSpillwayEngine, {input}, workingDir);
+    std::vector<std::string> args{input};
+    args.insert(args.end(), engineOptions_.begin(), engineOptions_.end());
+    engine_ = c_.Start(kSpillwayEngine, args, workingDir);
   }
 
   // A single job runs in the project folder (its graph-data files are named
@@ -312,6 +331,7 @@ class SampleRun : public OrderedTask {
   int n_;
   std::string folder_;
   RoutedSource routed_;
+  std::vector<std::string> engineOptions_;
   std::vector<AlternativeJob> alternatives_;
   std::size_t next_ = 0;
   OlderJobOptions options_;
@@ -374,6 +394,7 @@ RunEnd RunSpillwayPhase(RunContext& c, const DeckRun& run, bool displayProgress)
     return it->second;
   };
   const std::string runFolder = run.names.RunFolder();
+  const std::vector<std::string> engineOptions = EngineOptionsOfRun();
   for (int n = 1; n <= 3; ++n) {
     std::error_code ec;
     const std::string jobFile = run.names.SpillwayJobFile(n);
@@ -394,8 +415,8 @@ RunEnd RunSpillwayPhase(RunContext& c, const DeckRun& run, bool displayProgress)
       for (int i = 0; i < samples.sampleCount; ++i) {
         sampleNames.push_back(request.jobPrefix + "_" + std::to_string(i));
         const std::string job = (fs::path(runFolder) / (sampleNames.back() + ".P2D")).string();
-        tasks.push_back(
-            std::make_unique<SampleRun>(c, run, fs::is_regular_file(job, ec) ? job : std::string(), n, routed));
+        tasks.push_back(std::make_unique<SampleRun>(c, run, fs::is_regular_file(job, ec) ? job : std::string(), n,
+                                                    routed, engineOptions));
       }
       const RunEnd end = RunTasksInOrder(c, tasks, c.Jobs(), [&](std::size_t i) {
         MoveGraphFiles(p.projectFolder, sampleNames[i], runFolder);

@@ -15,8 +15,10 @@
 //     each entered as the run "<job name>\<letter>" (a missing summary warns
 //     and stops the remaining alternatives);
 //   - any other job runs once; its summary stays beside it.
-// MarloSim runs from the installation folder with the job path as its one
-// argument. A single job runs in the project folder, where the engine
+// MarloSim runs from the installation folder with the job path as its
+// argument; a QUELDA_SPILL_MEMORY_MB the engine would not take is said once
+// for the run (on the standard error), and the engines of the phase are
+// given the limit that stands instead (--memory-mb). A single job runs in the project folder, where the engine
 // appends to its graph-data files <job name>.DG1-.DG6 (stale ones are
 // deleted before the run; DG1, 2, 4, 5 and 6 are moved beside the job
 // afterwards); alternatives run in their own alternatives folder, so the

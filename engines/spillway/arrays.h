@@ -122,4 +122,62 @@ private:
     bool allocated_ = false;
 };
 
+// Rows of different lengths, entry j (1..length(i)) of row i (1..rows()),
+// kept one after another: storage for rows whose lengths are known only
+// when they are built, without the room a rectangle would keep for the
+// longest of them. Built row by row (clear, then startRow and add).
+template <class T>
+class Rows {
+public:
+    Rows() = default;
+    explicit Rows(const char* name) : name_(name) {}
+
+    // Empties the table and makes room for `rows` rows of `entries` entries
+    // in all; nothing is allocated while that room lasts.
+    void clear(long rows, long entries) {
+        release();
+        start_.reserve(static_cast<std::size_t>(rows < 0 ? 0 : rows) + 1);
+        data_.reserve(static_cast<std::size_t>(entries < 0 ? 0 : entries));
+        start_.push_back(0);
+    }
+    void release() {
+        data_.clear();
+        data_.shrink_to_fit();
+        start_.clear();
+        start_.shrink_to_fit();
+    }
+    // Opens the next row, then its entries one after another.
+    void startRow() { start_.push_back(start_.back()); }
+    void add(const T& v) {
+        data_.push_back(v);
+        start_.back() += 1;
+    }
+
+    long rows() const { return start_.empty() ? 0 : static_cast<long>(start_.size()) - 1; }
+    long length(long i) const {
+        if (i < 1 || i > rows()) throw SpillBoundsError(name_, i, 1, rows());
+        return start_[static_cast<std::size_t>(i)] - start_[static_cast<std::size_t>(i - 1)];
+    }
+
+    T& operator()(long j, long i) { return data_[at(j, i)]; }
+    const T& operator()(long j, long i) const { return data_[at(j, i)]; }
+
+    // Bytes the table takes for `rows` rows of `entries` entries in all.
+    static double bytesFor(double rows, double entries) {
+        return sizeof(T) * entries + sizeof(long) * (rows + 1) + 32.0;
+    }
+
+    const char* name() const { return name_; }
+
+private:
+    std::size_t at(long j, long i) const {
+        const long n = length(i);
+        if (j < 1 || j > n) throw SpillBoundsError(name_, j, 1, n);
+        return static_cast<std::size_t>(start_[static_cast<std::size_t>(i - 1)] + j - 1);
+    }
+    const char* name_ = "table";
+    std::vector<T> data_;
+    std::vector<long> start_;
+};
+
 }  // namespace spill

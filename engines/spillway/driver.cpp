@@ -55,7 +55,7 @@ void closeOutputs(SpillState& st) {
 
 }  // namespace
 
-int RunJob(SpillState& st, const std::string& jobPath) {
+int RunJob(SpillState& st, const std::string& jobPath, const char* memoryOption) {
     try {
         // Checked before anything is opened or removed: the run would
         // otherwise write over (or delete) its own job.
@@ -66,7 +66,7 @@ int RunJob(SpillState& st, const std::string& jobPath) {
                          clash->c_str());
             return 0;
         }
-        if (!FileOpen(st, jobPath)) {
+        if (!FileOpen(st, jobPath, memoryOption)) {
             std::fputs("STOP Program Terminated - Specified Input File not found.\n", stderr);
             return 0;
         }
@@ -102,7 +102,8 @@ int RunJob(SpillState& st, const std::string& jobPath) {
 int Vosk(int argc, char** argv) {
     SpillState st;
     StampRun(st, static_cast<long long>(std::time(nullptr)));
-    return RunJob(st, argc > 1 ? std::string(argv[1]) : std::string());
+    const char* memoryOption = argc > 3 && std::string(argv[2]) == kMemoryLimitOption ? argv[3] : nullptr;
+    return RunJob(st, argc > 1 ? std::string(argv[1]) : std::string(), memoryOption);
 }
 
 }  // namespace spill

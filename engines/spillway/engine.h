@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "memory_limit.h"
 #include "state.h"
 
 namespace spill {
 
-// Entry point of MarloSim: argument 1 is the job file path. Exit status 0 on
+// Entry point of MarloSim: argument 1 is the job file path; "--memory-mb N"
+// after it sets the memory limit (the environment variable is then not
+// read). Exit status 0 on
 // every end the engine controls, every diagnosed input error included; 1
 // when a number field of the job cannot be read (its error line ends the
 // report, the reason is on the standard error), an output cannot be written
@@ -18,8 +21,9 @@ namespace spill {
 int Vosk(int argc, char** argv);
 
 // One run on a job file with a fresh state (Vosk without the console): the
-// result is the exit status.
-int RunJob(SpillState& st, const std::string& jobPath);
+// result is the exit status. `memoryOption`: the value of --memory-mb, or
+// null to read the environment variable.
+int RunJob(SpillState& st, const std::string& jobPath, const char* memoryOption = nullptr);
 
 // Run date and time texts (MM/DD/YYYY, HH:MM:SS) of a point in time.
 void StampRun(SpillState& st, long long unixSeconds);
@@ -35,35 +39,34 @@ std::optional<std::string> OutputNamingJob(const std::string& jobPath);
 // Opens the job and output files, pre-scans and allocates. False when the
 // job file cannot be read (nothing has been created then). Throws
 // SpillMemoryError, with the report opened and empty, when the job's records
-// and tables would take more than MemoryLimitBytes.
-bool FileOpen(SpillState& st, const std::string& jobPath);
+// and tables would take more than MemoryLimitBytes of the limit
+// (memory_limit.h: `memoryOption`, or the environment variable when null).
+bool FileOpen(SpillState& st, const std::string& jobPath, const char* memoryOption = nullptr);
 
-// Memory the engine may take for a job's records and tables: the value of
-// QUELDA_SPILL_MEMORY_MB in megabytes (`value`, the variable's text or
-// null), 1024 MB when it is not set. A value that is not a whole number of
-// at least 1 leaves the default and puts a line saying so in `note`.
-inline constexpr const char* kMemoryLimitVariable = "QUELDA_SPILL_MEMORY_MB";
-inline constexpr long long kDefaultMemoryLimitMB = 1024;
-long long MemoryLimitMB(const char* value, std::string* note = nullptr);
 double MemoryLimitBytes(long long megabytes);
 
 // Reads a job file's lines (ends at LF; a CR before it stays on the line),
 // each kept to the 82 characters a record and its line end can use, while
 // the lines' records stay within `limit` bytes: a job of a few thousand lines
 // takes well under a megabyte, but a file of gigabytes (or one that never
-// ends) would outgrow any memory. Unreadable: the file cannot be read (or is
-// a folder); TooLarge: reading stopped at the limit, `lines` holding what was
-// read.
+// ends) would outgrow any memory. The lines are counted before any is kept,
+// so that a job too large is refused before its lines take memory.
+// Unreadable: the file cannot be read (or is a folder); TooLarge: the file
+// or its lines would pass the limit (`lines` then holds none, or what was
+// read of a file that grew since it was counted).
 enum class JobRead { Ok, Unreadable, TooLarge };
 JobRead ReadJobLines(const std::string& path, std::vector<std::string>& lines, double limit);
 
-// Bytes the tables sized from these extents take once allocated (an
-// estimate in the same terms as AllocateTables; a double, so that no job can
-// overflow it), and the bytes the job's records take (each line kept as an
-// 80-column record and again as its scratch copy).
+// The most bytes a run takes for its tables sized from these extents: the
+// tables of AllocateTables, what each pass adds (its working tables, the
+// eroded surface, the room of its layers, LayerRoomBytes); a double, so that
+// no job can overflow it. And the most the job's lines take: each kept as an
+// 80-column record and again as its scratch copy, and, for a line of a
+// hydrograph table, its values in the hydrograph tables.
 double TableBytes(const Extents& e);
 double RecordBytes(std::size_t lines);
-// Both together: what a job of `lines` lines sized to `e` needs to run.
+// Both together: what a job of `lines` lines sized to `e` takes at most (an
+// upper bound, short of a small fixed allowance for the run's buffers).
 double JobBytes(const Extents& e, std::size_t lines);
 
 // Allocates and clears the sized tables from st.ext.

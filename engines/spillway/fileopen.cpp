@@ -11,6 +11,7 @@
 
 #include "engine.h"
 #include "engines/common/own_outputs.h"
+#include "geoadj.h"
 #include "graphs.h"
 #include "records.h"
 
@@ -27,42 +28,69 @@ bool has(const std::string& rec, const char* word) {
     return rec.substr(0, 10).find(word) != std::string::npos;
 }
 
-}  // namespace
-
-JobRead ReadJobLines(const std::string& path, std::vector<std::string>& lines, double limit) {
-    struct stat sb {};
-    if (::stat(path.c_str(), &sb) != 0 || S_ISDIR(sb.st_mode)) return JobRead::Unreadable;
+// Reads the file's bytes in blocks through `take`, while the file stays
+// within `limit` bytes. Unreadable: the file cannot be read; TooLarge: it
+// is larger than the limit (a file without end is read no further).
+template <class Take>
+JobRead readBlocks(const std::string& path, double limit, Take take) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return JobRead::Unreadable;
-    lines.clear();
-    // Columns past 80 are never read; 82 characters keep a CR LF end
-    // recognisable, so the record is the one the whole line would give.
-    constexpr std::size_t kKeep = 82;
-    std::string current;
-    bool open = false;  // characters after the last line end
     std::vector<char> buf(1 << 16);
     double total = 0.0;
     while (in) {
         in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
         const auto got = static_cast<std::size_t>(in.gcount());
-        // A file larger than the limit is refused whatever its lines: a
-        // line without end (a device that never ends) is read no further.
         total += static_cast<double>(got);
         if (total > limit) return JobRead::TooLarge;
-        for (std::size_t k = 0; k < got; ++k) {
-            const char c = buf[k];
+        if (!take(buf.data(), got)) return JobRead::TooLarge;
+    }
+    return in.bad() ? JobRead::Unreadable : JobRead::Ok;
+}
+
+}  // namespace
+
+JobRead ReadJobLines(const std::string& path, std::vector<std::string>& lines, double limit) {
+    struct stat sb {};
+    if (::stat(path.c_str(), &sb) != 0 || S_ISDIR(sb.st_mode)) return JobRead::Unreadable;
+    lines.clear();
+    // First the lines are counted, nothing kept: a job whose lines alone
+    // would pass the limit is refused before anything is allocated for it.
+    std::size_t count = 0;
+    bool open = false;  // characters after the last line end
+    JobRead read = readBlocks(path, limit, [&](const char* b, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            open = b[k] != '\n';
+            if (!open) ++count;
+        }
+        return RecordBytes(count) <= limit;
+    });
+    if (open) ++count;
+    if (read == JobRead::Ok && RecordBytes(count) > limit) read = JobRead::TooLarge;
+    if (read != JobRead::Ok) return read;
+    // Columns past 80 are never read; 82 characters keep a CR LF end
+    // recognisable, so the record is the one the whole line would give. A
+    // file that changed since it was counted is still read no further than
+    // the limit.
+    constexpr std::size_t kKeep = 82;
+    lines.reserve(count);
+    std::string current;
+    open = false;
+    read = readBlocks(path, limit, [&](const char* b, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const char c = b[k];
             if (c == '\n') {
                 lines.push_back(current);
                 current.clear();
                 open = false;
-                if (RecordBytes(lines.size()) > limit) return JobRead::TooLarge;
+                if (RecordBytes(lines.size()) > limit) return false;
             } else {
                 open = true;
                 if (current.size() < kKeep) current += c;
             }
         }
-    }
-    if (in.bad()) return JobRead::Unreadable;
+        return true;
+    });
+    if (read != JobRead::Ok) return read;
     if (open) lines.push_back(current);
     return RecordBytes(lines.size()) > limit ? JobRead::TooLarge : JobRead::Ok;
 }
@@ -126,28 +154,17 @@ Extents PreScan(const std::vector<std::string>& lines) {
     return e;
 }
 
-long long MemoryLimitMB(const char* value, std::string* note) {
-    if (value == nullptr) return kDefaultMemoryLimitMB;
-    const std::string text(value);
-    long long mb = 0;
-    bool whole = !text.empty() && text.size() <= 12;
-    for (char c : text) {
-        if (c < '0' || c > '9') whole = false;
-        if (whole) mb = mb * 10 + (c - '0');
-    }
-    if (whole && mb >= 1) return mb;
-    if (note)
-        *note = std::string(kMemoryLimitVariable) + "=" + text + " is not a whole number of at least 1; the limit stays " +
-                std::to_string(kDefaultMemoryLimitMB) + " MB.";
-    return kDefaultMemoryLimitMB;
-}
-
 double MemoryLimitBytes(long long megabytes) { return static_cast<double>(megabytes) * 1024.0 * 1024.0; }
 
 double RecordBytes(std::size_t lines) {
-    // Per line: a string header and the heap block of its 80 columns, twice
-    // (the job's lines and the scratch copy), rounded up.
-    return static_cast<double>(lines) * 256.0;
+    // Per line: the job's line (a string header, twice over while the list
+    // of lines grows, and the heap block of its 80 columns), its scratch
+    // record (header and its 70 columns) and, for a line of a hydrograph
+    // table, its five values in each of the four hydrograph tables.
+    constexpr double kJobLine = 2.0 * sizeof(std::string) + 96.0;
+    constexpr double kScratch = sizeof(ScratchRecord) + 80.0;
+    constexpr double kHydrograph = 4.0 * 5.0 * sizeof(float);
+    return static_cast<double>(lines) * (kJobLine + kScratch + kHydrograph);
 }
 
 double JobBytes(const Extents& e, std::size_t lines) { return RecordBytes(lines) + TableBytes(e); }
@@ -155,42 +172,51 @@ double JobBytes(const Extents& e, std::size_t lines) { return RecordBytes(lines)
 double TableBytes(const Extents& e) {
     // In the terms of AllocateTables: 4 bytes a number; a 30-character text
     // is a string header and its own heap block, a 10-character one fits
-    // the header.
+    // the header. Then what each pass adds: its working tables, the eroded
+    // surface and the room of its layers.
     const double M = e.materialCount, P = e.pointCapacity, S = e.surfaceRowCount;
     const double R = std::max({(M + 2.0) * P, 5.0, static_cast<double>(e.profilePointCount)});
-    const double L = 2.0 * P + 10.0, N = M * (R + S);
+    const double L = 2.0 * P + 10.0, N = M * (R + S), Q = R + S + 10.0;
     const double text10 = sizeof(std::string), text30 = sizeof(std::string) + 48.0;
-    double numbers = M                      // iogm
-                     + 2.0 * P * M          // xgi, ygi
-                     + 2.0 * (R + P) * L    // xg, yg
-                     + 4.0 * R              // xsi, ysi, xesf, yesf
-                     + 6.0 * (R + S + 1.0)  // ciri, cfri, drtri, mcri, xs, ys
-                     + 23.0 * N             // the reach working tables, irid, xfs, yfs
-                     + 6.0 * (M + 2.0)      // nlpnti, densi, piwi, pcii, heii, rdiai
-                     + (R + P)              // idlrpt
-                     + 6.0 * (R + P + 2.0)  // piw, rdia, pcl, dens, hei, nlptsa
-                     + 2.0 * (S + 1.0) + 4.0 * S;  // xsx1, xsx2, cii, cfi, drti, mci
-    return 4.0 * numbers + text10 * (M + 2.0) + text30 * (R + P);
+    const double numbers = M                      // iogm
+                           + 2.0 * P * M          // xgi, ygi
+                           + 4.0 * R              // xsi, ysi, xesf, yesf
+                           + 6.0 * Q              // ciri, cfri, drtri, mcri, xs, ys
+                           + 23.0 * N             // the reach working tables, irid, xfs, yfs
+                           + 6.0 * (M + 2.0)      // nlpnti, densi, piwi, pcii, heii, rdiai
+                           + (R + P)              // idlrpt
+                           + 6.0 * (R + P + 2.0)  // piw, rdia, pcl, dens, hei, nlptsa
+                           + 2.0 * (S + 1.0) + 4.0 * S;  // xsx1, xsx2, cii, cfi, drti, mci
+    // Each table's block and its allocator words.
+    constexpr double kTableWords = 4096.0;
+    const double tables = 4.0 * numbers + text10 * (M + 2.0) + text30 * (R + P) + kTableWords;
+    // A pass: slopes, codes and links of the reaches, the note values (the
+    // pass's copy and the run's, growing), the reach results, the entries of
+    // the unfailed reaches (two numbers each).
+    const double pass = 4.0 * (3.0 * (Q + 2.0) + 3.0 * (Q + 2.0) + 3.0 * Q + 2.0 * (Q + 1.0));
+    // The eroded surface: a running surface of up to N points (or the
+    // profile's), with the stations of a merge, their sort and the merged
+    // points beside it; then the profile and the final surface.
+    const double surface = 32.0 * std::max(N, Q) + 8.0 * Q + 256.0;
+    return tables + pass + surface + LayerRoomBytes(M, P, R, L, Q);
 }
 
 void AllocateTables(SpillState& st) {
     const Extents& e = st.ext;
-    const long M = e.materialCount, P = e.pointCapacity, L = e.layerCapacity, R = e.profileCapacity,
-               S = e.surfaceRowCount, N = e.reachCapacity;
+    const long M = e.materialCount, P = e.pointCapacity, R = e.profileCapacity, S = e.surfaceRowCount,
+               N = e.reachCapacity, Q = e.profileRoom();
     A_Material_Mod& m = st.mat;
     A_Reach_Mod& r = st.reach;
     m.iogm.alloc(M);
     m.xgi.alloc(P, M);
     m.ygi.alloc(P, M);
-    m.xg.alloc(R + P, L);
-    m.yg.alloc(R + P, L);
     for (auto* a : {&r.xsi, &r.ysi, &r.xesf, &r.yesf}) a->alloc(R);
-    // One value per segment of the refined profile, which may gain a point
-    // at every reach end: as long as the profile arrays.
-    for (auto* a : {&r.ciri, &r.cfri, &r.drtri}) a->alloc(R + S + 1);
-    r.mcri.alloc(R + S + 1);
-    r.xs.alloc(R + S + 1);
-    r.ys.alloc(R + S + 1);
+    // The refined profile, one value per segment of it included: room for
+    // every point a pass may reach, so that no pass grows them.
+    for (auto* a : {&r.ciri, &r.cfri, &r.drtri}) a->alloc(Q);
+    r.mcri.alloc(Q);
+    r.xs.alloc(Q);
+    r.ys.alloc(Q);
     for (auto* a : {&r.xnd, &r.ynd, &r.xbg, &r.ybg, &r.xim, &r.ybh, &r.rds, &r.dedbi, &r.dedend, &r.dedcbi})
         a->alloc(N);
     for (auto* a : {&r.ndr, &r.itp1, &r.ihdc, &r.ith}) a->alloc(N);
@@ -201,6 +227,8 @@ void AllocateTables(SpillState& st) {
     m.nlpnti.alloc(M + 2);
     m.layrid.alloc(M + 2, std::string(10, ' '));
     for (auto* a : {&m.densi, &m.piwi, &m.pcii, &m.heii, &m.rdiai}) a->alloc(M + 2);
+    // The layers themselves (xg, yg) are built by each pass; their
+    // per-layer tables start with room for R + P layers.
     m.idlrpt.alloc(R + P);
     m.ecordtb.alloc(R + P, std::string(30, ' '));
     for (auto* a : {&m.piw, &m.rdia, &m.pcl, &m.dens, &m.hei}) a->alloc(R + P + 2);
@@ -240,12 +268,14 @@ std::optional<std::string> OutputNamingJob(const std::string& jobPath) {
     return quelda::engine::OutputNamingInput(path, outputs);
 }
 
-bool FileOpen(SpillState& st, const std::string& jobPath) {
+bool FileOpen(SpillState& st, const std::string& jobPath, const char* memoryOption) {
     st.sw.itsw = 0;
     const std::string path = trimmedJobPath(jobPath);
     if (path.empty()) return false;
     std::string note;
-    const long long limitMB = MemoryLimitMB(std::getenv(kMemoryLimitVariable), &note);
+    const std::string optionName = std::string(kMemoryLimitOption) + " ";
+    const long long limitMB = memoryOption ? MemoryLimitMB(memoryOption, &note, optionName.c_str())
+                                           : MemoryLimitMB(std::getenv(kMemoryLimitVariable), &note);
     if (!note.empty()) std::fprintf(stderr, "MarloSim: %s\n", note.c_str());
     const double limit = MemoryLimitBytes(limitMB);
     const JobRead read = ReadJobLines(path, st.io.jobLines, limit);

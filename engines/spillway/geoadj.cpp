@@ -2,10 +2,13 @@
 // to the constructed surface and the valley floor, split into layers.
 #include "geoadj.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "geometry.h"
+#include "pass.h"
 
 namespace spill {
 
@@ -13,8 +16,64 @@ namespace {
 
 constexpr float kTiny = 0.000001f;
 
+// The bytes the layer work of a pass may take (LayerRoomBytes). The lines of
+// the adjustment are charged as they are allocated, the layers and what the
+// pass keeps for them before they are: a job whose layers would pass the
+// room stops, as one whose tables are too small for it does, before the
+// memory is taken.
+class LayerRoom {
+public:
+    explicit LayerRoom(double room) : room_(room) {}
+    void charge(double bytes) {
+        if (used_ + bytes > room_) throw SpillBoundsError("layer storage", points(used_ + bytes), 1, points(room_));
+        used_ += bytes;
+    }
+    void refund(double bytes) { used_ -= bytes; }
+
+private:
+    // The room told in points of two coordinates.
+    static long points(double bytes) { return static_cast<long>(std::ceil(bytes / 8.0)); }
+    double room_;
+    double used_ = 0.0;
+};
+
+// The room of the adjustment under way; none outside it.
+thread_local LayerRoom* gRoom = nullptr;
+
+// While it lives, the lines of the adjustment are charged to `room`.
+class RoomScope {
+public:
+    explicit RoomScope(LayerRoom& room) { gRoom = &room; }
+    ~RoomScope() { gRoom = nullptr; }
+    RoomScope(const RoomScope&) = delete;
+    RoomScope& operator=(const RoomScope&) = delete;
+};
+
+// Allocator of the adjustment's lines: each block, with the allocator's own
+// words beside it, is charged to the room.
+template <class T>
+struct Charged {
+    using value_type = T;
+    Charged() = default;
+    template <class U>
+    Charged(const Charged<U>&) {}
+    static double cost(std::size_t n) { return static_cast<double>(n * sizeof(T)) + 16.0; }
+    T* allocate(std::size_t n) {
+        if (gRoom) gRoom->charge(cost(n));
+        return std::allocator<T>{}.allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (gRoom) gRoom->refund(cost(n));
+        std::allocator<T>{}.deallocate(p, n);
+    }
+    template <class U>
+    bool operator==(const Charged<U>&) const {
+        return true;
+    }
+};
+
 struct Line {
-    std::vector<float> x, y;  // 0-based
+    std::vector<float, Charged<float>> x, y;  // 0-based
     int material = 0;
     int n() const { return static_cast<int>(x.size()); }
     void add(float px, float py) {
@@ -150,7 +209,152 @@ Line materialTop(const Line& mat, const Line& c2, PassStatus& status) {
     return out;
 }
 
+// Splits the lines into layers, top line first: the stretches of each line
+// that stand above the lines below it, each told to `sink` as open
+// (material), its points (add) and close.
+template <class Sink>
+void SplitLayers(const std::vector<Line, Charged<Line>>& cols, float vf, Sink& sink) {
+    const int ncol = static_cast<int>(cols.size());
+    auto lowerAt = [&](int J, float x) {
+        for (int K = J + 1; K < ncol; ++K) {
+            const Line& l = cols[static_cast<std::size_t>(K)];
+            if (l.n() >= 1 && x >= l.x.front() - kTiny && x <= l.x.back() + kTiny) return lineAt(l, x, vf);
+        }
+        return vf;
+    };
+    auto firstLowerColumn = [&](int J, float x) {
+        for (int K = J + 1; K < ncol; ++K) {
+            const Line& l = cols[static_cast<std::size_t>(K)];
+            if (l.n() >= 1 && x >= l.x.front() - kTiny && x <= l.x.back() + kTiny) return K;
+        }
+        return ncol;
+    };
+    for (int J = 0; J < ncol - 1; ++J) {
+        const Line& c = cols[static_cast<std::size_t>(J)];
+        bool open = false, havePinch = false;
+        float px = 0.0f, py = 0.0f;
+        auto close = [&]() {
+            if (open) sink.close();
+            open = false;
+        };
+        auto pinch = [&](float x, float y) {
+            px = x;
+            py = y;
+            havePinch = true;
+            if (open) {
+                sink.add(x, y);
+                close();
+            }
+        };
+        auto openLayer = [&]() {
+            sink.open(c.material);
+            if (havePinch) sink.add(px, py);
+            open = true;
+        };
+        for (int p = 0; p < c.n(); ++p) {
+            const float x = c.x[static_cast<std::size_t>(p)], y = c.y[static_cast<std::size_t>(p)];
+            if (y > lowerAt(J, x) + 0.001f) {
+                if (!open) openLayer();
+                sink.add(x, y);
+            } else {
+                pinch(x, y);
+            }
+            if (p + 1 >= c.n()) break;
+            // Vertices of the lines below between this point and the next.
+            const float xnext = c.x[static_cast<std::size_t>(p + 1)];
+            float at = x;
+            for (int guard = 0; guard < 100000; ++guard) {
+                float best = xnext;
+                float bestY = 0.0f;
+                bool found = false;
+                for (int K = J + 1; K < ncol; ++K) {
+                    const Line& l = cols[static_cast<std::size_t>(K)];
+                    for (int q = 0; q < l.n(); ++q) {
+                        const float xv = l.x[static_cast<std::size_t>(q)];
+                        if (!(xv > at + kTiny)) continue;
+                        if (xv < xnext - kTiny && firstLowerColumn(J, xv) == K && xv < best) {
+                            best = xv;
+                            bestY = l.y[static_cast<std::size_t>(q)];
+                            found = true;
+                        }
+                        break;
+                    }
+                }
+                if (!found) break;
+                const float yc = lineAt(c, best, vf);
+                if (yc <= bestY + 0.001f) {
+                    pinch(best, yc);
+                } else if (!open) {
+                    openLayer();
+                }
+                at = best;
+            }
+        }
+        close();
+    }
+}
+
+// How many layers and points the split gives, and the longest layer.
+struct LayerCount {
+    long layers = 0, points = 0, longest = 0;
+    long current = 0;
+    void open(int) {
+        ++layers;
+        current = 0;
+    }
+    void add(float, float) {
+        ++points;
+        longest = std::max(longest, ++current);
+    }
+    void close() {}
+};
+
+// Stores the layers of the split: their points in xg/yg, their point
+// counts, materials and material properties.
+struct LayerStore {
+    A_Material_Mod& m;
+    long i = 0;
+    int material = 0;
+    void open(int id) {
+        ++i;
+        material = id;
+        m.xg.startRow();
+        m.yg.startRow();
+    }
+    void add(float x, float y) {
+        m.xg.add(x);
+        m.yg.add(y);
+    }
+    void close() {
+        m.nlptsa(i) = static_cast<int>(m.xg.length(i));
+        m.idlrpt(i) = material;
+        m.piw(i) = m.piwi(material);
+        m.rdia(i) = m.rdiai(material);
+        m.pcl(i) = m.pcii(material);
+        m.dens(i) = m.densi(material);
+        m.hei(i) = m.heii(material);
+    }
+};
+
 }  // namespace
+
+double PerLayerTableBytes(long entries) {
+    // idlrpt, nlptsa, piw, rdia, pcl, dens and hei.
+    return 28.0 * static_cast<double>(std::max(entries, 0L));
+}
+
+double LayerRoomBytes(double M, double P, double R, double L, double Q) {
+    // What the layer table of a rectangle of R + P points by L layers took,
+    // and eight points a line (each material, the surface, the fill and the
+    // floor) for every point a material and the profile may hold: a line
+    // cut to the fill and the valley floor gains points where they cross.
+    return 8.0 * (R + P) * L + 64.0 * (M + 3.0) * (P + Q);
+}
+
+double LayerRoomBytes(const Extents& e) {
+    return LayerRoomBytes(e.materialCount, e.pointCapacity, e.profileCapacity, e.layerCapacity,
+                          static_cast<double>(e.profileRoom()));
+}
 
 float YLine(const float* x, const float* y, int n, float x0, float def) {
     Line l;
@@ -170,7 +374,16 @@ void GeoAdj(SpillState& st, int nmat, int nr, float depth, int ibeg, int iend, f
             xmin = std::fmin(xmin, m.xgi(1, k));
             xmax = std::fmax(xmax, m.xgi(np(k), k));
         }
-    std::vector<Line> cols;
+    LayerRoom room(LayerRoomBytes(st.ext));
+    RoomScope scope(room);
+    // The layers of the last pass go first: nothing reads them again. What
+    // earlier passes grew the per-layer tables to stays (their entries past
+    // the layers of a pass keep their values) and is in the room.
+    m.xg.release();
+    m.yg.release();
+    const long fixedLayerRoom = st.ext.profileCapacity + st.ext.pointCapacity + 2;
+    room.charge(PerLayerTableBytes(std::max(0L, m.nlptsa.hi() - fixedLayerRoom)));
+    std::vector<Line, Charged<Line>> cols;
     Line surf;
     surf.material = nfill + 1;
     for (int p = 1; p <= ns; ++p) surf.add(r.xs(p), r.ys(p));
@@ -218,120 +431,30 @@ void GeoAdj(SpillState& st, int nmat, int nr, float depth, int ibeg, int iend, f
     floorLine.add(xmin - 1.0f, vf);
     floorLine.add(xmax + 1.0f, vf);
     cols.push_back(floorLine);
-    const int ncol = static_cast<int>(cols.size());
 
-    // Layers: the stretches of each line that stand above the lines below.
-    std::vector<Line> layers;
-    auto lowerAt = [&](int J, float x) {
-        for (int K = J + 1; K < ncol; ++K) {
-            const Line& l = cols[static_cast<std::size_t>(K)];
-            if (l.n() >= 1 && x >= l.x.front() - kTiny && x <= l.x.back() + kTiny) return lineAt(l, x, vf);
-        }
-        return vf;
-    };
-    auto firstLowerColumn = [&](int J, float x) {
-        for (int K = J + 1; K < ncol; ++K) {
-            const Line& l = cols[static_cast<std::size_t>(K)];
-            if (l.n() >= 1 && x >= l.x.front() - kTiny && x <= l.x.back() + kTiny) return K;
-        }
-        return ncol;
-    };
-    for (int J = 0; J < ncol - 1; ++J) {
-        const Line& c = cols[static_cast<std::size_t>(J)];
-        bool open = false, havePinch = false;
-        float px = 0.0f, py = 0.0f;
-        Line cur;
-        auto close = [&]() {
-            if (open) layers.push_back(cur);
-            open = false;
-        };
-        auto pinch = [&](float x, float y) {
-            px = x;
-            py = y;
-            havePinch = true;
-            if (open) {
-                cur.add(x, y);
-                close();
-            }
-        };
-        auto openLayer = [&]() {
-            cur = Line();
-            cur.material = c.material;
-            if (havePinch) cur.add(px, py);
-            open = true;
-        };
-        for (int p = 0; p < c.n(); ++p) {
-            const float x = c.x[static_cast<std::size_t>(p)], y = c.y[static_cast<std::size_t>(p)];
-            if (y > lowerAt(J, x) + 0.001f) {
-                if (!open) openLayer();
-                cur.add(x, y);
-            } else {
-                pinch(x, y);
-            }
-            if (p + 1 >= c.n()) break;
-            // Vertices of the lines below between this point and the next.
-            const float xnext = c.x[static_cast<std::size_t>(p + 1)];
-            float at = x;
-            for (int guard = 0; guard < 100000; ++guard) {
-                float best = xnext;
-                float bestY = 0.0f;
-                bool found = false;
-                for (int K = J + 1; K < ncol; ++K) {
-                    const Line& l = cols[static_cast<std::size_t>(K)];
-                    for (int q = 0; q < l.n(); ++q) {
-                        const float xv = l.x[static_cast<std::size_t>(q)];
-                        if (!(xv > at + kTiny)) continue;
-                        if (xv < xnext - kTiny && firstLowerColumn(J, xv) == K && xv < best) {
-                            best = xv;
-                            bestY = l.y[static_cast<std::size_t>(q)];
-                            found = true;
-                        }
-                        break;
-                    }
-                }
-                if (!found) break;
-                const float yc = lineAt(c, best, vf);
-                if (yc <= bestY + 0.001f) {
-                    pinch(best, yc);
-                } else if (!open) {
-                    openLayer();
-                }
-                at = best;
-            }
-        }
-        close();
+    // Layers: the stretches of each line that stand above the lines below,
+    // counted first, then stored in room made for exactly that many.
+    LayerCount count;
+    SplitLayers(cols, vf, count);
+    const long nl = count.layers;
+    const bool grow = nl > m.nlptsa.hi();
+    room.charge(2.0 * Rows<float>::bytesFor(static_cast<double>(nl), static_cast<double>(count.points)) +
+                (grow ? PerLayerTableBytes(nl + 2) : 0.0) + LayerWorkBytes(nl, count.longest));
+    if (nl > m.idlrpt.hi()) {
+        m.idlrpt.release();
+        m.idlrpt.alloc(nl);
     }
-
-    // Room for the layers: the tables grow when the job's extents fall short.
-    const int nl = static_cast<int>(layers.size());
-    int maxp = 0;
-    for (const Line& l : layers) maxp = std::max(maxp, l.n());
-    if (nl > m.xg.n2() || maxp > m.xg.n1()) {
-        const long n1 = std::max<long>(maxp, m.xg.n1()), n2 = std::max<long>(nl, m.xg.n2());
-        m.xg.alloc(n1, n2);
-        m.yg.alloc(n1, n2);
-    }
-    if (nl > m.idlrpt.hi()) m.idlrpt.alloc(nl);
-    if (nl > m.nlptsa.hi()) {
+    if (grow) {
+        for (auto* a : {&m.piw, &m.rdia, &m.pcl, &m.dens, &m.hei}) a->release();
+        m.nlptsa.release();
         m.nlptsa.alloc(nl + 2);
         for (auto* a : {&m.piw, &m.rdia, &m.pcl, &m.dens, &m.hei}) a->alloc(nl + 2);
     }
-    for (int i = 1; i <= nl; ++i) {
-        const Line& l = layers[static_cast<std::size_t>(i - 1)];
-        m.nlptsa(i) = l.n();
-        for (int j = 1; j <= l.n(); ++j) {
-            m.xg(j, i) = l.x[static_cast<std::size_t>(j - 1)];
-            m.yg(j, i) = l.y[static_cast<std::size_t>(j - 1)];
-        }
-        const int id = l.material;
-        m.idlrpt(i) = id;
-        m.piw(i) = m.piwi(id);
-        m.rdia(i) = m.rdiai(id);
-        m.pcl(i) = m.pcii(id);
-        m.dens(i) = m.densi(id);
-        m.hei(i) = m.heii(id);
-    }
-    nlayra = nl;
+    m.xg.clear(nl, count.points);
+    m.yg.clear(nl, count.points);
+    LayerStore store{m};
+    SplitLayers(cols, vf, store);
+    nlayra = static_cast<int>(nl);
 }
 
 }  // namespace spill

@@ -501,8 +501,10 @@ void UntyCk(SpillState& st) {
         return;
     }
     SrfRfn(st, static_cast<float>(v.lngth));
-    v.np1fp.alloc(v.nsp, 2);
-    v.ntp1.alloc(v.nsp);
+    // Room for the points the passes may add to the profile (a crest point
+    // in each, an approach point), so that no pass grows them.
+    v.np1fp.alloc(v.nsp + 10, 2);
+    v.ntp1.alloc(v.nsp + 10);
     if (v.ibg < v.nsp && r.xs(v.ibg + 1) - r.xs(v.ibg) >= kTiny) {
         st.surf.exits = (r.ys(v.ibg) - r.ys(v.ibg + 1)) / (r.xs(v.ibg + 1) - r.xs(v.ibg));
     } else {

@@ -41,6 +41,8 @@ bool LHyd(SpillState& st, const std::string& text) {
     const long H = 5L * (c - 1);
     A_Hydro_Mod& h = st.hydro;
     if (!h.hydro.allocated() || h.hydro.hi() < H + 3) {
+        // The longer table is read afresh: the shorter one goes first.
+        for (auto* a : {&h.hydro, &h.qesav, &h.qt, &h.qu}) a->release();
         h.hydro.alloc(H + 3);
         h.qesav.alloc(H + 3);
         h.qt.alloc(0, H + 3, 0.0f);
@@ -280,6 +282,8 @@ bool LAsSurface(SpillState& st, const std::string& text) {
     }
     // The first table sizes the rows; a later, longer table gets room too.
     if (st.sw.kestbl[3] == 0 || r.cii.hi() < c) {
+        for (auto* a : {&r.xsx1, &r.xsx2, &r.cii, &r.cfi, &r.drti}) a->release();
+        r.mci.release();
         r.xsx1.alloc(c + 1);
         r.xsx2.alloc(c + 1);
         for (auto* a : {&r.cii, &r.cfi, &r.drti}) a->alloc(c);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "arrays.h"
@@ -65,6 +66,12 @@ float Dcmck(float tau, const std::vector<float>& tauc, const std::vector<float>&
 // Erosion integration of the pass (phases 1 to 3), then the eroded surface.
 void Cinteg(SpillState& st, PassWork& w);
 
+// Bytes the erosion integration and the eroded surface of a pass take for
+// `layers` layers, the longest of `longest` points: the layer lists of a
+// face and the erosion constants, and a cut along a layer merged into the
+// running surface.
+double LayerWorkBytes(long layers, long longest);
+
 // One pass for bottom width b over the pass hydrograph qt(0..nh).
 PassResult P2Integ(SpillState& st, float b, int nh, bool& notePending, Vec1<float>& noteValues);
 
@@ -73,7 +80,7 @@ template <class T>
 void GrowTo(Vec1<T>& v, long hi, T init = T{})
 {
     if (v.allocated() && v.hi() >= hi) return;
-    Vec1<T> old = v;
+    Vec1<T> old = std::move(v);
     v.alloc(old.allocated() ? old.lo() : 1, hi, init);
     if (old.allocated())
         for (long i = old.lo(); i <= old.hi(); ++i) v[i] = old[i];

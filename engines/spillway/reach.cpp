@@ -520,6 +520,8 @@ void Integrator::Run()
     f_.size(nl);
     kd_.assign(static_cast<std::size_t>(nl + 2), 0.0f);
     tauc_.assign(static_cast<std::size_t>(nl + 2), 1e30f);
+    // A record spawns at most once per layer, and once for its material.
+    spawned_.reserve(static_cast<std::size_t>(nl + 2));
     for (int m = 1; m <= nl; ++m) {
         kd_[static_cast<std::size_t>(m)] = EroCC(st_.mat.pcl[m], st_.mat.dens[m]);
         tauc_[static_cast<std::size_t>(m)] = TauCC(st_.mat.rdia[m]);
@@ -547,7 +549,19 @@ void Cinteg(SpillState& st, PassWork& w)
 {
     for (long r = w.link.lo(); r <= w.link.hi(); ++r) w.link[r] = 0;
     w.entries.clear();
+    w.entries.reserve(static_cast<std::size_t>(std::max(w.nr + 1, 1)));
     Integrator(st, w).Run();
+}
+
+double LayerWorkBytes(long layers, long longest)
+{
+    // A face's layer lists (three entries a layer), the erosion constants
+    // (two) and the spawned layers of a record (one); the cut (at most a
+    // layer and eight points) and its share of the merge tables: stations
+    // and their sort, and the merged points.
+    const double perLayer = 4.0 * (3.0 + 2.0 + 1.0);
+    const double perCutPoint = 8.0 + 12.0 + 12.0 + 8.0;
+    return perLayer * static_cast<double>(layers + 3) + perCutPoint * static_cast<double>(longest + 8) + 256.0;
 }
 
 }  // namespace spill

@@ -18,6 +18,8 @@ void banner(SpillState& st) {
 
 void copyPhase(SpillState& st) {
     st.io.scratch.clear();
+    // One record a line at most: the list never grows past its room.
+    st.io.scratch.recs.reserve(st.io.jobLines.size());
     bool first = true;
     for (const std::string& line : st.io.jobLines) {
         std::string word = line.substr(0, 10);

@@ -86,6 +86,10 @@ struct Extents {
     int reachCapacity = 0;    // N
     int profilePointCount = 0;  // points of the ASSPRFL tables, 3 a record
     bool graphics = false;
+    // Points the refined profile of a pass may reach (Q): a profile point
+    // or an existing-surface point each, one more at every reach end, a
+    // crest point added in each of the five passes and the exit point.
+    long profileRoom() const { return static_cast<long>(profileCapacity) + surfaceRowCount + 10L; }
 };
 
 // Files, dates, job state.
@@ -172,7 +176,7 @@ struct A_Material_Mod {
     Vec1<float> piwi{"piwi"}, rdiai{"rdiai"}, pcii{"pcii"}, densi{"densi"}, heii{"heii"};  // M+2
     int maxlayers = 0;
     Vec1<int> iogm{"iogm"};               // M
-    Vec2<float> xg{"xg"}, yg{"yg"};       // (R+P) x L
+    Rows<float> xg{"xg"}, yg{"yg"};       // the layers of the pass, built by GeoAdj
     Vec1<int> idlrpt{"idlrpt"};           // R+P
     Vec1<float> piw{"piw"}, rdia{"rdia"}, pcl{"pcl"}, dens{"dens"}, hei{"hei"};  // R+P+2
     Vec1<int> nlptsa{"nlptsa"};           // R+P+2
@@ -181,13 +185,13 @@ struct A_Material_Mod {
 // Profile, surface and reach arrays.
 struct A_Reach_Mod {
     Vec1<float> xsi{"xsi"}, ysi{"ysi"};      // R
-    Vec1<float> xs{"xs"}, ys{"ys"};          // R+S+1
+    Vec1<float> xs{"xs"}, ys{"ys"};          // Q (Extents::profileRoom)
     Vec1<float> xesf{"xesf"}, yesf{"yesf"};  // R
     Vec1<float> xsx1{"xsx1"}, xsx2{"xsx2"};  // T+1
     Vec1<float> cii{"cii"}, cfi{"cfi"}, drti{"drti"};  // T
     Vec1<int> mci{"mci"};                    // T
-    Vec1<float> ciri{"ciri"}, cfri{"cfri"}, drtri{"drtri"};  // R
-    Vec1<int> mcri{"mcri"};                  // R
+    Vec1<float> ciri{"ciri"}, cfri{"cfri"}, drtri{"drtri"};  // Q
+    Vec1<int> mcri{"mcri"};                  // Q
     Vec1<float> xnd{"xnd"}, ynd{"ynd"}, xbg{"xbg"}, ybg{"ybg"}, xim{"xim"}, ybh{"ybh"},
         rds{"rds"}, dedbi{"dedbi"}, dedend{"dedend"}, dedcbi{"dedcbi"};  // N
     Vec1<int> ndr{"ndr"}, itp1{"itp1"}, ihdc{"ihdc"}, ith{"ith"};       // N

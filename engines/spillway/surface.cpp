@@ -206,6 +206,7 @@ ESurfResult ESurf(SpillState& st, int nr, int count, float xp, int p, PassStatus
     ESurfResult res;
 
     std::vector<Pt> run;
+    run.reserve(static_cast<std::size_t>(std::max(nr + 1, 0)));
     for (int i = 1; i <= nr + 1; ++i) run.emplace_back(R.xs[i], R.ys[i]);
     const float lastX = R.xs[nr + 1];
     float uSta = lastX + 10.0f, dSta = lastX + 10.0f, hHeight = 0.0f;
@@ -229,10 +230,13 @@ ESurfResult ESurf(SpillState& st, int nr, int count, float xp, int p, PassStatus
             hHeight = height;
         }
 
+        // The cut: the face, then along a layer (at most all its points) to
+        // where it meets the profile again.
+        const int kind = R.ihdc[k];
         std::vector<Pt> cut;
+        cut.reserve(static_cast<std::size_t>(kind > 0 && kind <= nl ? st.mat.nlptsa[kind] : 0) + 8);
         cut.emplace_back(xnd, ynd);
         cut.emplace_back(xnd + 0.001f, ybh);
-        const int kind = R.ihdc[k];
         bool continuation = true;
         if (kind > nl) {
             cut.emplace_back(lastX, evvf);
@@ -311,36 +315,41 @@ ESurfResult ESurf(SpillState& st, int nr, int count, float xp, int p, PassStatus
             status[1] = 3;
             return res;
         }
-        std::vector<Pt> merged;
-        for (const Pt& q : run)
-            if (q.first < c1) merged.push_back(q);
         // At each point of either line the lower of that point's own
         // elevation and the other line there. A point is never read back
         // from its own line: the face C1-C2 is meant to be 0.001 ft long, but
         // in single precision it is slightly shorter at large stations, and
         // the stretched interpolation of a short cut segment would lift the
-        // foot C2 above the headcut's base.
+        // foot C2 above the headcut's base. Each table of the merge is made
+        // at the size it can reach and goes as soon as the next is built.
         struct Station {
             float x;
             float y;
             bool onCut;
         };
         std::vector<Station> stations;
+        stations.reserve(run.size() + cut.size());
         for (const Pt& q : run)
             if (q.first >= c1 && q.first <= cn) stations.push_back({q.first, q.second, false});
         for (const Pt& q : cut) stations.push_back({q.first, q.second, true});
         std::stable_sort(stations.begin(), stations.end(),
                          [](const Station& a, const Station& b) { return a.x < b.x; });
+        std::vector<Pt> merged;
+        merged.reserve(run.size() + cut.size());
+        for (const Pt& q : run)
+            if (q.first < c1) merged.push_back(q);
         for (const Station& s : stations) {
             const float yr = s.onCut ? LineAt(run, s.x, false) : s.y;
             const float yc = s.onCut ? s.y : LineAt(cut, s.x, true);
             merged.emplace_back(s.x, std::min(yr, yc));
         }
+        stations = std::vector<Station>();
         for (const Pt& q : run)
             if (q.first > cn) merged.push_back(q);
         std::stable_sort(merged.begin(), merged.end(),
                          [](const Pt& a, const Pt& b) { return a.first < b.first; });
         std::vector<Pt> dedup;
+        dedup.reserve(merged.size());
         for (std::size_t i = 0; i < merged.size(); ++i) {
             if (!dedup.empty() && i + 1 < merged.size() &&
                 std::fabs(merged[i].first - dedup.back().first) <= 0.01f &&
@@ -348,7 +357,9 @@ ESurfResult ESurf(SpillState& st, int nr, int count, float xp, int p, PassStatus
                 continue;
             dedup.push_back(merged[i]);
         }
+        merged = std::vector<Pt>();
         std::vector<Pt> kept;
+        kept.reserve(dedup.size());
         for (std::size_t i = 0; i < dedup.size(); ++i) {
             if (i == 0 || i + 1 == dedup.size()) {
                 kept.push_back(dedup[i]);
@@ -366,6 +377,7 @@ ESurfResult ESurf(SpillState& st, int nr, int count, float xp, int p, PassStatus
             }
             if (!drop) kept.push_back(m);
         }
+        dedup = std::vector<Pt>();
         if (static_cast<int>(kept.size()) > capacity || static_cast<long>(kept.size()) > R.xfs.hi()) {
             status[1] = 4;
             return res;
@@ -390,9 +402,11 @@ ESurfResult ESurf(SpillState& st, int nr, int count, float xp, int p, PassStatus
     st.var.nfs = static_cast<int>(run.size());
 
     std::vector<Pt> prof;
+    prof.reserve(static_cast<std::size_t>(std::max(nr + 2 - std::max(p, 1), 0)));
     for (int i = std::max(p, 1); i <= nr + 1; ++i) prof.emplace_back(R.xs[i], R.ys[i]);
     res.profileArea = Trapezoids(prof, xp, evvf);
     std::vector<Pt> fin;
+    fin.reserve(run.size());
     for (const Pt& q : run) fin.emplace_back(q.first, std::max(q.second, evvf));
     res.finalArea = Trapezoids(fin, xp, evvf);
     res.erodedArea = res.profileArea - res.finalArea;

@@ -455,6 +455,30 @@ TEST_F(PhaseTest, TwentySamplesGiveTwentyRunsAndTheirProgress) {
   for (const auto& name : Files(folder)) EXPECT_EQ(name.find(".DG"), name.find(".DG3")) << name;
 }
 
+// A memory limit the engine would not take is said once for the run, not
+// once for each of its 20 engines (the real engine, which would say it
+// itself when not told the limit).
+TEST_F(PhaseTest, ABadMemoryLimitIsSaidOnceARun) {
+  fs::create_directories(programs);
+  for (const char* program : {"SorrelLHS", "MarloSim"})
+    fs::copy_file(fs::path(QUELDA_BIN_DIR) / program, programs / program);
+  fs::copy_file(fs::path(QUELDA_TEST_DATA) / "sampling" / "SAMPLED.AS1", folder / "X.AS2");
+  const char* old = std::getenv("QUELDA_SPILL_MEMORY_MB");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  setenv("QUELDA_SPILL_MEMORY_MB", "99999999999999999999", 1);
+  ScriptedContext c(project, programs);
+  ::testing::internal::CaptureStderr();
+  const RunEnd end = RunSpillwayPhase(c, run, false);
+  const auto err = splitLines(::testing::internal::GetCapturedStderr());
+  saved ? setenv("QUELDA_SPILL_MEMORY_MB", saved->c_str(), 1) : unsetenv("QUELDA_SPILL_MEMORY_MB");
+  EXPECT_EQ(end, RunEnd::Done);
+  EXPECT_EQ(err, (std::vector<std::string>{"MarloSim: QUELDA_SPILL_MEMORY_MB=99999999999999999999 is too large (at "
+                                           "most 8796093022207); the limit stays 1024 MB."}));
+  // Every engine ran its job to the end.
+  for (int i = 0; i < 20; ++i)
+    EXPECT_TRUE(fs::exists(folder / "X" / ("X2_" + std::to_string(i) + ".DIS"))) << i;
+}
+
 TEST_F(PhaseTest, CancelKeepsEarlierOutputsAndEntersNothing) {
   WriteProgram(programs, "MarloSim",
                "case \"$1\" in *b.p2c) exec sleep 60;; esac\n"

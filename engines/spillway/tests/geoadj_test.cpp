@@ -139,3 +139,42 @@ TEST(SpillGeoAdj, PinchedMaterialGivesTwoLayers) {
     g.invariants();
     EXPECT_EQ(g.layersOf(1).size(), 2u);
 }
+
+// The layers of a pass take no more than the room the job's estimate counts
+// for them: a job whose layers would pass it stops before they are stored
+// (the run reports it as a table too small for the job). With the room of its
+// extents the same geology splits as usual.
+TEST(SpillGeoAdj, LayersPastTheirRoomStopBeforeTheyAreStored) {
+    // Material 1 pinches out on material 2 at every other point.
+    Pts top, below;
+    for (int k = 0; k <= 10; ++k) {
+        const float x = 10.0f * static_cast<float>(k);
+        top.push_back({x, k % 2 == 0 ? 99.0f : 95.0f});
+        below.push_back({x, 95.0f});
+    }
+    struct Case {
+        const char* what;
+        bool shrink;  // extents that leave the layers almost no room
+    };
+    for (const Case c : {Case{"the room of its extents", false}, Case{"almost no room", true}}) {
+        SCOPED_TRACE(c.what);
+        Geo g({top, below}, {{0, 100}, {100, 100}});
+        if (c.shrink) {
+            g.st.ext.pointCapacity = 0;
+            g.st.ext.layerCapacity = 0;
+            g.st.ext.profileCapacity = 0;
+            g.st.ext.surfaceRowCount = 0;
+            try {
+                g.run(0.0f, 1, 1, 80.0f);
+                ADD_FAILURE() << "the layers were stored";
+            } catch (const SpillBoundsError& e) {
+                EXPECT_NE(std::string(e.what()).find("layer storage"), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(g.st.mat.xg.rows(), 0);
+            continue;
+        }
+        g.run(0.0f, 1, 1, 80.0f);
+        g.invariants();
+        EXPECT_EQ(g.layersOf(1).size(), 6u);  // between the pinches and at both ends
+    }
+}

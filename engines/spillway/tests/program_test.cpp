@@ -136,20 +136,35 @@ TEST(SpillProgram, JobPastTheMemoryLimitEndsBeforeAllocating) {
         const char* what;
         const char* env;  // the variable's setting, or "" for none
         int rows;         // rows added to the first material layer table
+        std::string args;  // after the job path
         std::vector<std::string> notes;  // lines before the last one
         std::string last;                // the last line (its start when `tail` is given)
         std::string tail;                // the last line's end
     };
     const std::vector<Case> cases = {
-        {"the default limit", "", 2000, {}, tables, over1024},
-        {"a limit of 1 MB: the records alone", "QUELDA_SPILL_MEMORY_MB=1", 5000, {},
+        {"the default limit", "", 2000, "", {}, tables, over1024},
+        {"a limit of 1 MB: the records alone", "QUELDA_SPILL_MEMORY_MB=1", 5000, "", {},
          "MarloSim: out of memory: the job's records alone would take more than the 1 MB allowed "
          "(QUELDA_SPILL_MEMORY_MB).",
          ""},
-        {"a limit of 2 MB: the tables", "QUELDA_SPILL_MEMORY_MB=2", 200, {}, tables,
+        {"a limit of 2 MB: the tables", "QUELDA_SPILL_MEMORY_MB=2", 200, "", {}, tables,
          " MB, more than the 2 MB allowed (QUELDA_SPILL_MEMORY_MB)."},
-        {"a value that is no whole number", "QUELDA_SPILL_MEMORY_MB=0", 2000,
+        {"a value that is no whole number", "QUELDA_SPILL_MEMORY_MB=0", 2000, "",
          {"MarloSim: QUELDA_SPILL_MEMORY_MB=0 is not a whole number of at least 1; the limit stays 1024 MB."}, tables,
+         over1024},
+        {"a value too large to hold", "QUELDA_SPILL_MEMORY_MB=99999999999999999999", 2000, "",
+         {"MarloSim: QUELDA_SPILL_MEMORY_MB=99999999999999999999 is too large (at most 8796093022207); the limit "
+          "stays 1024 MB."},
+         tables, over1024},
+        {"one past the largest", "QUELDA_SPILL_MEMORY_MB=0008796093022208", 2000, "",
+         {"MarloSim: QUELDA_SPILL_MEMORY_MB=0008796093022208 is too large (at most 8796093022207); the limit "
+          "stays 1024 MB."},
+         tables, over1024},
+        // The option a run gives each engine: the variable is not read.
+        {"the limit given after the job", "QUELDA_SPILL_MEMORY_MB=x", 200, " --memory-mb 2", {}, tables,
+         " MB, more than the 2 MB allowed (QUELDA_SPILL_MEMORY_MB)."},
+        {"a bad limit given after the job", "", 2000, " --memory-mb 2.5",
+         {"MarloSim: --memory-mb 2.5 is not a whole number of at least 1; the limit stays 1024 MB."}, tables,
          over1024},
     };
     for (const Case& c : cases) {
@@ -158,7 +173,7 @@ TEST(SpillProgram, JobPastTheMemoryLimitEndsBeforeAllocating) {
         d.write("BIG.P2D", withRows(c.rows));
         d.write("BIG.OUT", {"an earlier report"});
         const std::string cmd = "cd '" + d.path("").string() + "' && env -u QUELDA_SPILL_MEMORY_MB " + c.env + " '" +
-                                program() + "' '" + d.path("BIG.P2D").string() + "' 2> err.txt";
+                                program() + "' '" + d.path("BIG.P2D").string() + "'" + c.args + " 2> err.txt";
         const int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);

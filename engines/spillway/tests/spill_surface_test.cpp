@@ -36,16 +36,20 @@ void MakeState(SpillState& st, const std::vector<Pt>& profile, const std::vector
     st.var.nsp = static_cast<int>(profile.size());
     st.var.evvf = evvf;
     st.var.nlayra = static_cast<int>(layers.size());
-    M.xg.alloc(n, 10, 0.0f);
-    M.yg.alloc(n, 10, 0.0f);
+    long points = 0;
+    for (const auto& l : layers) points += static_cast<long>(l.size());
+    M.xg.clear(static_cast<long>(layers.size()), points);
+    M.yg.clear(static_cast<long>(layers.size()), points);
     M.nlptsa.alloc(12, 0);
     for (auto* v : {&M.piw, &M.rdia, &M.pcl, &M.dens, &M.hei}) v->alloc(12, 0.0f);
     for (std::size_t m = 0; m < layers.size(); ++m) {
         const long mm = static_cast<long>(m) + 1;
         M.nlptsa[mm] = static_cast<int>(layers[m].size());
-        for (std::size_t i = 0; i < layers[m].size(); ++i) {
-            M.xg(static_cast<long>(i) + 1, mm) = layers[m][i].x;
-            M.yg(static_cast<long>(i) + 1, mm) = layers[m][i].y;
+        M.xg.startRow();
+        M.yg.startRow();
+        for (const Pt& p : layers[m]) {
+            M.xg.add(p.x);
+            M.yg.add(p.y);
         }
         M.hei[mm] = kh[m];
         M.rdia[mm] = 0.05f;
