@@ -73,7 +73,7 @@ void expectReadableLayout(const std::string& text, const std::string& name) {
         EXPECT_EQ(l.substr(1, 4), "    ") << name << ": " << l;
         EXPECT_TRUE(l[5] >= '1' && l[5] <= '9') << name << ": " << l;
         int msg = std::stoi(l.substr(26, 5));
-        EXPECT_TRUE(msg >= 1 && msg <= 73) << name << ": " << l;
+        EXPECT_TRUE(msg >= 1 && msg <= kCoordOrder) << name << ": " << l;
         EXPECT_TRUE(l.size() == 31 || l.size() == 41 || l.size() == 51 || l.size() == 61) << name << ": " << l;
     }
     EXPECT_EQ(e, errors) << name;
@@ -166,12 +166,6 @@ TEST(IntCheckRun, UnreadableInputsNeverCrash) {
     EXPECT_EQ(m.status, 0);
     EXPECT_EQ(readFile(tmp.path / "GONE.ER1"), "    1    0\r\nF    9    0    0    0    0   26\r\n");
 
-    // A folder given as the job.
-    fs::create_directories(tmp.path / "DIR.AS1");
-    std::string dir = (tmp.path / "DIR.AS1").string();
-    runProgram(tmp.path, &dir);
-    EXPECT_EQ(readFile(tmp.path / "DIR.ER1"), "    1    0\r\nF    9    0    0    0    0   26\r\n");
-
     EXPECT_EQ(checkWithProgram(""), "    1    0\r\nF    9    0    0    0    0   26\r\n");
 
     // Very long lines and binary junk: findings, no hang.
@@ -192,6 +186,53 @@ TEST(IntCheckRun, UnreadableInputsNeverCrash) {
     std::string lf;
     for (const auto& l : cleanJob()) lf += l + "\n";
     EXPECT_EQ(checkWithProgram(lf), "    0    0\r\n");
+}
+
+// An unknown option, a second argument or a folder is a usage error: status
+// 2, the reason and the usage line on the standard error, and no file
+// written anywhere (an option would otherwise name a findings file after
+// itself, "--boER1", and a folder one beside it).
+TEST(IntCheckRun, UsageErrorsWriteNothing) {
+    struct Case {
+        std::vector<std::string> args;   // "@" stands for the temporary folder
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus", "X.AS1"}, "unknown option --bogus"},
+        {{"X.AS1", "--bogus"}, "unknown option --bogus"},
+        {{"--help", "X.AS1"}, "unknown option --help"},
+        {{"-x"}, "unknown option -x"},
+        {{"X.AS1", "Y.AS1"}, "one job file only: Y.AS1"},
+        {{"@/DIR.AS1"}, "@/DIR.AS1 is a folder, not a job file"},
+        {{"@/DIR.AS1/"}, "@/DIR.AS1/ is a folder, not a job file"},
+    };
+    for (const Case& c : cases) {
+        TempDir tmp;
+        const fs::path work = tmp.path / "work";
+        fs::create_directories(work / "DIR.AS1");
+        writeFile(work / "X.AS1", joinCrLf(cleanJob()));
+        auto expand = [&](std::string a) {
+            if (const auto at = a.find('@'); at != std::string::npos) a.replace(at, 1, work.string());
+            return a;
+        };
+        std::string cmd = "cd '" + work.string() + "' && '" + kProgram + "'";
+        for (const std::string& a : c.args) cmd += " '" + expand(a) + "'";
+        cmd += " > '" + (tmp.path / "out.txt").string() + "' 2> '" + (tmp.path / "err.txt").string() + "'";
+        const int status = std::system(cmd.c_str());
+        SCOPED_TRACE(cmd);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+        EXPECT_EQ(readFile(tmp.path / "out.txt"), "");
+        EXPECT_EQ(readFile(tmp.path / "err.txt"), "IntCheck: " + expand(c.why) + "\nUsage: IntCheck <job file>\n");
+        std::vector<std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(tmp.path)) files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"DIR.AS1", "X.AS1", "err.txt", "out.txt", "work"}));
+    }
+    // --help alone is no error.
+    std::ostringstream out, err;
+    EXPECT_EQ(runIntCheck({"--help"}, out, err), 0);
+    EXPECT_EQ(out.str(), "Usage: IntCheck <job file>\n");
+    EXPECT_EQ(err.str(), "");
 }
 
 // One small job per check: the clean fixture with the edits shown, and its
@@ -240,25 +281,28 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
         {"43 and 62 one profile point",
          {{"ASSPRFL", Op::Table, {"ASSPRFL   41        0.5", row({"0", "1000"}), "ENDTABLE"}}},
          {"    1    1", "F    8    1    0    0    6   43     1.000", "W    8    1    4    0   13   62   300.000     0.000"}},
+        // The engine takes a reach from the end of the one before: begin
+        // stations that are blank, fall or leave a gap are warnings.
         {"28 and 47 reach without its begin station",
          {{"          50        100", Op::Record, {row({"", "100", "5", "0.5", "2", "1"})}}},
-         {"    2    0", "F    8    1    2    0   12   28", "F    8    1    2    0   12   47     0.000    50.000"}},
+         {"    0    2", "W    8    1    2    0   12   28", "W    8    1    2    0   12   47     0.000    50.000"}},
         {"29, 46 and 62 reach without its end station",
          {{"          150       300", Op::Record, {row({"150", "", "5", "0.5", "2", "1"})}}},
          {"    2    1", "F    8    1    4    0   14   29", "F    8    1    4    0   14   46     0.000   150.000",
           "W    8    1    4    0   14   62     0.000   300.000"}},
         {"45 and 47 reach begin stations decrease",
          {{"          100       150", Op::Record, {row({"40", "150", "5", "0.5", "2", "1"})}}},
-         {"    2    0", "F    8    1    3    0   13   45    40.000    50.000", "F    8    1    3    0   13   47    40.000   100.000"}},
+         {"    0    2", "W    8    1    3    0   13   45    40.000    50.000", "W    8    1    3    0   13   47    40.000   100.000"}},
         {"47 reach stations do not meet",
          {{"          50        100", Op::Record, {row({"55", "100", "5", "0.5", "2", "1"})}}},
-         {"    1    0", "F    8    1    2    0   12   47    55.000    50.000"}},
+         {"    0    1", "W    8    1    2    0   12   47    55.000    50.000"}},
         {"61 first reach off the profile start",
          {{"          0         50", Op::Record, {row({"10", "50", "5", "0.5", "2", "1"})}}},
          {"    0    1", "W    8    1    1    0   11   61    10.000     0.000"}},
-        {"49 retardance missing",
+        // No retardance index: ASDATA gives none, so the engine's n of 0.04.
+        {"74 retardance missing",
          {{"          0         50", Op::Record, {row({"0", "50", "", "0.5", "2", "1"})}}},
-         {"    1    0", "F    8    1    1    0   11   49     0.000"}},
+         {"    0    1", "W    8    1    1    0   11   74     0.040"}},
         {"24 retardance above 15",
          {{"          0         50", Op::Record, {row({"0", "50", "16", "0.5", "2", "1"})}}},
          {"    1    0", "F    8    1    1    0   11   24    16.000    15.000"}},
@@ -285,9 +329,9 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
          {"    0    1", "W    8    1    1    0   11   20     0.950     0.900"}},
         {"cover factor 0.9 passes",
          {{"          0         50", Op::Record, {row({"0", "50", "5", "0.9", "2", "1"})}}}, {"    0    0"}},
-        {"50 maintenance code missing",
+        {"75 maintenance code missing",
          {{"          0         50", Op::Record, {row({"0", "50", "5", "0.5", "", "1"})}}},
-         {"    1    0", "F    8    1    1    0   11   50"}},
+         {"    0    1", "W    8    1    1    0   11   75     3.000"}},
         {"51 maintenance code 4",
          {{"          0         50", Op::Record, {row({"0", "50", "5", "0.5", "4", "1"})}}},
          {"    0    1", "W    8    1    1    0   11   51     4.000"}},
@@ -375,9 +419,9 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
         {"34 material table with one point",
          {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990"}), "ENDTABLE"}}},
          {"    1    0", "F    8    3    2    0   26   34     0.000"}},   // a point at station 0 does not count
-        {"36 material point without elevation",
+        {"36 material point without elevation: the engine reads 0",
          {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990", "150", "", "300", "970"}), "ENDTABLE"}}},
-         {"    1    0", "F    8    3    2    0   27   36   150.000"}},
+         {"    0    1", "W    8    3    2    0   27   36   150.000     0.000"}},
         {"35 material stations decrease",
          {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990", "300", "982", "200", "983"}), "ENDTABLE"}}},
          {"    1    0", "F    8    3    2    0   27   35   200.000   300.000"}},
