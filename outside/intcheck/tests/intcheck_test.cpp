@@ -603,3 +603,116 @@ TEST(IntCheckSetUp, OversizedJobsEndWithTheirFinding) {
                                       100000)),
               "    0    0\r\n");
 }
+
+namespace {
+
+// The spillway engine's verdict on a job: its first error line (empty when
+// it computed the job) and its report.
+struct EngineRun {
+    std::string firstError;
+    std::vector<std::string> report;
+};
+
+EngineRun runEngine(const std::string& jobText) {
+    TempDir tmp;
+    writeFile(tmp.path / "J.P2D", jobText);
+    const std::string cmd = "cd '" + tmp.path.string() + "' && '" + QUELDA_BIN_DIR + "/MarloSim' '" +
+                            (tmp.path / "J.P2D").string() + "' > out.txt 2>&1";
+    const int status = std::system(cmd.c_str());
+    EngineRun run;
+    run.report = splitLines(readFile(tmp.path / "J.OUT"));
+    for (const std::string& l : run.report)
+        if (l.find("***** Error") != std::string::npos || l.rfind(" Error", 0) == 0) {
+            run.firstError = l;
+            break;
+        }
+    if (run.firstError.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        run.firstError = "status " + std::to_string(status) + ": " + readFile(tmp.path / "out.txt");
+    if (run.firstError.empty() && readFile(tmp.path / "J.DIS").empty()) run.firstError = "no summary";
+    return run;
+}
+
+}  // namespace
+
+// Each case from the example's spillway job with one edit, through the job
+// checker and the real spillway engine: the checker has an error exactly
+// when the engine stops or leaves input out without a word, and a warning
+// names the value the engine goes on with (the engine's report shows it).
+TEST(IntCheckEngine, VerdictMatchesTheEngine) {
+    const fs::path example =
+        fs::path(QUELDA_TEST_DATA).parent_path().parent_path() / "examples/Example-spillway/EXAMPLE1_0.P2D";
+    const std::vector<std::string> base = splitLines(readFile(example));
+    ASSERT_FALSE(base.empty());
+    const std::string reach1 = "          -300      -100", reach2 = "          -100      0", reach5 = "          250       450";
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        std::vector<std::string> findings;   // the whole findings file
+        std::string engineError;             // the engine's first error line; empty: it computes
+        bool dropped = false;                // it computes but leaves input out
+        std::string reportLine;              // a line of the engine's report that shows what it did, or ""
+    };
+    const std::vector<Case> cases = {
+        {"reach retardance index blank: n 0.04", {{reach1, Op::Record, {row({"-300", "-100", "", "0.9", "1", "1.5"})}}},
+         {"    0    1", "W    8    1    1    0   81   74     0.040"}, "", false,
+         " ***** Message - Default Roughness of 0.04 used in  1 of the  6 input reaches."},
+        {"reach retardance index negative: ASDATA's exit value",
+         {{reach5, Op::Record, {row({"250", "450", "-2", "0.9", "2", "1.5"})}},
+          {"ASDATA", Op::Record, {"ASDATA    41" + std::string(28, ' ') + "3.0       4.0"}}},
+         {"    0    1", "W    8    1    5    0   85   74     4.000"}, "", false,
+         "   5    250.    450.    4.0     4.0       0.90       2     1.5    EXIT  "},
+        {"reach maintenance code blank: 3", {{reach2, Op::Record, {row({"-100", "0", "5.0", "0.9", "", "1.5"})}}},
+         {"    0    1", "W    8    1    2    0   82   75     3.000"}, "", false,
+         " ***** Warning - Maintenance Code for ASSURFACE Reach record  2"},
+        {"gap between reaches", {{reach2, Op::Record, {row({"-90", "0", "5.0", "0.9", "1", "1.5"})}}},
+         {"    0    1", "W    8    1    2    0   82   47   -90.000  -100.000"}, "", false, ""},
+        {"trailing material point without elevation",
+         {{"          700       1024.5", Op::Record, {row({"700", "1024.5", "850", "1018.0", "1200"})}}},
+         {"    0    1", "W    8    3    1    0   99   76  1200.000"}, "", false, ""},
+        {"valley floor between crest and surface top", {{"POOLDATA", Op::Record, {"POOLDATA  ELEV" + std::string(46, ' ') + "1048.01"}}},
+         {"    1    0", "F    8    2    0    0   74   77  1048.000  1048.010"},
+         " ***** Error(111) - Integrity Analysis terminated.", false, ""},
+        {"material tables numbered past their count",
+         {{"ASCOORD   3", Op::Record, {"ASCOORD   4         Shale"}},
+          {"ASCOORD   2", Op::Record, {"ASCOORD   3         Silty sand"}},
+          {"ASCOORD   1", Op::Record, {"ASCOORD   2         Lean clay N                             N"}}},
+         {"    3    0", "F    8    3    1    0   96   78     2.000     1.000", "F    8    3    2    0  101   78     3.000     2.000",
+          "F    8    3    3    0  105   78     4.000     3.000"},
+         " ***** Error(125) - ASCOORD and ASMATERIAL Tables are required for an Integrity Analysis.", false, ""},
+        {"material line numbered -1", {{"          1         15", Op::Record, {row({"-1", "15", "0.003", "30", "105", "0.5"})}}},
+         {"    1    0", "F    8    3   -1    0   91   26"},
+         " ***** Error(25) - Material -1 in the ASMATERIAL table Does not agree with ", false, ""},
+        {"existing site marked on table 2 without a profile",
+         {{"ASSPRFL", Op::Table, {}},
+          {"ASCOORD   2", Op::Record, {"ASCOORD   2         Silty sandY"}},
+          {"ASDATA", Op::Record, {"ASDATA    41     100" + std::string(20, ' ') + "3.0"}}},
+         {"    1    0", "F    8    1    0    0    0   66"},
+         " ***** Error(122) - ASSURFACE Table should be used only with ASSPRF or", false, ""},
+        {"material tables in the order 2, 1, 3",
+         {{"ASCOORD   2", Op::Record, {"ASCOORD   1         Silty sand"}},
+          {"ASCOORD   1", Op::Record, {"ASCOORD   2         Lean clay N                             N"}}},
+         {"    2    0", "F    8    3    1    0   96   78     2.000     1.000", "F    8    3    2    0  101   78     1.000     2.000"},
+         "", true, "                    15.      105.      0.50        30.0          --        0.00300"},
+        {"material tables in the order 1, 3, 2",
+         {{"ASCOORD   3", Op::Record, {"ASCOORD   2         Shale"}},
+          {"ASCOORD   2", Op::Record, {"ASCOORD   3         Silty sand"}}},
+         {"    2    0", "F    8    3    2    0  101   78     3.000     2.000", "F    8    3    3    0  105   78     2.000     3.000"},
+         "", true, "                     4.      100.      0.05         --           1.200     0.01000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string job = joinCrLf(applyEdits(base, c.edits));
+        const std::string findings = checkWithProgram(job);
+        EXPECT_EQ(findings, joinCrLf(c.findings));
+        const EngineRun engine = runEngine(job);
+        EXPECT_EQ(engine.firstError, c.engineError);
+        if (!c.reportLine.empty()) {
+            EXPECT_NE(std::find(engine.report.begin(), engine.report.end(), c.reportLine), engine.report.end())
+                << c.reportLine;
+        }
+        // The verdicts agree: an error finding exactly when the engine stops
+        // or leaves input out.
+        const int errors = std::stoi(splitLines(findings).at(0).substr(0, 5));
+        EXPECT_EQ(errors > 0, !engine.firstError.empty() || c.dropped);
+    }
+}
