@@ -164,6 +164,7 @@ constexpr std::array<const char*, kSpillwayCheckMessageCount> kSpillwayMessages 
     "ASCOORD point without elevation is ignored.",
     "Spillway crest is not above the Valley Floor.",
     "ASCOORD tables must be numbered 1, 2, 3... in order.",
+    "GO,HYD record is missing; the job is not computed.",
 };
 
 template <std::size_t N>

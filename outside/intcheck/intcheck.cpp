@@ -202,6 +202,14 @@ private:
     CheckResult result_;
     int badLine_ = -1;
 
+    bool jobEnded_ = false, goSeen_ = false;
+    std::vector<float> widths_;   // bottom widths up to the last one above 0
+    int widthLine_ = 0;
+    float sideSlope_ = 0;
+    // GRAPHICS as the engine's sizing pass finds it: without, it opens no
+    // summary file.
+    bool prescanGraphics_ = false;
+    int graphicsLine_ = 0;
     bool voskSeen_ = false, hydSeen_ = false, poolSeen_ = false, btmSeen_ = false, asdataSeen_ = false;
     float valleyFloor_ = 0;
     int poolLine_ = 0;
@@ -248,6 +256,14 @@ CheckResult JobChecker::run() {
     for (int i = 0; i < n && !stopped; ++i) {
         const Record& r = recs_[static_cast<std::size_t>(i)];
         Word w = wordOf(r);
+        // One job is computed a run: after ENDJOB the engine takes comments,
+        // table ends, GRAPHICS, TITLE, blank records and ENDRUN only, and it
+        // refuses a second GO,HYD.
+        const bool afterJob = jobEnded_ && w != kComment && w != kEndTable && w != kEndRun && w != kGraphics &&
+                              w != kTitle && w != kBlank && w != kLinkRecord && w != kModified && w != kLhs;
+        if (afterJob || (w == kGoHyd && goSeen_)) add(Kind::Error, 26, kPropertiesScreen, 0, 0, i + 1);
+        jobEnded_ = jobEnded_ || w == kEndJob;
+        goSeen_ = goSeen_ || w == kGoHyd;
         switch (w) {
         case kUnknown: add(Kind::Error, 26, kPropertiesScreen, 0, 0, i + 1); break;
         case kLhs: {
@@ -274,6 +290,8 @@ CheckResult JobChecker::run() {
                 if (wd[static_cast<std::size_t>(k)] > 0.0f) count = k + 1;
             }
             if (count == 0) add(Kind::Error, 32, kPropertiesScreen, kParametersTab, 1, i + 1);
+            widths_.assign(wd.begin(), wd.begin() + count);
+            widthLine_ = i + 1;
             for (int k = 0; k < count; ++k)
                 if (wd[static_cast<std::size_t>(k)] < 10.0f)
                     add(Kind::Warning, 2, kPropertiesScreen, kParametersTab, k + 1, i + 1,
@@ -291,6 +309,7 @@ CheckResult JobChecker::run() {
             // field ends its run.
             num(i, 21, 30, true);
             for (int a = 31; a <= 61; a += 10) num(i, a, a + 9);
+            sideSlope_ = num(i, 41, 50);
             // The inlet and exit flow resistance given here: the engine stops
             // on a retardance curve index above 15, as on a reach.
             for (int k = 0; k < 2; ++k) {
@@ -344,7 +363,10 @@ CheckResult JobChecker::run() {
             for (int k = 0; k < 5; ++k) num(i, 11 + 10 * k, 20 + 10 * k);
             num(i, 61, 70, true);
             break;
-        default: break;   // comments, GRAPHICS, TITLE, link records, job end
+        case kGraphics:
+            if (graphicsLine_ == 0) graphicsLine_ = i + 1;
+            break;
+        default: break;   // comments, TITLE, link records, job end
         }
     }
     if (!stopped && n > 0) {
@@ -368,6 +390,7 @@ void JobChecker::memoryCheck() {
     for (const Record& r : recs_) texts.push_back(r.text());
     const spill::Extents extents = spill::PreScan(texts);
     materialCount_ = extents.materialCount;
+    prescanGraphics_ = extents.graphics;
     const double need = spill::JobBytes(extents, texts.size());
     if (need <= spill::MemoryLimitBytes(memoryLimitMB_)) return;
     tooLarge_ = true;
@@ -577,7 +600,8 @@ void JobChecker::hydrograph(int i, int end) {
     }
     float step = num(i + 1, 21, 30);
     num(i + 1, 31, 40);   // the start time
-    if (step <= 0.0f) add(Kind::Error, 67, kHydrographScreen, 0, 0, i + 2, {step});
+    // The engine goes on with the step given.
+    if (step <= 0.0f) add(Kind::Warning, 67, kHydrographScreen, 0, 0, i + 2, {step});
     bool positive = false;
     for (int j = i + 2; j < end; ++j)
         for (int k = 0; k < 5; ++k) {
@@ -621,8 +645,9 @@ void JobChecker::profile(int i, int end) {
     pts.resize(count);
     for (std::size_t j = 0; j < pts.size(); ++j) {
         int line = i + 2 + static_cast<int>(j / 3);
+        // The engine reads a blank elevation as 0 and goes on.
         if (pts[j].hasX && !pts[j].hasY)
-            add(Kind::Error, 44, kPropertiesScreen, kProfileTab, static_cast<int>(j + 1), line, {pts[j].x});
+            add(Kind::Warning, 44, kPropertiesScreen, kProfileTab, static_cast<int>(j + 1), line, {pts[j].x, 0.0});
         // The catalogue has no message for profile stations that fall (45
         // is about reach stations): the line is invalid, and the engine
         // stops on it.
@@ -765,6 +790,12 @@ void JobChecker::coord(int i, int end) {
     c.line = i + 1;
     c.number = static_cast<int>(std::clamp(num(i, 11, 20, true), -1.0e6f, 1.0e6f));
     c.position = static_cast<int>(coords_.size()) + 1;
+    // The first table, whatever its number, carries the crest barrier: its
+    // station, and its depth unless columns 61-70 hold an N.
+    if (coords_.empty()) {
+        if (!blank(i, 41, 50)) num(i, 41, 50);
+        if (recs_[static_cast<std::size_t>(i)].cols(61, 70).find('N') == std::string::npos) num(i, 51, 60);
+    }
     // The engine reads a table numbered 1 to the count of tables when its
     // number is its place among the tables so numbered; it skips any other
     // without a word. The kind of site is read from material 1's table.
@@ -801,20 +832,22 @@ void JobChecker::crossChecks() {
             at(Kind::Error, 38, {m.dia});
         else if (m.dia > 120.0f)
             at(Kind::Warning, 9, {m.dia, 120.0});
+        // A blank property reads 0, which the engine goes on with; a value
+        // out of its range stops it.
         if (m.clayDashOnly)
             at(Kind::Error, 27);
         else if (m.clayBlank)
-            at(Kind::Error, 42);
+            at(Kind::Warning, 42, {0.0});
         else if (m.clay > 100.0f)
             at(Kind::Error, 39, {m.clay, 100.0});
         else if (m.clay < -10.0f)
             at(Kind::Warning, 10, {m.clay, -10.0});
         if (m.densBlank || m.dens <= 0.0f)
-            at(Kind::Error, 41, {m.dens});
+            at(Kind::Warning, 41, {m.dens});
         else if (m.dens < 75.0f)
             at(Kind::Warning, 7, {m.dens, 75.0});
         if (m.khBlank)
-            at(Kind::Error, 40);
+            at(Kind::Warning, 40, {0.0});
         else if (m.kh < 0.001f || m.kh > 100000.0f)
             at(Kind::Warning, 8, {m.kh, 0.001, 100000.0});
         float d = m.dens;
@@ -881,7 +914,29 @@ void JobChecker::crossChecks() {
     // Tables that belong together.
     bool integrity = materialSeen_ || !coords_.empty();
     if (!hydSeen_) add(Kind::Error, 33, kHydrographScreen, 0, 0, 0);
-    if (!voskSeen_) add(Kind::Error, 25, kSpillwaysScreen, 0, 0, 0);
+    // The erosion computation runs once per bottom width and stops on a
+    // width that, with the side slope, leaves no flow section.
+    if (integrity && significantFlow_)
+        for (std::size_t k = 0; k < widths_.size(); ++k)
+            if (!(widths_[k] + sideSlope_ > 0.0f))
+                add(Kind::Error, 32, kPropertiesScreen, kParametersTab, static_cast<int>(k + 1), widthLine_,
+                    {widths_[k], sideSlope_});
+    // The engine's sizing pass ends a material or surface table at a record
+    // spelling ENDTABLE in full only: one that does not can hide GRAPHICS
+    // from it, and the engine then writes no summary.
+    if (graphicsLine_ > 0 && !prescanGraphics_) {
+        int line = graphicsLine_;
+        for (std::size_t j = 0; j < recs_.size(); ++j)
+            if (wordOf(recs_[j]) == kEndTable && recs_[j].cols(1, 10).find("ENDTABLE") == std::string::npos) {
+                line = static_cast<int>(j + 1);
+                break;
+            }
+        add(Kind::Error, 26, kPropertiesScreen, 0, 0, line);
+    }
+    // Without a header the engine computes the job untitled.
+    if (!voskSeen_) add(Kind::Warning, 25, kSpillwaysScreen, 0, 0, 0);
+    // Without GO,HYD the engine reads the job and computes nothing.
+    if (!goSeen_) add(Kind::Error, kNoGoRecord, kPropertiesScreen, 0, 0, 0);
     if (!poolSeen_) add(Kind::Error, 54, kPropertiesScreen, kParametersTab, 0, 0);
     if (!btmSeen_) add(Kind::Error, 32, kPropertiesScreen, kParametersTab, 0, 0);
     if (!coords_.empty() && !materialSeen_)

@@ -1,6 +1,6 @@
 // IntCheck <job>: checks one auxiliary-spillway job before a run and leaves
 // coded findings in the job path with its last three characters replaced by
-// "ER1". Message numbers are those of the spillway check catalogue (1-78);
+// "ER1". Message numbers are those of the spillway check catalogue (1-79);
 // each finding names the screen, tab and field where the value is entered.
 #pragma once
 
@@ -36,7 +36,7 @@ enum Tab {
 
 struct Finding {
     Kind kind = Kind::Error;
-    int message = 0;   // 1-78
+    int message = 0;   // 1-79
     int screen = 0;
     int tab = 0;
     int field = 0;     // point, reach, width or material number; 0 when none
@@ -69,6 +69,7 @@ enum EngineUseMessage {
     kPointIgnored = 76,         // trailing material point without elevation
     kCrestNotAboveFloor = 77,   // crest within 0.1 ft of the valley floor, or below it
     kCoordOrder = 78,           // material table the engine skips (numbered out of order)
+    kNoGoRecord = 79,           // no GO,HYD record: the engine computes nothing
 };
 
 // Checks a job given as its lines (line ends already removed or not), with

@@ -73,7 +73,7 @@ void expectReadableLayout(const std::string& text, const std::string& name) {
         EXPECT_EQ(l.substr(1, 4), "    ") << name << ": " << l;
         EXPECT_TRUE(l[5] >= '1' && l[5] <= '9') << name << ": " << l;
         int msg = std::stoi(l.substr(26, 5));
-        EXPECT_TRUE(msg >= 1 && msg <= kCoordOrder) << name << ": " << l;
+        EXPECT_TRUE(msg >= 1 && msg <= kNoGoRecord) << name << ": " << l;
         EXPECT_TRUE(l.size() == 31 || l.size() == 41 || l.size() == 51 || l.size() == 61) << name << ": " << l;
     }
     EXPECT_EQ(e, errors) << name;
@@ -175,8 +175,9 @@ TEST(IntCheckRun, UnreadableInputsNeverCrash) {
     junk += "\n\xff\xfe\r\n";
     std::string out = checkWithProgram(junk);
     expectReadableLayout(out, "junk");
-    // Three unknown words, then no header, hydrograph, pool data or widths.
-    EXPECT_EQ(out.substr(0, 10), "    7    0");
+    // Three unknown words, then no hydrograph, pool data, widths or GO,HYD;
+    // no header is a warning.
+    EXPECT_EQ(out.substr(0, 10), "    7    1");
 
     // A job with long comment-free lines past column 80 is read to column 80.
     auto job = cleanJob();
@@ -247,13 +248,13 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
     const std::vector<Case> cases = {
         {"25 program date", {{"VOSK", Op::Record, {"VOSK      10/06/2021" + f({"1"}) + "SPW1"}}},
          {"    1    0", "F    9    0    0    0    1   25"}},
-        {"25 no header at all", {{"VOSK", Op::Record, {}}}, {"    1    0", "F    9    0    0    0    0   25"}},
+        {"25 no header at all: the job is computed untitled", {{"VOSK", Op::Record, {}}}, {"    0    1", "W    9    0    0    0    0   25"}},
         {"1 special characters in the title", {{"VOSK", Op::Record, {"VOSK      10/06/2022" + f({"1"}) + "SP\tW1"}}},
          {"    0    1", "W    9    0    0    0    1    1"}},
         {"33 hydrograph without records", {{"HYD", Op::Table, {"HYD       X", "ENDTABLE"}}},
          {"    1    0", "F    5    0    0    0    2   33"}},
         {"67 time increment", {{"HYD", Op::Table, {"HYD       X", row({"", "", "0"}), row({"", "10", "50", "20", "0"}), "ENDTABLE"}}},
-         {"    1    0", "F    5    0    0    0    3   67     0.000"}},
+         {"    0    1", "W    5    0    0    0    3   67     0.000"}},
         {"33 hydrograph without flows", {{"HYD", Op::Table, {"HYD       X", row({"", "0.1", "0"}), row({"", "0", "0"}), "ENDTABLE"}}},
          {"    1    0", "F    5    0    0    0    2   33"}},
         {"a real hydrograph passes", {{"HYD", Op::Table, {"HYD       X", row({"", "0.1", "0"}), row({"", "0", "5", "9", "4", "0"}), "ENDTABLE"}}},
@@ -274,7 +275,7 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
          {"    1    0", "F    8    0    0    0    3   26"}},
         {"44 profile station without elevation",
          {{"ASSPRFL", Op::Table, {"ASSPRFL   41        0.5", row({"0", "1000", "50", "", "100", "1005"}), row({"150", "1004", "300", "990"}), "ENDTABLE"}}},
-         {"    1    0", "F    8    1    2    0    7   44    50.000"}},
+         {"    0    1", "W    8    1    2    0    7   44    50.000     0.000"}},
         {"26 profile stations decrease (45 is about reaches)",
          {{"ASSPRFL", Op::Table, {"ASSPRFL   41        0.5", row({"0", "1000", "100", "1005", "50", "1005"}), row({"150", "1004", "300", "990"}), "ENDTABLE"}}},
          {"    1    0", "F    8    1    3    0    7   26    50.000   100.000"}},
@@ -375,7 +376,7 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
          {"    1    0", "F    8    3    2    0   20   27"}},
         {"42 percent clay missing",
          {{"          1         10", Op::Record, {row({"1", "10", "0.1", "", "100", "0.5"})}}},
-         {"    1    0", "F    8    3    1    0   19   42"}},
+         {"    0    1", "W    8    3    1    0   19   42     0.000"}},
         {"39 percent clay above 100",
          {{"          1         10", Op::Record, {row({"1", "10", "0.1", "120", "100", "0.5"})}}},
          {"    1    0", "F    8    3    1    0   19   39   120.000   100.000"}},
@@ -384,13 +385,13 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
          {"    0    1", "W    8    3    2    0   20   10   -12.000   -10.000"}},
         {"41 dry density missing",
          {{"          1         10", Op::Record, {row({"1", "10", "0.1", "20", "", "0.5"})}}},
-         {"    1    0", "F    8    3    1    0   19   41     0.000"}},
+         {"    0    1", "W    8    3    1    0   19   41     0.000"}},
         {"7 dry density small",
          {{"          1         10", Op::Record, {row({"1", "10", "0.1", "20", "60", "0.5"})}}},
          {"    0    1", "W    8    3    1    0   19    7    60.000    75.000"}},
         {"40 headcut index missing",
          {{"          1         10", Op::Record, {row({"1", "10", "0.1", "20", "100", ""})}}},
-         {"    1    0", "F    8    3    1    0   19   40"}},
+         {"    0    1", "W    8    3    1    0   19   40     0.000"}},
         {"8 headcut index out of limits",
          {{"          1         10", Op::Record, {row({"1", "10", "0.1", "20", "100", "0.0001"})}}},
          {"    0    1", "W    8    3    1    0   19    8     0.000     0.001100000.000"}},
@@ -447,6 +448,13 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
         {"comments, indented words and a blank GO, HYD pass",
          {{"GRAPHICS", Op::Record, {"*", "  GRAPHICSI"}}, {"GO,HYD", Op::Record, {"GO, HYD   L" + std::string(29, ' ') + "1"}}},
          {"    0    0"}},
+        {"79 no GO,HYD: the engine computes nothing", {{"GO,HYD", Op::Record, {}}},
+         {"    1    0", "F    8    0    0    0    0   79"}},
+        {"26 a second GO,HYD", {{"ENDJOB", Op::InsertBefore, {"GO,HYD    L"}}},
+         {"    1    0", "F    8    0    0    0   36   26"}},
+        {"26 records after ENDJOB; comments, GRAPHICS and TITLE pass",
+         {{"ENDRUN", Op::InsertBefore, {"*", "GRAPHICS  I", "TITLE     x", "BTMWIDTH  FEET      50"}}},
+         {"    1    0", "F    8    0    0    0   40   26"}},
         {"26 a table left open stops the check",
          {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990", "300", "982"})}},
           {"GRAPHICS", Op::Record, {}}, {"GO,HYD", Op::Record, {}}, {"QUELDA", Op::Record, {}}, {"MODIFIED", Op::Record, {}},
