@@ -23,7 +23,9 @@ out without a word when material tables are not numbered 1, 2, 3... in
 order, when a material line numbered one or two past the tables is neither
 the topsoil nor the general fill (it takes a fill's place), or when a surface
 reach has no end station or ends before the one before it. The checker calls a job an error when its findings file counts an
-error. Disagreements:
+error. A job without material tables and properties is a Stability
+spillway's, which the dam run analyses and the engine never runs: it is
+counted, not compared. Disagreements:
 
   missed stop   the engine stops, the checker has no error
   false error   the checker has an error, the engine computes the job and
@@ -274,6 +276,10 @@ def try_mutant(runner, folder, text, job_lines):
     rows = fuzz_inputs.split_lines(findings.read_bytes().decode("latin-1"))
     errors = [r for r in rows[1:] if r.startswith("F")]
     stop = engine_stop(engine, job_lines, status, err)
+    # A job without material tables or properties is a Stability
+    # spillway's: the dam run analyses it, the engine never runs it.
+    if not table_ranges(job_lines, "ASCOO") and not table_ranges(job_lines, "ASMAT"):
+        return "stability job", None
     dropped = None if stop else leaves_input_out(job_lines)
     outcome = "stops" if stop else "drops input" if dropped else "computes"
     codes = ", ".join(r[26:31].strip() + " (line " + r[21:26].strip() + ")" for r in errors)

@@ -5,6 +5,7 @@
 #include "engines/common/own_outputs.h"
 #include "engines/spillway/engine.h"
 #include "engines/spillway/geometry.h"
+#include "engines/spillway/pass.h"
 
 #include <algorithm>
 #include <charconv>
@@ -206,6 +207,7 @@ private:
     std::vector<float> widths_;   // bottom widths up to the last one above 0
     int widthLine_ = 0;
     float sideSlope_ = 0;
+    std::vector<std::pair<float, int>> flows_;   // hydrograph flows above 0 and their lines
     // GRAPHICS as the engine's sizing pass finds it: without, it opens no
     // summary file.
     bool prescanGraphics_ = false;
@@ -607,6 +609,7 @@ void JobChecker::hydrograph(int i, int end) {
         for (int k = 0; k < 5; ++k) {
             const float q = num(j, 21 + 10 * k, 30 + 10 * k);
             positive = positive || q > 0.0f;
+            if (q > 0.0f) flows_.emplace_back(q, j + 1);
             // The engine's erosion computation needs a flow of 1 cfs or so.
             significantFlow_ = significantFlow_ || q > 0.99f;
         }
@@ -916,11 +919,22 @@ void JobChecker::crossChecks() {
     if (!hydSeen_) add(Kind::Error, 33, kHydrographScreen, 0, 0, 0);
     // The erosion computation runs once per bottom width and stops on a
     // width that, with the side slope, leaves no flow section.
+    // It also stops on a flow whose critical depth in that section its
+    // iteration does not find (a flow far beyond any flood).
+    bool flowFound = true;
     if (integrity && significantFlow_)
-        for (std::size_t k = 0; k < widths_.size(); ++k)
-            if (!(widths_[k] + sideSlope_ > 0.0f))
-                add(Kind::Error, 32, kPropertiesScreen, kParametersTab, static_cast<int>(k + 1), widthLine_,
-                    {widths_[k], sideSlope_});
+        for (std::size_t k = 0; k < widths_.size(); ++k) {
+            const float b = widths_[k], z = sideSlope_;
+            if (!(b + z > 0.0f)) {
+                add(Kind::Error, 32, kPropertiesScreen, kParametersTab, static_cast<int>(k + 1), widthLine_, {b, z});
+                continue;
+            }
+            for (const auto& [q, line] : flows_) {
+                if (!flowFound || !(q / (b + z) > 0.01f)) continue;
+                spill::DCrit(q, b, z, 1.0f, flowFound);
+                if (!flowFound) add(Kind::Error, 26, kHydrographScreen, 0, 0, line, {q});
+            }
+        }
     // The engine's sizing pass ends a material or surface table at a record
     // spelling ENDTABLE in full only: one that does not can hide GRAPHICS
     // from it, and the engine then writes no summary.
