@@ -520,6 +520,36 @@ TEST(IntCheckChecks, TwentyReachesNeedNotCoverALongerProfile) {
     EXPECT_EQ(result.findings[0].message, 62);
 }
 
+namespace {
+
+// The spillway engine's verdict on a job: its first error line (empty when
+// it computed the job) and its report.
+struct EngineRun {
+    std::string firstError;
+    std::vector<std::string> report;
+};
+
+EngineRun runEngine(const std::string& jobText) {
+    TempDir tmp;
+    writeFile(tmp.path / "J.P2D", jobText);
+    const std::string cmd = "cd '" + tmp.path.string() + "' && '" + QUELDA_BIN_DIR + "/MarloSim' '" +
+                            (tmp.path / "J.P2D").string() + "' > out.txt 2>&1";
+    const int status = std::system(cmd.c_str());
+    EngineRun run;
+    run.report = splitLines(readFile(tmp.path / "J.OUT"));
+    for (const std::string& l : run.report)
+        if (l.find("***** Error") != std::string::npos || l.rfind(" Error", 0) == 0) {
+            run.firstError = l;
+            break;
+        }
+    if (run.firstError.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        run.firstError = "status " + std::to_string(status) + ": " + readFile(tmp.path / "out.txt");
+    if (run.firstError.empty() && readFile(tmp.path / "J.DIS").empty()) run.firstError = "no summary";
+    return run;
+}
+
+}  // namespace
+
 // Each stop of the spillway engine's set-up from a job that stops the real
 // engine: the engine's first error line in its report, and the job
 // checker's whole findings file for the same job.
@@ -552,20 +582,9 @@ TEST(IntCheckSetUp, EachEngineStopFromAFailingJob) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
-        TempDir tmp;
         const std::string text = readFile(fs::path(kDataDir) / (std::string(c.fixture) + ".AS1"));
         ASSERT_FALSE(text.empty());
-        writeFile(tmp.path / "J.P2D", text);
-        const std::string cmd = "cd '" + tmp.path.string() + "' && '" + QUELDA_BIN_DIR + "/MarloSim' '" +
-                                (tmp.path / "J.P2D").string() + "' 2> err.txt";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-        std::string first;
-        for (const std::string& l : splitLines(readFile(tmp.path / "J.OUT")))
-            if (l.find("***** Error(") != std::string::npos) {
-                first = l;
-                break;
-            }
-        EXPECT_EQ(first, c.engineError);
+        EXPECT_EQ(runEngine(text).firstError, c.engineError);
         EXPECT_EQ(checkWithProgram(text), joinCrLf(c.want));
         expectReadableLayout(joinCrLf(c.want), c.fixture);
     }
@@ -612,35 +631,6 @@ TEST(IntCheckSetUp, OversizedJobsEndWithTheirFinding) {
               "    0    0\r\n");
 }
 
-namespace {
-
-// The spillway engine's verdict on a job: its first error line (empty when
-// it computed the job) and its report.
-struct EngineRun {
-    std::string firstError;
-    std::vector<std::string> report;
-};
-
-EngineRun runEngine(const std::string& jobText) {
-    TempDir tmp;
-    writeFile(tmp.path / "J.P2D", jobText);
-    const std::string cmd = "cd '" + tmp.path.string() + "' && '" + QUELDA_BIN_DIR + "/MarloSim' '" +
-                            (tmp.path / "J.P2D").string() + "' > out.txt 2>&1";
-    const int status = std::system(cmd.c_str());
-    EngineRun run;
-    run.report = splitLines(readFile(tmp.path / "J.OUT"));
-    for (const std::string& l : run.report)
-        if (l.find("***** Error") != std::string::npos || l.rfind(" Error", 0) == 0) {
-            run.firstError = l;
-            break;
-        }
-    if (run.firstError.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        run.firstError = "status " + std::to_string(status) + ": " + readFile(tmp.path / "out.txt");
-    if (run.firstError.empty() && readFile(tmp.path / "J.DIS").empty()) run.firstError = "no summary";
-    return run;
-}
-
-}  // namespace
 
 // Each case from the example's spillway job with one edit, through the job
 // checker and the real spillway engine: the checker has an error exactly
