@@ -158,6 +158,13 @@ constexpr std::array<const char*, kSpillwayCheckMessageCount> kSpillwayMessages 
     "Last surface point does not reach Valley Floor.",
     "Crest station is outside the ASCOORD surface.",
     "Exit channel rises downstream of the crest.",
+    // What the engine does with input it goes on with or leaves out.
+    "Retardance Index not given; the value shown is used.",
+    "Maintenance Code not given; the value 3 is used.",
+    "ASCOORD point without elevation is ignored.",
+    "Spillway crest is not above the Valley Floor.",
+    "ASCOORD tables must be numbered 1, 2, 3... in order.",
+    "GO,HYD record is missing; the job is not computed.",
 };
 
 template <std::size_t N>

@@ -5,6 +5,7 @@
 #include "engines/common/own_outputs.h"
 #include "engines/spillway/engine.h"
 #include "engines/spillway/geometry.h"
+#include "engines/spillway/pass.h"
 
 #include <algorithm>
 #include <charconv>
@@ -125,9 +126,14 @@ struct Reach {
     bool hasBegin = false, hasEnd = false, hasCi = false, hasMc = false;
 };
 
+// Where the engine files a material line: one of the listed materials, the
+// topsoil or the general fill, or nowhere (its Error(25) stops the run).
+enum class MaterialSlot { Listed, Topsoil, Fill, None };
+
 struct MaterialLine {
     int line = 0;
     int number = 0;
+    MaterialSlot slot = MaterialSlot::Listed;
     float pi = 0, dia = 0, clay = 0, dens = 0, kh = 0;
     bool clayBlank = false, clayDashOnly = false, densBlank = false, khBlank = false;
 };
@@ -135,6 +141,8 @@ struct MaterialLine {
 struct Coord {
     int line = 0;
     int number = 0;
+    int position = 0;   // 1 for the job's first table, and so on
+    bool used = false;  // the engine reads it: numbered as its place among the tables in range
     std::vector<Point> points;
 };
 
@@ -195,6 +203,15 @@ private:
     CheckResult result_;
     int badLine_ = -1;
 
+    bool jobEnded_ = false, goSeen_ = false;
+    std::vector<float> widths_;   // bottom widths up to the last one above 0
+    int widthLine_ = 0;
+    float sideSlope_ = 0;
+    std::vector<std::pair<float, int>> flows_;   // hydrograph flows above 0 and their lines
+    // GRAPHICS as the engine's sizing pass finds it: without, it opens no
+    // summary file.
+    bool prescanGraphics_ = false;
+    int graphicsLine_ = 0;
     bool voskSeen_ = false, hydSeen_ = false, poolSeen_ = false, btmSeen_ = false, asdataSeen_ = false;
     float valleyFloor_ = 0;
     int poolLine_ = 0;
@@ -210,7 +227,24 @@ private:
     int topsoilFill_ = 0, generalFill_ = 0;
     std::vector<MaterialLine> materialLines_;
     std::vector<Coord> coords_;
-    char surfaceKind_ = 'N';
+    int materialCount_ = 0;   // tables the engine sizes for (its pre-scan)
+    int coordsInRange_ = 0;   // tables so far numbered 1 to materialCount_
+    // The kind of site: 'Y' existing, 'N' natural ground, ' ' when no table
+    // is read as material 1 (the engine then takes neither).
+    char surfaceKind_ = ' ';
+    // ASDATA's flow resistance: retardance class index, inlet and exit values.
+    float classCi_ = 0, inletCi_ = 0, exitCi_ = 0;
+    // A hydrograph flow that starts the erosion computation (or the
+    // placeholder, whose flows the dam run supplies).
+    bool significantFlow_ = false;
+    // The crest station the engine divides inlet from exit reaches at.
+    std::optional<float> crestStation_;
+    // Warnings for reaches without a retardance index: their finding and
+    // reach, given the value the engine uses once the job is read.
+    std::vector<std::pair<std::size_t, std::size_t>> defaultCi_;
+    void ciDefaults();
+    float defaultCi(const Reach& r) const;
+    std::size_t profileCrest() const;
 };
 
 CheckResult JobChecker::run() {
@@ -224,6 +258,14 @@ CheckResult JobChecker::run() {
     for (int i = 0; i < n && !stopped; ++i) {
         const Record& r = recs_[static_cast<std::size_t>(i)];
         Word w = wordOf(r);
+        // One job is computed a run: after ENDJOB the engine takes comments,
+        // table ends, GRAPHICS, TITLE, blank records and ENDRUN only, and it
+        // refuses a second GO,HYD.
+        const bool afterJob = jobEnded_ && w != kComment && w != kEndTable && w != kEndRun && w != kGraphics &&
+                              w != kTitle && w != kBlank && w != kLinkRecord && w != kModified && w != kLhs;
+        if (afterJob || (w == kGoHyd && goSeen_)) add(Kind::Error, 26, kPropertiesScreen, 0, 0, i + 1);
+        jobEnded_ = jobEnded_ || w == kEndJob;
+        goSeen_ = goSeen_ || w == kGoHyd;
         switch (w) {
         case kUnknown: add(Kind::Error, 26, kPropertiesScreen, 0, 0, i + 1); break;
         case kLhs: {
@@ -250,6 +292,8 @@ CheckResult JobChecker::run() {
                 if (wd[static_cast<std::size_t>(k)] > 0.0f) count = k + 1;
             }
             if (count == 0) add(Kind::Error, 32, kPropertiesScreen, kParametersTab, 1, i + 1);
+            widths_.assign(wd.begin(), wd.begin() + count);
+            widthLine_ = i + 1;
             for (int k = 0; k < count; ++k)
                 if (wd[static_cast<std::size_t>(k)] < 10.0f)
                     add(Kind::Warning, 2, kPropertiesScreen, kParametersTab, k + 1, i + 1,
@@ -267,12 +311,20 @@ CheckResult JobChecker::run() {
             // field ends its run.
             num(i, 21, 30, true);
             for (int a = 31; a <= 61; a += 10) num(i, a, a + 9);
+            sideSlope_ = num(i, 41, 50);
             // The inlet and exit flow resistance given here: the engine stops
             // on a retardance curve index above 15, as on a reach.
             for (int k = 0; k < 2; ++k) {
                 const float v = num(i, 31 + 20 * k, 40 + 20 * k);
                 if (v > 15.0f) add(Kind::Error, 24, kPropertiesScreen, kParametersTab, k + 1, i + 1, {v, 15.0});
+                (k == 0 ? inletCi_ : exitCi_) = v;
             }
+            // The retardance class letter in column 13 and its index.
+            const std::string letter = recs_[static_cast<std::size_t>(i)].cols(13, 13);
+            constexpr std::string_view kClasses = "ABCDE";
+            constexpr std::array<float, 5> kClassCi = {10.0f, 7.64f, 5.6f, 4.44f, 2.88f};
+            if (const std::size_t c = kClasses.find(letter); letter.size() == 1 && c != std::string_view::npos)
+                classCi_ = kClassCi[c];
             break;
         }
         case kHyd:
@@ -313,7 +365,10 @@ CheckResult JobChecker::run() {
             for (int k = 0; k < 5; ++k) num(i, 11 + 10 * k, 20 + 10 * k);
             num(i, 61, 70, true);
             break;
-        default: break;   // comments, GRAPHICS, TITLE, link records, job end
+        case kGraphics:
+            if (graphicsLine_ == 0) graphicsLine_ = i + 1;
+            break;
+        default: break;   // comments, TITLE, link records, job end
         }
     }
     if (!stopped && n > 0) {
@@ -324,6 +379,7 @@ CheckResult JobChecker::run() {
             setUpChecks();
         } catch (const spill::SpillBoundsError&) {
         }
+        ciDefaults();
     }
     return result_;
 }
@@ -334,7 +390,10 @@ void JobChecker::memoryCheck() {
     std::vector<std::string> texts;
     texts.reserve(recs_.size());
     for (const Record& r : recs_) texts.push_back(r.text());
-    const double need = spill::JobBytes(spill::PreScan(texts), texts.size());
+    const spill::Extents extents = spill::PreScan(texts);
+    materialCount_ = extents.materialCount;
+    prescanGraphics_ = extents.graphics;
+    const double need = spill::JobBytes(extents, texts.size());
     if (need <= spill::MemoryLimitBytes(memoryLimitMB_)) return;
     tooLarge_ = true;
     add(Kind::Error, kJobTooLarge, kPropertiesScreen, kMaterialTab, 0, 0,
@@ -351,13 +410,11 @@ void JobChecker::memoryCheck() {
 void JobChecker::setUpChecks() {
     if (tooLarge_ || coords_.empty() || !materialSeen_ || !poolSeen_ || !(valleyFloor_ > 0.0f)) return;
     // The engine's material slots: a table fills slot k when it is the k-th
-    // table numbered 1 to M and carries the number k; other tables leave
-    // their slot empty.
-    const int M = static_cast<int>(coords_.size());
+    // table numbered 1 to M and carries the number k; other tables numbered
+    // so leave their slot empty.
     std::vector<const Coord*> slots;
     for (const Coord& c : coords_)
-        if (c.number >= 1 && c.number <= M)
-            slots.push_back(c.number == static_cast<int>(slots.size()) + 1 ? &c : nullptr);
+        if (c.number >= 1 && c.number <= materialCount_) slots.push_back(c.used ? &c : nullptr);
     const int nmat = static_cast<int>(slots.size());
     if (nmat == 0) return;
     std::vector<int> counts(static_cast<std::size_t>(nmat), 0);
@@ -394,12 +451,7 @@ void JobChecker::setUpChecks() {
             m.ygi(j, k) = c->points[static_cast<std::size_t>(j - 1)].y;
         }
     }
-    // The kind of site is that of material 1's table.
-    bool existing = false;
-    if (const Coord* first = slots.front()) {
-        const std::string kind = trim(recs_[static_cast<std::size_t>(first->line - 1)].cols(31, 40));
-        existing = !kind.empty() && (kind[0] == 'Y' || kind[0] == 'y');
-    }
+    const bool existing = surfaceKind_ == 'Y';
     auto lineOf = [&](int material) {
         const Coord* c = material >= 1 && material <= nmat ? slots[static_cast<std::size_t>(material - 1)] : nullptr;
         return c ? c->line : 0;
@@ -422,12 +474,10 @@ void JobChecker::setUpChecks() {
         for (int j = 2; j <= npts; ++j)
             if (r.yesf(j) >= r.yesf(c) - 0.001f) c = j;
         crest = r.xesf(c);
+        crestStation_ = crest;
     } else {
         if (profile_.size() < 2) return;
-        std::size_t c = 0;
-        for (std::size_t j = 1; j < profile_.size(); ++j)
-            if (profile_[c].y - profile_[j].y <= 0.001f) c = j;
-        crest = profile_[c].x;
+        crest = profile_[profileCrest()].x;
     }
     float yhigh = r.yesf(1);
     for (int j = 2; j <= npts; ++j) yhigh = std::fmax(yhigh, r.yesf(j));
@@ -447,11 +497,20 @@ void JobChecker::setUpChecks() {
         return;
     }
     int inlet = 0, exit = 0;
+    // The erosion computation stops when the crest is not above the valley
+    // floor by more than 0.1 ft: the crest is the top of the surface on an
+    // existing site, else the top of the profile.
+    auto crestAboveFloor = [&](float top) {
+        if (!significantFlow_ || top - valleyFloor_ > 0.1f) return;
+        add(Kind::Error, kCrestNotAboveFloor, kPropertiesScreen, kParametersTab, 0, poolLine_, {top, valleyFloor_});
+    };
     if (existing) {
         spill::AdvSlCk(r.yesf, nesf, inlet, exit);
         if (exit > 0)
             add(Kind::Error, kAdverseExitSlope, kPropertiesScreen, kMaterialTab, 0, lineOf(1),
                 {r.xesf(exit), r.yesf(exit), r.yesf(exit + 1)});
+        else
+            crestAboveFloor(yhigh);
         return;
     }
     for (std::size_t j = 1; j < profile_.size(); ++j)
@@ -465,7 +524,49 @@ void JobChecker::setUpChecks() {
         const auto& p = profile_[static_cast<std::size_t>(exit - 1)];
         add(Kind::Error, kAdverseExitSlope, kPropertiesScreen, kProfileTab, exit, profileLine_ + 1 + (exit - 1) / 3,
             {p.x, p.y, profile_[static_cast<std::size_t>(exit)].y});
+        return;
     }
+    crestAboveFloor(profile_[profileCrest()].y);
+}
+
+// The profile's crest: its last highest point (within 0.001 ft).
+std::size_t JobChecker::profileCrest() const {
+    std::size_t c = 0;
+    for (std::size_t j = 1; j < profile_.size(); ++j)
+        if (profile_[c].y - profile_[j].y <= 0.001f) c = j;
+    return c;
+}
+
+// The retardance index the engine gives a reach without one: ASDATA's
+// inlet or exit value (by where the reach begins against the crest), else
+// its retardance class index, else a Manning n of 0.04.
+float JobChecker::defaultCi(const Reach& reach) const {
+    constexpr float kTiny = 0.000001f;
+    // ASDATA's values as the engine settles them when either is given: a
+    // missing one takes the class index; below 0.01 the minimum n of 0.01,
+    // none at all an n of 0.04.
+    float inlet = 0.0f, exit = 0.0f;
+    if (inletCi_ > 0.0f || exitCi_ > 0.0f) {
+        auto settle = [&](float given) {
+            float v = given >= kTiny ? given : classCi_;
+            if (v < 0.01f) v = v > 0.0f ? 0.01f : 0.04f;
+            return v;
+        };
+        inlet = settle(inletCi_);
+        exit = settle(exitCi_);
+    }
+    const bool inletReach = !crestStation_ || reach.begin <= *crestStation_ - 2.0f;
+    float v = classCi_;
+    if (inletReach && inlet >= kTiny) v = inlet;
+    if (!inletReach && exit >= kTiny) v = exit;
+    if (v < kTiny) v = 0.04f;
+    return std::max(v, 0.01f);
+}
+
+void JobChecker::ciDefaults() {
+    if (!crestStation_ && surfaceKind_ != 'Y' && profile_.size() >= 2) crestStation_ = profile_[profileCrest()].x;
+    for (const auto& [finding, reach] : defaultCi_)
+        result_.findings[finding].values = {defaultCi(reaches_[reach])};
 }
 
 void JobChecker::header(int i) {
@@ -490,8 +591,10 @@ void JobChecker::hydrograph(int i, int end) {
     if (end == i + 2 && head.cols(11, 11) == "9" && head.cols(21, 21) == "1" && head.cols(31, 31) == "C" &&
         head.blank(12, 20) && head.blank(22, 30) && head.blank(32, 80)) {
         const Record& d = recs_[static_cast<std::size_t>(i + 1)];
-        if (d.blank(1, 10) && d.cols(11, 11) == "1" && d.cols(21, 21) == "1" && d.blank(12, 20) && d.blank(22, 80))
+        if (d.blank(1, 10) && d.cols(11, 11) == "1" && d.cols(21, 21) == "1" && d.blank(12, 20) && d.blank(22, 80)) {
+            significantFlow_ = true;
             return;
+        }
     }
     if (end == i + 1) {
         add(Kind::Error, 33, kHydrographScreen, 0, 0, i + 1);
@@ -499,11 +602,17 @@ void JobChecker::hydrograph(int i, int end) {
     }
     float step = num(i + 1, 21, 30);
     num(i + 1, 31, 40);   // the start time
-    if (step <= 0.0f) add(Kind::Error, 67, kHydrographScreen, 0, 0, i + 2, {step});
+    // The engine goes on with the step given.
+    if (step <= 0.0f) add(Kind::Warning, 67, kHydrographScreen, 0, 0, i + 2, {step});
     bool positive = false;
     for (int j = i + 2; j < end; ++j)
-        for (int k = 0; k < 5; ++k)
-            if (num(j, 21 + 10 * k, 30 + 10 * k) > 0.0f) positive = true;
+        for (int k = 0; k < 5; ++k) {
+            const float q = num(j, 21 + 10 * k, 30 + 10 * k);
+            positive = positive || q > 0.0f;
+            if (q > 0.0f) flows_.emplace_back(q, j + 1);
+            // The engine's erosion computation needs a flow of 1 cfs or so.
+            significantFlow_ = significantFlow_ || q > 0.99f;
+        }
     if (!positive) add(Kind::Error, 33, kHydrographScreen, 0, 0, i + 1);
 }
 
@@ -539,8 +648,9 @@ void JobChecker::profile(int i, int end) {
     pts.resize(count);
     for (std::size_t j = 0; j < pts.size(); ++j) {
         int line = i + 2 + static_cast<int>(j / 3);
+        // The engine reads a blank elevation as 0 and goes on.
         if (pts[j].hasX && !pts[j].hasY)
-            add(Kind::Error, 44, kPropertiesScreen, kProfileTab, static_cast<int>(j + 1), line, {pts[j].x});
+            add(Kind::Warning, 44, kPropertiesScreen, kProfileTab, static_cast<int>(j + 1), line, {pts[j].x, 0.0});
         // The catalogue has no message for profile stations that fall (45
         // is about reach stations): the line is invalid, and the engine
         // stops on it.
@@ -588,20 +698,27 @@ void JobChecker::surface(int i, int end) {
         auto at = [&](Kind kind, int msg, std::vector<double> v = {}) {
             add(kind, msg, kPropertiesScreen, kProfileTab, reach, r.line, std::move(v));
         };
-        if (!r.hasBegin) at(Kind::Error, 28);
+        // The engine takes a reach from the end of the one before it to its
+        // own end, the reaches in the order of their end stations: a begin
+        // station only tells an inlet reach from an exit one. A blank or
+        // falling end station moves the reach's values elsewhere, or drops
+        // them, without a word.
+        if (!r.hasBegin) at(Kind::Warning, 28);
         if (!r.hasEnd) at(Kind::Error, 29);
         if (k > 0) {
             const Reach& p = reaches_[k - 1];
-            if (p.begin > r.begin) at(Kind::Error, 45, {r.begin, p.begin});
+            if (p.begin > r.begin) at(Kind::Warning, 45, {r.begin, p.begin});
             if (p.end > r.end) at(Kind::Error, 46, {r.end, p.end});
-            if (std::fabs(r.begin - p.end) > 0.001f) at(Kind::Error, 47, {r.begin, p.end});
+            if (std::fabs(r.begin - p.end) > 0.001f) at(Kind::Warning, 47, {r.begin, p.end});
         }
         // Flow resistance: a retardance curve index from 1 on, a Manning n
-        // below 1.
+        // below 1. None given: the engine takes ASDATA's value or its
+        // default, found once the whole job is read.
         float v = r.ci;
-        if (!r.hasCi || v <= 0.0f)
-            at(Kind::Error, 49, {v});
-        else if (v > 15.0f)
+        if (!r.hasCi || v < 0.000001f) {
+            at(Kind::Warning, kCiDefault);
+            defaultCi_.emplace_back(result_.findings.size() - 1, k);
+        } else if (v > 15.0f)
             at(Kind::Error, 24, {v, 15.0});
         else if (v > 10.0f)
             at(Kind::Warning, 24, {v, 10.0});
@@ -618,7 +735,7 @@ void JobChecker::surface(int i, int end) {
         else if (r.cf > 0.9001f)
             at(Kind::Warning, 20, {r.cf, 0.9});
         if (!r.hasMc)
-            at(Kind::Error, 50);
+            at(Kind::Warning, kMaintenanceDefault, {3.0});
         else if (r.mc != std::trunc(r.mc) || r.mc < 1.0f || r.mc > 3.0f)
             at(Kind::Warning, 51, {r.mc});
         if (r.rd < 0.0f) at(Kind::Warning, 52, {r.rd});
@@ -628,13 +745,35 @@ void JobChecker::surface(int i, int end) {
 void JobChecker::materials(int i, int end) {
     materialSeen_ = true;
     materialLine_ = i + 1;
-    topsoilFill_ = static_cast<int>(std::clamp(num(i, 11, 20), -1.0e6f, 1.0e6f));
-    generalFill_ = static_cast<int>(std::clamp(num(i, 21, 30), -1.0e6f, 1.0e6f));
+    topsoilFill_ = static_cast<int>(std::clamp(num(i, 11, 20, true), -1.0e6f, 1.0e6f));
+    generalFill_ = static_cast<int>(std::clamp(num(i, 21, 30, true), -1.0e6f, 1.0e6f));
+    // The engine's fill number: none means 1, 50 means 100, one outside
+    // 1-99 becomes 99.
+    int fill = generalFill_ == 0 ? 1 : generalFill_ == 50 ? 100 : generalFill_;
+    if (fill < 1 || fill > 99) fill = 99;
+    // Materials are listed up to the count of tables read so far, or to the
+    // count of tables in the job when none is.
+    const int listed = coordsInRange_ != 0 ? coordsInRange_ : materialCount_;
     materialLines_.clear();
     for (int j = i + 1; j < end; ++j) {
         MaterialLine m;
         m.line = j + 1;
         m.number = static_cast<int>(std::clamp(num(j, 11, 20, true), -1.0e6f, 1.0e6f));
+        const int n = m.number;
+        if (n < 1)
+            m.slot = MaterialSlot::None;
+        else if (n <= listed)
+            m.slot = MaterialSlot::Listed;
+        else if (n == topsoilFill_)
+            m.slot = MaterialSlot::Topsoil;
+        else if (n == fill)
+            m.slot = MaterialSlot::Fill;
+        else if (n >= 99 && topsoilFill_ == 50)
+            m.slot = MaterialSlot::Topsoil;
+        else if ((n > 99 || n == 50) && fill == 99)
+            m.slot = MaterialSlot::Fill;
+        else
+            m.slot = MaterialSlot::None;
         m.pi = num(j, 21, 30);
         m.dia = num(j, 31, 40);
         std::string clay = trim(recs_[static_cast<std::size_t>(j)].cols(41, 50));
@@ -653,7 +792,18 @@ void JobChecker::coord(int i, int end) {
     Coord c;
     c.line = i + 1;
     c.number = static_cast<int>(std::clamp(num(i, 11, 20, true), -1.0e6f, 1.0e6f));
+    c.position = static_cast<int>(coords_.size()) + 1;
+    // The first table, whatever its number, carries the crest barrier: its
+    // station, and its depth unless columns 61-70 hold an N.
     if (coords_.empty()) {
+        if (!blank(i, 41, 50)) num(i, 41, 50);
+        if (recs_[static_cast<std::size_t>(i)].cols(61, 70).find('N') == std::string::npos) num(i, 51, 60);
+    }
+    // The engine reads a table numbered 1 to the count of tables when its
+    // number is its place among the tables so numbered; it skips any other
+    // without a word. The kind of site is read from material 1's table.
+    if (c.number >= 1 && c.number <= materialCount_) c.used = c.number == ++coordsInRange_;
+    if (c.used && c.number == 1) {
         std::string kind = trim(recs_[static_cast<std::size_t>(i)].cols(31, 40));
         surfaceKind_ = (!kind.empty() && (kind[0] == 'Y' || kind[0] == 'y')) ? 'Y' : 'N';
     }
@@ -664,18 +814,15 @@ void JobChecker::coord(int i, int end) {
 void JobChecker::crossChecks() {
     // Materials: ranges and the consistency of each property with the dry
     // density, as the engine warns about them.
-    int listed = static_cast<int>(coords_.size());
     for (const MaterialLine& m : materialLines_) {
         int tab = kMaterialTab;
-        if (m.number > listed) {
-            if (m.number == topsoilFill_)
-                tab = kTopsoilTab;
-            else if (m.number == generalFill_)
-                tab = kFillTab;
-            else {
-                add(Kind::Error, 26, kPropertiesScreen, kMaterialTab, m.number, m.line);
-                continue;
-            }
+        if (m.slot == MaterialSlot::Topsoil)
+            tab = kTopsoilTab;
+        else if (m.slot == MaterialSlot::Fill)
+            tab = kFillTab;
+        else if (m.slot == MaterialSlot::None) {
+            add(Kind::Error, 26, kPropertiesScreen, kMaterialTab, m.number, m.line);
+            continue;
         }
         auto at = [&](Kind kind, int msg, std::vector<double> v = {}) {
             add(kind, msg, kPropertiesScreen, tab, m.number, m.line, std::move(v));
@@ -688,20 +835,22 @@ void JobChecker::crossChecks() {
             at(Kind::Error, 38, {m.dia});
         else if (m.dia > 120.0f)
             at(Kind::Warning, 9, {m.dia, 120.0});
+        // A blank property reads 0, which the engine goes on with; a value
+        // out of its range stops it.
         if (m.clayDashOnly)
             at(Kind::Error, 27);
         else if (m.clayBlank)
-            at(Kind::Error, 42);
+            at(Kind::Warning, 42, {0.0});
         else if (m.clay > 100.0f)
             at(Kind::Error, 39, {m.clay, 100.0});
         else if (m.clay < -10.0f)
             at(Kind::Warning, 10, {m.clay, -10.0});
         if (m.densBlank || m.dens <= 0.0f)
-            at(Kind::Error, 41, {m.dens});
+            at(Kind::Warning, 41, {m.dens});
         else if (m.dens < 75.0f)
             at(Kind::Warning, 7, {m.dens, 75.0});
         if (m.khBlank)
-            at(Kind::Error, 40);
+            at(Kind::Warning, 40, {0.0});
         else if (m.kh < 0.001f || m.kh > 100000.0f)
             at(Kind::Warning, 8, {m.kh, 0.001, 100000.0});
         float d = m.dens;
@@ -726,15 +875,23 @@ void JobChecker::crossChecks() {
 
     // Material layer tables.
     for (const Coord& c : coords_) {
+        if (!c.used)
+            add(Kind::Error, kCoordOrder, kPropertiesScreen, kMaterialTab, c.position, c.line,
+                {static_cast<double>(c.number), static_cast<double>(c.position)});
         std::vector<Point> pts = c.points;
         std::size_t count = pts.size();
         while (count > 0 && !(pts[count - 1].x > 0.0f && pts[count - 1].y > 0.0f)) --count;
+        // A point without elevation: within the table the engine reads its
+        // elevation as 0, after the last full point it leaves the point out.
         bool elevationMissing = false;
         for (std::size_t j = 0; j < pts.size(); ++j)
             if (pts[j].hasX && !pts[j].hasY && !elevationMissing) {
                 elevationMissing = true;
-                add(Kind::Error, 36, kPropertiesScreen, kMaterialTab, c.number, c.line + 1 + static_cast<int>(j / 3),
-                    {pts[j].x});
+                const int line = c.line + 1 + static_cast<int>(j / 3);
+                if (j < count)
+                    add(Kind::Warning, 36, kPropertiesScreen, kMaterialTab, c.number, line, {pts[j].x, 0.0});
+                else
+                    add(Kind::Warning, kPointIgnored, kPropertiesScreen, kMaterialTab, c.number, line, {pts[j].x});
             }
         pts.resize(count);
         if (pts.size() < 2) {
@@ -760,7 +917,40 @@ void JobChecker::crossChecks() {
     // Tables that belong together.
     bool integrity = materialSeen_ || !coords_.empty();
     if (!hydSeen_) add(Kind::Error, 33, kHydrographScreen, 0, 0, 0);
-    if (!voskSeen_) add(Kind::Error, 25, kSpillwaysScreen, 0, 0, 0);
+    // The erosion computation runs once per bottom width and stops on a
+    // width that, with the side slope, leaves no flow section.
+    // It also stops on a flow whose critical depth in that section its
+    // iteration does not find (a flow far beyond any flood).
+    bool flowFound = true;
+    if (integrity && significantFlow_)
+        for (std::size_t k = 0; k < widths_.size(); ++k) {
+            const float b = widths_[k], z = sideSlope_;
+            if (!(b + z > 0.0f)) {
+                add(Kind::Error, 32, kPropertiesScreen, kParametersTab, static_cast<int>(k + 1), widthLine_, {b, z});
+                continue;
+            }
+            for (const auto& [q, line] : flows_) {
+                if (!flowFound || !(q / (b + z) > 0.01f)) continue;
+                spill::DCrit(q, b, z, 1.0f, flowFound);
+                if (!flowFound) add(Kind::Error, 26, kHydrographScreen, 0, 0, line, {q});
+            }
+        }
+    // The engine's sizing pass ends a material or surface table at a record
+    // spelling ENDTABLE in full only: one that does not can hide GRAPHICS
+    // from it, and the engine then writes no summary.
+    if (graphicsLine_ > 0 && !prescanGraphics_) {
+        int line = graphicsLine_;
+        for (std::size_t j = 0; j < recs_.size(); ++j)
+            if (wordOf(recs_[j]) == kEndTable && recs_[j].cols(1, 10).find("ENDTABLE") == std::string::npos) {
+                line = static_cast<int>(j + 1);
+                break;
+            }
+        add(Kind::Error, 26, kPropertiesScreen, 0, 0, line);
+    }
+    // Without a header the engine computes the job untitled.
+    if (!voskSeen_) add(Kind::Warning, 25, kSpillwaysScreen, 0, 0, 0);
+    // Without GO,HYD the engine reads the job and computes nothing.
+    if (!goSeen_) add(Kind::Error, kNoGoRecord, kPropertiesScreen, 0, 0, 0);
     if (!poolSeen_) add(Kind::Error, 54, kPropertiesScreen, kParametersTab, 0, 0);
     if (!btmSeen_) add(Kind::Error, 32, kPropertiesScreen, kParametersTab, 0, 0);
     if (!coords_.empty() && !materialSeen_)
@@ -807,6 +997,8 @@ void JobChecker::crossChecks() {
             add(Kind::Warning, 60, kPropertiesScreen, kFillOptionsTab, generalFill_, materialLine_);
     }
 }
+
+constexpr const char* kUsage = "Usage: IntCheck <job file>\n";
 
 std::string fmtValue(double v) {
     for (int d = 3; d >= 0; --d) {
@@ -861,18 +1053,29 @@ std::optional<std::string> findingsPath(const std::string& jobPath) {
     return jobPath.substr(0, jobPath.size() - 3) + "ER1";
 }
 
-int runIntCheck(const std::vector<std::string>& args, std::ostream& out) {
+int runIntCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty() || args[0].empty()) {
         out << "IntCheck: no job file given. Usage: IntCheck <job file>\n";
         return 0;
     }
     // Asked for its usage, the checker writes no findings file: "--help"
     // would otherwise name one ("--hER1") in the current folder.
-    if (args[0] == "--help") {
-        out << "Usage: IntCheck <job file>\n";
+    if (args.size() == 1 && args[0] == "--help") {
+        out << kUsage;
         return 0;
     }
+    // A usage error writes nothing: an option would name a findings file
+    // after itself, a folder one beside it.
+    auto usageError = [&](const std::string& why) {
+        err << "IntCheck: " << why << "\n" << kUsage;
+        return 2;
+    };
+    for (const std::string& a : args)
+        if (a.size() > 1 && a[0] == '-') return usageError("unknown option " + a);
+    if (args.size() > 1) return usageError("one job file only: " + args[1]);
     const std::string& job = args[0];
+    std::error_code ec;
+    if (std::filesystem::is_directory(job, ec)) return usageError(job + " is a folder, not a job file");
     auto target = findingsPath(job);
     if (!target) {
         out << "IntCheck: the job file name is too short to name its findings file: " << job << "\n";

@@ -1,6 +1,6 @@
 // IntCheck <job>: checks one auxiliary-spillway job before a run and leaves
 // coded findings in the job path with its last three characters replaced by
-// "ER1". Message numbers are those of the spillway check catalogue (1-73);
+// "ER1". Message numbers are those of the spillway check catalogue (1-79);
 // each finding names the screen, tab and field where the value is entered.
 #pragma once
 
@@ -36,7 +36,7 @@ enum Tab {
 
 struct Finding {
     Kind kind = Kind::Error;
-    int message = 0;   // 1-73
+    int message = 0;   // 1-79
     int screen = 0;
     int tab = 0;
     int field = 0;     // point, reach, width or material number; 0 when none
@@ -61,6 +61,17 @@ enum SetUpMessage {
     kAdverseExitSlope = 73,     // the exit channel rises after the crest
 };
 
+// Message numbers of what the engine does with input it does not stop on:
+// the value it uses instead, input it leaves out.
+enum EngineUseMessage {
+    kCiDefault = 74,            // reach without a retardance index: the value used
+    kMaintenanceDefault = 75,   // reach without a maintenance code: 3 is used
+    kPointIgnored = 76,         // trailing material point without elevation
+    kCrestNotAboveFloor = 77,   // crest within 0.1 ft of the valley floor, or below it
+    kCoordOrder = 78,           // material table the engine skips (numbered out of order)
+    kNoGoRecord = 79,           // no GO,HYD record: the engine computes nothing
+};
+
 // Checks a job given as its lines (line ends already removed or not), with
 // the spillway engine's memory limit in megabytes.
 CheckResult checkJob(const std::vector<std::string>& lines, long long memoryLimitMB = 1024);
@@ -72,8 +83,10 @@ std::string formatFindings(const CheckResult& result);
 // by "ER1"; empty when the file name is shorter than three characters.
 std::optional<std::string> findingsPath(const std::string& jobPath);
 
-// The program: args are the arguments after the program name. Returns the
-// exit status (0 after every orderly end).
-int runIntCheck(const std::vector<std::string>& args, std::ostream& out);
+// The program: args are the arguments after the program name; its console
+// lines go to out, a usage error to err. Returns the exit status: 0 after
+// every orderly end, 2 after a usage error (an option other than --help
+// alone, a second argument, a folder), which writes no file.
+int runIntCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace quelda::intcheck

@@ -2,12 +2,12 @@
 // beside it (the job path with "ER1" for its last three characters).
 #include "outside/intcheck/intcheck.h"
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args;
-    if (argc > 1) args.emplace_back(argv[1]);
-    return quelda::intcheck::runIntCheck(args, std::cout);
+    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    return quelda::intcheck::runIntCheck(args, std::cout, std::cerr);
 }

@@ -59,10 +59,12 @@ TEST(CheckMessages, CataloguesCoverTheirNumbersAndNoMore) {
   EXPECT_EQ(SpillwayCheckMessage(11), SpillwayCheckMessage(14));
   for (int n : {0, -1, 73}) EXPECT_FALSE(DamCheckMessage(n)) << n;
   EXPECT_EQ(SpillwayCheckMessage(71), "Last surface point does not reach Valley Floor.");
-  for (int n : {0, 74}) EXPECT_FALSE(SpillwayCheckMessage(n)) << n;
+  for (int n : {0, kSpillwayCheckMessageCount + 1}) EXPECT_FALSE(SpillwayCheckMessage(n)) << n;
   // Every message the job checker's set-up checks write has its text.
   using namespace quelda::intcheck;
-  for (int n : {kJobTooLarge, kMaterialOrder, kValleyFloorAbove, kLastPointAbove, kTieInOutside, kAdverseExitSlope})
+  for (int n : std::initializer_list<int>{kJobTooLarge, kMaterialOrder, kValleyFloorAbove, kLastPointAbove,
+                                         kTieInOutside, kAdverseExitSlope, kCiDefault, kMaintenanceDefault,
+                                         kPointIgnored, kCrestNotAboveFloor, kCoordOrder, kNoGoRecord})
     EXPECT_TRUE(SpillwayCheckMessage(n)) << n;
   // Only 60, 61 and 70 re-mark a finding as a warning; no spillway text would.
   for (int n = 1; n <= kDamCheckMessageCount; ++n)
@@ -151,8 +153,8 @@ TEST_F(Loaders, AFileThatFailsAddsNoRowsAndTheNextStillLoad) {
   const Case cases[] = {
       {"row numbers run on across files", fiveDeck, {"    1    0", JobLine('F', 8, 1, 2)}, {}, {},
        {}, {"1", "2", "3", "4", "5", "6"}, {"11", "12", "13", "38", "40", "2"}, 6},
-      {"spillway message 74 fails that file only", {"    1    0", DeckLine('F', 1, 0, 5)},
-       {"    1    0", JobLine('F', 8, 1, 74)}, {}, {"    0    1", JobLine('W', 8, 2, 3)},
+      {"spillway message 80 fails that file only", {"    1    0", DeckLine('F', 1, 0, 5)},
+       {"    1    0", JobLine('F', 8, 1, 80)}, {}, {"    0    1", JobLine('W', 8, 2, 3)},
        {kUnableToLoadSpillwayFindings}, {"1", "2"}, {"5", "3"}, 1},
       {"spillway message 0 has no entry", {"    0    0"}, {"    1    0", "F    8    1"}, {}, {},
        {kUnableToLoadSpillwayFindings}, {}, {}, 0},

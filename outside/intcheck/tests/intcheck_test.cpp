@@ -73,7 +73,7 @@ void expectReadableLayout(const std::string& text, const std::string& name) {
         EXPECT_EQ(l.substr(1, 4), "    ") << name << ": " << l;
         EXPECT_TRUE(l[5] >= '1' && l[5] <= '9') << name << ": " << l;
         int msg = std::stoi(l.substr(26, 5));
-        EXPECT_TRUE(msg >= 1 && msg <= 73) << name << ": " << l;
+        EXPECT_TRUE(msg >= 1 && msg <= kNoGoRecord) << name << ": " << l;
         EXPECT_TRUE(l.size() == 31 || l.size() == 41 || l.size() == 51 || l.size() == 61) << name << ": " << l;
     }
     EXPECT_EQ(e, errors) << name;
@@ -166,12 +166,6 @@ TEST(IntCheckRun, UnreadableInputsNeverCrash) {
     EXPECT_EQ(m.status, 0);
     EXPECT_EQ(readFile(tmp.path / "GONE.ER1"), "    1    0\r\nF    9    0    0    0    0   26\r\n");
 
-    // A folder given as the job.
-    fs::create_directories(tmp.path / "DIR.AS1");
-    std::string dir = (tmp.path / "DIR.AS1").string();
-    runProgram(tmp.path, &dir);
-    EXPECT_EQ(readFile(tmp.path / "DIR.ER1"), "    1    0\r\nF    9    0    0    0    0   26\r\n");
-
     EXPECT_EQ(checkWithProgram(""), "    1    0\r\nF    9    0    0    0    0   26\r\n");
 
     // Very long lines and binary junk: findings, no hang.
@@ -181,8 +175,9 @@ TEST(IntCheckRun, UnreadableInputsNeverCrash) {
     junk += "\n\xff\xfe\r\n";
     std::string out = checkWithProgram(junk);
     expectReadableLayout(out, "junk");
-    // Three unknown words, then no header, hydrograph, pool data or widths.
-    EXPECT_EQ(out.substr(0, 10), "    7    0");
+    // Three unknown words, then no hydrograph, pool data, widths or GO,HYD;
+    // no header is a warning.
+    EXPECT_EQ(out.substr(0, 10), "    7    1");
 
     // A job with long comment-free lines past column 80 is read to column 80.
     auto job = cleanJob();
@@ -192,6 +187,53 @@ TEST(IntCheckRun, UnreadableInputsNeverCrash) {
     std::string lf;
     for (const auto& l : cleanJob()) lf += l + "\n";
     EXPECT_EQ(checkWithProgram(lf), "    0    0\r\n");
+}
+
+// An unknown option, a second argument or a folder is a usage error: status
+// 2, the reason and the usage line on the standard error, and no file
+// written anywhere (an option would otherwise name a findings file after
+// itself, "--boER1", and a folder one beside it).
+TEST(IntCheckRun, UsageErrorsWriteNothing) {
+    struct Case {
+        std::vector<std::string> args;   // "@" stands for the temporary folder
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus", "X.AS1"}, "unknown option --bogus"},
+        {{"X.AS1", "--bogus"}, "unknown option --bogus"},
+        {{"--help", "X.AS1"}, "unknown option --help"},
+        {{"-x"}, "unknown option -x"},
+        {{"X.AS1", "Y.AS1"}, "one job file only: Y.AS1"},
+        {{"@/DIR.AS1"}, "@/DIR.AS1 is a folder, not a job file"},
+        {{"@/DIR.AS1/"}, "@/DIR.AS1/ is a folder, not a job file"},
+    };
+    for (const Case& c : cases) {
+        TempDir tmp;
+        const fs::path work = tmp.path / "work";
+        fs::create_directories(work / "DIR.AS1");
+        writeFile(work / "X.AS1", joinCrLf(cleanJob()));
+        auto expand = [&](std::string a) {
+            if (const auto at = a.find('@'); at != std::string::npos) a.replace(at, 1, work.string());
+            return a;
+        };
+        std::string cmd = "cd '" + work.string() + "' && '" + kProgram + "'";
+        for (const std::string& a : c.args) cmd += " '" + expand(a) + "'";
+        cmd += " > '" + (tmp.path / "out.txt").string() + "' 2> '" + (tmp.path / "err.txt").string() + "'";
+        const int status = std::system(cmd.c_str());
+        SCOPED_TRACE(cmd);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+        EXPECT_EQ(readFile(tmp.path / "out.txt"), "");
+        EXPECT_EQ(readFile(tmp.path / "err.txt"), "IntCheck: " + expand(c.why) + "\nUsage: IntCheck <job file>\n");
+        std::vector<std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(tmp.path)) files.push_back(e.path().filename().string());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files, (std::vector<std::string>{"DIR.AS1", "X.AS1", "err.txt", "out.txt", "work"}));
+    }
+    // --help alone is no error.
+    std::ostringstream out, err;
+    EXPECT_EQ(runIntCheck({"--help"}, out, err), 0);
+    EXPECT_EQ(out.str(), "Usage: IntCheck <job file>\n");
+    EXPECT_EQ(err.str(), "");
 }
 
 // One small job per check: the clean fixture with the edits shown, and its
@@ -206,13 +248,13 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
     const std::vector<Case> cases = {
         {"25 program date", {{"VOSK", Op::Record, {"VOSK      10/06/2021" + f({"1"}) + "SPW1"}}},
          {"    1    0", "F    9    0    0    0    1   25"}},
-        {"25 no header at all", {{"VOSK", Op::Record, {}}}, {"    1    0", "F    9    0    0    0    0   25"}},
+        {"25 no header at all: the job is computed untitled", {{"VOSK", Op::Record, {}}}, {"    0    1", "W    9    0    0    0    0   25"}},
         {"1 special characters in the title", {{"VOSK", Op::Record, {"VOSK      10/06/2022" + f({"1"}) + "SP\tW1"}}},
          {"    0    1", "W    9    0    0    0    1    1"}},
         {"33 hydrograph without records", {{"HYD", Op::Table, {"HYD       X", "ENDTABLE"}}},
          {"    1    0", "F    5    0    0    0    2   33"}},
         {"67 time increment", {{"HYD", Op::Table, {"HYD       X", row({"", "", "0"}), row({"", "10", "50", "20", "0"}), "ENDTABLE"}}},
-         {"    1    0", "F    5    0    0    0    3   67     0.000"}},
+         {"    0    1", "W    5    0    0    0    3   67     0.000"}},
         {"33 hydrograph without flows", {{"HYD", Op::Table, {"HYD       X", row({"", "0.1", "0"}), row({"", "0", "0"}), "ENDTABLE"}}},
          {"    1    0", "F    5    0    0    0    2   33"}},
         {"a real hydrograph passes", {{"HYD", Op::Table, {"HYD       X", row({"", "0.1", "0"}), row({"", "0", "5", "9", "4", "0"}), "ENDTABLE"}}},
@@ -233,32 +275,35 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
          {"    1    0", "F    8    0    0    0    3   26"}},
         {"44 profile station without elevation",
          {{"ASSPRFL", Op::Table, {"ASSPRFL   41        0.5", row({"0", "1000", "50", "", "100", "1005"}), row({"150", "1004", "300", "990"}), "ENDTABLE"}}},
-         {"    1    0", "F    8    1    2    0    7   44    50.000"}},
+         {"    0    1", "W    8    1    2    0    7   44    50.000     0.000"}},
         {"26 profile stations decrease (45 is about reaches)",
          {{"ASSPRFL", Op::Table, {"ASSPRFL   41        0.5", row({"0", "1000", "100", "1005", "50", "1005"}), row({"150", "1004", "300", "990"}), "ENDTABLE"}}},
          {"    1    0", "F    8    1    3    0    7   26    50.000   100.000"}},
         {"43 and 62 one profile point",
          {{"ASSPRFL", Op::Table, {"ASSPRFL   41        0.5", row({"0", "1000"}), "ENDTABLE"}}},
          {"    1    1", "F    8    1    0    0    6   43     1.000", "W    8    1    4    0   13   62   300.000     0.000"}},
+        // The engine takes a reach from the end of the one before: begin
+        // stations that are blank, fall or leave a gap are warnings.
         {"28 and 47 reach without its begin station",
          {{"          50        100", Op::Record, {row({"", "100", "5", "0.5", "2", "1"})}}},
-         {"    2    0", "F    8    1    2    0   12   28", "F    8    1    2    0   12   47     0.000    50.000"}},
+         {"    0    2", "W    8    1    2    0   12   28", "W    8    1    2    0   12   47     0.000    50.000"}},
         {"29, 46 and 62 reach without its end station",
          {{"          150       300", Op::Record, {row({"150", "", "5", "0.5", "2", "1"})}}},
          {"    2    1", "F    8    1    4    0   14   29", "F    8    1    4    0   14   46     0.000   150.000",
           "W    8    1    4    0   14   62     0.000   300.000"}},
         {"45 and 47 reach begin stations decrease",
          {{"          100       150", Op::Record, {row({"40", "150", "5", "0.5", "2", "1"})}}},
-         {"    2    0", "F    8    1    3    0   13   45    40.000    50.000", "F    8    1    3    0   13   47    40.000   100.000"}},
+         {"    0    2", "W    8    1    3    0   13   45    40.000    50.000", "W    8    1    3    0   13   47    40.000   100.000"}},
         {"47 reach stations do not meet",
          {{"          50        100", Op::Record, {row({"55", "100", "5", "0.5", "2", "1"})}}},
-         {"    1    0", "F    8    1    2    0   12   47    55.000    50.000"}},
+         {"    0    1", "W    8    1    2    0   12   47    55.000    50.000"}},
         {"61 first reach off the profile start",
          {{"          0         50", Op::Record, {row({"10", "50", "5", "0.5", "2", "1"})}}},
          {"    0    1", "W    8    1    1    0   11   61    10.000     0.000"}},
-        {"49 retardance missing",
+        // No retardance index: ASDATA gives none, so the engine's n of 0.04.
+        {"74 retardance missing",
          {{"          0         50", Op::Record, {row({"0", "50", "", "0.5", "2", "1"})}}},
-         {"    1    0", "F    8    1    1    0   11   49     0.000"}},
+         {"    0    1", "W    8    1    1    0   11   74     0.040"}},
         {"24 retardance above 15",
          {{"          0         50", Op::Record, {row({"0", "50", "16", "0.5", "2", "1"})}}},
          {"    1    0", "F    8    1    1    0   11   24    16.000    15.000"}},
@@ -285,9 +330,9 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
          {"    0    1", "W    8    1    1    0   11   20     0.950     0.900"}},
         {"cover factor 0.9 passes",
          {{"          0         50", Op::Record, {row({"0", "50", "5", "0.9", "2", "1"})}}}, {"    0    0"}},
-        {"50 maintenance code missing",
+        {"75 maintenance code missing",
          {{"          0         50", Op::Record, {row({"0", "50", "5", "0.5", "", "1"})}}},
-         {"    1    0", "F    8    1    1    0   11   50"}},
+         {"    0    1", "W    8    1    1    0   11   75     3.000"}},
         {"51 maintenance code 4",
          {{"          0         50", Op::Record, {row({"0", "50", "5", "0.5", "4", "1"})}}},
          {"    0    1", "W    8    1    1    0   11   51     4.000"}},
@@ -331,7 +376,7 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
          {"    1    0", "F    8    3    2    0   20   27"}},
         {"42 percent clay missing",
          {{"          1         10", Op::Record, {row({"1", "10", "0.1", "", "100", "0.5"})}}},
-         {"    1    0", "F    8    3    1    0   19   42"}},
+         {"    0    1", "W    8    3    1    0   19   42     0.000"}},
         {"39 percent clay above 100",
          {{"          1         10", Op::Record, {row({"1", "10", "0.1", "120", "100", "0.5"})}}},
          {"    1    0", "F    8    3    1    0   19   39   120.000   100.000"}},
@@ -340,13 +385,13 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
          {"    0    1", "W    8    3    2    0   20   10   -12.000   -10.000"}},
         {"41 dry density missing",
          {{"          1         10", Op::Record, {row({"1", "10", "0.1", "20", "", "0.5"})}}},
-         {"    1    0", "F    8    3    1    0   19   41     0.000"}},
+         {"    0    1", "W    8    3    1    0   19   41     0.000"}},
         {"7 dry density small",
          {{"          1         10", Op::Record, {row({"1", "10", "0.1", "20", "60", "0.5"})}}},
          {"    0    1", "W    8    3    1    0   19    7    60.000    75.000"}},
         {"40 headcut index missing",
          {{"          1         10", Op::Record, {row({"1", "10", "0.1", "20", "100", ""})}}},
-         {"    1    0", "F    8    3    1    0   19   40"}},
+         {"    0    1", "W    8    3    1    0   19   40     0.000"}},
         {"8 headcut index out of limits",
          {{"          1         10", Op::Record, {row({"1", "10", "0.1", "20", "100", "0.0001"})}}},
          {"    0    1", "W    8    3    1    0   19    8     0.000     0.001100000.000"}},
@@ -375,9 +420,9 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
         {"34 material table with one point",
          {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990"}), "ENDTABLE"}}},
          {"    1    0", "F    8    3    2    0   26   34     0.000"}},   // a point at station 0 does not count
-        {"36 material point without elevation",
+        {"36 material point without elevation: the engine reads 0",
          {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990", "150", "", "300", "970"}), "ENDTABLE"}}},
-         {"    1    0", "F    8    3    2    0   27   36   150.000"}},
+         {"    0    1", "W    8    3    2    0   27   36   150.000     0.000"}},
         {"35 material stations decrease",
          {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990", "300", "982", "200", "983"}), "ENDTABLE"}}},
          {"    1    0", "F    8    3    2    0   27   35   200.000   300.000"}},
@@ -403,6 +448,13 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
         {"comments, indented words and a blank GO, HYD pass",
          {{"GRAPHICS", Op::Record, {"*", "  GRAPHICSI"}}, {"GO,HYD", Op::Record, {"GO, HYD   L" + std::string(29, ' ') + "1"}}},
          {"    0    0"}},
+        {"79 no GO,HYD: the engine computes nothing", {{"GO,HYD", Op::Record, {}}},
+         {"    1    0", "F    8    0    0    0    0   79"}},
+        {"26 a second GO,HYD", {{"ENDJOB", Op::InsertBefore, {"GO,HYD    L"}}},
+         {"    1    0", "F    8    0    0    0   36   26"}},
+        {"26 records after ENDJOB; comments, GRAPHICS and TITLE pass",
+         {{"ENDRUN", Op::InsertBefore, {"*", "GRAPHICS  I", "TITLE     x", "BTMWIDTH  FEET      50"}}},
+         {"    1    0", "F    8    0    0    0   40   26"}},
         {"26 a table left open stops the check",
          {{"ASCOORD   2", Op::Table, {f({"ASCOORD", "2"}) + "Rock", row({"0", "990", "300", "982"})}},
           {"GRAPHICS", Op::Record, {}}, {"GO,HYD", Op::Record, {}}, {"QUELDA", Op::Record, {}}, {"MODIFIED", Op::Record, {}},
@@ -468,6 +520,36 @@ TEST(IntCheckChecks, TwentyReachesNeedNotCoverALongerProfile) {
     EXPECT_EQ(result.findings[0].message, 62);
 }
 
+namespace {
+
+// The spillway engine's verdict on a job: its first error line (empty when
+// it computed the job) and its report.
+struct EngineRun {
+    std::string firstError;
+    std::vector<std::string> report;
+};
+
+EngineRun runEngine(const std::string& jobText) {
+    TempDir tmp;
+    writeFile(tmp.path / "J.P2D", jobText);
+    const std::string cmd = "cd '" + tmp.path.string() + "' && '" + QUELDA_BIN_DIR + "/MarloSim' '" +
+                            (tmp.path / "J.P2D").string() + "' > out.txt 2>&1";
+    const int status = std::system(cmd.c_str());
+    EngineRun run;
+    run.report = splitLines(readFile(tmp.path / "J.OUT"));
+    for (const std::string& l : run.report)
+        if (l.find("***** Error") != std::string::npos || l.rfind(" Error", 0) == 0) {
+            run.firstError = l;
+            break;
+        }
+    if (run.firstError.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        run.firstError = "status " + std::to_string(status) + ": " + readFile(tmp.path / "out.txt");
+    if (run.firstError.empty() && readFile(tmp.path / "J.DIS").empty()) run.firstError = "no summary";
+    return run;
+}
+
+}  // namespace
+
 // Each stop of the spillway engine's set-up from a job that stops the real
 // engine: the engine's first error line in its report, and the job
 // checker's whole findings file for the same job.
@@ -500,20 +582,9 @@ TEST(IntCheckSetUp, EachEngineStopFromAFailingJob) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
-        TempDir tmp;
         const std::string text = readFile(fs::path(kDataDir) / (std::string(c.fixture) + ".AS1"));
         ASSERT_FALSE(text.empty());
-        writeFile(tmp.path / "J.P2D", text);
-        const std::string cmd = "cd '" + tmp.path.string() + "' && '" + QUELDA_BIN_DIR + "/MarloSim' '" +
-                                (tmp.path / "J.P2D").string() + "' 2> err.txt";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-        std::string first;
-        for (const std::string& l : splitLines(readFile(tmp.path / "J.OUT")))
-            if (l.find("***** Error(") != std::string::npos) {
-                first = l;
-                break;
-            }
-        EXPECT_EQ(first, c.engineError);
+        EXPECT_EQ(runEngine(text).firstError, c.engineError);
         EXPECT_EQ(checkWithProgram(text), joinCrLf(c.want));
         expectReadableLayout(joinCrLf(c.want), c.fixture);
     }
@@ -558,4 +629,104 @@ TEST(IntCheckSetUp, OversizedJobsEndWithTheirFinding) {
     EXPECT_EQ(formatFindings(checkJob(splitLines(joinCrLf(applyEdits(cleanJob(), {{"ASCOORD   1", Op::Table, rows}}))),
                                       100000)),
               "    0    0\r\n");
+}
+
+
+// Each case from the example's spillway job with one edit, through the job
+// checker and the real spillway engine: the checker has an error exactly
+// when the engine stops or leaves input out without a word, and a warning
+// names the value the engine goes on with (the engine's report shows it).
+TEST(IntCheckEngine, VerdictMatchesTheEngine) {
+    const fs::path example =
+        fs::path(QUELDA_TEST_DATA).parent_path().parent_path() / "examples/Example-spillway/EXAMPLE1_0.P2D";
+    const std::vector<std::string> base = splitLines(readFile(example));
+    ASSERT_FALSE(base.empty());
+    const std::string reach1 = "          -300      -100", reach2 = "          -100      0", reach5 = "          250       450";
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        std::vector<std::string> findings;   // the whole findings file
+        std::string engineError;             // the engine's first error line; empty: it computes
+        bool dropped = false;                // it computes but leaves input out
+        std::string reportLine;              // a line of the engine's report that shows what it did, or ""
+    };
+    const std::vector<Case> cases = {
+        {"reach retardance index blank: n 0.04", {{reach1, Op::Record, {row({"-300", "-100", "", "0.9", "1", "1.5"})}}},
+         {"    0    1", "W    8    1    1    0   81   74     0.040"}, "", false,
+         " ***** Message - Default Roughness of 0.04 used in  1 of the  6 input reaches."},
+        {"reach retardance index negative: ASDATA's exit value",
+         {{reach5, Op::Record, {row({"250", "450", "-2", "0.9", "2", "1.5"})}},
+          {"ASDATA", Op::Record, {"ASDATA    41" + std::string(28, ' ') + "3.0       4.0"}}},
+         {"    0    1", "W    8    1    5    0   85   74     4.000"}, "", false,
+         "   5    250.    450.    4.0     4.0       0.90       2     1.5    EXIT  "},
+        {"reach maintenance code blank: 3", {{reach2, Op::Record, {row({"-100", "0", "5.0", "0.9", "", "1.5"})}}},
+         {"    0    1", "W    8    1    2    0   82   75     3.000"}, "", false,
+         " ***** Warning - Maintenance Code for ASSURFACE Reach record  2"},
+        {"gap between reaches", {{reach2, Op::Record, {row({"-90", "0", "5.0", "0.9", "1", "1.5"})}}},
+         {"    0    1", "W    8    1    2    0   82   47   -90.000  -100.000"}, "", false, ""},
+        {"trailing material point without elevation",
+         {{"          700       1024.5", Op::Record, {row({"700", "1024.5", "850", "1018.0", "1200"})}}},
+         {"    0    1", "W    8    3    1    0   99   76  1200.000"}, "", false, ""},
+        {"valley floor between crest and surface top", {{"POOLDATA", Op::Record, {"POOLDATA  ELEV" + std::string(46, ' ') + "1048.01"}}},
+         {"    1    0", "F    8    2    0    0   74   77  1048.000  1048.010"},
+         " ***** Error(111) - Integrity Analysis terminated.", false, ""},
+        {"material tables numbered past their count",
+         {{"ASCOORD   3", Op::Record, {"ASCOORD   4         Shale"}},
+          {"ASCOORD   2", Op::Record, {"ASCOORD   3         Silty sand"}},
+          {"ASCOORD   1", Op::Record, {"ASCOORD   2         Lean clay N                             N"}}},
+         {"    3    0", "F    8    3    1    0   96   78     2.000     1.000", "F    8    3    2    0  101   78     3.000     2.000",
+          "F    8    3    3    0  105   78     4.000     3.000"},
+         " ***** Error(125) - ASCOORD and ASMATERIAL Tables are required for an Integrity Analysis.", false, ""},
+        {"material line numbered -1", {{"          1         15", Op::Record, {row({"-1", "15", "0.003", "30", "105", "0.5"})}}},
+         {"    1    0", "F    8    3   -1    0   91   26"},
+         " ***** Error(25) - Material -1 in the ASMATERIAL table Does not agree with ", false, ""},
+        {"material line numbered past the tables and the fills: taken as the general fill",
+         {{"          3         10", Op::Record, {row({"5", "10", "0.5", "15", "130", "0.8"})}}},
+         {"    1    0", "F    8    3    5    0   93   26"}, "", true, ""},
+        {"side slope leaving no flow section",
+         {{"ASDATA", Op::Record, {"ASDATA    41" + std::string(28, ' ') + "-100"}}},
+         {"    1    0", "F    8    2    1    0   89   32   100.000  -100.000"},
+         " ***** Error(111) - Integrity Analysis terminated.", false,
+         "                    Bottom width and side slope are both zero: the"},
+        {"a flow whose critical depth the engine does not find",
+         {{"                       1738.52", Op::Record,
+           {"                       1738.52   1750.39   1744.93   1725.05   1693e25"}}},
+         {"    1    0", "F    5    0    0    0   11   26**********"},
+         " ***** Error(111) - Integrity Analysis terminated.", false, ""},
+        {"a table end the engine's sizing pass misses hides GRAPHICS",
+         {{"ENDTABLE", Op::Record, {"ENDTAB"}, 7}},
+         {"    1    0", "F    8    0    0    0  108   26"}, "no summary", false, ""},
+        {"existing site marked on table 2 without a profile",
+         {{"ASSPRFL", Op::Table, {}},
+          {"ASCOORD   2", Op::Record, {"ASCOORD   2         Silty sandY"}},
+          {"ASDATA", Op::Record, {"ASDATA    41     100" + std::string(20, ' ') + "3.0"}}},
+         {"    1    0", "F    8    1    0    0    0   66"},
+         " ***** Error(122) - ASSURFACE Table should be used only with ASSPRF or", false, ""},
+        {"material tables in the order 2, 1, 3",
+         {{"ASCOORD   2", Op::Record, {"ASCOORD   1         Silty sand"}},
+          {"ASCOORD   1", Op::Record, {"ASCOORD   2         Lean clay N                             N"}}},
+         {"    2    0", "F    8    3    1    0   96   78     2.000     1.000", "F    8    3    2    0  101   78     1.000     2.000"},
+         "", true, "                    15.      105.      0.50        30.0          --        0.00300"},
+        {"material tables in the order 1, 3, 2",
+         {{"ASCOORD   3", Op::Record, {"ASCOORD   2         Shale"}},
+          {"ASCOORD   2", Op::Record, {"ASCOORD   3         Silty sand"}}},
+         {"    2    0", "F    8    3    2    0  101   78     3.000     2.000", "F    8    3    3    0  105   78     2.000     3.000"},
+         "", true, "                     4.      100.      0.05         --           1.200     0.01000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string job = joinCrLf(applyEdits(base, c.edits));
+        const std::string findings = checkWithProgram(job);
+        EXPECT_EQ(findings, joinCrLf(c.findings));
+        const EngineRun engine = runEngine(job);
+        EXPECT_EQ(engine.firstError, c.engineError);
+        if (!c.reportLine.empty()) {
+            EXPECT_NE(std::find(engine.report.begin(), engine.report.end(), c.reportLine), engine.report.end())
+                << c.reportLine;
+        }
+        // The verdicts agree: an error finding exactly when the engine stops
+        // or leaves input out.
+        const int errors = std::stoi(splitLines(findings).at(0).substr(0, 5));
+        EXPECT_EQ(errors > 0, !engine.firstError.empty() || c.dropped);
+    }
 }

@@ -1,0 +1,366 @@
+#!/usr/bin/env python3
+"""Runs mutated spillway jobs through the job checker and the spillway engine
+and reports where their verdicts differ.
+
+Not part of `make test`: run it by hand after a change to the job checker or
+to the spillway engine, for as long as you like:
+
+    scripts/fuzz-intcheck.py --build build --seconds 300 [--jobs 2] [--seed 7] [--keep findings/]
+
+Each mutant is one of the engine-ready spillway jobs (the example's
+examples/Example-spillway/EXAMPLE1_0.P2D and the job checker's fixtures in
+tests/data/intcheck, their placeholder hydrograph replaced by the example's
+and the records the program cuts off before a run removed) with one to three
+edits: the edits of scripts/fuzz-inputs.py, and edits aimed at what the
+engine reads: a table field set to a blank, a small or a boundary value, a
+material table renumbered, two material tables swapped, the valley floor moved
+near the crest, the kind of site changed.
+
+IntCheck and MarloSim each run on the mutant in a folder of their own. The
+engine stops on a job when its report has an error line, it ends with a
+status other than 0, or (with GRAPHICS) it leaves no summary. It leaves input
+out without a word when material tables are not numbered 1, 2, 3... in
+order, when a material line numbered one or two past the tables is neither
+the topsoil nor the general fill (it takes a fill's place), or when a surface
+reach has no end station or ends before the one before it. The checker calls a job an error when its findings file counts an
+error. A job without material tables and properties is a Stability
+spillway's, which the dam run analyses and the engine never runs: it is
+counted, not compared. Disagreements:
+
+  missed stop   the engine stops, the checker has no error
+  false error   the checker has an error, the engine computes the job and
+                leaves nothing out
+  crash         either program ends on a signal, hangs, or IntCheck ends with
+                a status other than 0 or writes no findings file
+
+Each is printed with the seed that makes the mutant again, the checker's
+error findings and the engine's first error line; with --keep the mutant and
+both programs' outputs are kept. The last line gives the figures: jobs tried,
+how the engine ended on them, the disagreements of each kind and the time.
+"""
+
+import argparse
+import concurrent.futures
+import importlib.util
+import pathlib
+import random
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+
+# The deck fuzzer's line reading, edits and program runner.
+_spec = importlib.util.spec_from_file_location("fuzz_inputs", ROOT / "scripts" / "fuzz-inputs.py")
+fuzz_inputs = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(fuzz_inputs)
+
+VALUES = ["", "0", "-1", "-2", "1", "2", "3", "4", "0.5", "0.005", "0.95", "1.0", "10", "15", "16", "41", "50",
+          "99", "100", "1e-7"]
+
+
+def word(line):
+    """The record word: the first five characters of columns 1-10, blanks squeezed out."""
+    return line[:10].replace(" ", "")[:5]
+
+
+def table_ranges(lines, key):
+    """(header, ENDTABLE) line indexes of the tables headed by `key`."""
+    ranges = []
+    for i, line in enumerate(lines):
+        if word(line) == key:
+            end = next((j for j in range(i + 1, len(lines)) if word(lines[j]) == "ENDTA"), None)
+            if end is not None:
+                ranges.append((i, end))
+    return ranges
+
+
+def field(line, start):
+    """Columns start+1 to start+10 of a line, blanks removed."""
+    return line[start:start + 10].replace(" ", "")
+
+
+def set_field(line, start, value):
+    line = line.ljust(start + 10)
+    return (line[:start] + value.ljust(10)[:10] + line[start + 10:]).rstrip()
+
+
+def engine_ready(lines, hydrograph):
+    """The job as the engine runs it: without the program's own records and
+    with a real hydrograph in place of the placeholder."""
+    out = []
+    i = 0
+    while i < len(lines):
+        line = lines[i]
+        head = line[:10].strip()
+        if head in ("QUELDA", "MODIFIED"):
+            i += 1
+            continue
+        if head == "LHS":
+            while i < len(lines) and lines[i][:10].strip() != "ENDTABLE":
+                i += 1
+            i += 1
+            continue
+        if word(line) == "HYD" and i + 2 < len(lines) and word(lines[i + 2]) == "ENDTA" and \
+                lines[i + 1][10:].split() == ["1", "1"]:
+            out.extend(hydrograph)
+            i += 3
+            continue
+        out.append(line)
+        i += 1
+    return out
+
+
+def aimed_edit(lines, rng):
+    """One edit of what the engine reads; its description, or None."""
+    kind = rng.choice(["field", "field", "field", "renumber", "swap", "floor", "site", "droptable"])
+    coords = table_ranges(lines, "ASCOO")
+    if kind == "field":
+        rows = [(i, s) for i, line in enumerate(lines)
+                if line[:10].strip() == "" and line.strip() for s in range(10, 70, 10)]
+        if not rows:
+            return None
+        k, start = rng.choice(rows)
+        old = field(lines[k], start)
+        choices = VALUES[:]
+        try:
+            v = float(old)
+            choices += [f"{v + d:g}" for d in (-1, -0.1, -0.01, 0.01, 0.1, 1)] + [f"{-v:g}"]
+        except ValueError:
+            pass
+        value = rng.choice(choices)
+        lines[k] = set_field(lines[k], start, value)
+        return f"line {k + 1} columns {start + 1}-{start + 10} = {value!r}"
+    if kind == "renumber" and coords:
+        h, _ = rng.choice(coords)
+        n = rng.randint(-1, len(coords) + 1)
+        lines[h] = set_field(lines[h], 10, str(n))
+        return f"line {h + 1}: material table numbered {n}"
+    if kind == "swap" and len(coords) >= 2:
+        (a0, a1), (b0, b1) = sorted(rng.sample(coords, 2))
+        lines[a0:b1 + 1] = lines[b0:b1 + 1] + lines[a1 + 1:b0] + lines[a0:a1 + 1]
+        return f"material tables at lines {a0 + 1} and {b0 + 1} swapped"
+    if kind == "floor":
+        pool = [i for i, line in enumerate(lines) if word(line) == "POOLD"]
+        tops = []
+        for key in ("ASSPR", "ASCOO"):
+            for h, e in table_ranges(lines, key):
+                for line in lines[h + 1:e]:
+                    for s in (20, 40, 60):
+                        try:
+                            tops.append(float(field(line, s)))
+                        except ValueError:
+                            pass
+        if pool and tops:
+            value = f"{rng.choice([max(tops), max(tops), min(tops)]) + rng.choice([-1, -0.2, -0.1, -0.05, 0, 0.01, 0.05, 0.1, 0.2, 0.5, 1]):.2f}"
+            lines[pool[0]] = set_field(lines[pool[0]], 60, value)
+            return f"valley floor {value}"
+    if kind == "site" and coords:
+        h, _ = rng.choice(coords)
+        flag = rng.choice(["Y", "N", "", "X"])
+        lines[h] = set_field(lines[h], 30, flag)
+        return f"line {h + 1}: kind of site {flag!r}"
+    if kind == "droptable":
+        tables = [r for key in ("ASSPR", "ASSUR", "ASMAT", "ASCOO") for r in table_ranges(lines, key)]
+        if tables:
+            h, e = rng.choice(tables)
+            del lines[h:e + 1]
+            return f"table at line {h + 1} dropped"
+    return None
+
+
+def whole(text):
+    text = text.replace(" ", "")
+    if text == "":
+        return 0
+    return int(text) if re.fullmatch(r"[-+]?\d+", text) else None
+
+
+def prescan_tables(lines):
+    """The material tables the engine sizes for: it counts the records that
+    spell ASCOORD in columns 1-10, skipping each material, surface and
+    profile table to a record spelling ENDTABLE there."""
+    count = 0
+    i = 0
+    while i < len(lines):
+        head = lines[i][:10]
+        i += 1
+        if any(key in head for key in ("ASCOORD", "ASSURFACE", "ASSPR")):
+            count += "ASCOORD" in head
+            while i < len(lines) and "ENDTABLE" not in lines[i][:10]:
+                i += 1
+            if i == len(lines):
+                break
+            i += 1
+    return count
+
+
+def leaves_input_out(lines):
+    """Why the engine computes the job but leaves some of it out, or None."""
+    count = prescan_tables(lines)
+    in_range = 0
+    for h, _ in table_ranges(lines, "ASCOO"):
+        n = whole(lines[h][10:20])
+        if n is None:
+            return None
+        if 1 <= n <= count:
+            in_range += 1
+        if not (1 <= n <= count and n == in_range):
+            return f"material table numbered {n} skipped"
+    # A material line numbered one or two past the tables, neither the
+    # topsoil's nor the general fill's number, lands in a fill's place.
+    for h, e in table_ranges(lines, "ASMAT"):
+        topsoil, fill = whole(lines[h][10:20]), whole(lines[h][20:30])
+        if topsoil is None or fill is None:
+            return None
+        fill = 1 if fill == 0 else 100 if fill == 50 else fill
+        fill = fill if 1 <= fill <= 99 else 99
+        for line in lines[h + 1:e]:
+            n = whole(line[10:20])
+            if n in (count + 1, count + 2) and n not in (topsoil, fill):
+                return f"material line numbered {n} taken as a fill"
+    for h, e in table_ranges(lines, "ASSUR"):
+        before = None
+        for line in lines[h + 1:e]:
+            end = line[20:30].strip()
+            try:
+                value = float(end.replace(" ", "")) if end else None
+            except ValueError:
+                return None
+            if value is None:
+                return "a surface reach without its end station"
+            if before is not None and value < before:
+                return "a surface reach ending before the one before it"
+            before = value
+    return None
+
+
+def engine_stop(folder, job_lines, status, err):
+    """The engine's first error line when it stopped on the job, or None."""
+    if status != 0:
+        return f"status {status}: {err.strip()[:160]}"
+    if err.strip():
+        return err.strip()[:160]
+    report = folder / "J.OUT"
+    lines = fuzz_inputs.split_lines(report.read_bytes().decode("latin-1")) if report.exists() else []
+    for line in lines:
+        text = line.strip()
+        if text.startswith("***** Error") or text.startswith("*****Error") or text.startswith("Error"):
+            return text
+    graphics = any("GRAPH" in line[:10] for line in job_lines)
+    summary = folder / "J.DIS"
+    if graphics and (not summary.exists() or summary.stat().st_size == 0):
+        return "no summary"
+    return None
+
+
+def try_mutant(runner, folder, text, job_lines):
+    """Runs both programs on the mutant; returns (engine outcome, disagreement or None)."""
+    bin_dir = runner.build / "bin"
+    checker, engine = folder / "checker", folder / "engine"
+    checker.mkdir()
+    engine.mkdir()
+    (checker / "J.AS1").write_bytes(text)
+    (engine / "J.P2D").write_bytes(text)
+    status, out, err = runner.run([str(bin_dir / "IntCheck"), str(checker / "J.AS1")], checker)
+    crash = fuzz_inputs.judge("IntCheck", status, out, err, {0})
+    findings = checker / "J.ER1"
+    if not crash and not findings.exists():
+        crash = "IntCheck: no findings file"
+    status, out, err = runner.run([str(bin_dir / "MarloSim"), str(engine / "J.P2D")], engine)
+    crash = crash or fuzz_inputs.judge("MarloSim", status, out, err, {0, 1})
+    if crash:
+        return "crash", f"crash: {crash}"
+    rows = fuzz_inputs.split_lines(findings.read_bytes().decode("latin-1"))
+    errors = [r for r in rows[1:] if r.startswith("F")]
+    stop = engine_stop(engine, job_lines, status, err)
+    # A job without material tables or properties is a Stability
+    # spillway's: the dam run analyses it, the engine never runs it.
+    if not table_ranges(job_lines, "ASCOO") and not table_ranges(job_lines, "ASMAT"):
+        return "stability job", None
+    dropped = None if stop else leaves_input_out(job_lines)
+    outcome = "stops" if stop else "drops input" if dropped else "computes"
+    codes = ", ".join(r[26:31].strip() + " (line " + r[21:26].strip() + ")" for r in errors)
+    if stop and not errors:
+        return outcome, f"missed stop: engine {stop!r}; checker {len(rows) - 1 if rows else 0} warnings"
+    if errors and not stop and not dropped:
+        return outcome, f"false error: checker errors {codes}; the engine computes the job"
+    return outcome, None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=str(ROOT / "build"), help="the build folder (bin/)")
+    parser.add_argument("--seconds", type=float, default=300, help="how long to run")
+    parser.add_argument("--seed", type=int, default=int(time.time()), help="the first mutant's seed")
+    parser.add_argument("--timeout", type=float, default=60, help="seconds before a program counts as hung")
+    parser.add_argument("--jobs", type=int, default=2, help="mutants run at a time")
+    parser.add_argument("--keep", help="folder to keep each disagreement's mutant and outputs in")
+    args = parser.parse_args()
+
+    build = pathlib.Path(args.build).resolve()
+    for program in ("bin/IntCheck", "bin/MarloSim"):
+        if not (build / program).exists():
+            sys.exit(f"fuzz-intcheck: {build / program} is missing: build first (make build)")
+    example = ROOT / "examples" / "Example-spillway" / "EXAMPLE1_0.P2D"
+    example_lines = fuzz_inputs.split_lines(example.read_bytes().decode("latin-1"))
+    hyd = table_ranges(example_lines, "HYD")[0]
+    hydrograph = example_lines[hyd[0]:hyd[1] + 1]
+    fixtures = sorted((ROOT / "tests" / "data" / "intcheck").glob("*.AS1"))
+    clean = ROOT / "tests" / "data" / "intcheck" / "clean.AS1"
+    sources = [example, clean] + [p for p in fixtures if p != clean]
+    jobs = [(p, engine_ready(fuzz_inputs.split_lines(p.read_bytes().decode("latin-1")), hydrograph))
+            for p in sources]
+    runner = fuzz_inputs.Runner(build, args.timeout)
+
+    started = time.monotonic()
+    ran = 0
+    outcomes = {}
+    kinds = {}
+    print(f"fuzz-intcheck: {len(jobs)} jobs to mutate, first seed {args.seed}, {args.jobs} at a time", flush=True)
+
+    def one(seed):
+        rng = random.Random(seed)
+        # Half the mutants start from a job the engine computes.
+        source, base = rng.choice(jobs[:2] if rng.random() < 0.5 else jobs)
+        lines = list(base)
+        edits = []
+        for _ in range(rng.randint(1, 3)):
+            edit = aimed_edit(lines, rng) if rng.random() < 0.6 else None
+            edits.append(edit or fuzz_inputs.mutate(lines, rng))
+        text = "\r\n".join(lines).encode("latin-1")
+        with tempfile.TemporaryDirectory(prefix="quelda-fuzz-intcheck-") as tmp:
+            folder = pathlib.Path(tmp)
+            outcome, finding = try_mutant(runner, folder, text, lines)
+            if finding and args.keep:
+                keep = pathlib.Path(args.keep) / f"seed-{seed}"
+                shutil.copytree(folder, keep, dirs_exist_ok=True)
+                (keep / "EDITS.txt").write_text(f"{source}\n" + "\n".join(edits) + f"\n{finding}\n")
+        return seed, source, edits, outcome, finding
+
+    seeds = iter(range(args.seed, args.seed + 10**9))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        running = {pool.submit(one, next(seeds)) for _ in range(args.jobs)}
+        while running:
+            done, running = concurrent.futures.wait(running, return_when=concurrent.futures.FIRST_COMPLETED)
+            for future in done:
+                seed, source, edits, outcome, finding = future.result()
+                ran += 1
+                outcomes[outcome] = outcomes.get(outcome, 0) + 1
+                if finding:
+                    kind = finding.split(":")[0]
+                    kinds[kind] = kinds.get(kind, 0) + 1
+                    print(f"seed {seed} ({source.relative_to(ROOT)}; {'; '.join(edits)}): {finding}", flush=True)
+                if time.monotonic() - started < args.seconds:
+                    running.add(pool.submit(one, next(seeds)))
+    ends = ", ".join(f"{k} {v}" for k, v in sorted(outcomes.items()))
+    summary = ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) or "none"
+    print(f"fuzz-intcheck: {ran} jobs in {time.monotonic() - started:.0f} s (engine: {ends}); "
+          f"disagreements: {summary}")
+    return 1 if kinds else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
