@@ -16,45 +16,15 @@
 #include "results/spill_graphs.h"
 #include "results/spillway_graph_commands.h"
 #include "results/spillway_graph_window.h"
-#include "results/tests/registry_shell.h"
+#include "results/tests/spillway_window_fixture.h"
 
 using namespace quelda;
 
 namespace {
 
-const QString kJob = QString::fromStdString(std::string(QUELDA_TEST_DATA) + "/spillgraphs/EXAMPLE1_0/EXAMPLE1_0.P2D");
+const QString kJob = test::kSpillwayExampleJob;
 
-struct AppFirst {
-  AppFirst() { test::App(); }
-};
-
-class SpillwayWindowPicture : public ::testing::Test, private AppFirst {
- protected:
-  void SetUp() override {
-    InitGraphColors();
-    InitLineStyles();
-    SetShell(&shell);
-    shell.window().resize(1000, 700);
-    shell.window().show();
-    RegisterSpillwayGraphCommands();
-    kept = SpillwayRoutines();
-    RegisterSpillwayWindowGraphs();
-    SetMessageHandler([this](QWidget*, const Message& m) {
-      messages.push_back(m);
-      return QMessageBox::Ok;
-    });
-  }
-  void TearDown() override {
-    RunCommand("spillwaygraph.close", nullptr, "Graphs");
-    SetSpillwayGraphRoutines(kept);
-    SetMessageHandler({});
-    SetShell(nullptr);
-  }
-
-  test::RegistryShell shell;
-  SpillwayGraphRoutines kept;
-  std::vector<Message> messages;
-};
+class SpillwayWindowPicture : public test::SpillwayWindowFixture {};
 
 }  // namespace
 
