@@ -71,6 +71,14 @@ class RunCommands : public test::AppFixture {
     EXPECT_TRUE(LoadSummaryIndex(p).ok);
     return p.summaryRunNames;
   }
+  // An installation directory whose dam engine would run for a minute.
+  void UseASlowDamEngine() {
+    const QString programs = tmp.path() + "/bin";
+    std::filesystem::create_directories(programs.toStdString());
+    std::ofstream(programs.toStdString() + "/QueldaSim") << "#!/bin/sh\nexec sleep 60\n";
+    std::filesystem::permissions(programs.toStdString() + "/QueldaSim", std::filesystem::perms::owner_all);
+    SetInstallationDirectory(programs);
+  }
   QString dir, deck;
 };
 
@@ -345,14 +353,7 @@ TEST_F(RunCommands, ConvertAllConvertsADeckASaveRewritesAndSaysSo) {
 TEST_F(RunCommands, CancelEndsTheRunningProgramAndTheRun) {
   Frame f;
   Open(f);
-  // An engine that would run for a minute.
-  const QString programs = tmp.path() + "/bin";
-  std::filesystem::create_directories(programs.toStdString());
-  {
-    std::ofstream(programs.toStdString() + "/QueldaSim") << "#!/bin/sh\nexec sleep 60\n";
-  }
-  std::filesystem::permissions(programs.toStdString() + "/QueldaSim", std::filesystem::perms::owner_all);
-  SetInstallationDirectory(programs);
+  UseASlowDamEngine();
 
   ProgressWatch watch(f.mdiArea());
   bool menusDisabled = false, homeDisabled = false, clicked = false;
@@ -404,11 +405,7 @@ TEST_F(RunCommands, ACancelledReRunLeavesTheDeckOutOfTheIndexAndTheOpenSummaryTa
 
   // The re-run's dam engine would run for a minute; it is cancelled once
   // it runs, the table still open.
-  const QString programs = tmp.path() + "/bin";
-  std::filesystem::create_directories(programs.toStdString());
-  std::ofstream(programs.toStdString() + "/QueldaSim") << "#!/bin/sh\nexec sleep 60\n";
-  std::filesystem::permissions(programs.toStdString() + "/QueldaSim", std::filesystem::perms::owner_all);
-  SetInstallationDirectory(programs);
+  UseASlowDamEngine();
   ProgressWatch watch(f.mdiArea());
   bool listedWhileRunning = true;
   QTimer canceller;
