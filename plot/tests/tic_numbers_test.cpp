@@ -30,7 +30,7 @@ TEST(TicNumbers, PlotViewAxes) {
     double xi = 0, yi = 0;
     ASSERT_TRUE(v.Scaling(xi, yi));
     ExpectNumbersOnTics(c, LinearTics(w.yMin, w.yMax), w.xMin, TicCount(w.xMin, w.xMax, xi),
-                        TicCount(w.yMin, w.yMax, yi), Where("plot", look));
+                        TicCount(w.yMin, w.yMax, yi), look.roomy, Where("plot", look));
   }
 }
 
@@ -57,7 +57,7 @@ TEST(TicNumbers, LogarithmicAxes) {
         if (xAxis) return LogView::kLeft + (*n - v.xMin) / v.XStep(graph) * v.intervalX;
         return LogView::kBottom - (*n - v.yMin) / yStep * v.intervalY;
       };
-      ExpectNumbersOnTics(c, tic, LogView::kLeft, 11, 10,
+      ExpectNumbersOnTics(c, tic, LogView::kLeft, 11, 10, look.roomy,
                           Where(graph == LogGraph::Threshold ? "threshold" : "rate", look));
     }
   }
