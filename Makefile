@@ -43,17 +43,22 @@ test: build
 # The first report ends the program that made it, so any report fails the
 # suite. The engines' programs are sanitized too: the tests that run them
 # compare their outputs with the stored results, so the build keeps the
-# project's exact-arithmetic flags (no contraction, no fast-math).
+# project's exact-arithmetic flags (no contraction, no fast-math). Warnings
+# stay warnings here: the instrumented code makes the compiler report
+# uninitialised values in the standard library that are not there. Leak
+# reports are off: Qt and the font libraries keep their caches until exit.
+# The build runs each test program once to list its tests, so it runs
+# under the same options.
 SANITIZE_DIR ?= build-asan
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
-SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=0 \
+SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=0 \
                UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 sanitize: deps
-	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELDA_WERROR=$(WERROR) \
+	@cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELDA_WERROR=OFF \
 	       -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
 	       -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" > /dev/null
-	@cmake --build $(SANITIZE_DIR) -j $(JOBS) $(QUIET)
+	@$(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS) $(QUIET)
 	@cd $(SANITIZE_DIR) && $(SANITIZE_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 clean:
