@@ -45,13 +45,14 @@ test: build
 # compare their outputs with the stored results, so the build keeps the
 # project's exact-arithmetic flags (no contraction, no fast-math). Warnings
 # stay warnings here: the instrumented code makes the compiler report
-# uninitialised values in the standard library that are not there. Leak
-# reports are off: Qt and the font libraries keep their caches until exit.
-# The build runs each test program once to list its tests, so it runs
-# under the same options.
+# uninitialised values in the standard library that are not there. Leaks
+# are reported too, but for the caches the font library keeps until exit
+# (scripts/lsan.supp). The build runs each test program once to list its
+# tests, so it runs under the same options.
 SANITIZE_DIR ?= build-asan
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
-SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=0 \
+SANITIZE_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+               LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
                UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 sanitize: deps
