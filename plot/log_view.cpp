@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/gui/canvas.h"
+#include "common/gui/tic_labels.h"
 #include "common/gui/clipped_line.h"
 #include "common/text.h"
 
@@ -110,15 +111,17 @@ void LogView::DrawAxisNumbers(LogGraph graph, Canvas& canvas, const GraphStyle& 
   const double xStep = XStep(graph);
   // Each number under or beside the tic of its value (every tenth sample
   // across, every step up), whatever the font.
+  TicLabels numbers(canvas);
   for (int k = 0; k <= 10; ++k)
-    canvas.PrintCentredOn(kLeft + 10 * k * intervalX, 860, "10^" + Rounded(xMin + 10 * k * xStep, 1));
+    numbers.Under(kLeft + 10 * k * intervalX, 860, "10^" + Rounded(xMin + 10 * k * xStep, 1));
   for (int k = 1; k <= 10; ++k) {
     const double y = kBottom - k * intervalY;
     if (graph == LogGraph::Threshold)
-      canvas.PrintEndingAt(kLeft - 10, y, "10^" + Rounded(yMin + k * thresholdYStep, 1));
+      numbers.Beside(kLeft - 10, y, "10^" + Rounded(yMin + k * thresholdYStep, 1));
     else
-      canvas.PrintEndingAt(kLeft - 10, y, Rounded(yMin + k * rateYStep, 1));
+      numbers.Beside(kLeft - 10, y, Rounded(yMin + k * rateYStep, 1));
   }
+  numbers.Print();
   if (legend) legend(canvas);
 }
 

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "common/gui/canvas.h"
+#include "common/gui/tic_labels.h"
 #include "common/gui/clipped_line.h"
 #include "common/text.h"
 
@@ -222,15 +223,17 @@ void PlotView::DrawTic(double xTicInterval, double yTicInterval, Canvas& canvas,
   const DataWindow& w = window;
   const double xRange = w.xMax - w.xMin, yRange = w.yMax - w.yMin;
   // Each number beside or under its own tic, whatever the font.
+  TicLabels numbers(canvas);
   for (double v : TicValues(w.yMin, w.yMax, yTicInterval)) {
     const double y = w.yMin + w.yMax - v;
     canvas.Line(w.xMin - xRange / 100, y, w.xMin + xRange / 100, y);
-    canvas.PrintEndingAt(w.xMin - xRange / 50, y, TicText(v));
+    numbers.Beside(w.xMin - xRange / 50, y, TicText(v));
   }
   for (double v : TicValues(w.xMin, w.xMax, xTicInterval)) {
     canvas.Line(v, w.yMax - yRange / 100, v, w.yMax + yRange / 100);
-    canvas.PrintCentredOn(v, w.yMax + yRange / 50, TicText(v));
+    numbers.Under(v, w.yMax + yRange / 50, TicText(v));
   }
+  numbers.Print();
 }
 
 void PlotView::DrawLabel(Canvas& canvas, const GraphStyle& style) const {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/gui/canvas.h"
+#include "common/gui/tic_labels.h"
 #include "common/gui/clipped_line.h"
 #include "common/text.h"
 
@@ -95,16 +96,17 @@ void DrawTic(const ResultGraphModel& model, float intervalX, float intervalY, Ca
   canvas.SetDrawStyle(0);
   canvas.SetForeColor(StyleColor(model.style, 1));
   // Each number beside or under its own tic, whatever the font.
+  TicLabels numbers(canvas);
   for (double v : ResultTicValues(yMin, f.yMax, intervalY)) {
     const double y = yMin + f.yMax - v;
     canvas.Line(f.xMin - r.xR / 100.0, y, f.xMin + r.xR / 100.0, y);
-    canvas.PrintEndingAt(f.xMin - r.xR / 50.0, y, ResultTicText(v));
+    numbers.Beside(f.xMin - r.xR / 50.0, y, ResultTicText(v));
   }
   for (double u : ResultTicValues(f.xMin, f.xMax, intervalX)) {
     canvas.Line(u, f.yMax - r.yR / 100.0, u, f.yMax + r.yR / 100.0);
-    canvas.SetForeColor(StyleColor(model.style, 1));
-    canvas.PrintCentredOn(u, f.yMax + r.yR / 50.0, ResultTicText(u));
+    numbers.Under(u, f.yMax + r.yR / 50.0, ResultTicText(u));
   }
+  numbers.Print();
 }
 
 void DrawLabel(const ResultGraphModel& model, Canvas& canvas, const QString& labelX,

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/gui/canvas.h"
+#include "common/gui/tic_labels.h"
 #include "common/gui/clipped_line.h"
 #include "common/gui/graph_styles.h"
 #include "common/gui/messages.h"
@@ -255,13 +256,15 @@ void DrawEquationNumbers(Canvas& canvas, const GraphStyle& style, bool threshold
   canvas.SetForeColor(StyleColor(style, 1));
   // Each number under or beside the tic of its value (every tenth point
   // across, every step up), whatever the font.
+  TicLabels numbers(canvas);
   for (int k = 1; k <= 11; ++k)
-    canvas.PrintCentredOn(100 + 10 * kStepX * (k - 1), 910,
-                          QStringLiteral("10^") + QString::fromStdString(FormatRounded(-2 + (10 * k - 10) * 0.06, 1)));
+    numbers.Under(100 + 10 * kStepX * (k - 1), 910,
+                  QStringLiteral("10^") + QString::fromStdString(FormatRounded(-2 + (10 * k - 10) * 0.06, 1)));
   for (int i = 1; i <= 10; ++i) {
     const QString number = QString::fromStdString(FormatRounded(i * yStep, 1));
-    canvas.PrintEndingAt(90, 900 - kStepY * i, threshold ? QStringLiteral("10^") + number : number);
+    numbers.Beside(90, 900 - kStepY * i, threshold ? QStringLiteral("10^") + number : number);
   }
+  numbers.Print();
   DrawMethodLegend(canvas, style, modelOption);
 }
 

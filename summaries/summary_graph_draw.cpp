@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "common/gui/canvas.h"
+#include "common/gui/tic_labels.h"
 
 namespace quelda {
 
@@ -28,16 +29,18 @@ void DrawSummaryGraph(Canvas& canvas, const GraphPoints& g, const std::string& x
 
   const Axis x = XAxisOf(g.XFrom(), g.XTo());
   text(30, 106, xName);
+  TicLabels numbers(canvas);
   for (const AxisTick& t : x.ticks) {
     canvas.Line(t.at, 100, t.at, 99);
-    text(t.at - 2, 101, t.label);
+    numbers.At(true, t.at - 2, 101, QString::fromStdString(t.label));
   }
   const Axis y = YAxisOf(g.yMin, g.yMax);
-  text(-8, -6, yName);
   for (const AxisTick& t : y.ticks) {
     canvas.Line(0, t.at, 1, t.at);
-    text(-7, t.at - 2, t.label);
+    numbers.At(false, -7, t.at - 2, QString::fromStdString(t.label));
   }
+  numbers.Print();
+  text(-8, -6, yName);
 
   auto mapped = [&](const GraphPoint& p) { return std::pair{x.Map(p.x), 100 - y.Map(p.y)}; };
   canvas.SetForeColor(style.pointColor);

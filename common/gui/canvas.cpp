@@ -48,18 +48,6 @@ void Canvas::Print(const QString& text) {
   currentY_ += TextHeight(text);
 }
 
-void Canvas::PrintCentredOn(double x, double top, const QString& text) {
-  SetCurrentX(x - TextWidth(text) / 2);
-  SetCurrentY(top);
-  Print(text);
-}
-
-void Canvas::PrintEndingAt(double right, double y, const QString& text) {
-  SetCurrentX(right - TextWidth(text));
-  SetCurrentY(y - TextHeight(text) / 2);
-  Print(text);
-}
-
 void Canvas::Clear() {
   DoClear();
   currentX_ = left_;

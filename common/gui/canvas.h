@@ -66,11 +66,6 @@ class Canvas {
   void Circle(double x, double y, double radius, bool filled);
   // Prints at the text position; the position then moves to the next line.
   void Print(const QString& text);
-  // Tic numbers, measured in the font they are printed in: centred across
-  // on `x` with their top at `top` (under an x-axis tic), or ending at
-  // `right` and centred down on `y` (beside a y-axis tic).
-  void PrintCentredOn(double x, double top, const QString& text);
-  void PrintEndingAt(double right, double y, const QString& text);
   // Fills the whole surface with the back colour.
   void Clear();
 

@@ -301,7 +301,9 @@ TEST(PlotDraw, WindowsSetMarginsDrawExtrasAndSilenceScalingFailures) {
 
 TEST(PlotDraw, NumbersIgnoreADecimalCommaLocale) {
   PlotView a = ViewOf({{10, 0.5}, {11, 2.5}});
+  // Text small enough for every number of the frame to be printed.
   RecordingCanvas plain;
+  plain.charWidth = plain.lineHeight = 0.01;
   a.DrawGenericGraph(plain, TestStyle());
 
   const QLocale before;
@@ -310,6 +312,7 @@ TEST(PlotDraw, NumbersIgnoreADecimalCommaLocale) {
   std::setlocale(LC_ALL, "de_DE.UTF-8");  // where the machine has it
   PlotView b = ViewOf({{10, 0.5}, {11, 2.5}});
   RecordingCanvas comma;
+  comma.charWidth = comma.lineHeight = 0.01;
   b.DrawGenericGraph(comma, TestStyle());
   QLocale::setDefault(before);
   std::setlocale(LC_ALL, cBefore.c_str());

@@ -53,18 +53,19 @@ TEST(ResultPrimitives, DataScaleLeavesRoomForTitlesAndLegend) {
 TEST(ResultPrimitives, TicsAtWholeMultiplesWithRoundedNumbers) {
   ResultGraphModel m = ModelWithFrame(0, 12, 0, 50, 1);
   RecordingCanvas c;
+  c.charWidth = 0.1;  // the numbers 2 hours apart leave room for one another
   DrawTic(m, 2, 5, c);
   const auto texts = Texts(c);
   ASSERT_EQ(texts.size(), 11u + 7u);
   EXPECT_EQ(texts[0].text, " 0");
   EXPECT_EQ(texts[10].text, " 50");
   // 50 stands beside the frame's top (canvas height yMin), centred down on
-  // its tic and ending xR/50 left of the frame (three characters of width 1,
-  // a line of height 1).
+  // its tic and ending xR/50 left of the frame (three characters of width
+  // 0.1, a line of height 1).
   EXPECT_NEAR(texts[10].y1, 0 - 0.5, 1e-9);
-  EXPECT_NEAR(texts[10].x1, -12.0 / 50 - 3, 1e-9);
+  EXPECT_NEAR(texts[10].x1, -12.0 / 50 - 0.3, 1e-9);
   EXPECT_EQ(texts[17].text, " 12");
-  EXPECT_NEAR(texts[17].x1, 12 - 1.5, 1e-9);  // centred on its tic
+  EXPECT_NEAR(texts[17].x1, 12 - 0.15, 1e-9);  // centred on its tic
   EXPECT_NEAR(texts[17].y1, 51, 1e-9);
   // A tic mark across the left side at value 5.
   EXPECT_NEAR(c.Lines()[1].y1, 45, 1e-9);

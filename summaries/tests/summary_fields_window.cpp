@@ -1,7 +1,8 @@
 // The summary fields dialog, the printout and the summary graph through
 // their widgets, offscreen: OK rebuilding the open table in the new layout,
 // Cancel leaving it, Save As and Open of run index files, a PDF printout and
-// a failed one, the summary graph's captions, its bitmap and its dialog.
+// a failed one, the summary graph's captions, its bitmap and its dialog, and
+// its axis numbers at every window size.
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -19,9 +20,11 @@
 #include "common/gui/data_grid.h"
 #include "common/gui/messages.h"
 #include "common/gui/print_dialog.h"
+#include "common/gui/tests/measured_canvas.h"
 #include "common/gui/tests/qt_app.h"
 #include "project/run_index.h"
 #include "summaries/summary_fields_dialog.h"
+#include "summaries/summary_graph_draw.h"
 #include "summaries/summary_graph_window.h"
 #include "summaries/summary_window.h"
 #include "summaries/tests/summary_fixture.h"
@@ -363,6 +366,25 @@ TEST_F(SummaryFields, TheSelectionsDialogChoosesFieldsAndType) {
   // The graph window's closing unloads the dialog.
   w->close();
   QTRY_VERIFY_WITH_TIMEOUT(SummarySelections(project_, false) == nullptr, 5000);
+}
+
+// The summary graph at the picture sizes of its window at the smallest size
+// it allows, the size it opens at and maximised, in the picture's font: no
+// two axis numbers cover each other.
+TEST(SummaryGraphNumbers, NoTwoTouchAtAnyWindowSize) {
+  test::App();
+  Project project;
+  SummaryGraphWindow window(project);
+  std::vector<QSize> sizes;
+  test::PictureSizes(window, *window.picScatter, sizes);
+  ASSERT_EQ(sizes.size(), 3u);
+  const GraphPoints g =
+      GraphPointsOf({{"12500.5", "1032.75"}, {"987654.25", "1099.5"}, {"40000", "1050.125"}, {"650000", "1041"}});
+  for (QSize pixels : sizes) {
+    test::MeasuredCanvas c(pixels, window.picScatter->canvas().Font());
+    DrawSummaryGraph(c, g, "Peak Inflow (cfs)", "Max Pool Elevation (ft)", true, {});
+    EXPECT_GE(test::ExpectNoNumbersTouch(c, test::Where("summary", pixels)), 1);
+  }
 }
 
 }  // namespace

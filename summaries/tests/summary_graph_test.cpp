@@ -105,9 +105,10 @@ TEST(SummaryGraph, DrawsFrameAxesPointsAndLine) {
   ASSERT_NE(yName, texts.end());
   EXPECT_EQ(yName->x1, -8);
   EXPECT_EQ(yName->y1, -6);
-  EXPECT_EQ((yName + 1)->text, " .8");  // the top tick
-  EXPECT_EQ((yName + 1)->x1, -7);
-  EXPECT_EQ((yName + 1)->y1, -2);
+  const auto top = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == " .8"; });
+  ASSERT_NE(top, texts.end());  // the top tick
+  EXPECT_EQ(top->x1, -7);
+  EXPECT_EQ(top->y1, -2);
 
   const auto circles = canvas.Circles();
   ASSERT_EQ(circles.size(), 3u);
@@ -167,9 +168,9 @@ TEST(SummaryGraph, DegenerateAxes) {
   ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts[1].text, " 2");
   EXPECT_EQ(texts[1].x1, 48);
-  EXPECT_EQ(texts[3].text, " 9");
-  EXPECT_EQ(texts[3].x1, -7);
-  EXPECT_EQ(texts[3].y1, 48);
+  EXPECT_EQ(texts[2].text, " 9");
+  EXPECT_EQ(texts[2].x1, -7);
+  EXPECT_EQ(texts[2].y1, 48);
 }
 
 }  // namespace

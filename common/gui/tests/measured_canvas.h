@@ -1,13 +1,17 @@
 // Test helpers for axis numbers: a recording canvas that measures text as a
-// picture of a given size in a given font would, and the check that every
-// axis number stands at its own tic.
+// picture of a given size in a given font would, the check that every axis
+// number stands at its own tic, and the check that no two cover each other.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QRectF>
 #include <QSize>
+#include <QTest>
+#include <QWidget>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -37,6 +41,21 @@ class MeasuredCanvas : public RecordingCanvas {
   QPointF Pixels(double x, double y) const {
     return {(x - ScaleLeft()) / ScaleWidth() * pixels_.width(), (y - ScaleTop()) / ScaleHeight() * pixels_.height()};
   }
+  // Each text printed, in the order printed, with its rectangle in pixels
+  // (in the scale and font in force when it was printed).
+  struct PrintedText {
+    QString text;
+    QRectF pixels;
+  };
+  std::vector<PrintedText> printed;
+
+ protected:
+  void DoText(double x, double y, const QString& text) override {
+    RecordingCanvas::DoText(x, y, text);
+    const QSizeF s = Measure(text, FontSize(), FontBold());
+    const QPointF corner = Pixels(x, y);
+    printed.push_back({text, QRectF(corner, Pixels(x + s.width(), y + s.height())).normalized()});
+  }
 
  private:
   QSizeF Measure(const QString& text, double size, bool bold) const {
@@ -49,14 +68,45 @@ class MeasuredCanvas : public RecordingCanvas {
   mutable PainterCanvas pic_;
 };
 
+inline std::optional<double> Number(const QString& text) {
+  bool ok = false;
+  const double v = text.toDouble(&ok);
+  return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// An axis number: a plain number or a power of ten ("10^-1.4").
+inline bool IsTicNumber(const QString& text) {
+  const QString t = text.trimmed();
+  return Number(t.startsWith(QStringLiteral("10^")) ? t.mid(3) : t).has_value();
+}
+
+// No two axis numbers the canvas printed cover each other (a number drawn
+// again over itself, as a graph redraws its tics above what it drew, counts
+// once); returns how many it printed.
+inline int ExpectNoNumbersTouch(const MeasuredCanvas& c, const std::string& where) {
+  std::vector<const MeasuredCanvas::PrintedText*> numbers;
+  for (const auto& t : c.printed) {
+    const auto same = [&](const MeasuredCanvas::PrintedText* n) { return n->text == t.text && n->pixels == t.pixels; };
+    if (IsTicNumber(t.text) && std::none_of(numbers.begin(), numbers.end(), same)) numbers.push_back(&t);
+  }
+  for (std::size_t a = 0; a < numbers.size(); ++a)
+    for (std::size_t b = a + 1; b < numbers.size(); ++b)
+      EXPECT_FALSE(numbers[a]->pixels.intersects(numbers[b]->pixels))
+          << where << ": " << numbers[a]->text.toStdString() << " and " << numbers[b]->text.toStdString();
+  return static_cast<int>(numbers.size());
+}
+
 // Where the number `text` belongs in user units: its tic's position along
 // the axis; nothing when the text is no axis number.
 using TicOf = std::function<std::optional<double>(const RecordingCanvas::Call& text, bool& xAxis)>;
 
 // Every axis number's centre lies within 1 pixel of its tic: across for
-// the x axis, down for the y axis; a y number ends left of its tic.
+// the x axis, down for the y axis; a y number ends left of its tic. No two
+// numbers cover each other: where an axis has room for all its numbers
+// (`all`), each of its `expectedX` / `expectedY` tics has one, else at least
+// two of them have.
 inline void ExpectNumbersOnTics(const MeasuredCanvas& c, const TicOf& ticOf, double yAxisLeftOf, int expectedX,
-                                int expectedY, const std::string& where) {
+                                int expectedY, bool all, const std::string& where) {
   int xs = 0, ys = 0;
   for (const auto& t : c.Texts()) {
     bool xAxis = false;
@@ -72,14 +122,16 @@ inline void ExpectNumbersOnTics(const MeasuredCanvas& c, const TicOf& ticOf, dou
       EXPECT_LT(t.x1, yAxisLeftOf) << where << " y " << t.text.toStdString();
     }
   }
-  EXPECT_EQ(xs, expectedX) << where;
-  EXPECT_EQ(ys, expectedY) << where;
-}
-
-inline std::optional<double> Number(const QString& text) {
-  bool ok = false;
-  const double v = text.toDouble(&ok);
-  return ok ? std::optional<double>(v) : std::nullopt;
+  ExpectNoNumbersTouch(c, where);
+  if (all) {
+    EXPECT_EQ(xs, expectedX) << where;
+    EXPECT_EQ(ys, expectedY) << where;
+  } else {
+    EXPECT_LE(xs, expectedX) << where;
+    EXPECT_GE(xs, 2) << where;
+    EXPECT_LE(ys, expectedY) << where;
+    EXPECT_GE(ys, 2) << where;
+  }
 }
 
 // The tic of a number on a linear frame from yMin to yMax whose numbers
@@ -102,6 +154,7 @@ inline int TicCount(double min, double max, double interval) {
 struct Look {
   QSize pixels;
   QFont font;
+  bool roomy = false;  // every axis has room for all its numbers
 };
 
 inline std::vector<Look> Looks() {
@@ -110,7 +163,23 @@ inline std::vector<Look> Looks() {
   QFont large(QStringLiteral("DejaVu Serif"));
   large.setPointSizeF(12);
   large.setBold(true);
-  return {{{800, 600}, small}, {{800, 600}, large}, {{420, 260}, small}, {{420, 260}, large}};
+  return {{{800, 600}, small, true}, {{800, 600}, large}, {{420, 260}, small}, {{420, 260}, large}};
+}
+
+// The sizes of a window's graph picture with the window at the smallest
+// size it allows, at the size it opens at and at a large (maximised) size.
+inline void PictureSizes(QWidget& window, const QWidget& picture, std::vector<QSize>& sizes) {
+  const QSize opened = window.size();
+  window.show();
+  for (QSize s : {window.minimumSize(), opened, QSize(1600, 1150)}) {
+    window.resize(s);
+    QTRY_COMPARE(window.size(), s);
+    sizes.push_back(picture.size());
+  }
+}
+
+inline std::string Where(const char* graph, QSize pixels) {
+  return std::string(graph) + " " + std::to_string(pixels.width()) + "x" + std::to_string(pixels.height());
 }
 
 inline std::string Where(const char* axis, const Look& l) {
