@@ -230,12 +230,13 @@ void Frame::ShowMenusOf(QWidget* child) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget()); sub && sub != progressSub_)
       activateAfterRun_ = sub;
   menuBar()->clear();
-  if (auto* owner = dynamic_cast<MenuOwner*>(child)) {
+  if (auto* owner = dynamic_cast<MenuOwner*>(child); owner && !owner->Menus().isEmpty()) {
     for (QMenu* m : owner->Menus()) menuBar()->addMenu(m);
     return;
   }
-  // The frame's own menus, also while a project is open (the home screen
-  // hides them only from its own menu bar).
+  // The frame's own menus when the active child has none of its own (an
+  // input screen without an Edit menu) or no child is active, also while a
+  // project is open (the home screen hides them only from its own menu bar).
   mnuFile->menuAction()->setVisible(true);
   mnuHelp->menuAction()->setVisible(true);
   menuBar()->addMenu(mnuFile);

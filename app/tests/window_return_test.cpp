@@ -299,8 +299,11 @@ TEST_F(WindowReturn, TheFrameShowsItsOwnMenusWhenNoChildIsLeft) {
   f.Home()->mnuExit->trigger();
   QTRY_VERIFY(!f.HomeSubWindow());
   ASSERT_TRUE(screen->isVisible());
+  // The conduit screen has no menus of its own: the frame's are there.
   ActivateSubWindow(*f.mdiArea(), screen);
-  QTRY_COMPARE(f.MenuBarMenus(), dynamic_cast<MenuOwner*>(screen->widget())->Menus());
+  ASSERT_TRUE(dynamic_cast<MenuOwner*>(screen->widget())->Menus().isEmpty());
+  QTRY_VERIFY(f.MenuBarMenus().contains(f.mnuFile));
+  EXPECT_TRUE(f.MenuBarMenus().contains(f.mnuHelp));
   screen->close();
   auto noneShown = [&f] {
     const QList<QMdiSubWindow*> subs = f.mdiArea()->subWindowList();
