@@ -224,15 +224,21 @@ def try_mutant(runner, folder, deck_name, text):
     return findings
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--build", default=str(ROOT / "build"), help="the build folder (bin/ and tools/)")
+def parse_arguments(description, build_help, timeout, keep_help):
+    """The command line both fuzz scripts take."""
+    parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=str(ROOT / "build"), help=build_help)
     parser.add_argument("--seconds", type=float, default=300, help="how long to run")
     parser.add_argument("--seed", type=int, default=int(time.time()), help="the first mutant's seed")
-    parser.add_argument("--timeout", type=float, default=120, help="seconds before a program counts as hung")
+    parser.add_argument("--timeout", type=float, default=timeout, help="seconds before a program counts as hung")
     parser.add_argument("--jobs", type=int, default=2, help="mutants run at a time")
-    parser.add_argument("--keep", help="folder to keep each finding's mutant and outputs in")
-    args = parser.parse_args()
+    parser.add_argument("--keep", help=keep_help)
+    return parser.parse_args()
+
+
+def main():
+    args = parse_arguments(__doc__, "the build folder (bin/ and tools/)", 120,
+                           "folder to keep each finding's mutant and outputs in")
 
     build = pathlib.Path(args.build).resolve()
     for program in ("bin/QueldaIntCheck", "bin/IntCheck", "tools/quelda_run", "tools/render_graph",

@@ -39,7 +39,6 @@ both programs' outputs are kept. The last line gives the figures: jobs tried,
 how the engine ended on them, the disagreements of each kind and the time.
 """
 
-import argparse
 import concurrent.futures
 import importlib.util
 import pathlib
@@ -264,13 +263,13 @@ def try_mutant(runner, folder, text, job_lines):
     engine.mkdir()
     (checker / "J.AS1").write_bytes(text)
     (engine / "J.P2D").write_bytes(text)
-    status, out, err = runner.run([str(bin_dir / "IntCheck"), str(checker / "J.AS1")], checker)
-    crash = fuzz_inputs.judge("IntCheck", status, out, err, {0})
+    status, out, err, report = runner.run([str(bin_dir / "IntCheck"), str(checker / "J.AS1")], checker)
+    crash = fuzz_inputs.judge("IntCheck", status, out, err, {0}, report)
     findings = checker / "J.ER1"
     if not crash and not findings.exists():
         crash = "IntCheck: no findings file"
-    status, out, err = runner.run([str(bin_dir / "MarloSim"), str(engine / "J.P2D")], engine)
-    crash = crash or fuzz_inputs.judge("MarloSim", status, out, err, {0, 1})
+    status, out, err, report = runner.run([str(bin_dir / "MarloSim"), str(engine / "J.P2D")], engine)
+    crash = crash or fuzz_inputs.judge("MarloSim", status, out, err, {0, 1}, report)
     if crash:
         return "crash", f"crash: {crash}"
     rows = fuzz_inputs.split_lines(findings.read_bytes().decode("latin-1"))
@@ -291,14 +290,8 @@ def try_mutant(runner, folder, text, job_lines):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--build", default=str(ROOT / "build"), help="the build folder (bin/)")
-    parser.add_argument("--seconds", type=float, default=300, help="how long to run")
-    parser.add_argument("--seed", type=int, default=int(time.time()), help="the first mutant's seed")
-    parser.add_argument("--timeout", type=float, default=60, help="seconds before a program counts as hung")
-    parser.add_argument("--jobs", type=int, default=2, help="mutants run at a time")
-    parser.add_argument("--keep", help="folder to keep each disagreement's mutant and outputs in")
-    args = parser.parse_args()
+    args = fuzz_inputs.parse_arguments(__doc__, "the build folder (bin/)", 60,
+                                       "folder to keep each disagreement's mutant and outputs in")
 
     build = pathlib.Path(args.build).resolve()
     for program in ("bin/IntCheck", "bin/MarloSim"):
