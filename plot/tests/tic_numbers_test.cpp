@@ -40,18 +40,24 @@ TEST(TicNumbers, PlotViewAxes) {
   }
 }
 
+// The axes, tics and numbers of a headcut graph drawn on `c`.
+static LogView DrawnLogAxes(LogGraph graph, Canvas& c) {
+  LogView v;
+  v.thresholdYStep = 0.4;
+  v.rateYStep = 2.5;
+  const GraphStyle style = CurrentGraphStyle();
+  v.DrawAxis(c, style);
+  v.DrawTic(c, style);
+  v.DrawAxisNumbers(graph, c, style, {});
+  return v;
+}
+
 TEST(TicNumbers, LogarithmicAxes) {
   test::App();
   for (LogGraph graph : {LogGraph::Threshold, LogGraph::Rate}) {
     for (const Look& look : Looks()) {
       MeasuredCanvas c(look.pixels, look.font);
-      LogView v;
-      v.thresholdYStep = 0.4;
-      v.rateYStep = 2.5;
-      const GraphStyle style = CurrentGraphStyle();
-      v.DrawAxis(c, style);
-      v.DrawTic(c, style);
-      v.DrawAxisNumbers(graph, c, style, {});
+      const LogView v = DrawnLogAxes(graph, c);
       const double yStep = v.YStep(graph);
       const TicOf tic = [&](const RecordingCanvas::Call& t, bool& xAxis) -> std::optional<double> {
         xAxis = t.y1 >= LogView::kBottom;
@@ -100,13 +106,7 @@ TEST(TicNumbers, PlotAndHeadcutWindowsAtEveryWindowSize) {
   for (LogGraph graph : {LogGraph::Threshold, LogGraph::Rate}) {
     for (QSize pixels : logSizes) {
       MeasuredCanvas c(pixels, headcutWindow.canvasWidget()->canvas().Font());
-      LogView v;
-      v.thresholdYStep = 0.4;
-      v.rateYStep = 2.5;
-      const GraphStyle style = CurrentGraphStyle();
-      v.DrawAxis(c, style);
-      v.DrawTic(c, style);
-      v.DrawAxisNumbers(graph, c, style, {});
+      DrawnLogAxes(graph, c);
       EXPECT_GE(ExpectNoNumbersTouch(c, Where(graph == LogGraph::Threshold ? "threshold" : "rate", pixels)), 1);
     }
   }
