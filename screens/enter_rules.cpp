@@ -1,6 +1,7 @@
 #include "screens/enter_rules.h"
 
 #include <map>
+#include <string_view>
 
 #include "project/fields.h"
 
@@ -43,7 +44,10 @@ std::optional<std::pair<int, int>> KeyCellEmptiedByPaste(EnterRule rule, const C
   };
   for (const PasteCell& p : pasted) {
     if (!afterPaste(p.row, p.col).empty() || noData(cells(p.row, p.col))) continue;
-    if (rule(afterPaste, p.row, p.col).message == kCellMustContainData) return std::pair{p.row, p.col};
+    // Compared as texts: each rule's library holds its own copy of the
+    // literal, so the pointers need not be equal.
+    const char* message = rule(afterPaste, p.row, p.col).message;
+    if (message && std::string_view(message) == kCellMustContainData) return std::pair{p.row, p.col};
   }
   return std::nullopt;
 }
