@@ -224,6 +224,28 @@ def try_mutant(runner, folder, deck_name, text):
     return findings
 
 
+def note_findings(kinds, seed, source, edits, findings):
+    """Counts each finding by its kind and prints it with the mutant that gave it."""
+    for f in findings:
+        kind = f.split(":")[0]
+        kinds[kind] = kinds.get(kind, 0) + 1
+        print(f"seed {seed} ({source.relative_to(ROOT)}; {'; '.join(edits)}): {f}", flush=True)
+
+
+def run_mutants(args, started, one, take):
+    """Runs `one(seed)` for seed after seed, `args.jobs` at a time, until
+    `args.seconds` have passed since `started`; `take` gets each result."""
+    seeds = iter(range(args.seed, args.seed + 10**9))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        running = {pool.submit(one, next(seeds)) for _ in range(args.jobs)}
+        while running:
+            done, running = concurrent.futures.wait(running, return_when=concurrent.futures.FIRST_COMPLETED)
+            for future in done:
+                take(*future.result())
+                if time.monotonic() - started < args.seconds:
+                    running.add(pool.submit(one, next(seeds)))
+
+
 def parse_arguments(description, build_help, timeout, keep_help):
     """The command line both fuzz scripts take."""
     parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -271,20 +293,12 @@ def main():
                 (keep / "EDITS.txt").write_text(f"{source}\n" + "\n".join(edits) + "\n" + "\n".join(findings) + "\n")
         return seed, source, edits, findings
 
-    seeds = iter(range(args.seed, args.seed + 10**9))
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        running = {pool.submit(one, next(seeds)) for _ in range(args.jobs)}
-        while running:
-            done, running = concurrent.futures.wait(running, return_when=concurrent.futures.FIRST_COMPLETED)
-            for future in done:
-                seed, source, edits, findings = future.result()
-                ran += 1
-                for f in findings:
-                    kind = f.split(":")[0]
-                    kinds[kind] = kinds.get(kind, 0) + 1
-                    print(f"seed {seed} ({source.relative_to(ROOT)}; {'; '.join(edits)}): {f}", flush=True)
-                if time.monotonic() - started < args.seconds:
-                    running.add(pool.submit(one, next(seeds)))
+    def take(seed, source, edits, findings):
+        nonlocal ran
+        ran += 1
+        note_findings(kinds, seed, source, edits, findings)
+
+    run_mutants(args, started, one, take)
     summary = ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) or "none"
     print(f"fuzz-inputs: {ran} mutants in {time.monotonic() - started:.0f} s; findings: {summary}")
     return 1 if kinds else 0

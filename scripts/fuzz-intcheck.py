@@ -39,7 +39,6 @@ both programs' outputs are kept. The last line gives the figures: jobs tried,
 how the engine ended on them, the disagreements of each kind and the time.
 """
 
-import concurrent.futures
 import importlib.util
 import pathlib
 import random
@@ -333,21 +332,13 @@ def main():
                 (keep / "EDITS.txt").write_text(f"{source}\n" + "\n".join(edits) + f"\n{finding}\n")
         return seed, source, edits, outcome, finding
 
-    seeds = iter(range(args.seed, args.seed + 10**9))
-    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        running = {pool.submit(one, next(seeds)) for _ in range(args.jobs)}
-        while running:
-            done, running = concurrent.futures.wait(running, return_when=concurrent.futures.FIRST_COMPLETED)
-            for future in done:
-                seed, source, edits, outcome, finding = future.result()
-                ran += 1
-                outcomes[outcome] = outcomes.get(outcome, 0) + 1
-                if finding:
-                    kind = finding.split(":")[0]
-                    kinds[kind] = kinds.get(kind, 0) + 1
-                    print(f"seed {seed} ({source.relative_to(ROOT)}; {'; '.join(edits)}): {finding}", flush=True)
-                if time.monotonic() - started < args.seconds:
-                    running.add(pool.submit(one, next(seeds)))
+    def take(seed, source, edits, outcome, finding):
+        nonlocal ran
+        ran += 1
+        outcomes[outcome] = outcomes.get(outcome, 0) + 1
+        fuzz_inputs.note_findings(kinds, seed, source, edits, [finding] if finding else [])
+
+    fuzz_inputs.run_mutants(args, started, one, take)
     ends = ", ".join(f"{k} {v}" for k, v in sorted(outcomes.items()))
     summary = ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) or "none"
     print(f"fuzz-intcheck: {ran} jobs in {time.monotonic() - started:.0f} s (engine: {ends}); "
