@@ -93,9 +93,7 @@ std::string BuildHydrographBlock(const Project& p) {
     // Every value keeps its own time step: the lines run to the last value,
     // and a blank cell before it is a blank field (a flow of 0 to the dam
     // engine), never a reason to end the table or to close up the values.
-    int last = 0;
-    for (int j = kGridRows; j >= 1 && last == 0; --j)
-      if (!TrimBlanks(FlowField(in.CellTrimmed(grid, j, 1))).empty()) last = j;
+    const int last = LastHydrographRow(in, grid, false);
     for (int j = 1; j <= last; j += 5) {
       std::string fields[5];
       for (int k = 0; k < 5; ++k) fields[k] = FlowField(in.CellTrimmed(grid, j + k, 1));

@@ -81,13 +81,11 @@ class RunSummariesKept {
 class SummaryIndexLock {
  public:
   // Waits until the lock is held. A folder that cannot be opened gives no
-  // lock (held() false): the index cannot be written there either, and its
-  // write says so.
+  // lock: the index cannot be written there either, and its write says so.
   explicit SummaryIndexLock(const std::string& projectFolder);
   ~SummaryIndexLock();
   SummaryIndexLock(const SummaryIndexLock&) = delete;
   SummaryIndexLock& operator=(const SummaryIndexLock&) = delete;
-  bool held() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;

@@ -22,6 +22,14 @@ namespace {
 
 QMdiSubWindow* SubOf(QWidget* w) { return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr; }
 
+// What a command left posted (queued calls, then deletions) runs, as the
+// event loop runs it once the command returns: a window the command closed
+// is gone afterwards.
+void RunPostedEvents() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 class RunWindows : public test::AppFixture {
  protected:
   // A frame, shown, with a copy of the example deck open in a project.
@@ -102,7 +110,7 @@ TEST_F(RunWindows, RunSimulationLeavesTheResultGraphWindowOpen) {
   f.ShowHome();
   answers = {QMessageBox::Yes, QMessageBox::Yes};
   f.Home()->mnuBuildFile->trigger();
-  QTest::qWait(0);
+  RunPostedEvents();
   ASSERT_TRUE(graphs);
   ASSERT_TRUE(sub);
   EXPECT_EQ(f.ChildWindow(3), graphs.data());
@@ -120,7 +128,7 @@ TEST_F(RunWindows, ConvertAllLeavesTheSummaryTableOpen) {
   f.ShowHome();
   f.Home()->mnuConvertAll->trigger();
   ASSERT_TRUE(QFile::exists(dir + "/New/EXAMPLEP.p2c"));
-  QTest::qWait(0);
+  RunPostedEvents();
   ASSERT_TRUE(table);
   EXPECT_EQ(f.ChildWindow(2), table.data());
   EXPECT_EQ(f.project().childWindowOpen[2], -1);

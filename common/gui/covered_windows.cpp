@@ -91,7 +91,7 @@ void CoveredWindowKeeper::Replace(QMdiArea& area, QWidget* old, QWidget* now) {
 }
 
 void CoveredWindowKeeper::Watch(QObject* sub) {
-  if (!watched_.emplace(Key(sub), true).second) return;
+  if (!watched_.insert(Key(sub)).second) return;
   sub->installEventFilter(this);
   const void* key = Key(sub);
   connect(sub, &QObject::destroyed, this, [this, key] {

@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 class QMdiArea;
 
@@ -88,7 +89,7 @@ class CoveredWindowKeeper : public QObject {
   QMdiArea& area_;
   // Keys are only compared, never used to reach the windows.
   std::unordered_map<const void*, Record> records_;
-  std::unordered_map<const void*, bool> watched_;
+  std::unordered_set<const void*> watched_;
   QList<Record> pending_;
   // Snapshots taken when a hidden window changed its state, for its
   // showing in the same turn of the event loop.

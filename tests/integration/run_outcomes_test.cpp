@@ -9,16 +9,15 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTest>
 
 #include <csignal>
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/text.h"
@@ -61,15 +60,8 @@ Lines IndexedRuns(const fs::path& folder) {
   return p.summaryRunNames;
 }
 
-// Waits (with a generous limit for a loaded machine) until `done` holds.
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
+// How long a state may take to come on a loaded machine.
+constexpr int kGenerousWaitMs = 120000;
 
 // The processes whose command line names something in `folder`.
 std::vector<std::string> ProcessesIn(const fs::path& folder) {
@@ -242,7 +234,7 @@ TEST(RunOutcomes, ASignalToQueldaRunDuringASampledReRunLeavesNoEngineAndNoEntry)
     SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
     RanSampledProject project;
     RunTool reRun(project.deck, {}, 2);
-    ASSERT_TRUE(WaitUntil([&] { return project.ReRunUnderWay(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return project.ReRunUnderWay(); }, kGenerousWaitMs));
     ::kill(static_cast<pid_t>(reRun.process.processId()), signal);
     // It ends by the signal, as it would without stopping its engines.
     EXPECT_EQ(reRun.Wait(), -1) << reRun.err;
@@ -287,7 +279,7 @@ TEST(RunOutcomes, SigtermToQueldaRunEndsTheEnginesItStarted) {
   fs::create_directories(folder);
   SaveSampledDeck(folder / "SAMPLED.QLC", 5);
   RunTool run(folder / "SAMPLED.QLC", {}, 2, build / "tools" / "quelda_run");
-  ASSERT_TRUE(WaitUntil([&] { return readLines(pids).size() >= 2; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return readLines(pids).size() >= 2; }, kGenerousWaitMs));
   ::kill(static_cast<pid_t>(run.process.processId()), SIGTERM);
   EXPECT_EQ(run.Wait(), -1) << run.err;
   EXPECT_EQ(run.signal, SIGTERM);
