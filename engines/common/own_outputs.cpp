@@ -1,9 +1,15 @@
 #include "engines/common/own_outputs.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace quelda::engine {
+
+namespace fs = std::filesystem;
 
 bool SameFile(const std::string& a, const std::string& b) {
     if (a == b) return true;
@@ -17,6 +23,67 @@ std::optional<std::string> OutputNamingInput(const std::string& input,
     for (const std::string& out : outputs)
         if (!out.empty() && SameFile(input, out)) return out;
     return std::nullopt;
+}
+
+namespace {
+
+// The same letters, whatever their case.
+bool sameLetters(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(a[k])) != std::toupper(static_cast<unsigned char>(b[k])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> DeckBeside(const std::string& base) {
+    const fs::path b(base);
+    const std::string name = b.filename().string();
+    if (name.empty()) return std::nullopt;
+    const std::string deckName = name + ".QLC";
+    std::error_code ec;
+    const fs::path exact = b.parent_path() / deckName;
+    if (fs::is_regular_file(exact, ec)) return exact.string();
+    // The extension in another case ("deck.qlc"): the folder is looked through.
+    const fs::path folder = b.parent_path().empty() ? fs::path(".") : b.parent_path();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (entry.size() == deckName.size() && entry.compare(0, name.size() + 1, name + ".") == 0 &&
+            sameLetters(entry.substr(name.size()), ".QLC") && it->is_regular_file(ec))
+            return (b.parent_path() / entry).string();
+    }
+    return std::nullopt;
+}
+
+std::string RemoveEarlierOutput(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(st) || fs::is_directory(st)) return {};
+    if (fs::remove(path, ec) || !ec) return {};
+    return ec.message();
+}
+
+std::string WriteWholeFile(const std::string& path, const std::string& text) {
+    std::string why;
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        why = std::strerror(errno ? errno : EIO);
+    } else {
+        bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+        int code = ok ? 0 : errno;
+        if (std::fclose(f) != 0 && ok) {
+            ok = false;
+            code = errno;
+        }
+        if (!ok) why = std::strerror(code ? code : EIO);
+    }
+    if (why.empty()) return why;
+    const std::string left = RemoveEarlierOutput(path);
+    if (!left.empty()) why += "; the earlier file there could not be removed either (" + left + ")";
+    return why;
 }
 
 }  // namespace quelda::engine

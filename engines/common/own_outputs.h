@@ -1,7 +1,9 @@
-// A console program's guard against writing over its own input: a program
-// given an input named like one of the files it writes (a report, a findings
-// file, a graph file) would destroy that input, so it refuses the input
-// before it writes or removes anything.
+// A console program's guards around the files it writes: an input named like
+// one of its own outputs (a report, a findings file, a graph file) would be
+// destroyed by the run, so the program refuses it before it writes or removes
+// anything; outputs named like those of another program's run (the dam
+// report and run summary beside a deck) are not its to write; and an output
+// that cannot be written is never left holding an earlier run's content.
 #pragma once
 
 #include <optional>
@@ -18,5 +20,20 @@ bool SameFile(const std::string& a, const std::string& b);
 // output does.
 std::optional<std::string> OutputNamingInput(const std::string& input,
                                              const std::vector<std::string>& outputs);
+
+// The deck `<base>.QLC` (the extension in any case) that lies beside the
+// outputs named from `base` (a path without extension); none when there is
+// none. Its run owns `<base>.OUT` and `<base>.DIS`.
+std::optional<std::string> DeckBeside(const std::string& base);
+
+// Writes `text` as the whole content of `path`, replacing what it held.
+// Returns the reason when the file cannot be opened or written (empty on
+// success); the file is then removed, so that no earlier content is left to
+// be read as this run's, and when even that fails the reason says so.
+std::string WriteWholeFile(const std::string& path, const std::string& text);
+
+// Removes the file `path` when it is there (a folder of that name is left
+// alone). Returns the reason when it is there and cannot be removed.
+std::string RemoveEarlierOutput(const std::string& path);
 
 }  // namespace quelda::engine

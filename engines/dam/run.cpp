@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engines/common/own_outputs.h"
 #include "engines/dam/convergence.h"
 #include "engines/dam/reader.h"
 #include "engines/dam/report.h"
@@ -104,6 +105,11 @@ void SideFile::close() {
 void SideFile::fail() { throw std::runtime_error(path_ + ": " + std::strerror(errno)); }
 
 int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    // One deck only: anything more is a usage error, and nothing is written.
+    if (argc > 1) {
+        err << "QueldaSim: one deck only: " << argv[1] << "\nusage: QueldaSim <deck.QLC>\n";
+        return 2;
+    }
     DamState s;
     int status = 0;
     try {
@@ -118,8 +124,9 @@ int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
         err << "Allocation would exceed memory limit\n";
         status = 1;
     } catch (const std::exception& e) {
+        // An output that cannot be written (the report, a side file).
         err << e.what() << "\n";
-        status = 2;
+        status = 1;
     }
     if (s.hct) std::fclose(s.hct);
     s.hct = nullptr;
@@ -146,12 +153,26 @@ int runDeck(DamState& s, int argc, const char* const* argv, std::ostream& out, s
     if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
     while (!path.empty() && path.back() == ' ') path.pop_back();
     s.file_in = path;
+    // The deck that is not there keeps the stop text its callers know; a deck
+    // that is there but cannot be read says why.
     std::error_code ec;
     std::ifstream in;
-    if (!path.empty() && std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    errno = 0;
+    const auto kind = path.empty() ? std::filesystem::file_type::not_found : std::filesystem::status(path, ec).type();
+    const bool folder = kind == std::filesystem::file_type::directory;
+    const bool special = !folder && kind != std::filesystem::file_type::regular &&
+                         kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::none;
+    if (kind == std::filesystem::file_type::regular || kind == std::filesystem::file_type::none)
+        in.open(path, std::ios::binary);
     if (!in.is_open() || !in) {
-        out << " " << path << ": " << std::strerror(errno ? errno : ENOENT) << "\n";
-        commandLineStop(out, err, " Fatal Error--file name given does not exist.");
+        const int code = folder ? EISDIR : special ? EINVAL : (errno ? errno : ENOENT);
+        out << " " << path << ": " << std::strerror(code) << "\n";
+        if (code == ENOENT || code == ENOTDIR)
+            commandLineStop(out, err, " Fatal Error--file name given does not exist.");
+        else if (folder)
+            commandLineStop(out, err, " Fatal Error--the deck is a folder, not a file.");
+        else
+            commandLineStop(out, err, " Fatal Error--the deck cannot be read.");
         return 0;
     }
     s.fnlen = lastDotOfFileName(path);
@@ -174,9 +195,18 @@ int runDeck(DamState& s, int argc, const char* const* argv, std::ostream& out, s
 
     s.rpt = std::fopen(s.file_out.c_str(), "wb");
     if (!s.rpt) {
+        // Not an input error: the run cannot leave its results.
         out << " " << s.file_out << ": " << std::strerror(errno) << "\n";
-        commandLineStop(out, err, " Fatal Error--file name given does not exist.");
-        return 0;
+        commandLineStop(out, err, " Fatal Error--the report cannot be written.");
+        return 1;
+    }
+    // The side files of an earlier run of this deck go: a run that writes no
+    // headcut, breach or section file (its breach switched off, or a stop on
+    // an input error) must not leave an earlier run's beside its report.
+    for (const char* ext : {"HCT", "BRE", "BRI"}) {
+        const std::string side = sidePath(s, ext);
+        const std::string why = engine::RemoveEarlierOutput(side);
+        if (!why.empty()) throw std::runtime_error(side + ": the earlier file cannot be removed: " + why);
     }
 
     int code = Set_Max(s, deck);

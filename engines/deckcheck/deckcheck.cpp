@@ -937,8 +937,19 @@ std::optional<std::string> findingsFileName(const std::string& deckPath) {
     return deckPath.substr(0, dot + 1) + "ERR";
 }
 
+namespace {
+
+const char* const kCheckerUsage = "usage: QueldaIntCheck <deck.QLC>\n";
+
+}  // namespace
+
 int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const char* openFailure = " Error opening file.  Check spelling.\n";
+    // One deck only: anything more is a usage error, and nothing is written.
+    if (args.size() > 1) {
+        err << "QueldaIntCheck: one deck only: " << args[1] << "\n" << kCheckerUsage;
+        return 2;
+    }
     if (args.empty() || args[0].empty()) {
         out << openFailure;
         return 0;
@@ -969,13 +980,12 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::vector<std::string> records = readRecordImage(in);
     in.close();
     CheckOutcome outcome = checkRecords(std::move(records));
-    std::string text = formatFindings(outcome);
-    std::ofstream file(*errName, std::ios::binary | std::ios::trunc);
-    file << text;
-    file.close();
-    if (!file) {
-        err << "Unable to write the findings file " << *errName << "\n";
-        return 0;
+    // A findings file that cannot be written is removed: the caller would
+    // otherwise read an earlier check's findings as this one's.
+    const std::string why = quelda::engine::WriteWholeFile(*errName, formatFindings(outcome));
+    if (!why.empty()) {
+        err << "QueldaIntCheck: cannot write the findings file " << *errName << ": " << why << "\n";
+        return 1;
     }
     return 0;
 }

@@ -79,7 +79,11 @@ std::string formatFindings(const CheckOutcome& outcome);
 std::optional<std::string> findingsFileName(const std::string& deckPath);
 
 // The whole program: args are the command-line arguments after the program
-// name. Returns the exit status (0 after every orderly end).
+// name. Returns the exit status: 0 after every orderly end (a deck that
+// cannot be opened included: the console says so and no findings file is
+// touched), 1 when the findings file cannot be written (it is then removed,
+// not left from an earlier check), 2 for more than one argument (nothing is
+// written).
 int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace quelda::deckcheck

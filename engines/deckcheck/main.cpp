@@ -6,7 +6,6 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args;
-    if (argc > 1) args.emplace_back(argv[1]);   // only the first argument counts
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return quelda::deckcheck::runChecker(args, std::cout, std::cerr);
 }

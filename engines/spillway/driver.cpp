@@ -6,6 +6,7 @@
 
 #include "engine.h"
 #include "format.h"
+#include "graphs.h"
 
 namespace spill {
 
@@ -82,6 +83,9 @@ int RunJob(SpillState& st, const std::string& jobPath, const char* memoryOption)
         }
         closeOutputs(st);
         return 0;
+    } catch (const SpillRefusal& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
     } catch (const SpillFieldError& e) {
         // A number field that cannot be read has no recovery in the record
         // handlers: the report keeps its error line and what came before,
@@ -99,11 +103,56 @@ int RunJob(SpillState& st, const std::string& jobPath, const char* memoryOption)
     return 1;
 }
 
+namespace {
+
+constexpr const char* kUsage = "usage: MarloSim <job> [--memory-mb <N>]";
+
+}  // namespace
+
+std::optional<std::string> ParseArguments(const std::vector<std::string>& args, Arguments& parsed) {
+    parsed = {};
+    // One argument is the job path, whatever it reads: the callers pass the
+    // path alone.
+    if (args.size() <= 1) {
+        if (!args.empty()) parsed.job = args[0];
+        return std::nullopt;
+    }
+    bool jobSeen = false;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        const std::string& a = args[k];
+        if (a == kMemoryLimitOption) {
+            if (!parsed.memoryLimit.empty()) return a + " given twice";
+            if (k + 1 == args.size()) return a + " without its value";
+            const std::string& value = args[++k];
+            std::string note;
+            MemoryLimitMB(value.c_str(), &note);
+            if (!note.empty())
+                return a + " " + value + ": a whole number of megabytes from 1 to " + std::to_string(kMaxMemoryLimitMB);
+            parsed.memoryLimit = value;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return "unknown option " + a;
+        } else if (jobSeen) {
+            return "one job only: " + a;
+        } else {
+            parsed.job = a;
+            jobSeen = true;
+        }
+    }
+    if (!jobSeen) return "no job given";
+    return std::nullopt;
+}
+
 int Vosk(int argc, char** argv) {
+    Arguments args;
+    if (const auto wrong = ParseArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), args)) {
+        // Nothing is read or written on a usage error.
+        std::fprintf(stderr, "MarloSim: %s\n%s\n", wrong->c_str(), kUsage);
+        return 2;
+    }
+    RemoveGraphFilesOnSignal();
     SpillState st;
     StampRun(st, static_cast<long long>(std::time(nullptr)));
-    const char* memoryOption = argc > 3 && std::string(argv[2]) == kMemoryLimitOption ? argv[3] : nullptr;
-    return RunJob(st, argc > 1 ? std::string(argv[1]) : std::string(), memoryOption);
+    return RunJob(st, args.job, args.memoryLimit.empty() ? nullptr : args.memoryLimit.c_str());
 }
 
 }  // namespace spill

@@ -11,14 +11,27 @@
 
 namespace spill {
 
-// Entry point of MarloSim: argument 1 is the job file path; "--memory-mb N"
-// after it sets the memory limit (the environment variable is then not
-// read). Exit status 0 on
-// every end the engine controls, every diagnosed input error included; 1
-// when a number field of the job cannot be read (its error line ends the
-// report, the reason is on the standard error), an output cannot be written
-// or memory runs out.
+// Entry point of MarloSim: the job file path; "--memory-mb N" sets the
+// memory limit (the environment variable is then not read). Exit status 0
+// on every end the engine controls, every diagnosed input error included; 1
+// when the job is refused (SpillRefusal), a number field of the job cannot
+// be read (its error line ends the report, the reason is on the standard
+// error), an output cannot be written or memory runs out; 2 on a usage error
+// (nothing read or written). SIGINT, SIGTERM and SIGHUP remove the graph
+// files the run wrote in the current directory before the program ends.
 int Vosk(int argc, char** argv);
+
+// The command line of MarloSim. One argument is the job path, whatever it
+// reads; with more, the job path and the option "--memory-mb N" in any
+// order. Returns what is wrong (a usage error), none when the arguments
+// stand: an unknown option, a second job, the option without its value, given
+// twice or with a value that is not a whole number from 1 to
+// kMaxMemoryLimitMB.
+struct Arguments {
+    std::string job;
+    std::string memoryLimit;  // the value of --memory-mb; empty when not given
+};
+std::optional<std::string> ParseArguments(const std::vector<std::string>& args, Arguments& parsed);
 
 // One run on a job file with a fresh state (Vosk without the console): the
 // result is the exit status. `memoryOption`: the value of --memory-mb, or
@@ -38,6 +51,12 @@ std::optional<std::string> OutputNamingJob(const std::string& jobPath);
 
 // Opens the job and output files, pre-scans and allocates. False when the
 // job file cannot be read (nothing has been created then). Throws
+// SpillRefusal, before anything is written or removed, for a job as the deck
+// saves it (a QUELDA link record) and for a job beside a deck of its name
+// (<base>.QLC: the report and result file would be those of the deck's run).
+// Removes the outputs of an earlier run that this run replaces or does not
+// write: the graph files beside the job and in the current directory, and
+// without GRAPHICS the hydrograph and result files. Throws
 // SpillMemoryError, with the report opened and empty, when the job's records
 // and tables would take more than MemoryLimitBytes of the limit
 // (memory_limit.h: `memoryOption`, or the environment variable when null).

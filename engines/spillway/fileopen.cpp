@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -11,6 +13,7 @@
 
 #include "engine.h"
 #include "engines/common/own_outputs.h"
+#include "format.h"
 #include "geoadj.h"
 #include "graphs.h"
 #include "records.h"
@@ -255,6 +258,48 @@ std::string outputBase(const std::string& path) {
     return path.substr(0, static_cast<std::size_t>(Ixlc(path, static_cast<int>(path.size()))));
 }
 
+// True when the record is the link record a save puts into a job: columns
+// 1-10 read "QUELDA" (blanks aside).
+bool isLinkRecord(const std::string& line) {
+    std::string word;
+    for (char c : line.substr(0, 10))
+        if (c != ' ' && c != '\r') word += c;
+    return word == "QUELDA";
+}
+
+// The refusal of a job as the deck saves it (`<folder>/<deck>.AS<n>`): its
+// hydrograph is a placeholder, and its outputs would be named after the deck,
+// so the dam report and run summary would be replaced. The job to run is
+// the one a run writes into the deck's run folder.
+std::string savedJobRefusal(const std::string& path, const std::string& link) {
+    const std::filesystem::path job(path);
+    const std::string stem = job.stem().string();
+    const std::string ext = job.extension().string();
+    std::string n;
+    if (ext.size() == 4 && (ext[1] == 'A' || ext[1] == 'a') && (ext[2] == 'S' || ext[2] == 's') &&
+        std::isdigit(static_cast<unsigned char>(ext[3])))
+        n = ext.substr(3);
+    else
+        for (char c : link.size() > 10 ? link.substr(10, 10) : std::string())
+            if (c != ' ') n += c;
+    if (n.empty()) n = "<n>";
+    const std::filesystem::path folder = job.parent_path();
+    const std::string deck = (folder / (stem + ".QLC")).string();
+    const std::string runJob = (folder / stem / (stem + n + "_0.P2D")).string();
+    return "MarloSim: " + path +
+           " is a spillway job as the deck saves it: its QUELDA record links it to the dam run, and its "
+           "hydrograph is a placeholder. Nothing was written.\n"
+           "MarloSim: run the deck (quelda_run " + deck + "); the job to run is then the one the run writes, " +
+           runJob + " (" + stem + n + "_<i>.P2D for sample i).";
+}
+
+// Removes an output of an earlier run that this run replaces or does not
+// write; one that stays would be read as this run's.
+void removeEarlier(const std::string& path) {
+    const std::string why = quelda::engine::RemoveEarlierOutput(path);
+    if (!why.empty()) throw SpillIoError("cannot remove the earlier " + path + ": " + why);
+}
+
 }  // namespace
 
 std::optional<std::string> OutputNamingJob(const std::string& jobPath) {
@@ -280,13 +325,27 @@ bool FileOpen(SpillState& st, const std::string& jobPath, const char* memoryOpti
     const double limit = MemoryLimitBytes(limitMB);
     const JobRead read = ReadJobLines(path, st.io.jobLines, limit);
     if (read == JobRead::Unreadable) return false;
-    st.io.jobPath = path;
     const std::string base = outputBase(path);
+    // Refused before anything is written or removed.
+    for (const std::string& line : st.io.jobLines)
+        if (isLinkRecord(line)) throw SpillRefusal(savedJobRefusal(path, line));
+    if (const auto deck = quelda::engine::DeckBeside(base))
+        throw SpillRefusal("MarloSim: " + base + ".OUT and " + base + ".DIS belong to the run of the deck " + *deck +
+                           "; the job " + path + " is not run and nothing was written. Give the job a name "
+                           "of its own.");
+    st.io.jobPath = path;
     st.io.prnt.open(base + ".OUT");
     st.io.graphic = base;
-    for (const char* ext : {"DG1", "DG2", "DG3", "DG4", "DG5", "DG6"}) std::remove((base + "." + ext).c_str());
+    // Graph files of an earlier run: beside the job, and in the current
+    // directory, where the run appends its blocks to them.
+    for (int n = 1; n <= 6; ++n) {
+        removeEarlier(base + ".DG" + std::to_string(n));
+        removeEarlier(GraphFileNameOf(base, n));
+    }
+    NoteGraphFiles(base);
     st.io.scratch.clear();
-    const std::string limitText = std::to_string(limitMB) + " MB allowed (" + kMemoryLimitVariable + ")";
+    const std::string limitText = std::to_string(limitMB) + " MB allowed (" +
+                                  (memoryOption ? kMemoryLimitOption : kMemoryLimitVariable) + ")";
     if (read == JobRead::TooLarge) {
         st.io.jobLines.clear();
         throw SpillMemoryError("out of memory: the job's records alone would take more than the " + limitText + ".");
@@ -297,6 +356,11 @@ bool FileOpen(SpillState& st, const std::string& jobPath, const char* memoryOpti
         st.io.hydg.open(base + ".DHY");
         st.sw.itsw = 24;
         st.io.dis.open(base + ".DIS");
+    } else {
+        // Not written by a job without GRAPHICS: an earlier run's would be
+        // read as this run's.
+        removeEarlier(base + ".DHY");
+        removeEarlier(base + ".DIS");
     }
     // Checked before anything is allocated: the tables grow with the square
     // of the longest material layer table.

@@ -1,6 +1,12 @@
 // Graph-data files: one block appended per call, in the current directory.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include "format.h"
 #include "graphs.h"
@@ -67,16 +73,60 @@ std::string GraphFileName(SpillState& st, int n) {
     return name;
 }
 
+namespace {
+
+// The graph files of the running job in the current directory, for the
+// signal handler: fixed storage, read without allocating.
+constexpr std::size_t kNameRoom = 512;
+char g_graphNames[6][kNameRoom];
+volatile std::sig_atomic_t g_graphNamesSet = 0;
+
+void removeGraphFilesAndEnd(int sig) {
+    if (g_graphNamesSet)
+        for (const char* name : g_graphNames)
+            if (name[0]) ::unlink(name);
+    // The handler was reset to the default on entry: the signal, raised
+    // again, ends the program with its own status once the handler returns.
+    ::raise(sig);
+}
+
+}  // namespace
+
+void NoteGraphFiles(const std::string& graphic) {
+    g_graphNamesSet = 0;
+    for (int n = 1; n <= 6; ++n) {
+        const std::string name = GraphFileNameOf(graphic, n);
+        char* slot = g_graphNames[n - 1];
+        slot[0] = '\0';
+        if (name.size() < kNameRoom) std::memcpy(slot, name.c_str(), name.size() + 1);
+    }
+    g_graphNamesSet = 1;
+}
+
+void RemoveGraphFilesOnSignal() {
+    struct sigaction action {};
+    action.sa_handler = removeGraphFilesAndEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+}
+
 void GFileOpen(SpillState& st, int n, float a2, float a3, int a4, float a5) {
     const std::string name = GraphFileName(st, n);
     const int unit = (n == 1 || n == 2) ? 18 : 16 + n;
     std::FILE* f = std::fopen(name.c_str(), "ab");
     if (!f) {
+        // The run cannot leave its graphs: it stops, the file and the reason
+        // named in the report and on the error stream.
         const int code = errno;
+        const std::string why = std::strerror(code);
         st.io.prnt.line(FreeLine().text(" ERROR IN OPENING FILE, UNIT = ").integer(unit).str());
         st.io.prnt.line(FreeLine().text(" GFileOpen Open file error, iostat = ").integer(code).str());
+        st.io.prnt.line(" ***** Error - Graph file " + name + " cannot be written: " + why + ".  Run stopped.");
         st.var.nerr += 1;
-        return;
+        std::error_code ec;
+        const std::filesystem::path where = std::filesystem::absolute(name, ec);
+        throw SpillIoError("cannot write the graph file " + (ec ? name : where.string()) + ": " + why);
     }
     Block b(f);
     const A_Variable_Mod& v = st.var;

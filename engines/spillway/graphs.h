@@ -1,5 +1,5 @@
 // Graph-data files <job>.DG1 .. .DG6 in the current directory: one block
-// appended per call.
+// appended per call. A file that cannot be opened stops the run (SpillIoError).
 #pragma once
 
 #include <string>
@@ -13,6 +13,16 @@ namespace spill {
 std::string GraphFileName(SpillState& st, int n);
 // The same name for a job path without extension, changing nothing.
 std::string GraphFileNameOf(const std::string& graphic, int n);
+
+// The graph files a run of the job `graphic` (its path without extension)
+// writes in the current directory, noted once the earlier ones are removed:
+// a signal that ends the program removes them (RemoveGraphFilesOnSignal),
+// since the run that wrote them did not end.
+void NoteGraphFiles(const std::string& graphic);
+// Installs the handler of SIGINT, SIGTERM and SIGHUP that removes the noted
+// graph files and ends the program with the signal's status. For the
+// program only: a test process keeps its own handlers.
+void RemoveGraphFilesOnSignal();
 
 // Appends the block of graph n (1, 2, 4, 5 or 6) to its file. What a2, a3,
 // a4 and a5 carry depends on the graph: 1/2: tiesta, evvf, -, -;

@@ -161,8 +161,12 @@ void FieldReader::fail(int a, int b) const {
     st_.io.prnt.blank();
     st_.io.prnt.line(msg);
     RunError(st_);
-    throw SpillFieldError("unreadable number in columns " + std::to_string(a) + "-" + std::to_string(b) + " of " +
-                          record_ + " record");
+    // The job and its line: runs of many samples say this on one console.
+    // The record read last is the one whose fields are read.
+    std::string where = st_.io.jobPath;
+    if (st_.io.readingScratch && st_.io.scratch.pos > 0) where += ", line " + std::to_string(st_.io.scratch.pos);
+    throw SpillFieldError((where.empty() ? std::string() : where + ": ") + "unreadable number in columns " +
+                          std::to_string(a) + "-" + std::to_string(b) + " of " + record_ + " record");
 }
 
 }  // namespace spill

@@ -54,6 +54,15 @@ public:
     using SpillIoError::SpillIoError;
 };
 
+// A job the engine will not run, said before anything is written or
+// removed: a job as the deck saves it (its link record names the dam run),
+// or one whose outputs would be those of a deck's run beside it. Ends the
+// run with the message on the error stream and exit status 1.
+class SpillRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A numeric field of the job file that does not read as a number. The error
 // line naming the record and columns is already in the report when thrown.
 class SpillFieldError : public std::runtime_error {

@@ -1106,10 +1106,13 @@ int runIntCheck(const std::vector<std::string>& args, std::ostream& out, std::os
         f.screen = kSpillwaysScreen;
         result.findings.push_back(f);
     }
-    std::ofstream file(*target, std::ios::binary | std::ios::trunc);
-    file << formatFindings(result);
-    file.close();
-    if (!file) out << "IntCheck: unable to write the findings file " << *target << "\n";
+    // A findings file that cannot be written is removed: the caller would
+    // otherwise read an earlier check's findings as this one's.
+    const std::string why = quelda::engine::WriteWholeFile(*target, formatFindings(result));
+    if (!why.empty()) {
+        err << "IntCheck: cannot write the findings file " << *target << ": " << why << "\n";
+        return 1;
+    }
     return 0;
 }
 

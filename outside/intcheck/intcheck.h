@@ -84,9 +84,11 @@ std::string formatFindings(const CheckResult& result);
 std::optional<std::string> findingsPath(const std::string& jobPath);
 
 // The program: args are the arguments after the program name; its console
-// lines go to out, a usage error to err. Returns the exit status: 0 after
-// every orderly end, 2 after a usage error (an option other than --help
-// alone, a second argument, a folder), which writes no file.
+// lines go to out, a usage error or a failure to err. Returns the exit
+// status: 0 after every orderly end, 1 when the findings file cannot be
+// written (it is then removed, not left from an earlier check), 2 after a
+// usage error (an option other than --help alone, a second argument, a
+// folder), which writes no file.
 int runIntCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace quelda::intcheck

@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,11 +64,15 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
   // A deck that is there (not run), one that is not, a folder, a file that
   // is no deck and a name the run refuses.
   fs::copy_file(kExample / "EXAMPLE.QLC", d / "EXAMPLE.QLC");
+  fs::copy_file(kExample / "EXAMPLE.AS1", d / "EXAMPLE.AS1");
+  fs::copy_file(kExample.parent_path() / "Example-spillway" / "EXAMPLE1_0.P2D", d / "EXAMPLE1_0.P2D");
   fs::create_directories(d / "FOLDER.QLC");
   writeFile(d / "H.QLC", "hello world");
   writeFile(d / "DECK.TXT", "hello world");
   const QString deck = QString::fromStdString((d / "EXAMPLE.QLC").string());
   const QString none = QString::fromStdString((d / "NONE.QLC").string());
+  const QString job = QString::fromStdString((d / "EXAMPLE1_0.P2D").string());
+  const QString saved = QString::fromStdString((d / "EXAMPLE.AS1").string());
   const QString folder = QString::fromStdString((d / "FOLDER.QLC").string());
   const QString text = QString::fromStdString((d / "DECK.TXT").string());
   const QString noLhi = QString::fromStdString((d / "NONE.lhi").string());
@@ -95,6 +100,23 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
       {kBin / "QueldaIntCheck", {none}, 0, Stream::Out, " Error opening file.  Check spelling."},
       {kBin / "MarloSim", {}, 0, Stream::Err, "STOP Program Terminated - Specified Input File not found."},
       {kBin / "MarloSim", {"--help"}, 0, Stream::Err, "STOP Program Terminated - Specified Input File not found."},
+      // More than they take is a usage error: nothing is written.
+      {kBin / "QueldaSim", {deck, deck}, 2, Stream::Err, "QueldaSim: one deck only: " + deck.toStdString()},
+      {kBin / "QueldaSim", {deck, "--help"}, 2, Stream::Err, "QueldaSim: one deck only: --help"},
+      {kBin / "QueldaIntCheck", {deck, "--help"}, 2, Stream::Err, "QueldaIntCheck: one deck only: --help"},
+      {kBin / "QueldaIntCheck", {deck, deck}, 2, Stream::Err, "QueldaIntCheck: one deck only: " + deck.toStdString()},
+      {kBin / "MarloSim", {job, "--bogus"}, 2, Stream::Err, "MarloSim: unknown option --bogus"},
+      {kBin / "MarloSim", {job, "--memory-mb=5"}, 2, Stream::Err, "MarloSim: unknown option --memory-mb=5"},
+      {kBin / "MarloSim", {job, "--memory-mb"}, 2, Stream::Err, "MarloSim: --memory-mb without its value"},
+      {kBin / "MarloSim", {job, "--memory-mb", "x"}, 2, Stream::Err,
+       "MarloSim: --memory-mb x: a whole number of megabytes from 1 to 8796093022207"},
+      {kBin / "MarloSim", {job, job}, 2, Stream::Err, "MarloSim: one job only: " + job.toStdString()},
+      // A job as the deck saves it is not the spillway engine's to run as it
+      // stands: its outputs would replace the dam run's.
+      {kBin / "MarloSim", {saved}, 1, Stream::Err,
+       "MarloSim: " + saved.toStdString() +
+           " is a spillway job as the deck saves it: its QUELDA record links it to the dam run, and its "
+           "hydrograph is a placeholder. Nothing was written."},
       // Our sampler stand-in: a usage line, and a missing input on the
       // console as well as in its message file.
       {kBin / "SorrelLHS", {}, 1, Stream::Out, "usage: SorrelLHS <file.lhi>"},
@@ -162,9 +184,22 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
       {kTools / "quelda_run", {text}, 1, Stream::Err,
        "quelda_run: Error: Illegal FileName. File Name must end with .QLC extension"},
   };
+  // The files of the folder, the drawing tool's runtime folder aside.
+  const auto files = [&d] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(d))
+      if (e.path().filename() != "runtime") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program.filename().string() + " " + c.args.join(' ').toStdString());
+    const std::vector<std::string> before = files();
     const Console r = RunConsoleProgram(c.program, c.args, d);
+    // A usage error writes nothing.
+    if (c.status == 2) {
+      EXPECT_EQ(files(), before);
+    }
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
     EXPECT_EQ(FirstLine(c.stream == Stream::Out ? r.out : r.err), c.first) << r.out << r.err;
     // A usage error or a refusal says nothing on the other stream, but for

@@ -24,6 +24,7 @@
 #include "runs/run_driver.h"
 #include "runs/tests/scripted_context.h"
 #include "tests/integration/outputs.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 using namespace quelda;
@@ -292,6 +293,22 @@ TEST_P(IntegrationDecks, RunThroughTheCheckersAndEngines) {
     // Check File: the spillway job checker on the job file.
     RunProgram("IntCheck", jobFile, project.path);
     ExpectNoFindings(project.path / (base + ".ER1"), "job check of spillway " + std::to_string(n));
+
+    // The saved job given to the spillway engine by hand: named after the
+    // deck, its outputs would be the dam report and the run summary. It is
+    // refused before it writes anything, and the run's files stay.
+    {
+      std::vector<std::pair<fs::path, std::string>> kept;
+      for (const fs::path& f : fs::directory_iterator(project.path))
+        if (fs::is_regular_file(f)) kept.emplace_back(f, testsupport::readFile(f));
+      EXPECT_EQ(ExecCmd((kBin / "MarloSim").string(), {jobFile.string()}, project.path.string()), 1);
+      std::vector<std::pair<fs::path, std::string>> after;
+      for (const fs::path& f : fs::directory_iterator(project.path))
+        if (fs::is_regular_file(f)) after.emplace_back(f, testsupport::readFile(f));
+      std::sort(kept.begin(), kept.end());
+      std::sort(after.begin(), after.end());
+      EXPECT_EQ(after, kept);
+    }
 
     const std::string prefix = base + std::to_string(n) + "_";
     const fs::path job = runFolder / (prefix + "0.P2D");

@@ -46,6 +46,64 @@ TEST(DamCommandLine, Failures) {
     EXPECT_FALSE(fs::exists(dir.path / "nothere.OUT"));
 }
 
+// A deck that is there but cannot be read, or a report that cannot be
+// written, is said as such, naming the file and the reason: the stop text
+// of a missing deck is kept for the deck that is not there. A report that
+// cannot be written is a failure of the run (status 1); the inputs are
+// errors of the input (status 0, as every diagnosed input error).
+TEST(DamCommandLine, FilesThatCannotBeUsedAreNamed) {
+    TempDir dir;
+    fs::create_directory(dir.path / "FOLDER.QLC");
+    dir.write("BLOCKED.QLC", joinCrLf(baseDeck()));
+    // A folder where the report would be: it cannot be opened for writing.
+    fs::create_directory(dir.path / "BLOCKED.OUT");
+    struct Case {
+        std::string arg;
+        int status;
+        std::string first;  // the first console line
+        std::string stop;   // the Fatal Error line
+    };
+    const std::string folder = (dir.path / "FOLDER.QLC").string();
+    const std::string blocked = (dir.path / "BLOCKED.QLC").string();
+    const std::string missing = (dir.path / "NONE.QLC").string();
+    const Case cases[] = {
+        {missing, 0, " " + missing + ": No such file or directory", " Fatal Error--file name given does not exist."},
+        {(dir.path / "NONE" / "X.QLC").string(), 0,
+         " " + (dir.path / "NONE" / "X.QLC").string() + ": No such file or directory",
+         " Fatal Error--file name given does not exist."},
+        {folder, 0, " " + folder + ": Is a directory", " Fatal Error--the deck is a folder, not a file."},
+        {blocked, 1, " " + (dir.path / "BLOCKED.OUT").string() + ": Is a directory",
+         " Fatal Error--the report cannot be written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arg);
+        const char* argv[] = {c.arg.c_str()};
+        RunResult r = runArgs(1, argv);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.first + "\n" + c.stop + "\n\n Execution terminated.\n\n");
+        EXPECT_EQ(r.err, "STOP Program Terminated\n");
+    }
+    EXPECT_FALSE(fs::exists(dir.path / "FOLDER.OUT"));
+    EXPECT_TRUE(fs::is_directory(dir.path / "BLOCKED.OUT"));
+}
+
+// More than one argument is a usage error: status 2, the reason and the
+// usage on the error stream, nothing written.
+TEST(DamCommandLine, ExtraArgumentIsAUsageError) {
+    TempDir dir;
+    auto deck = dir.write("X.QLC", joinCrLf(baseDeck()));
+    const std::string arg = deck.string();
+    for (const char* extra : {"--verbose", "Y.QLC", ""}) {
+        SCOPED_TRACE(extra);
+        const char* argv[] = {arg.c_str(), extra};
+        RunResult r = runArgs(2, argv);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("QueldaSim: one deck only: ") + extra + "\nusage: QueldaSim <deck.QLC>\n");
+        EXPECT_FALSE(fs::exists(dir.path / "X.OUT"));
+    }
+}
+
 TEST(DamCommandLine, NoDotInFileNameWritesNothing) {
     TempDir dir;
     fs::create_directory(dir.path / "dir.x");

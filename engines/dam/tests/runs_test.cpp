@@ -146,6 +146,45 @@ TEST(DamRuns, SectionsSideFilesAndKeyValues) {
     }
 }
 
+// A run replaces every output of an earlier run of its deck: the side files
+// it does not write (a breach switched off, no internal erosion, a stop on
+// an input error) are gone after it, not left beside its report.
+TEST(DamRuns, EarlierSideFilesOfTheDeckGo) {
+    TempDir tmp;
+    struct Run {
+        std::string name;
+        bool breach, internal;
+        bool stops;  // the deck stops on an input error
+    };
+    std::vector<Run> runs;
+    for (const Fixture& fx : kFixtures) runs.push_back({fx.name, fx.breach, fx.internal, false});
+    runs.push_back({"BREACH_ENERGY", false, false, true});
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name + (run.stops ? " stopped" : ""));
+        const fs::path dir = tmp.path / (run.name + (run.stops ? "_stop" : ""));
+        fs::create_directories(dir);
+        auto deck = readLines(fs::path(QUELDA_TEST_DATA) / "dam" / (run.name + ".QLC"));
+        if (run.stops) deck.insert(deck.begin() + 1, "NOSUCHWORD");
+        const fs::path path = dir / (run.name + ".QLC");
+        quelda::testsupport::writeFile(path, joinCrLf(deck));
+        for (const char* ext : {".HCT", ".BRE", ".BRI"})
+            quelda::testsupport::writeFile(dir / (run.name + ext), "an earlier run's file\r\n");
+        const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(QUELDA_BIN_DIR) + "/QueldaSim' '" +
+                                path.string() + "' > console.txt 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        const auto report = readLines(dir / (run.name + ".OUT"));
+        ASSERT_FALSE(report.empty());
+        EXPECT_EQ(report.back() == "End of Run", !run.stops);
+        for (const auto& [ext, written] : {std::pair{".HCT", run.breach}, {".BRE", run.breach}, {".BRI", run.internal}}) {
+            const fs::path side = dir / (run.name + ext);
+            EXPECT_EQ(fs::exists(side), written) << ext;
+            if (written) {
+                EXPECT_EQ(readFile(side).find("earlier"), std::string::npos) << ext;
+            }
+        }
+    }
+}
+
 TEST(DamRuns, GoldenReports) {
     TempDir tmp;
     const bool update = std::getenv("QUELDA_UPDATE_GOLDEN") != nullptr;

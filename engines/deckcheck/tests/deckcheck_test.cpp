@@ -292,6 +292,52 @@ TEST(DeckCheckRun, ExistingFindingsFileIsReplaced) {
     EXPECT_EQ(readFile(tmp.path / "DAM.ERR"), "    0    0\r\n");
 }
 
+// A findings file that cannot be written ends the check with status 1 and
+// the file and the reason on the error stream; no earlier findings file is
+// left to be read as this check's.
+TEST(DeckCheckRun, FindingsFileThatCannotBeWrittenIsNotLeftFromAnEarlierCheck) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail a write";
+    struct Case {
+        const char* what;
+        bool full;  // DAM.ERR is a link to a device that takes no byte; else a folder
+        const char* why;
+    };
+    const Case cases[] = {
+        {"the write fails", true, "No space left on device"},
+        {"the file cannot be opened", false, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        writeFile(tmp.path / "DAM.QLC", joinCrLf(cleanDeck()));
+        const fs::path findings = tmp.path / "DAM.ERR";
+        if (c.full) fs::create_symlink("/dev/full", findings);
+        else fs::create_directories(findings / "old");
+        std::ostringstream out, err;
+        EXPECT_EQ(runChecker({(tmp.path / "DAM.QLC").string()}, out, err), 1);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), "QueldaIntCheck: cannot write the findings file " + findings.string() + ": " + c.why + "\n");
+        // No findings file: the link is removed, the folder is no file.
+        EXPECT_FALSE(fs::is_symlink(findings));
+        EXPECT_FALSE(fs::is_regular_file(findings));
+    }
+}
+
+// More than one argument is a usage error: status 2, nothing written.
+TEST(DeckCheckRun, ExtraArgumentIsAUsageError) {
+    TempDir tmp;
+    writeFile(tmp.path / "DAM.QLC", joinCrLf(cleanDeck()));
+    const std::string deck = (tmp.path / "DAM.QLC").string();
+    for (const std::string extra : {"--verbose", "OTHER.QLC", ""}) {
+        SCOPED_TRACE(extra);
+        std::ostringstream out, err;
+        EXPECT_EQ(runChecker({deck, extra}, out, err), 2);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), "QueldaIntCheck: one deck only: " + extra + "\nusage: QueldaIntCheck <deck.QLC>\n");
+        EXPECT_FALSE(fs::exists(tmp.path / "DAM.ERR"));
+    }
+}
+
 TEST(DeckCheckRun, DeckWithoutEndrunIsCheckedToItsEnd) {
     auto deck = cleanDeck();
     deck.pop_back();   // ENDRUN

@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "spill_job.h"
 
@@ -160,20 +165,22 @@ TEST(SpillProgram, JobPastTheMemoryLimitEndsBeforeAllocating) {
          {"MarloSim: QUELDA_SPILL_MEMORY_MB=0008796093022208 is too large (at most 8796093022207); the limit "
           "stays 1024 MB."},
          tables, over1024},
-        // The option a run gives each engine: the variable is not read.
+        // The option a run gives each engine: the variable is not read, and
+        // the refusal names the option as what set the limit.
         {"the limit given after the job", "QUELDA_SPILL_MEMORY_MB=x", 200, " --memory-mb 2", {}, tables,
-         " MB, more than the 2 MB allowed (QUELDA_SPILL_MEMORY_MB)."},
-        {"a bad limit given after the job", "", 2000, " --memory-mb 2.5",
-         {"MarloSim: --memory-mb 2.5 is not a whole number of at least 1; the limit stays 1024 MB."}, tables,
-         over1024},
+         " MB, more than the 2 MB allowed (--memory-mb)."},
+        {"the limit given before the job", "QUELDA_SPILL_MEMORY_MB=4000", 200, " --memory-mb 3 BIG.P2D", {}, tables,
+         " MB, more than the 3 MB allowed (--memory-mb)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         JobDir d("memory");
         d.write("BIG.P2D", withRows(c.rows));
         d.write("BIG.OUT", {"an earlier report"});
+        // The job path first, unless the arguments name it.
+        const std::string job = c.args.ends_with("BIG.P2D") ? "" : " '" + d.path("BIG.P2D").string() + "'";
         const std::string cmd = "cd '" + d.path("").string() + "' && env -u QUELDA_SPILL_MEMORY_MB " + c.env + " '" +
-                                program() + "' '" + d.path("BIG.P2D").string() + "'" + c.args + " 2> err.txt";
+                                program() + "'" + job + c.args + " 2> err.txt";
         const int status = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -206,4 +213,323 @@ TEST(SpillProgram, OrdinaryJobFitsTheSmallestLimit) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(d.lines("err.txt").empty());
     EXPECT_TRUE(hasBlock(d.lines("J.OUT"), {" VOSK.....Computations Complete."}));
+}
+
+namespace {
+
+struct Ran {
+    int status = -1;               // -1: ended by a signal
+    std::vector<std::string> err;  // the standard error, by lines
+};
+
+// Runs the program from folder `dir` with `args` (already quoted), the
+// memory variable unset; its standard error is read and not left there.
+Ran runIn(const fs::path& dir, const std::string& args) {
+    const fs::path errFile = dir.parent_path() / (dir.filename().string() + ".err");
+    const std::string cmd = "cd '" + dir.string() + "' && env -u QUELDA_SPILL_MEMORY_MB '" + program() + "' " + args +
+                            " 2> '" + errFile.string() + "'";
+    const int rc = std::system(cmd.c_str());
+    Ran r;
+    r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.err = quelda::testsupport::readLines(errFile);
+    fs::remove(errFile);
+    return r;
+}
+
+std::string shellArg(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Every file below `dir` with its content, folders marked.
+std::vector<std::pair<std::string, std::string>> snapshot(const fs::path& dir) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        files.emplace_back(fs::relative(e.path(), dir).string(),
+                           e.is_directory() ? "<folder>" : quelda::testsupport::readFile(e.path()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+const fs::path kExample = fs::path(QUELDA_TEST_DATA).parent_path().parent_path() / "examples" / "Example";
+
+}  // namespace
+
+// A spillway job as the deck saves it (its QUELDA link record, a placeholder
+// hydrograph) is named after the deck: run as it stands, its report and
+// result file would replace the dam report and the run summary. It is
+// refused before anything is written, and the message names the job a run
+// writes for it. In the project after a run, and copied anywhere else.
+TEST(SpillProgram, SavedJobIsRefusedBeforeAnythingIsWritten) {
+    struct Case {
+        const char* what;
+        bool project;       // in the project, beside the deck and its run's outputs
+        const char* saved;  // the saved job's name
+        const char* runJob;  // the job named as the one to run, below the folder
+        const char* sample;  // its name for sample i
+    };
+    const Case cases[] = {
+        {"the saved job in its project", true, "EXAMPLE.AS1", "EXAMPLE/EXAMPLE1_0.P2D", "EXAMPLE1_<i>.P2D"},
+        {"a copy of it alone", false, "EXAMPLE.AS1", "EXAMPLE/EXAMPLE1_0.P2D", "EXAMPLE1_<i>.P2D"},
+        {"a second spillway's job", true, "EXAMPLE.AS2", "EXAMPLE/EXAMPLE2_0.P2D", "EXAMPLE2_<i>.P2D"},
+        {"a saved job under another name", false, "dam.job", "dam/dam1_0.P2D", "dam1_<i>.P2D"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JobDir d("saved");
+        const fs::path dir = d.path("");
+        fs::copy_file(kExample / "EXAMPLE.AS1", dir / c.saved);
+        if (c.project) {
+            fs::copy_file(kExample / "EXAMPLE.QLC", dir / "EXAMPLE.QLC");
+            fs::copy_file(kExample / "SUMMARY.IDE", dir / "SUMMARY.IDE");
+            d.write("EXAMPLE.OUT", {"the dam report"});
+            d.write("EXAMPLE.DIS", {"the dam run summary"});
+            d.write("EXAMPLE.DG1", {"a graph file of the run"});
+        }
+        const auto before = snapshot(dir);
+        const fs::path job = dir / c.saved;
+        const Ran r = runIn(dir, shellArg(job));
+        EXPECT_EQ(r.status, 1);
+        const std::string stem = job.stem().string();
+        EXPECT_EQ(r.err, (std::vector<std::string>{
+                             "MarloSim: " + job.string() +
+                                 " is a spillway job as the deck saves it: its QUELDA record links it to the dam run, "
+                                 "and its hydrograph is a placeholder. Nothing was written.",
+                             "MarloSim: run the deck (quelda_run " + (dir / (stem + ".QLC")).string() +
+                                 "); the job to run is then the one the run writes, " + (dir / c.runJob).string() +
+                                 " (" + c.sample + " for sample i).",
+                         }));
+        EXPECT_EQ(snapshot(dir), before);
+    }
+}
+
+// A job beside a deck of its name would write the deck run's report and
+// summary (<name>.OUT, <name>.DIS): refused before anything is written. A
+// job of a name of its own runs.
+TEST(SpillProgram, JobBesideADeckOfItsNameIsRefused) {
+    // The file beside the job J.P2D, or "" for none.
+    for (const char* deck : {"J.QLC", "J.qlc", "j.QLC", ""}) {
+        SCOPED_TRACE(deck);
+        JobDir d("beside");
+        const fs::path dir = d.path("");
+        d.write("J.P2D", fixture("base.p2d"));
+        d.write("J.OUT", {"the dam report"});
+        d.write("J.DIS", {"the dam run summary"});
+        if (*deck) d.write(deck, {"a deck"});
+        const auto before = snapshot(dir);
+        const Ran r = runIn(dir, shellArg(dir / "J.P2D"));
+        // Another name than J.QLC in any case ("j.QLC") is another deck's.
+        if (*deck && std::string(deck) != "j.QLC") {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.err, (std::vector<std::string>{"MarloSim: " + (dir / "J").string() + ".OUT and " +
+                                                       (dir / "J").string() + ".DIS belong to the run of the deck " +
+                                                       (dir / deck).string() + "; the job " +
+                                                       (dir / "J.P2D").string() +
+                                                       " is not run and nothing was written. Give the job a name "
+                                                       "of its own."}));
+            EXPECT_EQ(snapshot(dir), before);
+        } else {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_TRUE(r.err.empty()) << dump(r.err);
+            EXPECT_TRUE(hasBlock(d.lines("J.OUT"), {" VOSK.....Computations Complete."}));
+        }
+    }
+}
+
+// Every run leaves only its own outputs: the graph files of an earlier run
+// in the current folder are replaced, not appended to, and a job without
+// GRAPHICS leaves no earlier hydrograph or result file beside its report.
+TEST(SpillProgram, EarlierOutputsAreReplacedOrRemoved) {
+    const auto blocks = [](const std::vector<std::string>& lines) {
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("GRAPH ", 0) == 0; });
+    };
+    struct Case {
+        const char* what;
+        bool graphics;
+        std::vector<const char*> graphFiles;  // written in the current folder
+    };
+    const Case cases[] = {
+        {"with GRAPHICS", true, {"J.DG1", "J.DG4", "J.DG5", "J.DG6"}},
+        {"without GRAPHICS", false, {"J.DG1", "J.DG4", "J.DG5", "J.DG6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JobDir d("earlier");
+        fs::create_directories(d.path("run"));
+        auto job = fixture("base.p2d");
+        if (!c.graphics) job = replaceLine(job, "GRAPHICS", {});
+        d.write("run/J.P2D", job);
+        d.write("run/J.DHY", {"an earlier hydrograph file"});
+        d.write("run/J.DIS", {"earlier result values"});
+        for (int n = 1; n <= 6; ++n) d.write("J.DG" + std::to_string(n), {"GRAPH " + std::to_string(n) + " earlier"});
+        // Twice: the second run finds the first one's graph files.
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            const Ran r = runIn(d.path(""), shellArg(d.path("run/J.P2D")));
+            EXPECT_EQ(r.status, 0) << dump(r.err);
+            EXPECT_TRUE(hasBlock(d.lines("run/J.OUT"), {" VOSK.....Computations Complete."}));
+            for (int n = 1; n <= 6; ++n) {
+                const std::string name = "J.DG" + std::to_string(n);
+                const bool written =
+                    std::find(c.graphFiles.begin(), c.graphFiles.end(), name) != c.graphFiles.end();
+                ASSERT_EQ(d.exists(name), written) << name;
+                // One bottom width: one block in each file.
+                if (written) {
+                    EXPECT_EQ(blocks(d.lines(name)), 1) << name;
+                }
+                for (const auto& l : d.lines(name)) EXPECT_EQ(l.find("earlier"), std::string::npos) << name;
+            }
+            EXPECT_EQ(d.exists("run/J.DHY"), c.graphics);
+            EXPECT_EQ(d.exists("run/J.DIS"), c.graphics);
+            if (c.graphics) {
+                EXPECT_NE(d.lines("run/J.DIS"), (std::vector<std::string>{"earlier result values"}));
+            }
+        }
+    }
+}
+
+// A graph file that cannot be written stops the run with status 1: the
+// report's open-error lines are followed by one naming the file and the
+// reason, and the error stream names the file by its whole path.
+TEST(SpillProgram, GraphFileThatCannotBeWrittenStopsTheRun) {
+    JobDir d("graphfail");
+    d.write("J.P2D", fixture("base.p2d"));
+    // Folders in the place of the graph files (with a file each, so that no
+    // removal takes them away): none can be opened for writing.
+    for (int n = 1; n <= 6; ++n) {
+        fs::create_directories(d.path("J.DG" + std::to_string(n)));
+        d.write("J.DG" + std::to_string(n) + "/keep", {"x"});
+    }
+    const Ran r = runIn(d.path(""), shellArg(d.path("J.P2D")));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, (std::vector<std::string>{"MarloSim: cannot write the graph file " + d.path("J.DG1").string() +
+                                               ": Is a directory"}));
+    const auto out = d.lines("J.OUT");
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[out.size() - 3], "  ERROR IN OPENING FILE, UNIT =           18");
+    EXPECT_EQ(out[out.size() - 2], "  GFileOpen Open file error, iostat =           21");
+    EXPECT_EQ(out.back(), " ***** Error - Graph file J.DG1 cannot be written: Is a directory.  Run stopped.");
+}
+
+// A number that cannot be read names the job and its line on the error
+// stream: runs of many samples share one console.
+TEST(SpillProgram, UnreadableNumberNamesTheJobAndLine) {
+    struct Case {
+        const char* key;   // the record replaced
+        std::string with;
+        int line;          // its line in the job
+        const char* what;  // the rest of the message
+    };
+    const Case cases[] = {
+        {"POOLDATA", "POOLDATA  ELEV                                              10x0", 7,
+         "unreadable number in columns 61-70 of POOLDATA record"},
+        {"          2         10        0.5", "          2         1O        0.5       15        130       0.8", 26,
+         "unreadable number in columns 21-30 of ASMATERIAL table record"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        JobDir d("field_line");
+        d.write("J.P2D", replaceLine(fixture("base.p2d"), c.key, {c.with}));
+        ASSERT_EQ(d.lines("J.P2D")[static_cast<std::size_t>(c.line - 1)], c.with);
+        const Ran r = runIn(d.path(""), shellArg(d.path("J.P2D")));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, (std::vector<std::string>{"MarloSim: " + d.path("J.P2D").string() + ", line " +
+                                                   std::to_string(c.line) + ": " + c.what}));
+    }
+}
+
+// Arguments the engine cannot take are usage errors: status 2, what was
+// wrong and the usage on the error stream, nothing read or written (the
+// earlier report and graph files stay as they were).
+TEST(SpillProgram, UsageErrorsWriteNothing) {
+    JobDir d("usage");
+    const fs::path dir = d.path("");
+    d.write("J.P2D", fixture("base.p2d"));
+    d.write("J.OUT", {"an earlier report"});
+    d.write("J.DG1", {"an earlier graph file"});
+    const std::string job = (dir / "J.P2D").string();
+    const std::string other = (dir / "K.P2D").string();
+    const std::string range = ": a whole number of megabytes from 1 to 8796093022207";
+    struct Case {
+        std::vector<std::string> args;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {{job, "--bogus"}, "unknown option --bogus"},
+        {{"--bogus", job}, "unknown option --bogus"},
+        {{job, "--memory-mb=5"}, "unknown option --memory-mb=5"},
+        {{job, "--memory-mb"}, "--memory-mb without its value"},
+        {{job, "--memory-mb", "2.5"}, "--memory-mb 2.5" + range},
+        {{job, "--memory-mb", "0"}, "--memory-mb 0" + range},
+        {{job, "--memory-mb", "-5"}, "--memory-mb -5" + range},
+        {{job, "--memory-mb", ""}, "--memory-mb " + range},
+        {{job, "--memory-mb", "8796093022208"}, "--memory-mb 8796093022208" + range},
+        {{job, "--memory-mb", "5", "--memory-mb", "6"}, "--memory-mb given twice"},
+        {{job, other}, "one job only: " + other},
+        {{job, job}, "one job only: " + job},
+        {{"--memory-mb", "5"}, "no job given"},
+    };
+    const auto before = snapshot(dir);
+    for (const Case& c : cases) {
+        std::string args;
+        for (const std::string& a : c.args) args += " " + shellArg(a);
+        SCOPED_TRACE(args);
+        const Ran r = runIn(dir, args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, (std::vector<std::string>{"MarloSim: " + c.why, "usage: MarloSim <job> [--memory-mb <N>]"}));
+        EXPECT_EQ(snapshot(dir), before);
+    }
+}
+
+// A run ended by SIGINT or SIGTERM removes the graph files it wrote in the
+// current directory and ends with the signal: half a run's graphs are never
+// left to be read as a run's. The report is a pipe that the test stops
+// reading once the graph files of the geometry set-up are written, so that
+// the engine waits, in the middle of its run, for the signal.
+TEST(SpillProgram, SignalRemovesTheGraphFilesOfTheRun) {
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        JobDir d("signal");
+        const fs::path dir = d.path("");
+        fs::create_directories(dir / "run");
+        // Five bottom widths: far more report after the set-up than the pipe holds.
+        d.write("run/J.P2D", replaceLine(fixture("base.p2d"), "BTMWIDTH",
+                                         {rec("BTMWIDTH", {"FEET", "100", "80", "60", "40", "20"})}));
+        const std::string report = (dir / "run" / "J.OUT").string();
+        ASSERT_EQ(::mkfifo(report.c_str(), 0600), 0);
+        const int fd = ::open(report.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        ::fcntl(fd, F_SETPIPE_SZ, 4096);
+        const std::string exe = program();
+        const std::string job = (dir / "run" / "J.P2D").string();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::chdir(dir.c_str()) == 0) ::execl(exe.c_str(), exe.c_str(), job.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The report up to the hydrograph lines, written after the set-up;
+        // nothing to read yet while the engine has not opened or filled it.
+        std::string text;
+        char buf[512];
+        int status = 0;
+        bool ended = false;
+        while (text.find(" VOSK Hydrograph provided.") == std::string::npos) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n > 0) {
+                text.append(buf, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                ended = true;
+                break;
+            }
+            ::usleep(1000);
+        }
+        ASSERT_FALSE(ended) << "the engine ended before its report reached the hydrograph: " << status;
+        EXPECT_TRUE(d.exists("J.DG1"));
+        EXPECT_TRUE(d.exists("J.DG5"));
+        ::kill(pid, sig);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ::close(fd);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        for (int n = 1; n <= 6; ++n) EXPECT_FALSE(d.exists("J.DG" + std::to_string(n))) << n;
+    }
 }

@@ -57,9 +57,10 @@ TEST(SpillReader, BannerAndEcho) {
 }
 
 TEST(SpillReader, InvalidControlWordStopsBeforeAnything) {
-    // The link record the interactive program leaves out of the engine's input.
+    // A word the engine does not know (the link record of a saved job is
+    // refused before the run: SpillProgram.SavedJobIsRefusedBeforeAnythingIsWritten).
     auto job = replaceLine(base(), "GO,HYD", {"GO,HYD    L                             1",
-                                               "QUELDA    1         C:\\p\\EXAMPLE.OUT"});
+                                               "QUELDAX   1         C:\\p\\EXAMPLE.OUT"});
     JobDir d("invalid");
     d.write("JOB.P2D", job);
     SpillState st;
@@ -67,7 +68,7 @@ TEST(SpillReader, InvalidControlWordStopsBeforeAnything) {
     const auto out = d.lines("JOB.OUT");
     ASSERT_GE(out.size(), 5u);
     const std::vector<std::string> tail(out.end() - 5, out.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{lead(record80("QUELDA    1         C:\\p\\EXAMPLE.OUT")), "",
+    EXPECT_EQ(tail, (std::vector<std::string>{lead(record80("QUELDAX   1         C:\\p\\EXAMPLE.OUT")), "",
                                               " Error -- The above Control Word is invalid.  Correct and re-submit.",
                                               "", ""}));
     EXPECT_EQ(st.var.nerr, 1);
