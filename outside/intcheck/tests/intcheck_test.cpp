@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -618,6 +619,7 @@ namespace {
 struct EngineRun {
     std::string firstError;
     std::vector<std::string> report;
+    std::string summary;   // the summary file J.DIS
 };
 
 EngineRun runEngine(const std::string& jobText) {
@@ -628,6 +630,7 @@ EngineRun runEngine(const std::string& jobText) {
     const int status = std::system(cmd.c_str());
     EngineRun run;
     run.report = splitLines(readFile(tmp.path / "J.OUT"));
+    run.summary = readFile(tmp.path / "J.DIS");
     for (const std::string& l : run.report)
         if (l.find("***** Error") != std::string::npos || l.rfind(" Error", 0) == 0) {
             run.firstError = l;
@@ -740,6 +743,9 @@ TEST(IntCheckEngine, VerdictMatchesTheEngine) {
         std::string engineError;             // the engine's first error line; empty: it computes
         bool dropped = false;                // it computes but leaves input out
         std::string reportLine;              // a line of the engine's report that shows what it did, or ""
+        // The job with these edits instead gives the engine's summary
+        // unchanged: the input the engine leaves out, or puts right.
+        std::optional<std::vector<Edit>> sameAs = std::nullopt;
     };
     const std::vector<Case> cases = {
         {"reach retardance index blank: n 0.04", {{reach1, Op::Record, {row({"-300", "-100", "", "0.9", "1", "1.5"})}}},
@@ -803,6 +809,44 @@ TEST(IntCheckEngine, VerdictMatchesTheEngine) {
           {"ASCOORD   2", Op::Record, {"ASCOORD   3         Silty sand"}}},
          {"    2    0", "F    8    3    2    0  101   78     3.000     2.000", "F    8    3    3    0  105   78     2.000     3.000"},
          "", true, "                     4.      100.      0.05         --           1.200     0.01000"},
+        // A record or table given twice: the engine keeps what the last one
+        // holds.
+        {"bottom width given twice, another width first: it is lost",
+         {{"BTMWIDTH", Op::InsertBefore, {"BTMWIDTH  FEET      80"}}},
+         {"    1    0", "F    8    2    0    0   90   83    89.000"}, "", true, "", std::vector<Edit>{}},
+        {"bottom width given twice alike", {{"BTMWIDTH", Op::InsertBefore, {"BTMWIDTH  FEET      100"}}},
+         {"    0    1", "W    8    2    0    0   90   83    89.000"}, "", false, "", std::vector<Edit>{}},
+        {"hydrograph given twice: the first is lost",
+         {{"POOLDATA", Op::InsertBefore, {"HYD       9                   C         Other", row({"", "0.25", "0.000"}),
+                                          row({"", "0", "900", "1800", "900", "0"}), "ENDTABLE"}}},
+         {"    1    0", "F    5    0    0    0   74   81     2.000"}, "", true, "",
+         std::vector<Edit>{{"HYD", Op::Table, {"HYD       9                   C         Other", row({"", "0.25", "0.000"}),
+                                              row({"", "0", "900", "1800", "900", "0"}), "ENDTABLE"}}}},
+        {"a second surface table: the first is lost",
+         {{"ASDATA", Op::InsertBefore, {"ASSURFACE 41        600", row({"-300", "700", "4.0", "0.9", "2", "1.5"}), "ENDTABLE"}}},
+         {"    1    0", "F    8    1    0    0   88   87    80.000"}, "", true, "",
+         std::vector<Edit>{{"ASSURFACE", Op::Table,
+                            {"ASSURFACE 41        600", row({"-300", "700", "4.0", "0.9", "2", "1.5"}), "ENDTABLE"}}}},
+        {"material table given twice: the first is lost",
+         {{"ASMATERIAL", Op::InsertBefore, {"ASMATERIAL4", row({"1", "12", "0.003", "30", "105", "0.5"}), "ENDTABLE"}}},
+         {"    1    0", "F    8    3    0    0   93   88    90.000"}, "", true, "", std::vector<Edit>{}},
+        {"a material listed twice, other values first: they are lost",
+         {{"          1         15", Op::InsertBefore, {row({"1", "12", "0.003", "30", "105", "0.5"})}}},
+         {"    1    0", "F    8    3    1    0   92   89    91.000"}, "", true, "", std::vector<Edit>{}},
+        // Reaches the engine sorts by end station, and the last reach run
+        // to the valley floor.
+        {"reaches 1 and 2 the other way round: sorted",
+         {{reach1, Op::Record, {}}, {"          0         100", Op::InsertBefore, {row({"-300", "-100", "5.0", "0.9", "1", "1.5"})}}},
+         {"    0    1", "W    8    1    2    0   82   90  -100.000     0.000"}, "", false,
+         "   1   -300.   -100.   -0.8     5.0       0.90       1     1.5    INLET ", std::vector<Edit>{}},
+        {"last reach without its end station, with the values of the one before: run to the floor",
+         {{"          450       700", Op::Record, {row({"450", "", "5.0", "0.9", "2", "1.5"})}}},
+         {"    0    1", "W    8    1    6    0   86   91"}, "", false,
+         " ***** Warning - Last record in ASSURFACE table should contain values to", std::vector<Edit>{}},
+        {"last reach without its end station, with values of its own: they are lost",
+         {{"          450       700", Op::Record, {row({"450", "", "7.0", "0.9", "3", "0.5"})}}},
+         {"    1    0", "F    8    1    6    0   86   29"}, "", true,
+         "   6    450.    700.    4.8     5.0       0.90       2     1.5    EXIT  "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -814,6 +858,9 @@ TEST(IntCheckEngine, VerdictMatchesTheEngine) {
         if (!c.reportLine.empty()) {
             EXPECT_NE(std::find(engine.report.begin(), engine.report.end(), c.reportLine), engine.report.end())
                 << c.reportLine;
+        }
+        if (c.sameAs) {
+            EXPECT_EQ(engine.summary, runEngine(joinCrLf(applyEdits(base, *c.sameAs))).summary);
         }
         // The verdicts agree: an error finding exactly when the engine stops
         // or leaves input out.
