@@ -305,6 +305,8 @@ private:
     int materialLine_ = 0;
     int topsoilFill_ = 0, generalFill_ = 0;
     std::vector<MaterialLine> materialLines_;
+    // The lines of the material tables before the last one.
+    std::vector<MaterialLine> earlierMaterialLines_;
     std::vector<Coord> coords_;
     int materialCount_ = 0;   // tables the engine sizes for (its pre-scan)
     int coordsInRange_ = 0;   // tables so far numbered 1 to materialCount_
@@ -945,6 +947,7 @@ void JobChecker::materials(int i, int end) {
     // Materials are listed up to the count of tables read so far, or to the
     // count of tables in the job when none is.
     const int listed = coordsInRange_ != 0 ? coordsInRange_ : materialCount_;
+    earlierMaterialLines_.insert(earlierMaterialLines_.end(), materialLines_.begin(), materialLines_.end());
     materialLines_.clear();
     for (int j = i + 1; j < end; ++j) {
         MaterialLine m;
@@ -1027,8 +1030,14 @@ void JobChecker::coord(int i, int end) {
 
 void JobChecker::crossChecks() {
     // Materials: ranges and the consistency of each property with the dry
-    // density, as the engine warns about them.
-    for (const MaterialLine& m : materialLines_) {
+    // density, as the engine warns about them. The engine reads every
+    // material table of the job and stops on a line of any of them: of an
+    // earlier table only those stops are reported.
+    std::vector<std::pair<const MaterialLine*, bool>> materialChecks;
+    for (const MaterialLine& m : earlierMaterialLines_) materialChecks.emplace_back(&m, true);
+    for (const MaterialLine& m : materialLines_) materialChecks.emplace_back(&m, false);
+    for (const auto& [line, stopsOnly] : materialChecks) {
+        const MaterialLine& m = *line;
         int tab = kMaterialTab;
         if (m.slot == MaterialSlot::Topsoil)
             tab = kTopsoilTab;
@@ -1038,7 +1047,8 @@ void JobChecker::crossChecks() {
             add(Kind::Error, 26, kPropertiesScreen, kMaterialTab, m.number, m.line);
             continue;
         }
-        auto at = [&](Kind kind, int msg, std::vector<double> v = {}) {
+        auto at = [&, stopsOnly = stopsOnly](Kind kind, int msg, std::vector<double> v = {}) {
+            if (stopsOnly && kind == Kind::Warning) return;
             add(kind, msg, kPropertiesScreen, tab, m.number, m.line, std::move(v));
         };
         if (m.pi < 0.0f || m.pi >= 1000.0f)
