@@ -165,6 +165,20 @@ constexpr std::array<const char*, kSpillwayCheckMessageCount> kSpillwayMessages 
     "Spillway crest is not above the Valley Floor.",
     "ASCOORD tables must be numbered 1, 2, 3... in order.",
     "GO,HYD record is missing; the job is not computed.",
+    // Records and tables given more than once: the last one overrides.
+    "VOSK record is given twice; the last one overrides.",
+    "HYD table is given twice; the last one overrides.",
+    "POOLDATA record is given twice; the last one overrides.",
+    "BTMWIDTH record is given twice; the last one overrides.",
+    "ASDATA record is given twice; the last one overrides.",
+    "ORLEC record is given twice; the last one overrides.",
+    "ASSPRFL table is given twice; the last one overrides.",
+    "ASSURFACE table is given twice; the last one overrides.",
+    "ASMATERIAL table is given twice; the last one overrides.",
+    "Material is listed twice in ASMATERIAL; the last overrides.",
+    // Surface reaches the engine puts right itself.
+    "ASSURFACE reaches are not in station order; they are sorted.",
+    "Last reach has no end station; it is run to the Valley Floor.",
 };
 
 template <std::size_t N>

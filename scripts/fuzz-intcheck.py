@@ -14,20 +14,30 @@ and the records the program cuts off before a run removed) with one to three
 edits: the edits of scripts/fuzz-inputs.py, and edits aimed at what the
 engine reads: a table field set to a blank, a small or a boundary value, a
 material table renumbered, two material tables swapped, the valley floor moved
-near the crest, the kind of site changed.
+near the crest, the kind of site changed, a record or a table given again
+(alike or with other values, before or after itself), two rows of a table
+swapped.
 
 IntCheck and MarloSim each run on the mutant in a folder of their own. The
 engine stops on a job when its report has an error line, it ends with a
 status other than 0, or (with GRAPHICS) it leaves no summary. It leaves input
 out without a word when material tables are not numbered 1, 2, 3... in
 order, when a material line numbered one or two past the tables is neither
-the topsoil nor the general fill (it takes a fill's place), or when a surface
-reach has no end station or ends before the one before it. The checker calls a job an error when its findings file counts an
-error. A job without material tables and properties is a Stability
+the topsoil nor the general fill (it takes a fill's place), when a record or
+table it keeps the last of is given again with other values, when a material
+is listed twice with other values, when a surface reach other than the last
+has no end station or a reach ends before it begins, or when the last reach
+is left open (no end station, or a 0 or negative one before its begin) and
+the engine's results differ from those of the job with that reach run to
+the end of the surface. Reaches merely listed out of station order are
+sorted by the engine and lose nothing. The checker calls a job an error when
+its findings file counts an error. A job without material tables and properties is a Stability
 spillway's, which the dam run analyses and the engine never runs: it is
 counted, not compared. Disagreements:
 
   missed stop   the engine stops, the checker has no error
+  missed drop   the engine computes the job but leaves input out, the
+                checker has no error
   false error   the checker has an error, the engine computes the job and
                 leaves nothing out
   crash         either program ends on a signal, hangs, or IntCheck ends with
@@ -111,9 +121,63 @@ def engine_ready(lines, hydrograph):
     return out
 
 
+# Records and tables the engine reads afresh when given again, keeping what
+# the last one holds.
+REPEATABLE_RECORDS = ("VOSK", "POOLD", "BTMWI", "ASDAT", "ORLEC")
+REPEATABLE_TABLES = ("HYD", "ASSPR", "ASSUR", "ASMAT")
+TABLE_WORDS = ("HYD", "ASSPR", "ASSUR", "ASMAT", "ASCOO")
+
+
+def other_values(block, rng):
+    """A copy of a record or table with one number of it changed."""
+    block = list(block)
+    spots = [(k, s) for k, line in enumerate(block) for s in range(10, 70, 10) if field(line, s)
+             and re.fullmatch(r"[-+]?\d*\.?\d+", field(line, s))]
+    if spots:
+        k, start = rng.choice(spots)
+        value = float(field(block[k], start))
+        block[k] = set_field(block[k], start, f"{value + rng.choice([-1, 1, 0.5, 2]):g}")
+    return block
+
+
+def repeat_edit(lines, rng):
+    """A record or table given again, alike or with other values, before or
+    after itself; its description, or None."""
+    blocks = [(i, i + 1) for i, line in enumerate(lines) if word(line) in REPEATABLE_RECORDS]
+    blocks += [(h, e + 1) for key in TABLE_WORDS for h, e in table_ranges(lines, key)]
+    if not blocks:
+        return None
+    h, e = rng.choice(blocks)
+    block = lines[h:e]
+    copy = block if rng.random() < 0.4 else other_values(block, rng)
+    at = rng.choice([h, e])
+    lines[at:at] = copy
+    how = "alike" if copy == block else "with other values"
+    return f"{word(block[0]).strip()} at line {h + 1} given again {how} at line {at + 1}"
+
+
+def swap_rows(lines, rng):
+    """Two rows of a table swapped, mostly neighbours; its description, or None."""
+    tables = [(h, e) for key in TABLE_WORDS for h, e in table_ranges(lines, key) if e - h >= 3]
+    if not tables:
+        return None
+    h, e = rng.choice(tables)
+    a = rng.randrange(h + 1, e - 1)
+    b = a + 1 if rng.random() < 0.7 else rng.randrange(h + 1, e)
+    if a == b:
+        return None
+    lines[a], lines[b] = lines[b], lines[a]
+    return f"{word(lines[h]).strip()} rows at lines {a + 1} and {b + 1} swapped"
+
+
 def aimed_edit(lines, rng):
     """One edit of what the engine reads; its description, or None."""
-    kind = rng.choice(["field", "field", "field", "renumber", "swap", "floor", "site", "droptable"])
+    kind = rng.choice(["field", "field", "field", "renumber", "swap", "floor", "site", "droptable", "repeat", "repeat",
+                       "swaprows", "swaprows"])
+    if kind == "repeat":
+        return repeat_edit(lines, rng)
+    if kind == "swaprows":
+        return swap_rows(lines, rng)
     coords = table_ranges(lines, "ASCOO")
     if kind == "field":
         rows = [(i, s) for i, line in enumerate(lines)
@@ -195,8 +259,89 @@ def prescan_tables(lines):
     return count
 
 
+def same_line(a, b, by_value=True):
+    """Two lines the engine reads alike: columns 11-80 the same text, or
+    every ten-column field the same text or the same number."""
+    a, b = a.ljust(80)[10:80], b.ljust(80)[10:80]
+    if a == b:
+        return True
+    if not by_value:
+        return False
+    for k in range(0, 70, 10):
+        x, y = a[k:k + 10], b[k:k + 10]
+        if x == y:
+            continue
+        try:
+            if float(x.replace(" ", "") or "0") != float(y.replace(" ", "") or "0"):
+                return False
+        except ValueError:
+            return False
+    return True
+
+
+def repeated_and_lost(lines):
+    """A record or table given again with other values, or a material listed
+    twice with other values (the earlier one is lost), or None."""
+    given = {}
+    for i, line in enumerate(lines):
+        key = word(line)
+        if key == "ENDJO":
+            break
+        if key in REPEATABLE_RECORDS:
+            block = [line]
+        elif key in REPEATABLE_TABLES:
+            end = next((j for j in range(i + 1, len(lines)) if word(lines[j]) == "ENDTA"), None)
+            if end is None:
+                return None
+            block = lines[i:end]
+        else:
+            continue
+        earlier = given.get(key)
+        given[key] = block
+        by_value = key not in ("VOSK", "ASDAT")
+        if earlier is not None and not (len(earlier) == len(block) and
+                                        all(same_line(x, y, by_value) for x, y in zip(earlier, block))):
+            return f"{key} given again with other values"
+    for h, e in table_ranges(lines, "ASMAT"):
+        seen = {}
+        for line in lines[h + 1:e]:
+            n = whole(line[10:20])
+            values = line.ljust(80)[20:70]
+            if n in seen and not same_line(" " * 20 + seen[n], " " * 20 + values):
+                return f"material {n} listed twice with other values"
+            seen[n] = values
+    return None
+
+
+def number(text):
+    """A field's number, None when blank; ValueError when not a number."""
+    text = text.replace(" ", "")
+    return float(text) if text else None
+
+
+def open_last_reach(lines):
+    """(header, last row) of a surface table whose last reach is left open,
+    or None."""
+    for h, e in table_ranges(lines, "ASSUR"):
+        rows = lines[h + 1:e]
+        if not rows:
+            continue
+        last = rows[-1]
+        try:
+            end, begin = number(last[20:30]), number(last[10:20]) or 0.0
+            before = (number(rows[-2][20:30]) or 0.0) if len(rows) >= 2 else None
+        except ValueError:
+            continue
+        if end is None or (before is not None and end <= 0 and end < before and begin > end + 0.001):
+            return h, e - 1
+    return None
+
+
 def leaves_input_out(lines):
     """Why the engine computes the job but leaves some of it out, or None."""
+    lost = repeated_and_lost(lines)
+    if lost:
+        return lost
     count = prescan_tables(lines)
     in_range = 0
     for h, _ in table_ranges(lines, "ASCOO"):
@@ -219,19 +364,23 @@ def leaves_input_out(lines):
             n = whole(line[10:20])
             if n in (count + 1, count + 2) and n not in (topsoil, fill):
                 return f"material line numbered {n} taken as a fill"
+    opened = open_last_reach(lines)
     for h, e in table_ranges(lines, "ASSUR"):
-        before = None
-        for line in lines[h + 1:e]:
-            end = line[20:30].strip()
+        rows = lines[h + 1:e]
+        if opened and opened[0] == h:
+            rows = rows[:-1]
+        for line in rows:
             try:
-                value = float(end.replace(" ", "")) if end else None
+                end, begin = number(line[20:30]), number(line[10:20]) or 0.0
             except ValueError:
                 return None
-            if value is None:
+            # The engine sorts the reaches by end station: only a reach
+            # without an end or ending before it begins has its values
+            # moved.
+            if end is None:
                 return "a surface reach without its end station"
-            if before is not None and value < before:
-                return "a surface reach ending before the one before it"
-            before = value
+            if begin > end + 0.001:
+                return "a surface reach ending before it begins"
     return None
 
 
@@ -251,6 +400,36 @@ def engine_stop(folder, job_lines, status, err):
     summary = folder / "J.DIS"
     if graphics and (not summary.exists() or summary.stat().st_size == 0):
         return "no summary"
+    return None
+
+
+def results(folder):
+    """The engine's result files in a folder, without their run time stamps."""
+    stamp = re.compile(rb"\d\d/\d\d/\d{4}\s+\d\d:\d\d:\d\d")
+    return {f.suffix: stamp.sub(b"", f.read_bytes()) for f in sorted(folder.iterdir())
+            if f.suffix.upper() in (".DIS", ".DHY") or f.suffix.upper().startswith(".DG")}
+
+
+def open_reach_lost(runner, folder, engine, job_lines):
+    """Whether the engine loses the values of an open last reach: its
+    results differ from those of the job with that reach run past the end of
+    every station of the job."""
+    h, k = open_last_reach(job_lines)
+    far = 0.0
+    for line in job_lines:
+        for s in (10, 20, 30, 40, 50, 60):
+            try:
+                far = max(far, float(field(line, s) or 0))
+            except ValueError:
+                pass
+    meant = list(job_lines)
+    meant[k] = set_field(meant[k], 20, f"{far + 1:g}"[:10])
+    other = folder / "meant"
+    other.mkdir()
+    (other / "J.P2D").write_bytes("\r\n".join(meant).encode("latin-1"))
+    runner.run([str(runner.build / "bin" / "MarloSim"), str(other / "J.P2D")], other)
+    if results(engine) != results(other):
+        return "the last surface reach's values lost"
     return None
 
 
@@ -278,13 +457,21 @@ def try_mutant(runner, folder, text, job_lines):
     # spillway's: the dam run analyses it, the engine never runs it.
     if not table_ranges(job_lines, "ASCOO") and not table_ranges(job_lines, "ASMAT"):
         return "stability job", None
-    dropped = None if stop else leaves_input_out(job_lines)
+    try:
+        dropped = None if stop else leaves_input_out(job_lines)
+    except ValueError:
+        dropped = None
+    if not stop and not dropped and open_last_reach(job_lines):
+        dropped = open_reach_lost(runner, folder, engine, job_lines)
     outcome = "stops" if stop else "drops input" if dropped else "computes"
     codes = ", ".join(r[26:31].strip() + " (line " + r[21:26].strip() + ")" for r in errors)
     if stop and not errors:
         return outcome, f"missed stop: engine {stop!r}; checker {len(rows) - 1 if rows else 0} warnings"
     if errors and not stop and not dropped:
         return outcome, f"false error: checker errors {codes}; the engine computes the job"
+    if dropped and not errors:
+        return outcome, f"missed drop: the engine computes the job without input ({dropped}); checker " \
+                        f"{len(rows) - 1 if rows else 0} warnings"
     return outcome, None
 
 

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <numeric>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -120,11 +122,74 @@ struct Point {
     bool hasX = false, hasY = false;
 };
 
+// Two lines of a job that the engine reads alike: columns 11-80 the same,
+// or (by value) every ten-column field the same text or the same number.
+// Records with fields of other widths or of text compare by text only.
+bool sameLine(const Record& a, const Record& b, bool byValue) {
+    if (a.cols(11, 80) == b.cols(11, 80)) return true;
+    if (!byValue) return false;
+    for (int c = 11; c <= 71; c += 10) {
+        const std::string x = a.cols(c, c + 9), y = b.cols(c, c + 9);
+        if (x == y) continue;
+        const auto vx = fieldNumber(x), vy = fieldNumber(y);
+        if (!vx || !vy || *vx != *vy) return false;
+    }
+    return true;
+}
+
 struct Reach {
     int line = 0;
     float begin = 0, end = 0, ci = 0, cf = 0, mc = 0, rd = 0;
     bool hasBegin = false, hasEnd = false, hasCi = false, hasMc = false;
 };
+
+// The surface conditions the engine computes with: the ground (profile or
+// existing surface) refined at the reaches' end stations, each segment with
+// the values of its reach, by the engine's own refinement. Empty when the
+// refinement fails on the input.
+std::vector<std::array<float, 6>> refinedSurface(const std::vector<Point>& ground, const std::vector<Reach>& reaches,
+                                                 float valleyFloor) {
+    std::vector<std::array<float, 6>> out;
+    if (ground.size() < 2 || reaches.empty()) return out;
+    try {
+        spill::SpillState st;
+        spill::A_Variable_Mod& v = st.var;
+        spill::A_Reach_Mod& r = st.reach;
+        const int np = static_cast<int>(ground.size()), nr = static_cast<int>(reaches.size());
+        const long room = np + nr + 10;
+        for (auto* a : {&r.xsi, &r.ysi, &r.xs, &r.ys, &r.ciri, &r.cfri, &r.drtri}) a->alloc(room);
+        r.mcri.alloc(room);
+        for (auto* a : {&r.xsx1, &r.xsx2}) a->alloc(nr + 1);
+        for (auto* a : {&r.cii, &r.cfi, &r.drti}) a->alloc(nr);
+        r.mci.alloc(nr);
+        v.acsurf = "N";
+        v.nspi = np;
+        v.evvf = valleyFloor;
+        v.nsrch = nr;
+        for (int j = 1; j <= np; ++j) {
+            r.xsi(j) = ground[static_cast<std::size_t>(j - 1)].x;
+            r.ysi(j) = ground[static_cast<std::size_t>(j - 1)].y;
+        }
+        for (int k = 1; k <= nr; ++k) {
+            const Reach& reach = reaches[static_cast<std::size_t>(k - 1)];
+            r.xsx1(k) = reach.begin;
+            r.xsx2(k) = reach.end;
+            r.cii(k) = reach.ci;
+            r.cfi(k) = reach.cf;
+            r.mci(k) = std::fabs(reach.mc) < 1.0e6f ? static_cast<int>(reach.mc) : 0;
+            r.drti(k) = std::max(reach.rd, 0.0f);
+        }
+        spill::SrfRfn(st, 0.0f);
+        for (int j = 1; j <= v.nsp; ++j) {
+            const bool segment = j < v.nsp;
+            out.push_back({r.xs(j), r.ys(j), segment ? r.ciri(j) : 0.0f, segment ? r.cfri(j) : 0.0f,
+                           segment ? static_cast<float>(r.mcri(j)) : 0.0f, segment ? r.drtri(j) : 0.0f});
+        }
+    } catch (const spill::SpillBoundsError&) {
+        out.clear();
+    }
+    return out;
+}
 
 // Where the engine files a material line: one of the listed materials, the
 // topsoil or the general fill, or nowhere (its Error(25) stops the run).
@@ -190,6 +255,8 @@ private:
     void hydrograph(int i, int end);
     void profile(int i, int end);
     void surface(int i, int end);
+    void repeatCheck(Word w, int i);
+    void openReachCheck();
     void materials(int i, int end);
     void coord(int i, int end);
     void crossChecks();
@@ -222,10 +289,24 @@ private:
     int profileLine_ = 0;
     bool surfaceSeen_ = false;
     std::vector<Reach> reaches_;
+    // The order the engine takes the reaches in (by end station), as
+    // indexes of reaches_; the job's own order when sorting would not put
+    // the rows right.
+    std::vector<std::size_t> reachOrder_;
+    // The last reach has no end station of its own (see surface()).
+    bool openReach_ = false;
+    // The surface an existing site's reaches lie on: the material surface
+    // cut at the valley floor, once the set-up checks have found it.
+    std::vector<Point> siteSurface_;
+    // Where each repeatable record or table was last given: its header line
+    // and the line after it (after its ENDTABLE for a table).
+    std::map<Word, std::pair<int, int>> lastGiven_;
     bool materialSeen_ = false;
     int materialLine_ = 0;
     int topsoilFill_ = 0, generalFill_ = 0;
     std::vector<MaterialLine> materialLines_;
+    // The lines of the material tables before the last one.
+    std::vector<MaterialLine> earlierMaterialLines_;
     std::vector<Coord> coords_;
     int materialCount_ = 0;   // tables the engine sizes for (its pre-scan)
     int coordsInRange_ = 0;   // tables so far numbered 1 to materialCount_
@@ -264,6 +345,7 @@ CheckResult JobChecker::run() {
         const bool afterJob = jobEnded_ && w != kComment && w != kEndTable && w != kEndRun && w != kGraphics &&
                               w != kTitle && w != kBlank && w != kLinkRecord && w != kModified && w != kLhs;
         if (afterJob || (w == kGoHyd && goSeen_)) add(Kind::Error, 26, kPropertiesScreen, 0, 0, i + 1);
+        if (!afterJob) repeatCheck(w, i);
         jobEnded_ = jobEnded_ || w == kEndJob;
         goSeen_ = goSeen_ || w == kGoHyd;
         switch (w) {
@@ -379,6 +461,7 @@ CheckResult JobChecker::run() {
             setUpChecks();
         } catch (const spill::SpillBoundsError&) {
         }
+        openReachCheck();
         ciDefaults();
     }
     return result_;
@@ -486,6 +569,16 @@ void JobChecker::setUpChecks() {
     if (flag == 1) {
         add(Kind::Error, kValleyFloorAbove, kPropertiesScreen, kParametersTab, 0, poolLine_, {valleyFloor_, yhigh});
         return;
+    }
+    if (existing) {
+        siteSurface_.clear();
+        for (int j = 1; j <= nesf; ++j) {
+            Point p;
+            p.x = r.xesf(j);
+            p.y = r.yesf(j);
+            p.hasX = p.hasY = true;
+            siteSurface_.push_back(p);
+        }
     }
     if (r.yesf(nesf) > valleyFloor_ + 0.005f) {
         add(Kind::Error, kLastPointAbove, kPropertiesScreen, kMaterialTab, 0, lineOf(1), {r.yesf(nesf), valleyFloor_});
@@ -673,6 +766,8 @@ void JobChecker::surface(int i, int end) {
     float exitEnd = num(i, 21, 30);
     if (exitEnd <= 0.0f) add(Kind::Warning, 59, kPropertiesScreen, kParametersTab, 0, i + 1);
     reaches_.clear();
+    reachOrder_.clear();
+    openReach_ = false;
     if (end == i + 1) {
         add(Kind::Error, 65, kPropertiesScreen, kProfileTab, 0, i + 1);
         return;
@@ -692,23 +787,56 @@ void JobChecker::surface(int i, int end) {
         r.rd = num(j, 61, 70);
         reaches_.push_back(r);
     }
+    // The engine takes a reach from the end of the one before it to its own
+    // end, the reaches in the order of their end stations: a begin station
+    // only tells an inlet reach from an exit one. The last reach may be
+    // left open (a blank end station, or a 0 or negative one before its own
+    // begin station and the end of the reach before it): whether the engine
+    // then loses its values needs the profile, and is settled once the job
+    // is read.
+    const std::size_t n = reaches_.size();
+    const Reach& lastRow = reaches_.back();
+    openReach_ = !lastRow.hasEnd || (n >= 2 && lastRow.end <= 0.0f && lastRow.end < reaches_[n - 2].end &&
+                                     lastRow.begin > lastRow.end + 0.001f);
+    auto isOpen = [&](std::size_t k) { return openReach_ && k == n - 1; };
+    reachOrder_.resize(n);
+    std::iota(reachOrder_.begin(), reachOrder_.end(), std::size_t{0});
+    std::stable_sort(reachOrder_.begin(), reachOrder_.end(), [&](std::size_t a, std::size_t b) {
+        return !isOpen(a) && (isOpen(b) || reaches_[a].end < reaches_[b].end);
+    });
+    // Rows merely listed out of station order are put right by the
+    // engine's sorting and give its results unchanged: a warning. A reach
+    // that ends before it begins has its values moved to where its end
+    // station falls: its rows are kept in the job's order and its falling
+    // end station is an error.
+    const bool sorted = std::is_sorted(reachOrder_.begin(), reachOrder_.end());
+    bool reordered = false;
+    if (!sorted) {
+        reordered = true;
+        for (std::size_t k = 0; k < n; ++k)
+            if (!isOpen(k) && reaches_[k].begin > reaches_[k].end + 0.001f) reordered = false;
+        if (!reordered) std::iota(reachOrder_.begin(), reachOrder_.end(), std::size_t{0});
+    }
+    std::vector<std::size_t> place(n);
+    for (std::size_t q = 0; q < n; ++q) place[reachOrder_[q]] = q;
+    bool orderNoted = false;
     for (std::size_t k = 0; k < reaches_.size(); ++k) {
         const Reach& r = reaches_[k];
         int reach = static_cast<int>(k + 1);
         auto at = [&](Kind kind, int msg, std::vector<double> v = {}) {
             add(kind, msg, kPropertiesScreen, kProfileTab, reach, r.line, std::move(v));
         };
-        // The engine takes a reach from the end of the one before it to its
-        // own end, the reaches in the order of their end stations: a begin
-        // station only tells an inlet reach from an exit one. A blank or
-        // falling end station moves the reach's values elsewhere, or drops
-        // them, without a word.
         if (!r.hasBegin) at(Kind::Warning, 28);
-        if (!r.hasEnd) at(Kind::Error, 29);
-        if (k > 0) {
-            const Reach& p = reaches_[k - 1];
+        if (!r.hasEnd && !isOpen(k)) at(Kind::Error, 29);
+        if (reordered && !orderNoted && k > 0 && !isOpen(k) && reaches_[k - 1].end > r.end) {
+            orderNoted = true;
+            at(Kind::Warning, kReachOrder, {r.end, reaches_[k - 1].end});
+        }
+        // Each reach against the one the engine takes before it.
+        if (place[k] > 0) {
+            const Reach& p = reaches_[reachOrder_[place[k] - 1]];
             if (p.begin > r.begin) at(Kind::Warning, 45, {r.begin, p.begin});
-            if (p.end > r.end) at(Kind::Error, 46, {r.end, p.end});
+            if (p.end > r.end && !isOpen(k)) at(Kind::Error, 46, {r.end, p.end});
             if (std::fabs(r.begin - p.end) > 0.001f) at(Kind::Warning, 47, {r.begin, p.end});
         }
         // Flow resistance: a retardance curve index from 1 on, a Manning n
@@ -742,6 +870,71 @@ void JobChecker::surface(int i, int end) {
     }
 }
 
+// A record or table given again: the engine reads it afresh and keeps what
+// the last one holds (ASDATA keeps an earlier flow resistance the later
+// record leaves blank, ASMATERIAL the materials the later table does not
+// list). The earlier one is lost unless the two read alike.
+void JobChecker::repeatCheck(Word w, int i) {
+    int message = 0, screen = kPropertiesScreen, tab = kNoTab;
+    bool table = false, byValue = true;
+    switch (w) {
+    case kVosk: message = kVoskRepeated, screen = kSpillwaysScreen, byValue = false; break;
+    case kHyd: message = kHydRepeated, screen = kHydrographScreen, table = true; break;
+    case kPoolData: message = kPoolDataRepeated, tab = kParametersTab; break;
+    case kBtmWidth: message = kBtmWidthRepeated, tab = kParametersTab; break;
+    case kAsData: message = kAsDataRepeated, tab = kParametersTab, byValue = false; break;
+    case kOrlec: message = kOrlecRepeated, tab = kParametersTab; break;
+    case kAsSprfl: message = kProfileRepeated, tab = kProfileTab, table = true; break;
+    case kAsSurface: message = kSurfaceRepeated, tab = kProfileTab, table = true; break;
+    case kAsMaterial: message = kMaterialTableRepeated, tab = kMaterialTab, table = true; break;
+    default: return;
+    }
+    const int end = table ? tableEnd(i) : i + 1;
+    if (end < 0) return;
+    const auto before = lastGiven_.find(w);
+    const bool repeat = before != lastGiven_.end();
+    const std::pair<int, int> earlier = repeat ? before->second : std::pair<int, int>{};
+    lastGiven_[w] = {i, end};
+    if (!repeat) return;
+    bool same = earlier.second - earlier.first == end - i;
+    for (int k = 0; same && k < end - i; ++k)
+        same = sameLine(recs_[static_cast<std::size_t>(earlier.first + k)], recs_[static_cast<std::size_t>(i + k)],
+                        byValue);
+    add(same ? Kind::Warning : Kind::Error, message, screen, tab, 0, i + 1,
+        {static_cast<double>(earlier.first + 1)});
+}
+
+// The last reach left open: the engine sorts it by its end station like
+// any other and runs the values of the reach it then takes last to the
+// valley floor (with a warning that the last record's values are used). A
+// warning when that leaves the surface the engine computes with as it would
+// be with the reach run to the valley floor; otherwise its values are moved
+// or lost, and the end station is an error.
+void JobChecker::openReachCheck() {
+    if (!openReach_ || reaches_.empty()) return;
+    const std::size_t n = reaches_.size();
+    const Reach& last = reaches_.back();
+    const std::vector<Point>& ground = surfaceKind_ == 'Y' ? siteSurface_ : profile_;
+    bool same = false;
+    if (poolSeen_ && valleyFloor_ > 0.0f && ground.size() >= 2) {
+        std::vector<Reach> meant = reaches_;
+        float far = ground.front().x;
+        for (const Point& p : ground) far = std::max(far, p.x);
+        for (std::size_t k = 0; k + 1 < n; ++k) far = std::max(far, reaches_[k].end);
+        meant.back().end = far;
+        const auto given = refinedSurface(ground, reaches_, valleyFloor_);
+        same = !given.empty() && given == refinedSurface(ground, meant, valleyFloor_);
+    }
+    const int reach = static_cast<int>(n);
+    if (same)
+        add(Kind::Warning, kLastReachOpen, kPropertiesScreen, kProfileTab, reach, last.line,
+            last.hasEnd ? std::vector<double>{last.end} : std::vector<double>{});
+    else if (!last.hasEnd)
+        add(Kind::Error, 29, kPropertiesScreen, kProfileTab, reach, last.line);
+    else
+        add(Kind::Error, 46, kPropertiesScreen, kProfileTab, reach, last.line, {last.end, reaches_[n - 2].end});
+}
+
 void JobChecker::materials(int i, int end) {
     materialSeen_ = true;
     materialLine_ = i + 1;
@@ -754,6 +947,7 @@ void JobChecker::materials(int i, int end) {
     // Materials are listed up to the count of tables read so far, or to the
     // count of tables in the job when none is.
     const int listed = coordsInRange_ != 0 ? coordsInRange_ : materialCount_;
+    earlierMaterialLines_.insert(earlierMaterialLines_.end(), materialLines_.begin(), materialLines_.end());
     materialLines_.clear();
     for (int j = i + 1; j < end; ++j) {
         MaterialLine m;
@@ -786,6 +980,29 @@ void JobChecker::materials(int i, int end) {
         m.kh = num(j, 61, 70);
         materialLines_.push_back(m);
     }
+    // A material listed again in the table: the engine files each line in
+    // its material's place, so the last line's values stand and an earlier
+    // line with other values is lost; a line with the same values changes
+    // nothing the engine computes.
+    auto place = [](const MaterialLine& m) {
+        return m.slot == MaterialSlot::Topsoil ? -1 : m.slot == MaterialSlot::Fill ? -2 : m.number;
+    };
+    for (std::size_t k = 0; k < materialLines_.size(); ++k) {
+        const MaterialLine& m = materialLines_[k];
+        if (m.slot == MaterialSlot::None) continue;
+        for (std::size_t e = k; e-- > 0;) {
+            const MaterialLine& p = materialLines_[e];
+            if (p.slot == MaterialSlot::None || place(p) != place(m)) continue;
+            const bool same = p.pi == m.pi && p.dia == m.dia && p.clay == m.clay && p.clayDashOnly == m.clayDashOnly &&
+                              p.dens == m.dens && p.kh == m.kh;
+            const int tab = m.slot == MaterialSlot::Topsoil ? kTopsoilTab
+                            : m.slot == MaterialSlot::Fill  ? kFillTab
+                                                            : kMaterialTab;
+            add(same ? Kind::Warning : Kind::Error, kMaterialLineRepeated, kPropertiesScreen, tab, m.number, m.line,
+                {static_cast<double>(p.line)});
+            break;
+        }
+    }
 }
 
 void JobChecker::coord(int i, int end) {
@@ -813,8 +1030,14 @@ void JobChecker::coord(int i, int end) {
 
 void JobChecker::crossChecks() {
     // Materials: ranges and the consistency of each property with the dry
-    // density, as the engine warns about them.
-    for (const MaterialLine& m : materialLines_) {
+    // density, as the engine warns about them. The engine reads every
+    // material table of the job and stops on a line of any of them: of an
+    // earlier table only those stops are reported.
+    std::vector<std::pair<const MaterialLine*, bool>> materialChecks;
+    for (const MaterialLine& m : earlierMaterialLines_) materialChecks.emplace_back(&m, true);
+    for (const MaterialLine& m : materialLines_) materialChecks.emplace_back(&m, false);
+    for (const auto& [line, stopsOnly] : materialChecks) {
+        const MaterialLine& m = *line;
         int tab = kMaterialTab;
         if (m.slot == MaterialSlot::Topsoil)
             tab = kTopsoilTab;
@@ -824,7 +1047,8 @@ void JobChecker::crossChecks() {
             add(Kind::Error, 26, kPropertiesScreen, kMaterialTab, m.number, m.line);
             continue;
         }
-        auto at = [&](Kind kind, int msg, std::vector<double> v = {}) {
+        auto at = [&, stopsOnly = stopsOnly](Kind kind, int msg, std::vector<double> v = {}) {
+            if (stopsOnly && kind == Kind::Warning) return;
             add(kind, msg, kPropertiesScreen, tab, m.number, m.line, std::move(v));
         };
         if (m.pi < 0.0f || m.pi >= 1000.0f)
@@ -974,12 +1198,12 @@ void JobChecker::crossChecks() {
     // valley floor), so these are warnings; a job holds at most 20 reaches,
     // so a longer profile is not expected to be covered to its end.
     if (profileSeen_ && surfaceSeen_ && !profile_.empty() && !reaches_.empty()) {
-        const Reach& first = reaches_.front();
-        const Reach& last = reaches_.back();
+        const Reach& first = reaches_[reachOrder_.front()];
+        const Reach& last = reaches_[reachOrder_.back()];
         if (std::fabs(first.begin - profile_.front().x) > 0.001f)
             add(Kind::Warning, 61, kPropertiesScreen, kProfileTab, 1, first.line, {first.begin, profile_.front().x});
         bool capped = reaches_.size() >= 20 && profile_.size() > 21;
-        if (!capped && std::fabs(last.end - profile_.back().x) > 0.001f)
+        if (!capped && !openReach_ && std::fabs(last.end - profile_.back().x) > 0.001f)
             add(Kind::Warning, 62, kPropertiesScreen, kProfileTab, static_cast<int>(reaches_.size()), last.line,
                 {last.end, profile_.back().x});
     }

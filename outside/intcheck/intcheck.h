@@ -72,6 +72,34 @@ enum EngineUseMessage {
     kNoGoRecord = 79,           // no GO,HYD record: the engine computes nothing
 };
 
+// Message numbers of a record or table the job gives more than once. The
+// engine reads each one and keeps what the last one holds: an earlier one
+// with other values is lost (an error), an exact repeat changes nothing that
+// the engine computes (a warning).
+enum RepeatMessage {
+    kVoskRepeated = 80,
+    kHydRepeated = 81,
+    kPoolDataRepeated = 82,
+    kBtmWidthRepeated = 83,
+    kAsDataRepeated = 84,
+    kOrlecRepeated = 85,
+    kProfileRepeated = 86,        // ASSPRFL table
+    kSurfaceRepeated = 87,        // ASSURFACE table
+    kMaterialTableRepeated = 88,  // ASMATERIAL table
+    kMaterialLineRepeated = 89,   // a material listed twice in one ASMATERIAL table
+};
+
+// Message numbers of surface reaches the engine puts right itself: it takes
+// the reaches in the order of their end stations, and it runs the values a
+// surface ends with to the valley floor.
+enum ReachMessage {
+    kReachOrder = 90,        // reaches listed out of station order
+    kLastReachOpen = 91,     // last reach without an end station: run to the valley floor
+};
+
+// The highest message number the checker writes.
+inline constexpr int kLastMessage = kLastReachOpen;
+
 // Checks a job given as its lines (line ends already removed or not), with
 // the spillway engine's memory limit in megabytes.
 CheckResult checkJob(const std::vector<std::string>& lines, long long memoryLimitMB = 1024);

@@ -64,8 +64,19 @@ TEST(CheckMessages, CataloguesCoverTheirNumbersAndNoMore) {
   using namespace quelda::intcheck;
   for (int n : std::initializer_list<int>{kJobTooLarge, kMaterialOrder, kValleyFloorAbove, kLastPointAbove,
                                          kTieInOutside, kAdverseExitSlope, kCiDefault, kMaintenanceDefault,
-                                         kPointIgnored, kCrestNotAboveFloor, kCoordOrder, kNoGoRecord})
+                                         kPointIgnored, kCrestNotAboveFloor, kCoordOrder, kNoGoRecord,
+                                         kVoskRepeated, kHydRepeated, kPoolDataRepeated, kBtmWidthRepeated,
+                                         kAsDataRepeated, kOrlecRepeated, kProfileRepeated, kSurfaceRepeated,
+                                         kMaterialTableRepeated, kMaterialLineRepeated, kReachOrder, kLastReachOpen})
     EXPECT_TRUE(SpillwayCheckMessage(n)) << n;
+  // The catalogue ends at the checker's last number, and every number has a
+  // text of its own (an array entry left out would be a null text).
+  EXPECT_EQ(kSpillwayCheckMessageCount, kLastMessage);
+  for (int n = 1; n <= kSpillwayCheckMessageCount; ++n) {
+    ASSERT_TRUE(SpillwayCheckMessage(n)) << n;
+    EXPECT_FALSE(SpillwayCheckMessage(n)->empty()) << n;
+  }
+  EXPECT_EQ(SpillwayCheckMessage(kBtmWidthRepeated), "BTMWIDTH record is given twice; the last one overrides.");
   // Only 60, 61 and 70 re-mark a finding as a warning; no spillway text would.
   for (int n = 1; n <= kDamCheckMessageCount; ++n)
     EXPECT_EQ(DamCheckMessage(n)->starts_with("WARNING"), n == 60 || n == 61 || n == 70) << n;
@@ -153,8 +164,8 @@ TEST_F(Loaders, AFileThatFailsAddsNoRowsAndTheNextStillLoad) {
   const Case cases[] = {
       {"row numbers run on across files", fiveDeck, {"    1    0", JobLine('F', 8, 1, 2)}, {}, {},
        {}, {"1", "2", "3", "4", "5", "6"}, {"11", "12", "13", "38", "40", "2"}, 6},
-      {"spillway message 80 fails that file only", {"    1    0", DeckLine('F', 1, 0, 5)},
-       {"    1    0", JobLine('F', 8, 1, 80)}, {}, {"    0    1", JobLine('W', 8, 2, 3)},
+      {"a spillway message past the catalogue fails that file only", {"    1    0", DeckLine('F', 1, 0, 5)},
+       {"    1    0", JobLine('F', 8, 1, kSpillwayCheckMessageCount + 1)}, {}, {"    0    1", JobLine('W', 8, 2, 3)},
        {kUnableToLoadSpillwayFindings}, {"1", "2"}, {"5", "3"}, 1},
       {"spillway message 0 has no entry", {"    0    0"}, {"    1    0", "F    8    1"}, {}, {},
        {kUnableToLoadSpillwayFindings}, {}, {}, 0},

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,7 +75,7 @@ void expectReadableLayout(const std::string& text, const std::string& name) {
         EXPECT_EQ(l.substr(1, 4), "    ") << name << ": " << l;
         EXPECT_TRUE(l[5] >= '1' && l[5] <= '9') << name << ": " << l;
         int msg = std::stoi(l.substr(26, 5));
-        EXPECT_TRUE(msg >= 1 && msg <= kNoGoRecord) << name << ": " << l;
+        EXPECT_TRUE(msg >= 1 && msg <= kLastMessage) << name << ": " << l;
         EXPECT_TRUE(l.size() == 31 || l.size() == 41 || l.size() == 51 || l.size() == 61) << name << ": " << l;
     }
     EXPECT_EQ(e, errors) << name;
@@ -317,10 +319,40 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
         {"28 and 47 reach without its begin station",
          {{"          50        100", Op::Record, {row({"", "100", "5", "0.5", "2", "1"})}}},
          {"    0    2", "W    8    1    2    0   12   28", "W    8    1    2    0   12   47     0.000    50.000"}},
-        {"29, 46 and 62 reach without its end station",
+        // The engine takes the reaches in the order of their end stations and
+        // runs the values it ends with to the valley floor.
+        {"91 last reach without its end station, with the values of the reach before: run to the floor",
          {{"          150       300", Op::Record, {row({"150", "", "5", "0.5", "2", "1"})}}},
-         {"    2    1", "F    8    1    4    0   14   29", "F    8    1    4    0   14   46     0.000   150.000",
-          "W    8    1    4    0   14   62     0.000   300.000"}},
+         {"    0    1", "W    8    1    4    0   14   91"}},
+        {"29 last reach without its end station, with values of its own: lost",
+         {{"          150       300", Op::Record, {row({"150", "", "7", "0.5", "2", "1"})}}},
+         {"    1    0", "F    8    1    4    0   14   29"}},
+        {"46 last reach ending at a negative station, with values of its own: lost",
+         {{"          150       300", Op::Record, {row({"150", "-20", "7", "0.5", "2", "1"})}}},
+         {"    1    0", "F    8    1    4    0   14   46   -20.000   150.000"}},
+        {"29, 46 and 47 a reach before the last without its end station",
+         {{"          50        100", Op::Record, {row({"50", "", "5", "0.5", "2", "1"})}}},
+         {"    2    1", "F    8    1    2    0   12   29", "F    8    1    2    0   12   46     0.000    50.000",
+          "W    8    1    3    0   13   47   100.000     0.000"}},
+        {"46 and 47 a reach ending before it begins",
+         {{"          100       150", Op::Record, {row({"100", "40", "5", "0.5", "2", "1"})}}},
+         {"    1    1", "F    8    1    3    0   13   46    40.000   100.000", "W    8    1    4    0   14   47   150.000    40.000"}},
+        {"90 reaches 2 and 3 listed the other way round",
+         {{"          50        100", Op::Record, {}}, {"          150       300", Op::InsertBefore, {row({"50", "100", "5", "0.5", "2", "1"})}}},
+         {"    0    1", "W    8    1    3    0   13   90   100.000   150.000"}},
+        {"90 last two reaches listed the other way round",
+         {{"          150       300", Op::Record, {}}, {"          100       150", Op::InsertBefore, {row({"150", "300", "5", "0.5", "2", "1"})}}},
+         {"    0    1", "W    8    1    4    0   14   90   150.000   300.000"}},
+        // A material listed twice in its table: the last line stands.
+        {"89 a material listed twice with other values",
+         {{"          2         5", Op::InsertBefore, {row({"2", "6", "0.5", "-0.3", "110", "1.0"})}}},
+         {"    1    0", "F    8    3    2    0   21   89    20.000"}},
+        {"89 a material listed twice alike",
+         {{"          2         5", Op::InsertBefore, {row({"2", "5", "0.5", "-0.3", "110", "1.0"})}}},
+         {"    0    1", "W    8    3    2    0   21   89    20.000"}},
+        {"89 the general fill listed twice with other values",
+         {{"          4         15", Op::InsertBefore, {row({"4", "15", "0.05", "30", "105", "0.3"})}}},
+         {"    1    0", "F    8    6    4    0   22   89    21.000"}},
         {"45 and 47 reach begin stations decrease",
          {{"          100       150", Op::Record, {row({"40", "150", "5", "0.5", "2", "1"})}}},
          {"    0    2", "W    8    1    3    0   13   45    40.000    50.000", "W    8    1    3    0   13   47    40.000   100.000"}},
@@ -501,6 +533,66 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
     }
 }
 
+// Every record and table the engine reads afresh when the job gives it
+// again, keeping what the last one holds: given first with other values,
+// the earlier one is lost (an error); given twice alike, nothing the engine
+// computes changes (a warning). The finding is on the later one and shows
+// the line of the earlier one.
+TEST(IntCheckChecks, RecordsAndTablesGivenTwice) {
+    const std::string orlec = "ORLEC     1.0       0.5       2.0       0.3       1.0       0";
+    const std::vector<std::string> job = applyEdits(cleanJob(), {{"GRAPHICS", Op::InsertBefore, {orlec}}});
+    ASSERT_EQ(formatFindings(checkJob(job)), "    0    0\r\n");
+    struct Case {
+        const char* key;
+        bool table;
+        int message, screen, tab;
+        std::vector<std::string> other;   // the record or table with other values
+    };
+    const std::vector<Case> cases = {
+        {"VOSK", false, kVoskRepeated, 9, 0, {"VOSK      10/06/20221         SPW2"}},
+        {"HYD", true, kHydRepeated, 5, 0, {"HYD       X", row({"", "0.1", "0"}), row({"", "0", "5", "9", "4", "0"}), "ENDTABLE"}},
+        {"POOLDATA", false, kPoolDataRepeated, 8, 2, {"POOLDATA  ELEV" + std::string(46, ' ') + "979"}},
+        {"BTMWIDTH", false, kBtmWidthRepeated, 8, 2, {"BTMWIDTH  FEET      60"}},
+        {"ASDATA", false, kAsDataRepeated, 8, 2, {"ASDATA    41" + std::string(28, ' ') + "2.5"}},
+        {"ORLEC", false, kOrlecRepeated, 8, 2, {"ORLEC     1.5       0.5       2.0       0.3       1.0       0"}},
+        {"ASSPRFL", true, kProfileRepeated, 8, 1,
+         {"ASSPRFL   41        0.5", row({"0", "1000", "50", "1006", "100", "1005"}), row({"150", "1004", "300", "990"}),
+          "ENDTABLE"}},
+        {"ASSURFACE", true, kSurfaceRepeated, 8, 1,
+         {"ASSURFACE 41        300", row({"0", "150", "4", "0.5", "2", "1"}), row({"150", "300", "4", "0.5", "2", "1"}),
+          "ENDTABLE"}},
+        {"ASMATERIAL", true, kMaterialTableRepeated, 8, 3,
+         {"ASMATERIAL1         4", row({"1", "12", "0.1", "20", "100", "0.5"}), row({"2", "5", "0.5", "-0.3", "110", "1.0"}),
+          "ENDTABLE"}},
+    };
+    auto finding = [](char flag, const Case& c, int line, int earlier) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%c%5d%5d%5d%5d%5d%5d%10.3f", flag, c.screen, c.tab, 0, 0, line, c.message,
+                      static_cast<double>(earlier));
+        return std::string(text);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const auto at = std::find_if(job.begin(), job.end(), [&](const std::string& l) { return l.rfind(c.key, 0) == 0; });
+        ASSERT_NE(at, job.end());
+        auto end = at + 1;
+        if (c.table)
+            while (end != job.end() && end[-1].rfind("ENDTABLE", 0) != 0) ++end;
+        const std::vector<std::string> given(at, end);
+        const int line = static_cast<int>(at - job.begin()) + 1;
+        // The other values first, the job's own last.
+        std::vector<std::string> twice = job;
+        twice.insert(twice.begin() + (line - 1), c.other.begin(), c.other.end());
+        EXPECT_EQ(formatFindings(checkJob(twice)),
+                  joinCrLf({"    1    0", finding('F', c, line + static_cast<int>(c.other.size()), line)}));
+        // The same again right after it.
+        std::vector<std::string> copy = job;
+        copy.insert(copy.begin() + (line - 1) + static_cast<int>(given.size()), given.begin(), given.end());
+        EXPECT_EQ(formatFindings(checkJob(copy)),
+                  joinCrLf({"    0    1", finding('W', c, line + static_cast<int>(given.size()), line)}));
+    }
+}
+
 TEST(IntCheckChecks, FieldReadingFollowsTheEngine) {
     // Numbers in the engine's fixed fields: blanks inside are ignored, an
     // exponent is allowed; a sign alone or a letter is not a number.
@@ -557,6 +649,7 @@ namespace {
 struct EngineRun {
     std::string firstError;
     std::vector<std::string> report;
+    std::string summary;   // the summary file J.DIS
 };
 
 EngineRun runEngine(const std::string& jobText) {
@@ -567,6 +660,7 @@ EngineRun runEngine(const std::string& jobText) {
     const int status = std::system(cmd.c_str());
     EngineRun run;
     run.report = splitLines(readFile(tmp.path / "J.OUT"));
+    run.summary = readFile(tmp.path / "J.DIS");
     for (const std::string& l : run.report)
         if (l.find("***** Error") != std::string::npos || l.rfind(" Error", 0) == 0) {
             run.firstError = l;
@@ -679,6 +773,9 @@ TEST(IntCheckEngine, VerdictMatchesTheEngine) {
         std::string engineError;             // the engine's first error line; empty: it computes
         bool dropped = false;                // it computes but leaves input out
         std::string reportLine;              // a line of the engine's report that shows what it did, or ""
+        // The job with these edits instead gives the engine's summary
+        // unchanged: the input the engine leaves out, or puts right.
+        std::optional<std::vector<Edit>> sameAs = std::nullopt;
     };
     const std::vector<Case> cases = {
         {"reach retardance index blank: n 0.04", {{reach1, Op::Record, {row({"-300", "-100", "", "0.9", "1", "1.5"})}}},
@@ -742,6 +839,48 @@ TEST(IntCheckEngine, VerdictMatchesTheEngine) {
           {"ASCOORD   2", Op::Record, {"ASCOORD   3         Silty sand"}}},
          {"    2    0", "F    8    3    2    0  101   78     3.000     2.000", "F    8    3    3    0  105   78     2.000     3.000"},
          "", true, "                     4.      100.      0.05         --           1.200     0.01000"},
+        // A record or table given twice: the engine keeps what the last one
+        // holds.
+        {"bottom width given twice, another width first: it is lost",
+         {{"BTMWIDTH", Op::InsertBefore, {"BTMWIDTH  FEET      80"}}},
+         {"    1    0", "F    8    2    0    0   90   83    89.000"}, "", true, "", std::vector<Edit>{}},
+        {"bottom width given twice alike", {{"BTMWIDTH", Op::InsertBefore, {"BTMWIDTH  FEET      100"}}},
+         {"    0    1", "W    8    2    0    0   90   83    89.000"}, "", false, "", std::vector<Edit>{}},
+        {"hydrograph given twice: the first is lost",
+         {{"POOLDATA", Op::InsertBefore, {"HYD       9                   C         Other", row({"", "0.25", "0.000"}),
+                                          row({"", "0", "900", "1800", "900", "0"}), "ENDTABLE"}}},
+         {"    1    0", "F    5    0    0    0   74   81     2.000"}, "", true, "",
+         std::vector<Edit>{{"HYD", Op::Table, {"HYD       9                   C         Other", row({"", "0.25", "0.000"}),
+                                              row({"", "0", "900", "1800", "900", "0"}), "ENDTABLE"}}}},
+        {"a second surface table: the first is lost",
+         {{"ASDATA", Op::InsertBefore, {"ASSURFACE 41        600", row({"-300", "700", "4.0", "0.9", "2", "1.5"}), "ENDTABLE"}}},
+         {"    1    0", "F    8    1    0    0   88   87    80.000"}, "", true, "",
+         std::vector<Edit>{{"ASSURFACE", Op::Table,
+                            {"ASSURFACE 41        600", row({"-300", "700", "4.0", "0.9", "2", "1.5"}), "ENDTABLE"}}}},
+        {"material table given twice: the first is lost",
+         {{"ASMATERIAL", Op::InsertBefore, {"ASMATERIAL4", row({"1", "12", "0.003", "30", "105", "0.5"}), "ENDTABLE"}}},
+         {"    1    0", "F    8    3    0    0   93   88    90.000"}, "", true, "", std::vector<Edit>{}},
+        {"material table given twice, the first with a line the engine stops on",
+         {{"ASMATERIAL", Op::InsertBefore, {"ASMATERIAL4", row({"0", "15", "0.003", "30", "105", "0.5"}), "ENDTABLE"}}},
+         {"    2    0", "F    8    3    0    0   93   88    90.000", "F    8    3    0    0   91   26"},
+         " ***** Error(25) - Material  0 in the ASMATERIAL table Does not agree with ", false, ""},
+        {"a material listed twice, other values first: they are lost",
+         {{"          1         15", Op::InsertBefore, {row({"1", "12", "0.003", "30", "105", "0.5"})}}},
+         {"    1    0", "F    8    3    1    0   92   89    91.000"}, "", true, "", std::vector<Edit>{}},
+        // Reaches the engine sorts by end station, and the last reach run
+        // to the valley floor.
+        {"reaches 1 and 2 the other way round: sorted",
+         {{reach1, Op::Record, {}}, {"          0         100", Op::InsertBefore, {row({"-300", "-100", "5.0", "0.9", "1", "1.5"})}}},
+         {"    0    1", "W    8    1    2    0   82   90  -100.000     0.000"}, "", false,
+         "   1   -300.   -100.   -0.8     5.0       0.90       1     1.5    INLET ", std::vector<Edit>{}},
+        {"last reach without its end station, with the values of the one before: run to the floor",
+         {{"          450       700", Op::Record, {row({"450", "", "5.0", "0.9", "2", "1.5"})}}},
+         {"    0    1", "W    8    1    6    0   86   91"}, "", false,
+         " ***** Warning - Last record in ASSURFACE table should contain values to", std::vector<Edit>{}},
+        {"last reach without its end station, with values of its own: they are lost",
+         {{"          450       700", Op::Record, {row({"450", "", "7.0", "0.9", "3", "0.5"})}}},
+         {"    1    0", "F    8    1    6    0   86   29"}, "", true,
+         "   6    450.    700.    4.8     5.0       0.90       2     1.5    EXIT  "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -753,6 +892,9 @@ TEST(IntCheckEngine, VerdictMatchesTheEngine) {
         if (!c.reportLine.empty()) {
             EXPECT_NE(std::find(engine.report.begin(), engine.report.end(), c.reportLine), engine.report.end())
                 << c.reportLine;
+        }
+        if (c.sameAs) {
+            EXPECT_EQ(engine.summary, runEngine(joinCrLf(applyEdits(base, *c.sameAs))).summary);
         }
         // The verdicts agree: an error finding exactly when the engine stops
         // or leaves input out.
