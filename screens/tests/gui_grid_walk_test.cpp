@@ -145,23 +145,31 @@ TEST_F(GridWalk, AClickIntoAGridScrolledToItsEndEditsTheCellClicked) {
     SCOPED_TRACE(g->Name());
     Reveal(f.screen, g);
     QTRY_VERIFY(g->isVisible());
-    // The focus elsewhere first, so that the click gives the grid the focus.
-    InputScreen* s = screens().Screen(f.screen);
-    s->cmdHelp->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(s->cmdHelp->hasFocus());
-    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
-    g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+    // The cell current before the click: the one clicked (edited before,
+    // the focus gone elsewhere since), or the first of its row (a header
+    // cell where the grid has row headers, as the hydrograph's numbering
+    // leaves it).
     const int row = g->Rows() - 1, col = g->Cols() - 1;
-    const QModelIndex cell = g->model()->index(row, col);
-    const QPoint at = g->visualRect(cell).center();
-    ASSERT_TRUE(g->viewport()->rect().contains(at));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
-    QTRY_VERIFY(g->hasFocus());
-    EXPECT_EQ(g->indexAt(at), cell) << "the grid scrolled under the mouse";
-    EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(row, col));
-    QTest::keyClick(g, '7');
-    EXPECT_EQ(inputs().Cell(g->Name(), row, col), "7");
-    EXPECT_EQ(g->CellText(row, col), "7");
+    for (const int before : {col, 0}) {
+      SCOPED_TRACE("current before: column " + std::to_string(before));
+      g->SetCurrentCell(row, before);
+      InputScreen* s = screens().Screen(f.screen);
+      s->cmdHelp->setFocus(Qt::OtherFocusReason);
+      QTRY_VERIFY(s->cmdHelp->hasFocus());
+      g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+      g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+      const QModelIndex cell = g->model()->index(row, col);
+      const QPoint at = g->visualRect(cell).center();
+      ASSERT_TRUE(g->viewport()->rect().contains(at));
+      QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, at);
+      QTRY_VERIFY(g->hasFocus());
+      EXPECT_EQ(g->indexAt(at), cell) << "the grid scrolled under the mouse";
+      EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(row, col));
+      const std::string typed = before == col ? "7" : "8";
+      QTest::keyClick(g, typed[0]);
+      EXPECT_EQ(inputs().Cell(g->Name(), row, col), typed);
+      EXPECT_EQ(g->CellText(row, col).toStdString(), typed);
+    }
   }
 }
 
