@@ -233,6 +233,7 @@ class ConditionsGrid : public ScreenGrid {
   ConditionsGrid(InputStore& inputs, const std::string& name, QWidget* parent)
       : ScreenGrid(inputs, name, nullptr, false, parent), inputs_(inputs) {
     SetFixedRows(2);
+    SetColumnItem("Reach");
     connect(this, &QTableWidget::currentCellChanged, this, [this] { typed_.clear(); });
     connect(this, &QTableWidget::cellPressed, this, [this] { typed_.clear(); });
   }
@@ -274,9 +275,20 @@ class ConditionsGrid : public ScreenGrid {
   }
   void focusInEvent(QFocusEvent* event) override {
     ScreenGrid::focusInEvent(event);
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
-        event->reason() == Qt::MouseFocusReason)
+    // From the keyboard only: a click keeps the cell clicked.
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
       SetCurrentCell(2, 1);
+  }
+  // A class letter pasted into the retardance row goes in as its curve
+  // index, as Enter makes it: the deck holds the number.
+  PastedValueFault TakePastedValue(int row, int col, std::string& text) const override {
+    const PastedValueFault fault = ScreenGrid::TakePastedValue(row, col, text);
+    if (row == 2)
+      if (auto index = RetardanceIndex(text)) {
+        text = *index;
+        return PastedValueFault::None;
+      }
+    return fault;
   }
 
  private:

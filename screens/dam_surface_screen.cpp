@@ -34,7 +34,15 @@ DamSurfaceScreen::DamSurfaceScreen(ScreenSet& screens) : InputScreen(screens, 3,
       l->setWordWrap(true);
       l->setGeometry(l->x(), Px(180), l->width(), Px(500));
     }
-    AddText(frame, name, right ? kRightField : kLeftField, top, 1335);
+    QLineEdit* box = AddText(frame, name, right ? kRightField : kLeftField, top, 1335);
+    // The slope and the retardance index are captioned alike in the
+    // embankment's frames: a message names the frame's part too.
+    if (label == "Slope (H/V)" || label == "Retardance Curve Index") {
+      const QString part = frame->objectName() == "frameUpstream" ? "Upstream"
+                           : frame->objectName() == "frameCrest" ? "Dam Crest"
+                                                                 : "Downstream";
+      box->setProperty("fieldPart", part);
+    }
   };
   QGroupBox* up = Frame(this, "Upstream Embankment", "frameUpstream", 120, 700);
   field(up, "txtUpSlope", "Slope (H/V)", false, 300);
@@ -67,6 +75,7 @@ DamSurfaceScreen::DamSurfaceScreen(ScreenSet& screens) : InputScreen(screens, 3,
 
   QGroupBox* profile = Frame(this, "Dam Crest Profile", "frameProfile", 4520, 1560);
   grdTable = AddGrid(profile, "grdTable", DamSurfaceEnter, 240, 300, 7315, 1200);
+  grdTable->SetSaveEndsAtGap(true);
   grdTable->setColumnWidth(0, Px(1250));
   for (int c = 1; c < grdTable->Cols(); ++c) {
     grdTable->setColumnWidth(c, Px(1000));

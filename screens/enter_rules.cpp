@@ -52,6 +52,78 @@ std::optional<std::pair<int, int>> KeyCellEmptiedByPaste(EnterRule rule, const C
   return std::nullopt;
 }
 
+std::optional<std::pair<int, int>> RecordLeftIncompleteByPaste(EnterRule rule, const CellReader& cells,
+                                                               const std::vector<PasteCell>& pasted,
+                                                               const GridRecords& grid) {
+  if (!rule || pasted.empty()) return std::nullopt;
+  const auto noData = [](const std::string& text) { return text.find_first_not_of(" \t") == std::string::npos; };
+  std::map<std::pair<int, int>, std::string> written;
+  for (const PasteCell& p : pasted) written[{p.row, p.col}] = p.text;
+  // Both states as the writer reads them: a cell of blanks holds nothing.
+  const CellReader before = [&](int row, int col) {
+    std::string text = cells(row, col);
+    return noData(text) ? std::string() : text;
+  };
+  const CellReader after = [&](int row, int col) {
+    const auto it = written.find({row, col});
+    if (it == written.end()) return before(row, col);
+    return noData(it->second) ? std::string() : it->second;
+  };
+  const int first = grid.columns ? grid.firstCol : grid.firstRow;
+  const int last = grid.columns ? grid.lastCol : grid.lastRow;
+  // The cells of record i, and whether it holds data in a state.
+  const auto cellsOf = [&](int i) {
+    std::vector<std::pair<int, int>> out;
+    if (grid.columns)
+      for (int r = grid.firstRow; r <= grid.lastRow; ++r) out.push_back({r, i});
+    else
+      for (int c = grid.firstCol; c <= grid.lastCol; ++c) out.push_back({i, c});
+    return out;
+  };
+  const auto holdsData = [&](const CellReader& state, int i) {
+    for (auto [r, c] : cellsOf(i))
+      if (!state(r, c).empty()) return true;
+    return false;
+  };
+  // The cell the rule asks data of in record i, when it lacks it.
+  const auto missing = [&](const CellReader& state, int i) -> std::optional<std::pair<int, int>> {
+    for (auto [r, c] : cellsOf(i)) {
+      if (!state(r, c).empty()) continue;
+      // In the row tables the last cell's rule asks data of it only where
+      // the cell above holds some, for Enter's last move; the save needs
+      // none there.
+      if (!grid.columns && r == grid.lastRow && c == grid.lastCol) continue;
+      const EnterOutcome o = rule(state, r, c);
+      // Compared as texts: each rule's library holds its own copy.
+      if (o.message && std::string_view(o.message) == kCellMustContainData) return std::pair{o.row, o.col};
+    }
+    return std::nullopt;
+  };
+  std::map<int, bool> touched;
+  for (const PasteCell& p : pasted) touched[grid.columns ? p.col : p.row] = true;
+  for (const auto& [i, unused] : touched) {
+    if (i < first || i > last || !holdsData(after, i)) continue;
+    const auto key = missing(after, i);
+    if (key && !(holdsData(before, i) && missing(before, i))) return key;
+  }
+  if (!grid.endsAtGap) return std::nullopt;
+  // The last record with data, before and after; the records up to it.
+  const auto lastWithData = [&](const CellReader& state) {
+    for (int i = last; i >= first; --i)
+      if (holdsData(state, i)) return i;
+    return first - 1;
+  };
+  const int lastBefore = lastWithData(before), lastAfter = lastWithData(after);
+  for (int i = first; i < lastAfter; ++i) {
+    if (holdsData(after, i)) continue;
+    if (i < lastBefore && !holdsData(before, i)) continue;  // a gap the paste found
+    const auto [r, c] = grid.columns ? std::pair{grid.firstRow, i} : std::pair{i, grid.firstCol};
+    const EnterOutcome o = rule(after, r, c);
+    return std::pair{o.message ? o.row : r, o.message ? o.col : c};
+  }
+  return std::nullopt;
+}
+
 EnterOutcome DamSurfaceEnter(const CellReader& cells, int r, int c) {
   constexpr int kLastCol = 101;
   if (r < 1 || r > 2 || c < 1 || c > kLastCol) return Stay(r, c);

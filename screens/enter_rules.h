@@ -49,6 +49,29 @@ struct PasteCell {
 std::optional<std::pair<int, int>> KeyCellEmptiedByPaste(EnterRule rule, const CellReader& cells,
                                                           const std::vector<PasteCell>& pasted);
 
+// The data cells of one grid: rows firstRow-lastRow, columns firstCol-
+// lastCol. A record is what the save writes as one line of its table: a row,
+// or a column where the grid's points run along its columns. Where
+// `endsAtGap` the save ends the table at the first record without data
+// (the crest profile, the structure table), and the records after it are
+// lost.
+struct GridRecords {
+  int firstRow = 1, lastRow = 1, firstCol = 1, lastCol = 1;
+  bool columns = false;
+  bool endsAtGap = false;
+};
+// A paste follows the rule Enter follows for the records it writes: a
+// record that holds data after the paste may not lack data in a cell that
+// `rule` asks data of ("This cell must contain data."), and with
+// `endsAtGap` no record without data may come before one that holds data;
+// the save would leave such a record out while the grid shows it. Only what
+// the paste brings about counts: a record already so before it is the
+// engineer's work in progress. `cells` reads the grid before the paste. The
+// cell the rule's message makes current for the first such record, or none.
+std::optional<std::pair<int, int>> RecordLeftIncompleteByPaste(EnterRule rule, const CellReader& cells,
+                                                               const std::vector<PasteCell>& pasted,
+                                                               const GridRecords& grid);
+
 // Crest profile: 3 rows x 102 columns, row 1 stations, row 2 elevations,
 // one point per column 1-101; stations must not decrease.
 EnterOutcome DamSurfaceEnter(const CellReader& cells, int row, int col);

@@ -121,6 +121,38 @@ KeyVerdict NumberBoxKey(char32_t key, BoxKind kind, const std::u32string& text, 
   return NumberTextAllowed(after, kind) && after.size() <= width ? KeyVerdict::Accept : KeyVerdict::Refuse;
 }
 
+PastedValueFault GridValueFault(const std::string& text, bool minusAllowed) {
+  if (text.empty()) return PastedValueFault::None;
+  const bool negative = text[0] == '-';
+  bool point = false, digit = false;
+  for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsDigit(static_cast<unsigned char>(c))) {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return PastedValueFault::NotANumber;
+    }
+  }
+  if (!digit) return PastedValueFault::NotANumber;
+  if (negative && !minusAllowed) return PastedValueFault::Negative;
+  if (text.size() > kGridCellWidth) return PastedValueFault::TooLong;
+  return PastedValueFault::None;
+}
+
+const char* PastedValueFaultText(PastedValueFault fault) {
+  switch (fault) {
+    case PastedValueFault::NotANumber: return "is not a number";
+    case PastedValueFault::Negative: return "is negative, and the cell takes no minus sign";
+    case PastedValueFault::TooLong:
+      static_assert(kGridCellWidth == 10, "the message names the cell's width");
+      return "has more than the 10 characters a cell holds";
+    case PastedValueFault::None: break;
+  }
+  return "";
+}
+
 std::optional<std::string> CellTypingBuffer::Type(char c) {
   if (text_.size() >= kGridCellWidth) return std::nullopt;
   text_ += c;

@@ -67,6 +67,20 @@ std::size_t BoxFieldWidth(const std::string& fullName);
 KeyVerdict NumberBoxKey(char32_t key, BoxKind kind, const std::u32string& text, int selectionStart,
                         int selectionLength, std::size_t width);
 
+// What keeps a value pasted into a grid cell out of it. Typing takes only
+// the keys of a number, one at a time, into at most kGridCellWidth
+// characters; a paste carries a whole value at once, which must be a
+// number as it stands: an optional leading minus sign (where the grid
+// takes one), digits, at most one point, at least one digit. A letter, a
+// second point or a lone minus sign would reach the deck, where the engines
+// read it as 0 without a word.
+enum class PastedValueFault { None, NotANumber, Negative, TooLong };
+// `text` as the cell would hold it (blanks around it trimmed); an empty text
+// empties the cell and has no fault.
+PastedValueFault GridValueFault(const std::string& text, bool minusAllowed);
+// The fault in the words of a message: "is not a number", ...
+const char* PastedValueFaultText(PastedValueFault fault);
+
 // The typing buffer of one grid.
 class CellTypingBuffer {
  public:

@@ -181,10 +181,12 @@ void HydroGrid::Enter() {
 void HydroGrid::focusInEvent(QFocusEvent* event) {
   // Not ScreenGrid's rule: here only a current cell outside the data moves.
   DataGrid::focusInEvent(event);
+  // A click chooses its own cell: the focus comes before the press, and
+  // moving the current cell now would scroll the grid under the mouse.
+  if (event->reason() == Qt::MouseFocusReason) return;
   const int r = Row(), c = Col();
   if (r < 1 || r > Rows() - 1 || c < 1 || c > Cols() - 1) SetCurrentCell(1, 1);
-  // A click chooses its own cell; a key string would move it again.
-  if (event->reason() == Qt::MouseFocusReason || IsRowVisible(Row())) return;
+  if (IsRowVisible(Row())) return;
   SendKeyString(Row() <= Rows() / 2 ? "{UP}" : "{DOWN}");
 }
 

@@ -99,7 +99,10 @@ QString InputScreen::FieldName(const QLineEdit* box) const {
   name.remove('&');
   name = name.simplified();
   while (name.endsWith(':')) name.chop(1);
-  return name.trimmed();
+  name = name.trimmed();
+  // Boxes captioned alike in several frames carry the part they belong to.
+  const QString part = box->property("fieldPart").toString();
+  return part.isEmpty() ? name : part + " " + name;
 }
 
 InputScreen::InputScreen(ScreenSet& screens, int screen, bool withPlot)
@@ -189,7 +192,11 @@ QLineEdit* InputScreen::AddText(QWidget* parent, const std::string& name, int le
     const std::u32string text = t.toStdU32String();
     if (!NumberTextAllowed(text, kind)) {
       e->setText(Q(inputs().Text(full)));
-      ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle, FieldName(e) + " must be a number.");
+      // A negative number where the box takes none is told as such.
+      const bool negative = kind == BoxKind::Number && !text.empty() && text[0] == U'-' &&
+                            NumberTextAllowed(text, BoxKind::SignedNumber);
+      ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle,
+                  FieldName(e) + (negative ? " may not be negative." : " must be a number."));
       return;
     }
     if (kind != BoxKind::FreeText && text.size() > columns) {

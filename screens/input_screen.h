@@ -87,7 +87,8 @@ class InputScreen : public QWidget, public MenuOwner {
 
   // The caption that names a text box in messages: its "fieldName" property,
   // else the label whose buddy it is (AddText makes the label added just
-  // before it its buddy), else its object name.
+  // before it its buddy), else its object name; led by its "fieldPart"
+  // property where boxes are captioned alike ("Downstream Slope (H/V)").
   QString FieldName(const QLineEdit* box) const;
 
   // ---- MenuOwner

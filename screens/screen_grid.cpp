@@ -51,13 +51,15 @@ void ScreenGrid::focusInEvent(QFocusEvent* event) {
   switch (event->reason()) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
-    case Qt::MouseFocusReason:
     case Qt::ShortcutFocusReason:
       SetCurrentCell(1, 1);
       break;
     default:
-      // A message box or another window giving the focus back: the current
-      // cell stays where the user left it.
+      // A click: the focus comes before the press, and making row 1,
+      // column 1 current would scroll the grid back under the mouse; the
+      // press makes the cell clicked current. A message box or another
+      // window giving the focus back: the current cell stays where the user
+      // left it.
       break;
   }
 }
@@ -159,16 +161,66 @@ void ScreenGrid::Delete() {
   StoreAll();
 }
 
+QString ScreenGrid::CellName(int row, int col) const {
+  const auto heading = [](QString text) {
+    text = text.simplified();
+    while (text.endsWith(':')) text.chop(1);
+    return text;
+  };
+  const bool points = Cols() > Rows();
+  const QString item = points ? QString("%1 %2").arg(columnItem_).arg(col) : QString("Row %1").arg(row);
+  const QString label = FixedCols() > 0 && points    ? heading(CellText(row, 0))
+                        : FixedRows() > 0 && !points ? heading(CellText(0, col))
+                                                     : QString();
+  return label.isEmpty() ? QString("%1, column %2").arg(item).arg(col) : item + ", " + label;
+}
+
+PastedValueFault ScreenGrid::TakePastedValue(int, int, std::string& text) const {
+  const auto first = text.find_first_not_of(" \t");
+  text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  return GridValueFault(text, minusAllowed_);
+}
+
 void ScreenGrid::Paste() {
-  // A pasted cell holds what a typed one can: what the grid shows is what a
-  // save keeps.
+  // A pasted cell holds what a typed one can, and the save writes every
+  // record the grid shows: a paste that cannot keep both changes nothing.
   const QString clip = QApplication::clipboard()->text();
   const GridRect at = Selection();
+  const PastedTableSize size = PastedTableSizeOf(clip);
+  const int rowsFree = Rows() - at.top, colsFree = Cols() - at.left;
+  if (size.lines > rowsFree || size.fields > colsFree) {
+    ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle,
+                QString("The pasted table has %1 rows and %2 columns; from row %3, column %4 the grid holds "
+                        "%5 rows and %6 columns. Nothing was pasted.")
+                    .arg(size.lines)
+                    .arg(size.fields)
+                    .arg(at.top)
+                    .arg(at.left)
+                    .arg(rowsFree)
+                    .arg(colsFree));
+    return;
+  }
   std::vector<PasteCell> pasted;
-  for (const PastedCell& p : PastedCells(clip, at.top, at.left, Rows(), Cols()))
-    pasted.push_back({p.row, p.col, p.text.left(static_cast<int>(kGridCellWidth)).toStdString()});
+  for (const PastedCell& p : PastedCells(clip, at.top, at.left, Rows(), Cols())) {
+    std::string text = p.text.toStdString();
+    if (const PastedValueFault fault = TakePastedValue(p.row, p.col, text); fault != PastedValueFault::None) {
+      ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle,
+                  QString("%1: \"%2\" %3. Nothing was pasted.")
+                      .arg(CellName(p.row, p.col), p.text.trimmed(), QString::fromLatin1(PastedValueFaultText(fault))));
+      return;
+    }
+    pasted.push_back({p.row, p.col, text});
+  }
   if (RefusesEmptyingAKeyCell(pasted)) return;
-  PasteTextIntoGrid(*this, clip, static_cast<int>(kGridCellWidth));
+  const CellReader now = [this](int row, int col) { return CellText(row, col).toStdString(); };
+  const GridRecords records{FixedRows(), Rows() - 1, FixedCols(), Cols() - 1, Cols() > Rows(), saveEndsAtGap_};
+  if (const auto key = RecordLeftIncompleteByPaste(enter_, now, pasted, records)) {
+    SetCurrentCell(key->first, key->second);
+    ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle, kCellMustContainData);
+    return;
+  }
+  SetCurrentCell(at.top, at.left);
+  for (const PasteCell& p : pasted) SetCellText(p.row, p.col, Q(p.text));
   StoreAll();
 }
 

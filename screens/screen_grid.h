@@ -9,8 +9,15 @@
 //   in a "Data Check" box, the emptied cell, the new current cell, the focus
 //   on to Next Screen.
 // A click, a change of the current cell and every Enter empty the buffer.
-// Gaining the focus from the keyboard or the mouse makes row 1, column 1
-// current (not when a message box or another window gives the focus back).
+// Gaining the focus from the keyboard (Tab, Backtab, a shortcut) makes row
+// 1, column 1 current; a click keeps the cell clicked, and a message box or
+// another window giving the focus back keeps the cell the user left.
+//
+// A paste is checked whole before anything changes, and refused with a
+// "Data Check" message when it does not fit the grid, when a value is not
+// what typing could put into its cell (a number of at most ten characters,
+// negative only where the grid takes a minus sign), when it empties a cell
+// Enter asks data of, or when it leaves a record the save cannot write.
 //
 // The store is the only copy of the values: typed text and Edit commands
 // write to it (which marks the project changed), and the grid refreshes
@@ -52,6 +59,16 @@ class ScreenGrid : public DataGrid {
   // (the constant hydrograph's time column): one the store holds empty is
   // shown empty, not left to numbers set by the screen.
   void SetFixedColumnsStored(bool stored) { fixedColumnsStored_ = stored; }
+  // The save ends the grid's table at its first record without data (the
+  // crest profile, the structure table): a paste may leave no gap before
+  // data.
+  void SetSaveEndsAtGap(bool ends) { saveEndsAtGap_ = ends; }
+  // What a message calls the grid's columns where its points run along
+  // them ("Point"; the conditions grid's are reaches).
+  void SetColumnItem(const QString& item) { columnItem_ = item; }
+  // How a message names a data cell: "Row 3, Elevation, ft" in a table of
+  // rows, "Point 20, Elev (ft)" where the points run along the columns.
+  QString CellName(int row, int col) const;
 
   // ---- Edit menu commands; each writes the changed cells to the store in
   // one batch. A paste that would empty a cell the Enter rule asks data of
@@ -71,6 +88,9 @@ class ScreenGrid : public DataGrid {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  // A pasted value as the cell takes it: `text` trimmed of the blanks
+  // around it, or the fault that keeps it out.
+  virtual PastedValueFault TakePastedValue(int row, int col, std::string& text) const;
 
  private:
   void TypeKey(KeyVerdict verdict, char c);
@@ -86,6 +106,8 @@ class ScreenGrid : public DataGrid {
   EnterRule enter_;
   bool minusAllowed_;
   bool fixedColumnsStored_ = false;
+  bool saveEndsAtGap_ = false;
+  QString columnItem_ = "Point";
   CellTypingBuffer typing_;
   std::function<void()> focusNext_;
 };

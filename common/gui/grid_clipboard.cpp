@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QPixmap>
 #include <QWidget>
+#include <algorithm>
 
 #include "common/gui/data_grid.h"
 
@@ -82,6 +83,29 @@ std::vector<PastedCell> PastedCells(const QString& clip, int top, int left, int 
     for (int j = 0; j < used; ++j) cells.push_back({top + i, left + j, fields[j]});
   }
   return cells;
+}
+
+PastedTableSize PastedTableSizeOf(const QString& clip) {
+  PastedTableSize size;
+  QString text = clip;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  const auto n = text.count(QLatin1Char('\n'));
+  if (n == 0) {
+    if (!clip.trimmed().isEmpty()) size = {1, 1};
+    return size;
+  }
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i < n; ++i) {
+    const QStringList fields = lines[i].split(QLatin1Char('\t'));
+    for (qsizetype j = fields.size() - 1; j >= 0; --j) {
+      if (fields[j].trimmed().isEmpty()) continue;
+      size.lines = static_cast<int>(i) + 1;
+      size.fields = std::max(size.fields, static_cast<int>(j) + 1);
+      break;
+    }
+  }
+  return size;
 }
 
 void PasteTextIntoGrid(DataGrid& grid, const QString& clip, int maxLength) {

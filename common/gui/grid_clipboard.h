@@ -47,6 +47,16 @@ struct PastedCell {
 // the right of a short line are not written. An empty text writes nothing.
 std::vector<PastedCell> PastedCells(const QString& text, int top, int left, int rows, int cols);
 
+// The table a paste of `text` carries, by the cells that hold more than
+// blanks: the lines to the last such one and the fields of the widest line
+// to its last such one (a text without a line end is one cell). Blank
+// lines and fields after them write only empty cells, and a grid may drop
+// them at its end without losing a value.
+struct PastedTableSize {
+  int lines = 0, fields = 0;
+};
+PastedTableSize PastedTableSizeOf(const QString& text);
+
 void InsertCellInRow(DataGrid& grid, int row, int column, int lastRow, int lastColumn);
 void DeleteCellInRow(DataGrid& grid, int row, int column, int lastRow, int lastColumn);
 void InsertCellInColumn(DataGrid& grid, int row, int column, int lastRow, int lastColumn);

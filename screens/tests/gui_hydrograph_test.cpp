@@ -289,8 +289,8 @@ TEST_F(HydrographScreen, EditCommandsFollowTheModeAndKeepTheLastRow) {
     points.push_back({r, 1, std::to_string(10 * r)});
   }
   inputs().SetCells("frmHydrographData.varTable", points);
-  SetCell("grdTable", 2, 1, "g2");
-  SetCell("grdTable", 3, 1, "g3");
+  SetCell("grdTable", 2, 1, "2002");
+  SetCell("grdTable", 3, 1, "3003");
   project().dataChanged = 0;
   int notes = 0;
   const int id = inputs().AddListener([&](const std::string& n) { notes += n == "frmHydrographData.varTable"; });
@@ -316,20 +316,20 @@ TEST_F(HydrographScreen, EditCommandsFollowTheModeAndKeepTheLastRow) {
   s->varTable->SetCurrentCell(5000, 1);
   Menu(s, "mnuDeleteRow");
   EXPECT_EQ(Cell("varTable", 5000, 1), "50000");
-  EXPECT_EQ(Cell("grdTable", 2, 1), "g2");
+  EXPECT_EQ(Cell("grdTable", 2, 1), "2002");
 
   // The same command on the constant table: its discharges only.
   s->optConst->click();
   s->grdTable->SetCurrentCell(2, 1);
   Menu(s, "mnuDeleteRow");
-  EXPECT_EQ(Cell("grdTable", 2, 1), "g3");
+  EXPECT_EQ(Cell("grdTable", 2, 1), "3003");
   EXPECT_EQ(Cell("varTable", 4, 0), "4");  // the hidden table stays
   // Copy and paste through the clipboard, on the constant table.
   s->grdTable->SetCurrentCell(2, 1);
   Menu(s, "mnuCopy");
   s->grdTable->SetCurrentCell(7, 1);
   Menu(s, "mnuPaste");
-  EXPECT_EQ(Cell("grdTable", 7, 1), "g3");
+  EXPECT_EQ(Cell("grdTable", 7, 1), "3003");
   // File > Exit is Previous Screen.
   Menu(s, "mnuExit");
   EXPECT_TRUE(OnView(4));

@@ -1,8 +1,7 @@
 // Paste through the Edit menu of every screen grid that takes one: the
 // fields of a line go into the columns from the cell pasted at, the lines
 // into the rows; an empty field or an empty line empties its cell, the
-// cells beyond a short line keep their texts, and a cell takes the ten
-// characters of its deck field. A paste that would empty a cell Enter asks
+// cells beyond a short line keep their texts. A paste that would empty a cell Enter asks
 // data of ("This cell must contain data.") is refused as Enter is.
 #include <QAction>
 #include <QClipboard>
@@ -147,9 +146,12 @@ TEST_F(GridPaste, BlankFieldsAndLinesEmptyTheirCellsInEveryGrid) {
        [this] { return Properties(0, "grdCond"); }},
   };
   // Line 0: three fields, the middle one empty; line 1 empty; line 2 one
-  // field longer than the ten columns a cell's deck field holds, which the
-  // cell keeps as typing would.
-  const QString text = "777\t\t999\r\n\r\n1048.123456\r\n";
+  // field of the ten columns a cell's deck field holds.
+  const QString text = "777\t\t999\r\n\r\n1048.12345\r\n";
+  // Where the grid has no room for three fields from the cell pasted at,
+  // the first field of each line only: a paste wider than the grid is
+  // refused.
+  const QString oneColumn = "777\r\n\r\n1048.12345\r\n";
   struct Expected {
     int dr, dc;
     const char* text;  // nullptr: the cell keeps its mark
@@ -165,13 +167,14 @@ TEST_F(GridPaste, BlankFieldsAndLinesEmptyTheirCellsInEveryGrid) {
     MarkAll(g);
     ASSERT_EQ(g->CellText(c.row, c.col).toStdString(), Mark(c.row, c.col));
     project().dataChanged = 0;
-    Paste(c.screen, g, c.row, c.col, text);
+    Paste(c.screen, g, c.row, c.col, g->Cols() - c.col >= 3 ? text : oneColumn);
     EXPECT_TRUE(messages.empty()) << LastText().toStdString();
     int checked = 0;
     for (const Expected& e : expected) {
       const int r = c.row + e.dr, k = c.col + e.dc;
       if (r < g->FixedRows() || r >= g->Rows() || k >= g->Cols()) continue;  // beyond the grid
-      const std::string want = e.text ? e.text : Mark(r, k);
+      const bool pasted = e.text && (g->Cols() - c.col >= 3 || e.dc == 0);
+      const std::string want = pasted ? e.text : Mark(r, k);
       EXPECT_EQ(inputs().Cell(c.store, r, k), want) << "row " << r << ", column " << k;
       EXPECT_EQ(g->CellText(r, k).toStdString(), want) << "row " << r << ", column " << k;
       ++checked;
@@ -197,10 +200,10 @@ TEST_F(GridKeyCells, APasteThatEmptiesAKeyCellIsRefusedAsEnterIs) {
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(g->Name(), c.store);
     MarkAll(g);
-    // "777" and a second field for the key cell: empty, blanks, blanks past
-    // its ten columns. Each would empty the key cell.
+    // "777" and a second field for the key cell: empty, blanks, a blank
+    // before an empty field. Each would empty the key cell.
     const QString next = k.down ? "\r\n" : "\t";
-    for (const QString& text : {"777" + next + "\r\n", "777" + next + "   \r\n", "777" + next + "          5\r\n"}) {
+    for (const QString& text : {"777" + next + "\r\n", "777" + next + "   \r\n", "777" + next + " \t\r\n"}) {
       project().dataChanged = 0;
       messages.clear();
       Paste(c.screen, g, c.row, c.col, text);
@@ -215,9 +218,9 @@ TEST_F(GridKeyCells, APasteThatEmptiesAKeyCellIsRefusedAsEnterIs) {
       }
       EXPECT_EQ(project().dataChanged, 0);
     }
-    // The key cell left its data: the paste goes in, cut to the fields.
+    // The key cell left its data: the paste goes in.
     messages.clear();
-    Paste(c.screen, g, c.row, c.col, "777" + next + "12345678901\r\n");
+    Paste(c.screen, g, c.row, c.col, "777" + next + "1234567890\r\n");
     EXPECT_TRUE(messages.empty()) << LastText().toStdString();
     EXPECT_EQ(inputs().Cell(c.store, c.row, c.col), "777");
     EXPECT_EQ(inputs().Cell(c.store, k.keyRow, k.keyCol), "1234567890");

@@ -109,11 +109,14 @@ TEST_F(ScreenWindows, APasteThatIsNoNumberIsRefusedNamingTheBox) {
   QTest::keyClicks(width, "12");
   struct Paste {
     const char* clipboard;
-    const char* shown;  // after Ctrl+A, Ctrl+V
-    bool refused;
+    const char* shown;    // after Ctrl+A, Ctrl+V
+    const char* refused;  // the message, or none
   };
-  const Paste pastes[] = {{"abc", "12", true}, {"-3", "12", true}, {"1.5.1", "12", true},
-                          {"7.5", "7.5", false}, {"30", "30", false}};
+  const Paste pastes[] = {{"abc", "12", "Dam Crest Width (ft) must be a number."},
+                          {"-3", "12", "Dam Crest Width (ft) may not be negative."},
+                          {"1.5.1", "12", "Dam Crest Width (ft) must be a number."},
+                          {"7.5", "7.5", nullptr},
+                          {"30", "30", nullptr}};
   for (const Paste& p : pastes) {
     messages.clear();
     QApplication::clipboard()->setText(p.clipboard);
@@ -125,7 +128,7 @@ TEST_F(ScreenWindows, APasteThatIsNoNumberIsRefusedNamingTheBox) {
       ASSERT_EQ(messages.size(), 1u) << p.clipboard;
       EXPECT_EQ(messages[0].title, "Data Check");
       EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
-      EXPECT_EQ(messages[0].text, "Dam Crest Width (ft) must be a number.");
+      EXPECT_EQ(messages[0].text, p.refused);
     } else {
       EXPECT_TRUE(messages.empty()) << LastText().toStdString();
     }
@@ -153,6 +156,23 @@ TEST_F(ScreenWindows, APasteThatIsNoNumberIsRefusedNamingTheBox) {
   QApplication::clipboard()->setText("low");
   QTest::keyClick(floor, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(LastText(), "Dam Base Elevation, ft must be a number.");
+  // Boxes captioned alike are told apart by their part of the dam.
+  dam = Show(3);
+  for (auto [name, message] : {std::pair{"txtUpSlope", "Upstream Slope (H/V) may not be negative."},
+                               std::pair{"txtDownSlope", "Downstream Slope (H/V) may not be negative."},
+                               std::pair{"txtCrestRCI", "Dam Crest Retardance Curve Index"}}) {
+    auto* box = Child<QLineEdit>(dam, name);
+    box->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    messages.clear();
+    QApplication::clipboard()->setText(std::string(name) == "txtCrestRCI" ? "x" : "-2.5");
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    // The index's label follows the surface chosen; the box is named by it.
+    EXPECT_TRUE(LastText().startsWith(message)) << LastText().toStdString();
+    EXPECT_TRUE(LastText().endsWith(std::string(name) == "txtCrestRCI" ? " must be a number." : " may not be negative."))
+        << LastText().toStdString();
+    EXPECT_EQ(box->text(), "");
+  }
 }
 
 // Every number box of every screen holds what its deck field holds, and no

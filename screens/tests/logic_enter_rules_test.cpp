@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <tuple>
 
 #include "screens/enter_rules.h"
 
@@ -139,5 +141,64 @@ TEST(PasteGuard, KeyCellEmptiedByPaste) {
       return it == before.end() ? std::string() : it->second;
     };
     EXPECT_EQ(KeyCellEmptiedByPaste(c.rule, cells, c.pasted), c.refused) << c.what;
+  }
+}
+
+// A paste may not leave a record the save leaves out: one that holds data
+// but lacks a cell Enter asks data of, or, where the save ends its table at
+// the first record without data, one after such a gap. What was so before
+// the paste is left to the engineer.
+TEST(PasteGuard, RecordLeftIncompleteByPaste) {
+  struct RecordCase {
+    const char* what;
+    EnterRule rule;
+    Cells before;
+    std::vector<PasteCell> pasted;
+    std::optional<std::pair<int, int>> refused;
+  };
+  const GridRecords crestGrid{1, 2, 1, 101, true, true};
+  const GridRecords structureGrid{1, 50, 1, 4, false, true};
+  const GridRecords tailwaterGrid{1, 50, 1, 4, false, false};
+  const Cells crest = {{{1, 1}, "0"}, {{2, 1}, "1058"}};
+  const Cells structure = {{{1, 1}, "1020"}, {{1, 3}, "0"}};
+  const std::vector<std::tuple<RecordCase, GridRecords>> cases = {
+      {{"a crest station without its elevation", DamSurfaceEnter, crest, {{1, 2, "150"}}, std::pair{2, 2}},
+       crestGrid},
+      {{"a crest elevation without its station", DamSurfaceEnter, crest, {{2, 2, "1050"}}, std::pair{1, 2}},
+       crestGrid},
+      {{"a whole crest point", DamSurfaceEnter, crest, {{1, 2, "150"}, {2, 2, "1050"}}, std::nullopt}, crestGrid},
+      {{"a crest point after a gap", DamSurfaceEnter, crest, {{1, 3, "150"}, {2, 3, "1050"}}, std::pair{1, 2}},
+       crestGrid},
+      {{"the last crest point without its elevation", DamSurfaceEnter, {}, {{1, 101, "9"}}, std::pair{2, 101}},
+       crestGrid},
+      {{"structure storage without an elevation", StructureTableEnter, structure, {{2, 3, "5"}, {2, 4, "6"}},
+        std::pair{2, 1}},
+       structureGrid},
+      {{"a structure row after a gap", StructureTableEnter, structure, {{3, 1, "1030"}}, std::pair{2, 1}},
+       structureGrid},
+      {{"a structure row with its elevation", StructureTableEnter, structure, {{2, 1, "1025"}, {2, 3, "9"}},
+        std::nullopt},
+       structureGrid},
+      {{"a blank elevation is none", StructureTableEnter, structure, {{2, 1, " "}, {2, 2, "4"}}, std::pair{2, 1}},
+       structureGrid},
+      {{"row 50 without the area of row 49's", StructureTableEnter, {{{49, 1}, "1"}, {{49, 4}, "7"}},
+        {{50, 1, "2"}}, std::nullopt},
+       structureGrid},
+      {{"a tailwater elevation without its outflow", TailwaterEnter, {}, {{1, 1, "100"}}, std::pair{1, 2}},
+       tailwaterGrid},
+      {{"tailwater rows after a gap are written", TailwaterEnter, {}, {{3, 1, "100"}, {3, 2, "5"}}, std::nullopt},
+       tailwaterGrid},
+      {{"a record incomplete before the paste", StructureTableEnter, {{{4, 2}, "3"}}, {{4, 3, "8"}}, std::nullopt},
+       GridRecords{1, 50, 1, 4, false, false}},
+      {{"a gap the paste found", StructureTableEnter, {{{3, 1}, "1"}}, {{3, 2, "8"}}, std::nullopt}, structureGrid},
+      {{"a grid without an Enter rule", nullptr, {}, {{1, 3, "5"}}, std::nullopt}, structureGrid},
+  };
+  for (const auto& [c, grid] : cases) {
+    const Cells before = c.before;
+    const CellReader cells = [&before](int r, int k) {
+      auto it = before.find({r, k});
+      return it == before.end() ? std::string() : it->second;
+    };
+    EXPECT_EQ(RecordLeftIncompleteByPaste(c.rule, cells, c.pasted, grid), c.refused) << c.what;
   }
 }

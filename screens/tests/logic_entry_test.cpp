@@ -178,3 +178,43 @@ TEST(NumberBoxes, KeysPastTheFieldAreRefused) {
                                                         {"frmHydrographData.txtStartTime", 10}};
   for (const auto& [name, width] : widths) EXPECT_EQ(BoxFieldWidth(name), width) << name;
 }
+
+// A pasted value must be a number as it stands, of at most the ten
+// characters typing lets a cell hold, negative only where the grid takes a
+// minus sign.
+TEST(PastedValues, OnlyWholeNumbersTypingCouldGiveGoIn) {
+  struct Case {
+    const char* text;
+    PastedValueFault withMinus, withoutMinus;
+  };
+  using F = PastedValueFault;
+  const Case cases[] = {
+      {"", F::None, F::None},
+      {"12", F::None, F::None},
+      {"1048.5", F::None, F::None},
+      {".5", F::None, F::None},
+      {"5.", F::None, F::None},
+      {"-2.5", F::None, F::Negative},
+      {"1234567890", F::None, F::None},
+      {"12345678901", F::TooLong, F::TooLong},
+      {"-123456789", F::None, F::Negative},
+      {"abc", F::NotANumber, F::NotANumber},
+      {"12x", F::NotANumber, F::NotANumber},
+      {"x1", F::NotANumber, F::NotANumber},
+      {"1..2", F::NotANumber, F::NotANumber},
+      {"-5.5.5", F::NotANumber, F::NotANumber},
+      {"-", F::NotANumber, F::NotANumber},
+      {".", F::NotANumber, F::NotANumber},
+      {"-.", F::NotANumber, F::NotANumber},
+      {"1-2", F::NotANumber, F::NotANumber},
+      {"--1", F::NotANumber, F::NotANumber},
+      {"1 2", F::NotANumber, F::NotANumber},
+      {"1,000", F::NotANumber, F::NotANumber},
+      {"1e3", F::NotANumber, F::NotANumber},
+      {"+1", F::NotANumber, F::NotANumber},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GridValueFault(c.text, true), c.withMinus) << c.text;
+    EXPECT_EQ(GridValueFault(c.text, false), c.withoutMinus) << c.text;
+  }
+}

@@ -146,6 +146,32 @@ TEST(GridPaste, PastedCells) {
   for (const Case& c : cases) EXPECT_EQ(PastedCells(c.text, c.top, c.left, c.rows, c.cols), c.cells) << c.name;
 }
 
+// The size of the table a paste carries counts the cells that hold more
+// than blanks: blank lines and fields after them write only empty cells.
+TEST(GridPaste, PastedTableSize) {
+  struct Case {
+    const char* text;
+    int lines, fields;
+  };
+  const Case cases[] = {
+      {"", 0, 0},
+      {"   ", 0, 0},
+      {"12", 1, 1},
+      {"12\t34", 1, 1},  // no line end: one cell
+      {"12\r\n", 1, 1},
+      {"1\t2\t3\r\n4\r\n", 2, 3},
+      {"1\r\n2\n3\r", 3, 1},
+      {"1\t \t\r\n\r\n \r\n", 1, 1},
+      {"\r\n\t\t5\r\n", 2, 3},
+      {"1\r\n2", 1, 1},  // the text after the last line end is not pasted
+  };
+  for (const Case& c : cases) {
+    const PastedTableSize size = PastedTableSizeOf(c.text);
+    EXPECT_EQ(size.lines, c.lines) << c.text;
+    EXPECT_EQ(size.fields, c.fields) << c.text;
+  }
+}
+
 TEST_F(GuiGridClipboard, CutCopiesThenEmptiesKeepingSelection) {
   auto g = MakeGrid(4, 4);
   g->SetCurrentCell(1, 2);
