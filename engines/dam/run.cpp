@@ -128,10 +128,17 @@ int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
         err << e.what() << "\n";
         status = 1;
     }
-    if (s.hct) std::fclose(s.hct);
-    s.hct = nullptr;
-    if (s.rpt) std::fclose(s.rpt);
-    s.rpt = nullptr;
+    // The last lines reach the files only when they are closed: a close that
+    // fails (a full disk) leaves an output cut short, a failure of the run.
+    for (auto [file, path] : {std::pair{&s.hct, sidePath(s, "HCT")}, std::pair{&s.rpt, s.file_out}}) {
+        if (!*file) continue;
+        const bool failed = std::fclose(*file) != 0;
+        *file = nullptr;
+        if (failed && status != 1) {
+            err << path << ": " << std::strerror(errno) << "\n";
+            status = 1;
+        }
+    }
     return status;
 }
 

@@ -87,6 +87,22 @@ TEST(DamCommandLine, FilesThatCannotBeUsedAreNamed) {
     EXPECT_TRUE(fs::is_directory(dir.path / "BLOCKED.OUT"));
 }
 
+// A report whose last lines cannot be written (a full disk: they reach the
+// file when it is closed) is a failure of the run, not a short report.
+TEST(DamCommandLine, ReportCutShortByAFullDiskIsAFailure) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail a write";
+    TempDir dir;
+    // Fewer than two crest profile rows: a report of four lines.
+    auto deck = baseDeck();
+    deck.erase(deck.begin() + 7);
+    const std::string arg = dir.write("FULL.QLC", joinCrLf(deck)).string();
+    fs::create_symlink("/dev/full", dir.path / "FULL.OUT");
+    const char* argv[] = {arg.c_str()};
+    RunResult r = runArgs(1, argv);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, (dir.path / "FULL.OUT").string() + ": No space left on device\n");
+}
+
 // More than one argument is a usage error: status 2, the reason and the
 // usage on the error stream, nothing written.
 TEST(DamCommandLine, ExtraArgumentIsAUsageError) {
