@@ -75,13 +75,20 @@ def word(line):
 
 
 def table_ranges(lines, key):
-    """(header, ENDTABLE) line indexes of the tables headed by `key`."""
+    """(header, ENDTABLE) line indexes of the tables headed by `key`. A
+    record inside a table, whatever its word, is one of its rows: the engine
+    reads it so."""
     ranges = []
-    for i, line in enumerate(lines):
-        if word(line) == key:
+    i = 0
+    while i < len(lines):
+        if word(lines[i]) in TABLE_WORDS:
             end = next((j for j in range(i + 1, len(lines)) if word(lines[j]) == "ENDTA"), None)
-            if end is not None:
+            if end is None:
+                break
+            if word(lines[i]) == key:
                 ranges.append((i, end))
+            i = end
+        i += 1
     return ranges
 
 
@@ -283,17 +290,23 @@ def repeated_and_lost(lines):
     """A record or table given again with other values, or a material listed
     twice with other values (the earlier one is lost), or None."""
     given = {}
-    for i, line in enumerate(lines):
+    i = -1
+    while i + 1 < len(lines):
+        i += 1
+        line = lines[i]
         key = word(line)
         if key == "ENDJO":
             break
         if key in REPEATABLE_RECORDS:
             block = [line]
-        elif key in REPEATABLE_TABLES:
+        elif key in TABLE_WORDS:
             end = next((j for j in range(i + 1, len(lines)) if word(lines[j]) == "ENDTA"), None)
             if end is None:
                 return None
             block = lines[i:end]
+            i = end
+            if key not in REPEATABLE_TABLES:
+                continue
         else:
             continue
         earlier = given.get(key)
@@ -369,18 +382,18 @@ def leaves_input_out(lines):
         rows = lines[h + 1:e]
         if opened and opened[0] == h:
             rows = rows[:-1]
-        for line in rows:
-            try:
-                end, begin = number(line[20:30]), number(line[10:20]) or 0.0
-            except ValueError:
-                return None
-            # The engine sorts the reaches by end station: only a reach
-            # without an end or ending before it begins has its values
-            # moved.
-            if end is None:
-                return "a surface reach without its end station"
-            if begin > end + 0.001:
-                return "a surface reach ending before it begins"
+        try:
+            reaches = [(number(line[10:20]) or 0.0, number(line[20:30])) for line in rows]
+        except ValueError:
+            return None
+        if any(end is None for _, end in reaches):
+            return "a surface reach without its end station"
+        # The engine sorts the reaches by end station: rows merely out of
+        # order lose nothing, but with a reach that ends before it begins
+        # among them its values are moved to where its end station falls.
+        ends = [end for _, end in reaches]
+        if ends != sorted(ends) and any(begin > end + 0.001 for begin, end in reaches):
+            return "a surface reach ending before it begins, out of station order"
     return None
 
 
