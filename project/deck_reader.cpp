@@ -117,6 +117,7 @@ class RecordParser {
       }
     }
     NoteRewrittenSurfaceRows();
+    for (int i = 0; i <= 2; ++i) NoteJobFieldsASaveRewrites(p_, i, notes_);
     if (p_.windows.hide) {
       p_.windows.hide("frmProjectInformation");
       p_.windows.hide("Properties");
