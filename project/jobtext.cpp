@@ -410,7 +410,8 @@ class JobTextParser {
   // The program keeps one width, the job's: when the two differ, the dam
   // run of the saved deck computes with another width, and the open says so.
   void NoteDeckBottomWidth(const std::string& jobWidth) {
-    if (!p_.inputs.IsSet(El("frmAuxSpillways.optProfile", s_)) || deckWidthNoted_) return;
+    if (s_ >= p_.auxSpillwayCount || !p_.inputs.IsSet(El("frmAuxSpillways.optProfile", s_)) || deckWidthNoted_)
+      return;
     deckWidthNoted_ = true;
     const std::string deckWidth = rec_.bottomWidth;
     if (LeadingNumber(deckWidth) == LeadingNumber(jobWidth)) return;

@@ -26,6 +26,7 @@
 #include "project/deck.h"
 #include "project/fields.h"
 #include "project/job_engine_view.h"
+#include "project/job_import.h"
 #include "project/project.h"
 #include "runs/spillway_job.h"
 #include "tests/integration/outputs.h"
@@ -89,11 +90,12 @@ std::vector<Field> Inventory() {
   return {
       // The header: the date must be one the engine knows; the title stands
       // in the report.
-      {"VOSK", "11-20", "LPelt2", "cols(text, 11, 11, 20)", Kept::Kept, {{true, "VOSK", 0, 11, 20, "10/06/2022"}}},
+      {"VOSK", "11-20", "LPelt2", "cols(text, 11, 11, 20)", Kept::Noted, {{true, "VOSK", 0, 11, 20, "09/15/2020"}},
+       "VOSK record of the job of auxiliary spillway 1: the spillway engine reads columns 11-20"},
       {"VOSK", "21-70", "LPelt2", "cols(text, 11, 21, 70)", Kept::Noted,
        {{true, "VOSK", 0, 21, 70, "1         RIGHT AUX SPILLWAY"}}, "VOSK record of the job of auxiliary spillway 1: the spillway engine reads columns 21-70"},
       {"VOSK", "21-30", "LPelt2", "cols(text, 11, 21, 30)", Kept::Noted,
-       {{true, "VOSK", 0, 21, 30, "3"}}, "VOSK record of the job of auxiliary spillway 1: the spillway engine reads columns 21-70"},
+       {{true, "VOSK", 0, 21, 30, "1 x"}}, "VOSK record of the job of auxiliary spillway 1: the spillway engine reads columns 21-70"},
       // The hydrograph: a run puts the dam run's routed outflow in its place.
       {"HYD", "31-70", "LHyd", "cols(text, 11, 31, 70)", Kept::Run, {{true, "HYD", 0, 31, 70, "C  design storm"}}},
       {"HYD", "table row 1, 21-30", "LHyd", "f.real(21, 30)", Kept::Run, {{true, "HYD", 1, 21, 30, "0.5"}}},
@@ -173,7 +175,8 @@ std::vector<Field> Inventory() {
        {{true, "ASSURFACE", 4, 31, 40, "4.0"}},
        "ASSURFACE record of the job of auxiliary spillway 1: the spillway engine reads row 4, columns 31-40"},
       // The materials: fills, load factor and layer title, then a row each.
-      {"ASMATERIAL", "11-20", "LAsMaterial", "f.whole(11, 20)", Kept::Kept, {{true, "ASMATERIAL", 0, 11, 20, "2"}}},
+      {"ASMATERIAL", "11-20", "LAsMaterial", "f.whole(11, 20)", Kept::Kept,
+       {{true, "ASMATERIAL", 0, 11, 20, "         4"}}},
       {"ASMATERIAL", "21-30", "LAsMaterial", "f.whole(21, 30)", Kept::Kept, {{true, "ASMATERIAL", 0, 21, 30, "3"}}},
       {"ASMATERIAL", "31-40", "LAsMaterial", "f.real(31, 40)", Kept::Noted,
        {{true, "ASMATERIAL", 0, 11, 40, "4                   2.0"}},
@@ -504,7 +507,7 @@ TEST(JobFields, EveryFieldTheSpillwayEngineReadsIsKeptOrNamedBeforeASave) {
   for (const Field& f : Inventory()) {
     SCOPED_TRACE(std::string(f.word) + " " + f.columns + " (" + Name(f.kept) + ")");
     const auto lines = Changed(example, f.changes);
-    ASSERT_NE(lines, example);
+    ASSERT_TRUE(lines != example) << "the changes change nothing";
     const Outcome out = OpenSaveAndRun(lines);
     ASSERT_EQ(out.refused, "");
     if (f.kept == Kept::Noted) {
@@ -550,11 +553,19 @@ TEST(JobFields, DecksWhoseJobsDisagreeWithTheirDeckAreNamedOrRefused) {
               "600\", a record in a table (is its ENDTABLE missing or moved?)");
   }
   {
-    SCOPED_TRACE("lower-case letters in the fields");
-    const Outcome out = OpenSaveAndRun(Changed(
-        example, {{true, "ASCOORD", 0, 21, 30, "lean clay"}, {true, "ASCOORD", 0, 61, 70, "n"}}));
+    SCOPED_TRACE("lower-case letters in a field");
+    const Outcome out = OpenSaveAndRun(Changed(example, {{true, "ASCOORD", 0, 21, 30, "lean clay"}}));
     EXPECT_EQ(out.notes, DeckNotes{});
     EXPECT_EQ(out.difference, "");
+  }
+  {
+    // A lower-case "n" is no "N" to the engine: a crest barrier, kept, but
+    // the flag is written "Y" in the columns the graph-data files show.
+    SCOPED_TRACE("a lower-case crest flag");
+    const Outcome out = OpenSaveAndRun(Changed(example, {{true, "ASCOORD", 0, 61, 70, "n"}}));
+    EXPECT_EQ(out.notes, DeckNotes{"ASCOORD record 1 of the job of auxiliary spillway 1: the spillway engine reads "
+                                   "columns 51-70 \"n\", which this program does not keep as they stand; a save writes "
+                                   "\"Y\"."});
   }
   {
     SCOPED_TRACE("an ORLEC record without its rate form");
@@ -576,49 +587,68 @@ TEST(JobFields, DecksWhoseJobsDisagreeWithTheirDeckAreNamedOrRefused) {
 }
 
 
-// Every job stored with the tests and the examples, opened as the program
-// opens it (the deck written beside it, or the job file itself) and saved:
-// the spillway engine computes from the saved job what it computes from the
-// stored one, or the open said why not (notes, or a refusal).
+// Every job stored with the tests and the examples that the spillway
+// engine computes (it has a GO,HYD record), through the program's path for
+// it: a job written beside its deck is opened and saved with the deck; a
+// job on its own is imported into a project (the open refuses it, naming
+// it a job). The spillway engine computes from the saved or imported job
+// what it computes from the stored one, or the open said why not.
 TEST(JobFields, EveryStoredJobSavesToTheSameResultsOrANote) {
-  const auto fixtures = JobFixtures();
-  ASSERT_GE(fixtures.size(), 30u);
-  for (const fs::path& fixture : fixtures) {
+  int jobs = 0;
+  for (const fs::path& fixture : JobFixtures()) {
     SCOPED_TRACE(fixture.lexically_relative(kSource).string());
+    const auto stored = testsupport::readLines(fixture);
+    const auto view = JobEngineView(testsupport::joinCrLf(stored));
+    if (std::none_of(view.begin(), view.end(), [](const JobEngineRecord& r) { return r.word == "GO,HYD"; }))
+      continue;  // a stand-in of a job, which no engine computes
+    ++jobs;
     testsupport::TempDir dir{"quelda-jobfixture-"};
-    const auto deck = DeckBeside(fixture);
-    const fs::path opened = dir.path / "saved" / (deck ? deck->filename() : fixture.filename());
+    const auto hyd = HydrographBlock(stored);
+    const auto before = SpillwayResults(dir.path / "stored", EngineJob(stored, nullptr));
+    // A job file written beside its deck is <deck>.AS<n>.
+    const std::string ext = ToUpperAscii(fixture.extension().string());
+    const auto deck = ext.rfind(".AS", 0) == 0 ? DeckBeside(fixture) : std::nullopt;
+    if (!deck) {
+      const fs::path project = dir.path / "project";
+      fs::create_directories(project);
+      ASSERT_EQ(ImportJobFile(fixture, project, {}), ImportOutcome::Copied);
+      const fs::path imported = project / fixture.filename();
+      const auto after = SpillwayResults(dir.path / "imported", EngineJob(testsupport::readLines(imported), &hyd));
+      EXPECT_EQ(FirstDifference(before, after), "");
+      Project p;
+      try {
+        testsupport::OpenDeck(p, imported);
+        ADD_FAILURE() << "a job on its own opens as a deck";
+      } catch (const DeckReadError& e) {
+        EXPECT_EQ(std::string(e.what()).find("The file is a spillway job"), 0u) << e.what();
+      }
+      continue;
+    }
+    const fs::path opened = dir.path / "saved" / deck->filename();
     fs::create_directories(opened.parent_path());
-    fs::copy_file(deck ? *deck : fixture, opened);
+    fs::copy_file(*deck, opened);
     Project p;
     DeckNotes notes;
     try {
       notes = testsupport::OpenDeck(p, opened);
     } catch (const DeckReadError& e) {
-      EXPECT_FALSE(std::string(e.what()).empty());
-      continue;  // refused, with the reason
+      ADD_FAILURE() << "the deck of a job the engine runs is refused: " << e.what();
+      continue;
     }
     std::string message;
     ASSERT_TRUE(SaveDeck(p, opened.string(), &message)) << message;
-    // The saved job of the fixture's spillway (the job file of a deck, the
-    // first job of a job file opened itself).
-    std::optional<fs::path> savedJob;
-    const std::string ext = ToUpperAscii(fixture.extension().string());
-    for (int n = 1; n <= 3 && !savedJob; ++n)
-      if ((!deck || ext == ".AS" + std::to_string(n)) && fs::exists(JobFilePath(opened.string(), n)))
-        savedJob = JobFilePath(opened.string(), n);
-    if (!savedJob) {
+    const fs::path savedJob = JobFilePath(opened.string(), fixture.extension().string().back() - '0');
+    if (!fs::exists(savedJob)) {
       EXPECT_FALSE(notes.empty()) << "the save writes no job, and the open said nothing";
       continue;
     }
-    const auto stored = testsupport::readLines(fixture);
-    const auto hyd = HydrographBlock(stored);
-    const auto before = SpillwayResults(dir.path / "stored", EngineJob(stored, nullptr));
-    const auto after = SpillwayResults(dir.path / "resaved", EngineJob(testsupport::readLines(*savedJob), &hyd));
+    const auto after = SpillwayResults(dir.path / "resaved", EngineJob(testsupport::readLines(savedJob), &hyd));
     const std::string difference = FirstDifference(before, after);
-    if (!difference.empty())
+    if (!difference.empty()) {
       EXPECT_FALSE(notes.empty()) << "the results change with no note: " << difference;
+    }
   }
+  EXPECT_GE(jobs, 20);
 }
 
 }  // namespace
