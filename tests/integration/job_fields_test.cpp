@@ -622,6 +622,47 @@ TEST(JobFields, EveryStoredJobSavesToTheSameResultsOrANote) {
       } catch (const DeckReadError& e) {
         EXPECT_EQ(std::string(e.what()).find("The file is a spillway job"), 0u) << e.what();
       }
+      // The job is edited through a deck: the example's, with this job as
+      // its spillway's (the header made the example job's, which routes it
+      // to spillway 1 and names it as the save does).
+      auto job = stored;
+      const auto header = std::find_if(job.begin(), job.end(),
+                                       [](const std::string& l) { return JobEngineWord(l) == "VOSK"; });
+      ASSERT_NE(header, job.end());
+      *header = "VOSK      10/06/20221         RIGHT AUX";
+      auto lines = testsupport::readLines(kExample);
+      lines.erase(std::find(lines.begin(), lines.end(), "ENDRUN") + 1, lines.end());
+      lines.insert(lines.end(), job.begin(), job.end());
+      const fs::path embedded = dir.path / "embedded" / "EXAMPLE.QLC";
+      fs::create_directories(embedded.parent_path());
+      testsupport::writeFile(embedded, testsupport::joinCrLf(lines));
+      const auto withHeader = SpillwayResults(dir.path / "withheader", EngineJob(job, nullptr));
+      DeckNotes notes;
+      try {
+        notes = testsupport::OpenAndSaveDeck(embedded);
+      } catch (const DeckReadError& e) {
+        EXPECT_FALSE(std::string(e.what()).empty());
+        std::cout << "[ fixture ] " << fixture.filename().string() << ": refused: " << e.what() << "\n";
+        continue;  // refused, with the reason
+      }
+      const fs::path savedJob = JobFilePath(embedded.string(), 1);
+      if (!fs::exists(savedJob)) {
+        EXPECT_FALSE(notes.empty()) << "the save writes no job, and the open said nothing";
+        continue;
+      }
+      const auto saved = SpillwayResults(dir.path / "resaved", EngineJob(testsupport::readLines(savedJob), &hyd));
+      const std::string difference = FirstDifference(withHeader, saved);
+      const bool named = std::any_of(notes.begin(), notes.end(), [](const std::string& n) {
+        return n.find("of the job of auxiliary spillway 1:") != std::string::npos ||
+               n.find("which the spillway engine reads") != std::string::npos;
+      });
+      if (!difference.empty()) {
+        EXPECT_TRUE(named) << "the results change and no note names the job: " << difference << "\nthe notes:"
+                           << Listed(notes);
+      }
+      std::cout << "[ fixture ] " << fixture.filename().string() << ": "
+                << (difference.empty() ? "the same results" : "other results") << ", " << notes.size()
+                << " notes\n";
       continue;
     }
     const fs::path opened = dir.path / "saved" / deck->filename();
