@@ -794,7 +794,13 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
 }
 
 void NoteJobFieldsASaveRewrites(Project& p, int i, std::vector<std::string>* notes) {
-  if (!notes || !ValidSpillway(i) || p.spillwayJobTexts[i].empty() || !SpillwayJobWritten(p, i)) return;
+  if (!notes || !ValidSpillway(i) || p.spillwayJobTexts[i].empty()) return;
+  if (!SpillwayJobWritten(p, i)) {
+    notes->push_back("The job of auxiliary spillway " + Num(i + 1) +
+                     ": the deck's own records do not analyse that spillway for Integrity or Stability, so a save "
+                     "leaves its job out.");
+    return;
+  }
   const std::string original = p.spillwayJobTexts[i];
   JobTextBuildOptions options;
   options.forComparison = true;

@@ -62,7 +62,13 @@ class JobTextParseError : public std::runtime_error {
 // A table line the records cannot keep as stored is read as the spillway
 // engine reads it (columns 11-70; a profile point without a station is kept
 // for the writer to leave out), and a note naming it and saying what a save
-// writes goes to *notes when given.
+// writes goes to *notes when given. Records are known as the spillway engine
+// knows them (by the first five characters of columns 1-10 without blanks),
+// the ORLEC rate form from columns 61-70 and the barriers from the first
+// ASCOORD record, as the engine reads them; a table line holding a record
+// (its ENDTABLE missing or moved), which the engine would read as a row, is
+// refused. A profile spillway whose deck gives another bottom width than
+// its job's BTMWIDTH is noted.
 void ParseSpillwayJobText(Project& project, const std::string& jobText, int spillwayIndex,
                           std::vector<std::string>* notes = nullptr);
 
