@@ -117,6 +117,7 @@ class RecordParser {
       }
     }
     NoteRewrittenSurfaceRows();
+    for (int i = 0; i <= 2; ++i) NoteJobFieldsASaveRewrites(p_, i, notes_);
     if (p_.windows.hide) {
       p_.windows.hide("frmProjectInformation");
       p_.windows.hide("Properties");
@@ -779,6 +780,16 @@ DeckNotes ReadInputFile(Project& project, const std::string& path) {
   const std::string text = buf.str();
   if (HoldsNoRecord(text)) throw DeckReadError("The file is empty: it holds no deck records");
   if (HoldsBinaryData(text)) throw DeckReadError("The file holds binary data, not deck records");
+  // A spillway job on its own (imported, or a run's job) is run as it
+  // stands; it is edited through the deck whose job it is.
+  for (const auto& line : SplitLines(text)) {
+    if (TrimBlanks(line).empty()) continue;
+    const std::string word = KeywordOf(line);
+    if (word == "VOSK" || word == "PELT2" || word == "MARLO")
+      throw DeckReadError("The file is a spillway job (its first record is " + word +
+                          "), not a deck: open the deck whose job it is");
+    break;
+  }
   // Read into a copy: the project changes only when the whole deck was read.
   Project work(project);
   DeckNotes notes;

@@ -9,7 +9,9 @@
 
 #include "common/file_times.h"
 #include "common/text.h"
+#include "project/deck.h"
 #include "project/fields.h"
+#include "project/job_engine_view.h"
 #include "project/project.h"
 
 namespace quelda {
@@ -243,6 +245,19 @@ void StorePoint(Bounded2<std::string, 1, 2, 1, 100>& points, int k, const std::s
 
 bool IsEndTable(const std::string& line) { return KeywordOf(line) == "ENDTABLE"; }
 
+// The end of a table of a record the spillway engine reads: its ENDTABLE
+// record, known as the engine knows it (the first five characters of
+// columns 1-10, blanks removed). Any other line with a word in columns 1-10
+// is a record: the engine would read it as a row (the table's ENDTABLE is
+// missing or moved), and the job cannot be kept as the engine reads it.
+bool IsTableEnd(const std::string& line, const std::string& table) {
+  if (JobEngineWord(line) == "ENDTABLE" || IsEndTable(line)) return true;
+  if (!KeywordOf(line).empty())
+    throw JobTextParseError("the " + table + " holds the line \"" + TrimBlanks(line) +
+                            "\", a record in a table (is its ENDTABLE missing or moved?)");
+  return false;
+}
+
 void ShowMessage(Project& p, const std::string& text, const std::string& title, MessageIcon icon) {
   if (p.windows.message) p.windows.message(text, title, icon);
 }
@@ -295,7 +310,7 @@ class JobTextParser {
     std::string line;
     int count = 0;
     while (src.NextRecord(line)) {
-      const std::string key = KeywordOf(line);
+      const std::string key = RecordKey(line);
       if (key == "ASCOORD" || key == "ESCOORD") ++count;
     }
     if (count > kMaxMaterials)
@@ -306,8 +321,24 @@ class JobTextParser {
 
   bool RatingTable() const { return p_.inputs.IsSet(El("frmAuxSpillways.optRating", s_)); }
 
-  void Dispatch(const std::string& line, LineSource& src) {
+  // The record word: as written, or as the spillway engine knows it by the
+  // first five characters of its columns 1-10 without blanks ("AS SPRFL",
+  // "ASSPROFILE"), for the records the engine reads.
+  static std::string RecordKey(const std::string& line) {
     const std::string key = KeywordOf(line);
+    static const char* const kOwn[] = {"COMMENT",   "*",         "POOLDATA", "ASDATA",     "ASSPRFL",
+                                       "ESSPRFL",   "ASSURFACE", "ESSURFACE", "BTMWIDTH",  "ASCOORD",
+                                       "ESCOORD",   "ASMATERIAL", "ESMATERIAL", "ORLEC",   "LHS"};
+    for (const char* own : kOwn)
+      if (key == own) return key;
+    const std::string engine = JobEngineWord(line);
+    for (const char* read : {"POOLDATA", "ASDATA", "ASSPRFL", "ASSURFACE", "BTMWIDTH", "ASCOORD", "ASMATERIAL", "ORLEC"})
+      if (engine == read) return engine;
+    return key;
+  }
+
+  void Dispatch(const std::string& line, LineSource& src) {
+    const std::string key = RecordKey(line);
     if (key == "COMMENT" || key == "*") {
       const std::string name = "frmProjectInformation.txtComments";
       p_.inputs.SetText(name, p_.inputs.Text(name) + FieldOrEmpty(line, 11, 70) + kCrLf);
@@ -325,7 +356,9 @@ class JobTextParser {
     } else if (key == "BTMWIDTH") {
       // Several bottom widths (alternatives) may stand in ten-column fields
       // from column 21: all of them are kept.
-      rec_.bottomWidth = TrimBlanks(line.size() > 20 ? std::string_view(line).substr(20) : "");
+      const std::string widths = TrimBlanks(line.size() > 20 ? std::string_view(line).substr(20) : "");
+      NoteDeckBottomWidth(FieldOrEmpty(line, 21, 30));
+      rec_.bottomWidth = widths;
     } else if (key == "ASCOORD" || key == "ESCOORD") {
       MaterialHeader(line);
       PointTable(src);
@@ -353,7 +386,7 @@ class JobTextParser {
     std::string line;
     int k = 1;
     const std::string table = "ASSPRFL table of auxiliary spillway " + Num(s_ + 1);
-    while (src.NextTableLine(line) && !IsEndTable(line)) {
+    while (src.NextTableLine(line) && !IsTableEnd(line, table)) {
       NotePastColumn70(table, line, "point " + Num(k + 2) + " has the elevation");
       for (int i = 0; i < 3; ++i) {
         const std::size_t c = 11 + 20 * i;
@@ -369,6 +402,23 @@ class JobTextParser {
       }
       k += 3;
     }
+  }
+
+  // A spillway given by its surface profile has its bottom width in the
+  // deck's own ASSURFACE record too (read before the jobs), which the dam
+  // engine reads, while the spillway engine reads the job's first width.
+  // The program keeps one width, the job's: when the two differ, the dam
+  // run of the saved deck computes with another width, and the open says so.
+  void NoteDeckBottomWidth(const std::string& jobWidth) {
+    if (s_ >= p_.auxSpillwayCount || !p_.inputs.IsSet(El("frmAuxSpillways.optProfile", s_)) || deckWidthNoted_)
+      return;
+    deckWidthNoted_ = true;
+    const std::string deckWidth = rec_.bottomWidth;
+    if (LeadingNumber(deckWidth) == LeadingNumber(jobWidth)) return;
+    Note("ASSURFACE record of auxiliary spillway " + Num(s_ + 1) + ": the bottom width \"" + deckWidth +
+         "\" (columns 31-39), which the dam engine reads, differs from the job's BTMWIDTH \"" + jobWidth +
+         "\" (columns 21-30), which the spillway engine reads; a save writes the job's \"" +
+         TrimBlanks(PadField(jobWidth, 9)) + "\" in both.");
   }
 
   void Note(const std::string& text) {
@@ -387,7 +437,7 @@ class JobTextParser {
     std::string line;
     const bool read = RatingTable();
     const std::string table = "job's ASSURFACE table of auxiliary spillway " + Num(s_ + 1);
-    for (int k = 1; src.NextTableLine(line) && !IsEndTable(line); ++k) {
+    for (int k = 1; src.NextTableLine(line) && !IsTableEnd(line, table); ++k) {
       NotePastColumn70(table, line, "reach " + Num(k) + " has the rooting depth");
       if (!read) continue;
       for (int row = 2; row <= 5; ++row) {
@@ -406,12 +456,18 @@ class JobTextParser {
     if (line.size() >= 11) material_ = MaterialNumber(FieldOrEmpty(line, 11, 20));
     MaterialRecord& mat = p_.materialRecords(s_, material_);
     if (auto v = Field(line, 21, 30)) mat.description = *v;
-    if (auto v = Field(line, 41, 50)) {
-      rec_.hasBarrier = v->empty() ? 0 : 1;
-      rec_.barrierStation = *v;
-    }
-    if (auto v = Field(line, 51, 60); v && !v->empty()) rec_.breachDepth = *v;
-    if (line.size() >= 61) rec_.hasCrestBarrier = line[60] == 'N' ? 0 : 1;
+    // The barrier and the crest barrier are read from the job's first
+    // material header alone, as the spillway engine reads them: a blank
+    // columns 41-50 is no barrier, an "N" anywhere in columns 61-70 no crest
+    // barrier, and otherwise columns 51-60 are the breach depth (blank: 0).
+    if (barriersRead_) return;
+    barriersRead_ = true;
+    const std::string barrier = FieldOrEmpty(line, 41, 50);
+    rec_.hasBarrier = barrier.empty() ? 0 : 1;
+    rec_.barrierStation = barrier;
+    const bool noCrest = Columns(line, 61, 70).value_or("").find('N') != std::string::npos;
+    rec_.hasCrestBarrier = noCrest ? 0 : 1;
+    if (!noCrest) rec_.breachDepth = FieldOrEmpty(line, 51, 60);
   }
 
   void PointTable(LineSource& src) {
@@ -419,7 +475,8 @@ class JobTextParser {
     points.fill("");
     std::string line;
     int k = 1;
-    while (src.NextTableLine(line) && !IsEndTable(line)) {
+    const std::string table = "ASCOORD table of material " + Num(material_) + " of auxiliary spillway " + Num(s_ + 1);
+    while (src.NextTableLine(line) && !IsTableEnd(line, table)) {
       for (int i = 0; i < 3; ++i) {
         const std::size_t c = 11 + 20 * i;
         std::optional<std::string> station, elevation;
@@ -459,7 +516,7 @@ class JobTextParser {
   void PropertyTable(LineSource& src) {
     std::string line;
     const std::string table = "ASMATERIAL table of auxiliary spillway " + Num(s_ + 1);
-    while (src.NextTableLine(line) && !IsEndTable(line)) {
+    while (src.NextTableLine(line) && !IsTableEnd(line, table)) {
       if (line.size() >= 11) material_ = MaterialNumber(FieldOrEmpty(line, 11, 20));
       NotePastColumn70(table, line, "material " + Num(material_) + " has the headcut erodibility index");
       MaterialRecord& mat = p_.materialRecords(s_, material_);
@@ -491,8 +548,15 @@ class JobTextParser {
       const std::size_t c = 11 + 10 * i;
       if (auto v = Field(line, c, c + 9)) p_.inputs.SetText(std::string("frmHeadcut.") + boxes[i], *v);
     }
-    if (line.size() >= 61)
-      p_.inputs.SelectOption(line[60] == '0' ? "frmHeadcut.optSemiLog" : "frmHeadcut.optLogLog");
+    // The rate equation's form is a whole number in columns 61-70, wherever
+    // it stands in them: 0 (or a blank field) the semi-logarithmic form, any
+    // other the log-log form, as the spillway engine reads it.
+    std::string form;
+    for (char c : FieldOrEmpty(line, 61, 70))
+      if (c != ' ') form += c;
+    const bool zero = form.find_first_not_of("+-0") == std::string::npos &&
+                      form.find_first_of("+-", 1) == std::string::npos;
+    p_.inputs.SelectOption(zero ? "frmHeadcut.optSemiLog" : "frmHeadcut.optLogLog");
   }
 
   void SamplingBlock(const std::string& header, LineSource& src) {
@@ -570,6 +634,8 @@ class JobTextParser {
   AuxSpillwayRecord& rec_;
   std::vector<std::string>* notes_;
   int material_ = 1;  // material record of the last header or property line
+  bool barriersRead_ = false;
+  bool deckWidthNoted_ = false;
 };
 
 }  // namespace
@@ -725,6 +791,26 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
 
   p.spillwayJobTexts[i] = std::move(text);
   return true;
+}
+
+void NoteJobFieldsASaveRewrites(Project& p, int i, std::vector<std::string>* notes) {
+  if (!notes || !ValidSpillway(i) || p.spillwayJobTexts[i].empty()) return;
+  if (!SpillwayJobWritten(p, i)) {
+    notes->push_back("The job of auxiliary spillway " + Num(i + 1) +
+                     ": the deck's own records do not analyse that spillway for Integrity or Stability, so a save "
+                     "leaves its job out.");
+    return;
+  }
+  const std::string original = p.spillwayJobTexts[i];
+  JobTextBuildOptions options;
+  options.forComparison = true;
+  const std::string deck = TrimBlanks(p.currentInputFile).empty() ? "deck.QLC" : p.currentInputFile;
+  const bool built = BuildSpillwayJobText(p, i, deck, options);
+  const std::string saved = p.spillwayJobTexts[i];
+  p.spillwayJobTexts[i] = original;
+  if (!built) return;
+  for (auto& note : JobEngineViewNotes(original, saved, "the job of auxiliary spillway " + Num(i + 1)))
+    notes->push_back(std::move(note));
 }
 
 void ParseSpillwayJobText(Project& p, const std::string& jobText, int spillwayIndex,

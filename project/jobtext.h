@@ -62,9 +62,24 @@ class JobTextParseError : public std::runtime_error {
 // A table line the records cannot keep as stored is read as the spillway
 // engine reads it (columns 11-70; a profile point without a station is kept
 // for the writer to leave out), and a note naming it and saying what a save
-// writes goes to *notes when given.
+// writes goes to *notes when given. Records are known as the spillway engine
+// knows them (by the first five characters of columns 1-10 without blanks),
+// the ORLEC rate form from columns 61-70 and the barriers from the first
+// ASCOORD record, as the engine reads them; a table line holding a record
+// (its ENDTABLE missing or moved), which the engine would read as a row, is
+// refused. A profile spillway whose deck gives another bottom width than
+// its job's BTMWIDTH is noted.
 void ParseSpillwayJobText(Project& project, const std::string& jobText, int spillwayIndex,
                           std::vector<std::string>* notes = nullptr);
+
+// Adds to *notes what a save would write otherwise than the spillway engine
+// reads it in the job of spillway `spillwayIndex` as it stands in
+// project.spillwayJobTexts: a record the program does not keep, a value it
+// has no place for (JobEngineViewNotes). Called once every job of a deck is
+// parsed, since the job a save writes depends on the whole project (the
+// headcut model is one for all spillways). Only for a job a save writes; the
+// job text is left as it was and nothing on disk is touched.
+void NoteJobFieldsASaveRewrites(Project& project, int spillwayIndex, std::vector<std::string>* notes);
 
 // True when either hydrograph distribution, or any of the six distributions
 // of any listed material of the spillway, has a kind other than 0.

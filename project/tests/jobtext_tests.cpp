@@ -730,11 +730,13 @@ TEST(JobTextParse, MaterialsBarriersAndFills) {
   EXPECT_EQ(m2.points(1, 1), "5");
   EXPECT_EQ(m2.points(2, 2), "970");
   EXPECT_EQ(m2.points(1, 50), "");
-  // Barrier and crest from every header long enough: the last says no crest.
-  EXPECT_EQ(r.hasBarrier, 0);
-  EXPECT_EQ(r.barrierStation, "");
-  EXPECT_EQ(r.hasCrestBarrier, 0);
-  EXPECT_EQ(r.breachDepth, "7");
+  // Barrier and crest from the first header alone, as the spillway engine
+  // reads them (the last header's "N" is not read): a crest barrier whose
+  // blank breach depth is 0 to the engine, not the depth held before.
+  EXPECT_EQ(r.hasBarrier, 1);
+  EXPECT_EQ(r.barrierStation, "120");
+  EXPECT_EQ(r.hasCrestBarrier, 1);
+  EXPECT_EQ(r.breachDepth, "");
   // Fill header: topsoil none, general fill in place of material 3 (3 is
   // neither m+1 nor m+2 for m = 3).
   EXPECT_EQ(r.fillNone[0], -1);
@@ -779,6 +781,10 @@ TEST(JobTextParse, HeadcutModelRecord) {
     bool logLog;
   } cases[] = {{"ORLEC     1         2         3         4         5         1", true},
                {"ORLEC     1         2         3         4         5         0", false},
+               // The form is read from columns 61-70 wherever it stands.
+               {"ORLEC     1         2         3         4         5                  1", true},
+               {"ORLEC     1         2         3         4         5                  0", false},
+               {"ORLEC     1         2         3         4         5", false},
                {"ORLEC     1         2         3         4         5         x", true}};
   for (const auto& c : cases) {
     Project p = NewProject();
@@ -787,11 +793,12 @@ TEST(JobTextParse, HeadcutModelRecord) {
     EXPECT_EQ(p.inputs.IsSet("frmHeadcut.optLogLog"), c.logLog) << c.record;
     EXPECT_EQ(p.inputs.IsSet("frmHeadcut.optSemiLog"), !c.logLog) << c.record;
   }
-  // Too short to reach column 61: the rate-equation choice stays.
+  // Too short to reach column 61: a blank form, 0 to the spillway engine,
+  // the semi-logarithmic form, whatever was chosen before.
   Project p = NewProject();
   p.inputs.SelectOption("frmHeadcut.optLogLog");
   ParseSpillwayJobText(p, Job({"ORLEC     1         2"}), 0);
-  EXPECT_TRUE(p.inputs.IsSet("frmHeadcut.optLogLog"));
+  EXPECT_TRUE(p.inputs.IsSet("frmHeadcut.optSemiLog"));
   EXPECT_EQ(p.inputs.Text("frmHeadcut.txtb1"), "2");
   EXPECT_EQ(p.inputs.Text("frmHeadcut.txta2"), "");
   // Without an ORLEC record the job of an Integrity spillway leaves the Brix

@@ -263,7 +263,11 @@ TEST(DeckRoundTrip, DecksTheEnginesRunOpenWithTheirNotesAndSaveStable) {
        {"ASSPRFL table of auxiliary spillway 1: point 2 has the elevation \"1047.5\" but no station; it is read "
         "as the spillway engine reads it, station 0, and a save writes \"0\".",
         "ASSURFACE table of auxiliary spillway 1: row 2 (\"1047.5    5.0       0.9       1         1.5\") has no "
-        "station; it is read as the engines read it, station 0, and a save writes \"0\"."},
+        "station; it is read as the engines read it, station 0, and a save writes \"0\".",
+        // The job's own reaches end and begin at -100, which the profile does not hold.
+        "ASSURFACE record of the job of auxiliary spillway 1: the spillway engine reads row 1, columns 21-30 "
+        "\"-100\" and row 2, columns 11-20 \"-100\", which this program does not keep as they stand; a save writes "
+        "\"0\" and \"0\"."},
        {"-                    1047.5    5.0       0.9       1         1.5       ",
         "+          0         1047.5    5.0       0.9       1         1.5       ",
         "-          -300      1046.0              1047.5    0         1048.0",
@@ -349,21 +353,29 @@ TEST(DeckRoundTrip, SurfaceRowsTheJobRewritesAreNoted) {
     const char* keyword;
     int offset;
     std::function<std::string(const std::string&)> edit;
-    const char* note;
+    DeckNotes notes;
     std::vector<std::string> savedRows;  // the first two rows of the saved surface table
   } cases[] = {
       {"surface row without its station", "ASSURFACE 1", 1,
        [](const std::string& l) { return std::string(20, ' ') + l.substr(20); },
-       "ASSURFACE table of auxiliary spillway 1: row 1 (\"1046.0    5.0       0.9       1         1.5\") differs "
-       "from point 1 of the spillway's job (ASSPRFL table); a save writes the job's station \"-300\" and elevation "
-       "\"1046.0\".",
+       {"ASSURFACE table of auxiliary spillway 1: row 1 (\"1046.0    5.0       0.9       1         1.5\") differs "
+        "from point 1 of the spillway's job (ASSPRFL table); a save writes the job's station \"-300\" and elevation "
+        "\"1046.0\"."},
        {"          -300      1046.0    5.0       0.9       1         1.5       ",
         "          -100      1047.5    5.0       0.9       1         1.5       "}},
       {"job point without station or elevation", "ASSPRFL", 1,
        [](const std::string& l) { return l.substr(0, 30) + std::string(20, ' ') + l.substr(50); },
-       "ASSURFACE table of auxiliary spillway 1: row 2 (\"-100      1047.5    5.0       0.9       1         1.5\") "
-       "has no station in the spillway's job (ASSPRFL table); a save leaves the point out, as it leaves out every "
-       "point without a station.",
+       {"ASSURFACE table of auxiliary spillway 1: row 2 (\"-100      1047.5    5.0       0.9       1         1.5\") "
+        "has no station in the spillway's job (ASSPRFL table); a save leaves the point out, as it leaves out every "
+        "point without a station.",
+        // The job's profile and reaches, read by the spillway engine with the
+        // blank point, move up a place.
+        "ASSPRFL record of the job of auxiliary spillway 1: the spillway engine reads point 2 elevation \"\", point 3 "
+        "station \"0\", point 3 elevation \"1048.0\", point 4 station \"100\" and 7 other values, which this program "
+        "does not keep as they stand; a save writes \"1048.0\", \"100\", \"1047.6\", \"250\" and others.",
+        "ASSURFACE record of the job of auxiliary spillway 1: the spillway engine reads the number of rows \"6\", row "
+        "1, columns 21-30 \"-100\", row 2, columns 11-20 \"-100\", row 2, columns 21-30 \"0\" and 13 other values, "
+        "which this program does not keep as they stand; a save writes \"5\", \"0\", \"0\", \"100\" and others."},
        {"          -300      1046.0    5.0       0.9       1         1.5       ",
         "          0         1048.0    5.0       0.9       1         1.5       "}}
   };
@@ -373,7 +385,7 @@ TEST(DeckRoundTrip, SurfaceRowsTheJobRewritesAreNoted) {
     const fs::path deck = EditedExample(dir, "EDITED.QLC", c.keyword, c.offset, c.edit);
     ASSERT_FALSE(deck.empty());
     Project p;
-    EXPECT_EQ(Open(p, deck), DeckNotes{c.note});
+    EXPECT_EQ(Open(p, deck), c.notes);
     std::string message;
     ASSERT_TRUE(SaveDeck(p, deck.string(), &message)) << message;
     const auto saved = SplitLines(readFile(deck));

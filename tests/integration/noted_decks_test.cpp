@@ -141,9 +141,9 @@ TEST(NotedDecks, SavedDecksRunAsTheOriginalsAndSaveStable) {
   const struct {
     const char* deck;
     DeckNotes notes;
-    // The spillway engine's results change with the save: the job's own
-    // reach table holds a station that its profile does not (the writer
-    // makes the reaches from the profile's points).
+    // The spillway engine's results change with the save, as the open
+    // says: the job's own reach table holds a station that its profile
+    // does not (the writer makes the reaches from the profile's points).
     bool reachesFromTheJob = false;
   } cases[] = {
       {"lowerword.QLC",
@@ -205,7 +205,10 @@ TEST(NotedDecks, SavedDecksRunAsTheOriginalsAndSaveStable) {
        {"ASSPRFL table of auxiliary spillway 1: point 2 has the elevation \"1047.5\" but no station; it is read as "
         "the spillway engine reads it, station 0, and a save writes \"0\".",
         "ASSURFACE table of auxiliary spillway 1: row 2 (\"1047.5    5.0       0.9       1         1.5\") has no "
-        "station; it is read as the engines read it, station 0, and a save writes \"0\"."},
+        "station; it is read as the engines read it, station 0, and a save writes \"0\".",
+        "ASSURFACE record of the job of auxiliary spillway 1: the spillway engine reads row 1, columns 21-30 "
+        "\"-100\" and row 2, columns 11-20 \"-100\", which this program does not keep as they stand; a save writes "
+        "\"0\" and \"0\"."},
        true},
       {"optword.QLC",
        {"OPTION: the analysis \"NONE\" (columns 41-50) is read as the engines read column 41, no breach analysis; "
