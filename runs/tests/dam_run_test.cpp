@@ -2,6 +2,7 @@
 // with fake programs.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <optional>
 
@@ -178,6 +179,14 @@ TEST_F(DamRunTest, StepOfZeroOrLessStopsBeforeAnyRun) {
   }
 }
 
+// Whether the program that wrote its process id into `pidFile` has ended
+// and been collected.
+bool EngineGone(const fs::path& pidFile) {
+  const std::string text = fs::exists(pidFile) ? readFile(pidFile) : std::string();
+  if (text.empty() || text.back() != '\n') return false;
+  return ::kill(static_cast<pid_t>(std::stol(text)), 0) != 0;
+}
+
 // Fake engines: each writes the listing <input without extension>.OUT.
 struct FakeEngineTest : DamRunTest {
   fs::path programs;
@@ -256,11 +265,14 @@ TEST_F(DamRunTest, FatalErrorTextNamesTheDeckTheReportAndItsReason) {
 // before the run's poll hears of the cancel. That is the cancel, said by
 // the caller, not "Unable to run QueldaSim".
 TEST_F(FakeEngineTest, AnEngineEndedByTheCancelsSignalIsACancel) {
+  // The engine notes its process id and ends of SIGINT; the run is being
+  // cancelled from the moment the engine is gone (collected), as when the
+  // same Ctrl-C reaches both.
   const fs::path marker = dir.path / "interrupted";
-  Engine("touch '" + marker.string() + "'\nkill -INT $$\nexec sleep 60");
+  Engine("echo $$ > '" + marker.string() + "'\nkill -INT $$\nexec sleep 60");
   const std::string path = Write("EXAMPLE.QLC", ExampleWith("HYD       100-YR    0.25      0.0       0C"));
   ScriptedContext c(project, programs);
-  c.keepGoing = [&] { return !fs::exists(marker); };
+  c.keepGoing = [&] { return !EngineGone(marker); };
   EXPECT_EQ(RunDamSimulation(c, path, false), DamRunEnd::Cancelled);
   EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
   // Without a cancel the same end is a failure, and says so.

@@ -765,7 +765,7 @@ TEST_F(SideBySideTest, AnInterruptThatReachesTheEnginesIsACancelAndLeavesNoGraph
   WriteProgram(programs, "MarloSim",
                "name=$(basename \"${1%.*}\")\n"
                "for k in 1 2 4 5 6; do echo run >> \"$name.DG$k\"; done\n"
-               "if [ \"$name\" = X1_0 ]; then touch '" + marker.string() + "'; kill -INT $$; fi\n"
+               "if [ \"$name\" = X1_0 ]; then echo $$ > '" + marker.string() + "'; kill -INT $$; fi\n"
                "exec sleep 60\n");
   fs::copy_file(fs::path(QUELDA_TEST_DATA) / "sampling" / "SAMPLED.AS1", folder / "X.AS1");
   project.summaryRunNames = {"EARLIER"};
@@ -773,7 +773,12 @@ TEST_F(SideBySideTest, AnInterruptThatReachesTheEnginesIsACancelAndLeavesNoGraph
   project.summaryRunCount = 1;
   ScriptedContext c(project, programs);
   c.jobs = 2;
-  c.keepGoing = [&] { return !fs::exists(marker); };
+  // Cancelled from the moment the first engine is gone (collected), as when
+  // the same Ctrl-C reaches the run and the engines.
+  c.keepGoing = [&] {
+    const std::string text = fs::exists(marker) ? readFile(marker) : std::string();
+    return text.empty() || text.back() != '\n' || ::kill(static_cast<pid_t>(std::stol(text)), 0) == 0;
+  };
   EXPECT_EQ(RunSpillwayPhase(c, run, true), RunEnd::Cancelled);
   EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
   EXPECT_EQ(project.summaryRunNames, (std::vector<std::string>{"EARLIER"}));
