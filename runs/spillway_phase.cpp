@@ -61,10 +61,9 @@ std::string spillway_messages::ProgramNotRunText(const fs::path& program, const 
                                                  const ProcessResult& result) {
   std::string text = "Unable to run " + program.filename().string();
   if (!args.empty()) text += " on " + args.front();
-  std::error_code ec;
   if (result.end == ProcessResult::End::Signalled)
     text += ": it was ended by signal " + std::to_string(result.code);
-  else if (!fs::exists(program, ec))
+  else if (!FindFileNoCase(program))
     text += ": " + program.string() + " does not exist";
   else
     text += ": " + program.string() + " cannot be started";
@@ -386,8 +385,10 @@ RunEnd RunAuxSpillwayAnalysis(RunContext& c, const DeckRun& run, const std::stri
   const RunEnd end = RunTasksInOrder(c, one, 1);
   // A job stopped midway leaves its graph-data files beside it too, not in
   // the project folder.
-  if (end != RunEnd::Done && !jobPath.empty())
-    MoveGraphFiles(c.project().projectFolder, fs::path(jobPath).stem().string(), fs::path(jobPath).parent_path().string());
+  if (end != RunEnd::Done && !jobPath.empty()) {
+    const fs::path job(jobPath);
+    MoveGraphFiles(c.project().projectFolder, job.stem().string(), job.parent_path().string());
+  }
   return end;
 }
 

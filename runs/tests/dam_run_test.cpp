@@ -211,8 +211,9 @@ TEST_F(FakeEngineTest, ListingsWithoutARoutingTableStopTheRun) {
     EXPECT_EQ(RunDamSimulation(c, path, false), DamRunEnd::Stopped);
     ASSERT_EQ(c.started.size(), 1u);
     const std::string report = fs::path(c.started[0]).replace_extension(".OUT").string();
-    EXPECT_EQ(c.Texts(), (std::vector<std::string>{std::string(kFatalError) + "\nDeck: " + path + "\nReport: " + report +
-                                                   "\nFatal Error -- No Outflow Hydrograph -- Processing Stopped."}));
+    const std::string want = std::string(kFatalError) + "\nDeck: " + path + "\nReport: " + report +
+                             "\nFatal Error -- No Outflow Hydrograph -- Processing Stopped.";
+    EXPECT_EQ(c.Texts(), (std::vector<std::string>{want}));
   }
   // A routing table with a title and no rows would give zeros that pass.
   Engine("printf '   Hydrograph Routing\\r\\n  (hrs)\\r\\n\\r\\n' > \"${1%.*}.OUT\"");

@@ -109,7 +109,8 @@ TEST(RunTool, ADamagedRunIndexIsNamedWithItsLine) {
     bool whole;        // the whole line, else its beginning
   };
   const Case cases[] = {
-      {"a field count that is no number", "0\r\nabc\r\n", " line 2: field count \"abc\" of list 1 is not 0 to 50", true},
+      {"a field count that is no number", "0\r\nabc\r\n", " line 2: field count \"abc\" of list 1 is not 0 to 50",
+       true},
       {"a field number out of range", "1\r\n0\r\n2\r\n3\r\n77\r\n",
        " line 5: field number \"77\" of list 1 is not 0 to 49", true},
       // The reader's reason ends at the first NUL byte.

@@ -10,9 +10,10 @@
 // (what was wrong, then the usage line, on the standard error; --help prints
 // the usage line on the standard output, status 0). A run index SUMMARY.IDE
 // that cannot be read is named with the line it stopped at; text that is
-// not printable is shown escaped (\xNN), never echoed raw to the terminal. A spillway job that produced no summary, sampled or not, fails
-// the run once it has written all it can (the interactive program enters
-// such a run): status 1, and the run is not entered in the index.
+// not printable is shown escaped (\xNN), never echoed raw to the terminal.
+// A spillway job that produced no summary, sampled or not, fails the run
+// once it has written all it can (the interactive program enters such a
+// run): status 1, and the run is not entered in the index.
 // SIGINT and SIGTERM cancel the run: the programs it started are stopped and
 // collected ("The run was cancelled."; a program the signal reached too is
 // part of the cancel), then the tool ends by that signal.
@@ -82,7 +83,7 @@ int LineOfQuotedItem(const std::filesystem::path& index, const std::string& erro
   const auto close = open == std::string::npos ? std::string::npos : error.find('"', open + 1);
   if (close == std::string::npos) return 0;
   const std::string item = error.substr(open + 1, close - open - 1);
-  std::ifstream in(index, std::ios::binary);
+  std::ifstream in(OpenablePath(index.string()), std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   int number = 0;

@@ -216,8 +216,8 @@ TEST(DeckResave, RefusesASaveOverItsOwnJobFile) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     const std::string first = r.err.substr(0, r.err.find('\n'));
-    EXPECT_EQ(first.rfind("deck_resave: --save-as " + target.toStdString() + ": The deck cannot be saved as " + name, 0), 0u)
-        << r.err;
+    const std::string said = "deck_resave: --save-as " + target.toStdString() + ": The deck cannot be saved as " + name;
+    EXPECT_EQ(first.rfind(said, 0), 0u) << r.err;
     EXPECT_NE(r.err.find("\nusage: deck_resave"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_empty(out));
     EXPECT_TRUE(Snapshot(folder) == before) << "the folder changed";
