@@ -35,8 +35,9 @@ bool IsSameFile(const QString& a, const QString& b) {
 }
 
 // Asks for a deck path to write: a name typed without a folder lands in the
-// dialog's folder (the project's); a name with "_" is refused and the same
-// dialog comes again; an existing file is replaced only after Yes, except
+// dialog's folder (the project's); a name with "_", or one that its own job
+// file would overwrite (DeckSaveClash), is refused and the same dialog comes
+// again; an existing file is replaced only after Yes, except
 // `replaceFreely` (the current deck, which the save-first dialogs replace
 // without asking).
 Choice ChooseDeckToWrite(QWidget* parent, const FileRequest& request, QString* path,
@@ -48,6 +49,11 @@ Choice ChooseDeckToWrite(QWidget* parent, const FileRequest& request, QString* p
     if (!DeckNameAllowed(chosen)) {
       ShowMessage(parent, MsgIcon::Critical, "Save As...",
                   "Filenames cannot contain an underscore, _ , please enter a different filename.");
+      continue;
+    }
+    // A deck its own job file would replace or remove: another name.
+    if (const std::string clash = DeckSaveClash(Std(chosen)); !clash.empty()) {
+      ShowMessage(parent, MsgIcon::Critical, "Save As...", Q(clash));
       continue;
     }
     if (QFileInfo::exists(chosen) && !IsSameFile(chosen, replaceFreely)) {

@@ -14,7 +14,9 @@
 // - The dialogs of a deck to write propose the current deck by its bare
 //   name in its own folder, or "Quelda.QLC" in the project folder; a name
 //   chosen without a folder lands in the folder shown.
-// - Deck names: no "_" in the file's own name (its folders may hold one); a
+// - Deck names: no "_" in the file's own name (its folders may hold one),
+//   no name ending ".AS1" to ".AS3", any case (DeckSaveClash: the deck's
+//   own job file would replace it; the dialog comes again); a
 //   file that exists is replaced only after the user agreed, except that
 //   the save-first dialog replaces the current deck without asking.
 // - After New File and Open File the Project Information screen is shown

@@ -39,13 +39,25 @@ bool WriteInputRecords(Project& project, const std::string& targetPath,
 // <filePath without extension>.AS<n>. Every file is written to a temporary
 // file and renamed over the target only when complete; job files of
 // spillways not written are removed. Returns false with *message
-// "Unable to generate spillway analysis input file" on any failure.
+// "Unable to generate spillway analysis input file" on any failure, and with
+// the reason of DeckSaveClash, writing nothing, for a path the save would
+// overwrite with its own job.
 bool WriteInputFile(Project& project, const std::string& filePath, std::string* message = nullptr);
+
+// Why a deck cannot be saved at `deckPath`, or empty when it can: a deck
+// whose name ends ".AS1" to ".AS3" (any letter case) is itself one of the
+// job file names its save writes or removes (<deckPath without extension>
+// .AS<n>), so the save would replace or delete the deck it just wrote. The
+// case does not matter: the program finds its files whatever their case,
+// and on a file system that ignores case the two names are one file. Such a
+// deck still opens; only the save to that name is refused.
+std::string DeckSaveClash(const std::string& deckPath);
 
 // A save as the file commands make it: WriteInputRecords then WriteInputFile
 // for `path` (the jobs refer to `path`). On success dataChanged is cleared;
 // on failure nothing was written, dataChanged stays as it was and *message
-// says why (the caller shows it).
+// says why (the caller shows it). A path DeckSaveClash refuses is refused
+// before anything is built (the build marks the dam report).
 bool SaveDeck(Project& project, const std::string& path, std::string* message = nullptr);
 
 // What the reader took otherwise than it stood in the deck, one note a

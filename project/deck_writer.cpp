@@ -386,8 +386,25 @@ std::string JobFilePath(const std::string& deckPath, int n) {
   return StripExtension(deckPath) + ".AS" + std::to_string(n);
 }
 
+std::string DeckSaveClash(const std::string& deckPath) {
+  const std::string name = std::filesystem::path(TrimBlanks(deckPath)).filename().string();
+  for (int n = 1; n <= 3; ++n) {
+    const std::string job = JobFilePath(deckPath, n);
+    if (ToUpperAscii(job) != ToUpperAscii(TrimBlanks(deckPath))) continue;
+    return "The deck cannot be saved as " + name + ": its spillway job " + std::to_string(n) +
+           " is saved beside it as " + std::filesystem::path(job).filename().string() +
+           ", which would replace or remove the deck. Choose a name that does not end in .AS1, .AS2 or .AS3 "
+           "(such as one ending in .QLC).";
+  }
+  return {};
+}
+
 bool WriteInputFile(Project& p, const std::string& filePath, std::string* message) {
   const char* kFailure = "Unable to generate spillway analysis input file";
+  if (std::string clash = DeckSaveClash(filePath); !clash.empty()) {
+    if (message) *message = std::move(clash);
+    return false;
+  }
   QByteArray deck;
   QByteArray jobs[3];
   bool written[3] = {false, false, false};
@@ -430,6 +447,11 @@ bool WriteInputFile(Project& p, const std::string& filePath, std::string* messag
 }
 
 bool SaveDeck(Project& p, const std::string& path, std::string* message) {
+  // Refused before the build, which already marks the dam report.
+  if (std::string clash = DeckSaveClash(path); !clash.empty()) {
+    if (message) *message = std::move(clash);
+    return false;
+  }
   if (!WriteInputRecords(p, path, path, {}, message)) return false;
   if (!WriteInputFile(p, path, message)) return false;
   p.dataChanged = 0;

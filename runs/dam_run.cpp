@@ -256,12 +256,12 @@ class DamRun {
   DamRunEnd Single(const std::string& input) {
     const DamRunEnd end = Engine(input);
     if (end != DamRunEnd::Ran) return end;
-    if (!ReadRoutingMaxima(base_ + ".OUT").hasTable) return Fatal();
+    if (!ReadRoutingMaxima(base_ + ".OUT").hasTable) return Fatal(base_ + ".OUT");
     return DamRunEnd::Ran;
   }
 
-  DamRunEnd Fatal() {
-    c_.Message(RunIcon::Exclamation, kProgramTitle, kFatalError);
+  DamRunEnd Fatal(const std::string& report) {
+    c_.Message(RunIcon::Exclamation, kProgramTitle, FatalErrorText(deck_, report));
     return DamRunEnd::Stopped;
   }
 
@@ -360,7 +360,7 @@ class DamRun {
           if (!TrimBlanks(summary.items[k]).empty()) zmin = std::min(zmin, SafeCDbl(TrimBlanks(summary.items[k])));
       }
       const RoutingMaxima m = ReadRoutingMaxima(passBase + ".OUT");
-      if (m.fatal || !m.hasTable) return Fatal();
+      if (m.fatal || !m.hasTable) return Fatal(passBase + ".OUT");
 
       const double p = m.q > 0.001 ? std::fabs(m.q - qp) * 100 / m.q : 0;
       const bool flowChanged = m.q > 0.001 && d.t0 > 0 && p > d.t0;
@@ -404,6 +404,29 @@ class DamRun {
 };
 
 }  // namespace
+
+std::string dam_run_messages::FatalErrorText(const std::string& deck, const std::string& report) {
+  const auto printable = [](std::string text) {
+    for (char& c : text)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return text;
+  };
+  std::string text = std::string(kFatalError) + "\nDeck: " + printable(deck) + "\nReport: " + printable(report);
+  std::ifstream in(OpenablePath(report), std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  std::string reason;
+  for (const std::string& line : SplitLines(content.str())) {
+    const std::string trimmed = TrimBlanks(line);
+    if (trimmed.rfind("Reason--", 0) == 0) {
+      reason = trimmed;
+      break;
+    }
+    if (reason.empty() && trimmed.rfind("Fatal Error", 0) == 0) reason = trimmed;
+  }
+  if (!reason.empty()) text += "\n" + printable(reason);
+  return text;
+}
 
 std::string HydrographNumberText(double value) {
   std::string text = PlainDecimal(value);

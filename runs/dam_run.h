@@ -43,6 +43,16 @@ inline constexpr const char* kFatalError = "Fatal Error. Check for errors and wa
 inline constexpr const char* kFailedToConverge = "Failed to converge.";
 inline constexpr const char* kComputationError = "Computation Error: ";
 inline constexpr const char* kStepNotPositive = "the desired time step must be greater than 0";
+// The message of a dam run that stopped on its report: kFatalError, then
+// the deck, the report read and, when the report gives one, its reason (the
+// first line beginning "Reason--", else the first beginning "Fatal Error"),
+// each on a line of its own:
+//   Fatal Error. Check for errors and warnings in the .OUT file.
+//   Deck: /p/X.QLC
+//   Report: /p/X.OUT
+//   Reason--Invalid control word.
+// Characters that are no printable text are shown as "?".
+std::string FatalErrorText(const std::string& deck, const std::string& report);
 }  // namespace dam_run_messages
 
 // Runs the dam engine for `deck` with working directory projectFolder.
@@ -51,8 +61,8 @@ inline constexpr const char* kStepNotPositive = "the desired time step must be g
 // - the engine does not start or ends on a signal: "Unable to run QueldaSim
 //   on <input>." ("Error");
 // - a listing without a routing table, or a refinement pass whose listing
-//   reaches a "Fatal Error" line first: "Fatal Error. Check for errors and
-//   warnings in the .OUT file.";
+//   reaches a "Fatal Error" line first: FatalErrorText (the deck, that
+//   listing and its reason);
 // - ten passes without convergence: "Failed to converge.";
 // - a listing that cannot be read, a step of 0 or less where one is needed,
 //   more than 32767 points, a derived hydrograph number that does not fit

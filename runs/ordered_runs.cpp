@@ -90,6 +90,14 @@ RunEnd RunTasksInOrder(RunContext& c, const std::vector<std::unique_ptr<OrderedT
       if (!tasks[k]->Running()) continue;
       tasks[k]->Advance();
       if (!failure && tasks[k]->Failed()) {
+        // A program ended by a signal while the run is being cancelled (a
+        // Ctrl-C in a terminal reaches every program of the process group)
+        // is part of the cancel, not a failure to report.
+        if (!result && !c.Poll()) {
+          result = RunEnd::Cancelled;
+          stopFrom(turn);
+          break;
+        }
         // The samples after it would not have run one at a time.
         failure = true;
         stopFrom(k + 1);

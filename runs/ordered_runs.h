@@ -10,7 +10,10 @@
 //   least one at a time).
 // - A task that fails (a program that could not start, or one ended by a
 //   signal) stops the run at its turn: no later task begins; later tasks
-//   already running are stopped at once; earlier ones still finish.
+//   already running are stopped at once; earlier ones still finish. The
+//   context is polled at once when a program of a task fails: a failure
+//   during a cancel (a Ctrl-C reaches every program of the terminal's
+//   process group) is the cancel.
 // - The context's Poll is called about every 50 ms while programs run; a
 //   cancel stops every running program (SIGTERM, SIGKILL 2 s later) and
 //   waits for all of them; no task after the cancel gets its turn.

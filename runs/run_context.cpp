@@ -9,7 +9,12 @@ std::filesystem::path RunContext::InstallDir() const { return project_.installDi
 
 ProcessResult RunContext::Run(const std::string& program, const std::vector<std::string>& args,
                               const std::string& workingDir) {
-  return RunProgram((InstallDir() / program).string(), args, workingDir, [this] { return Poll(); });
+  ProcessResult r = RunProgram((InstallDir() / program).string(), args, workingDir, [this] { return Poll(); });
+  // A Ctrl-C in a terminal reaches the whole process group: the program may
+  // end of it before the poll has heard of the cancel. Ended by a signal
+  // while the run is being cancelled, it was cancelled, not broken.
+  if (r.end == ProcessResult::End::Signalled && !Poll()) r.end = ProcessResult::End::Cancelled;
+  return r;
 }
 
 namespace {

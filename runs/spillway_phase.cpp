@@ -57,6 +57,19 @@ std::optional<std::string> spillway_messages::FirstEngineError(const std::string
   return std::nullopt;
 }
 
+std::string spillway_messages::ProgramNotRunText(const fs::path& program, const std::vector<std::string>& args,
+                                                 const ProcessResult& result) {
+  std::string text = "Unable to run " + program.filename().string();
+  if (!args.empty()) text += " on " + args.front();
+  if (result.end == ProcessResult::End::Signalled)
+    text += ": it was ended by signal " + std::to_string(result.code);
+  else if (!FindFileNoCase(program))
+    text += ": " + program.string() + " does not exist";
+  else
+    text += ": " + program.string() + " cannot be started";
+  return text + ".";
+}
+
 std::string spillway_messages::NoSampleSummary(int spillway) {
   return "No sample of auxiliary spillway " + std::to_string(spillway) +
          " produced a summary: the run is not entered in the run index.";
@@ -369,7 +382,14 @@ void MoveGraphFiles(const std::string& from, const std::string& name, const std:
 RunEnd RunAuxSpillwayAnalysis(RunContext& c, const DeckRun& run, const std::string& jobPath, int spillway) {
   std::vector<std::unique_ptr<OrderedTask>> one;
   one.push_back(std::make_unique<SampleRun>(c, run, jobPath, spillway));
-  return RunTasksInOrder(c, one, 1);
+  const RunEnd end = RunTasksInOrder(c, one, 1);
+  // A job stopped midway leaves its graph-data files beside it too, not in
+  // the project folder.
+  if (end != RunEnd::Done && !jobPath.empty()) {
+    const fs::path job(jobPath);
+    MoveGraphFiles(c.project().projectFolder, job.stem().string(), job.parent_path().string());
+  }
+  return end;
 }
 
 RunEnd RunSpillwayPhase(RunContext& c, const DeckRun& run, bool displayProgress) {
@@ -382,7 +402,14 @@ RunEnd RunSpillwayPhase(RunContext& c, const DeckRun& run, bool displayProgress)
   };
 
   const ProgramRunner runner = [&c](const std::string& program, const std::vector<std::string>& args,
-                                    const std::string& workingDir) { return c.Run(program, args, workingDir); };
+                                    const std::string& workingDir) {
+    const ProcessResult r = c.Run(program, args, workingDir);
+    // The sampling says only that no samples came: what kept the program
+    // from giving them is said first.
+    if (r.end == ProcessResult::End::NotStarted || r.end == ProcessResult::End::Signalled)
+      c.Message(RunIcon::Critical, "Error", ProgramNotRunText(c.InstallDir() / program, args, r));
+    return r;
+  };
   const SamplingReporter reporter = [&c](const SamplingMessage& m) { c.Message(IconOf(m.icon), m.title, m.text); };
   // Each sample's job is refreshed from the same dam listing: it is read
   // once for each spillway it routes.
@@ -422,7 +449,13 @@ RunEnd RunSpillwayPhase(RunContext& c, const DeckRun& run, bool displayProgress)
         MoveGraphFiles(p.projectFolder, sampleNames[i], runFolder);
         if (displayProgress) SetProgressOf(c, static_cast<int>(i) + 1, samples.sampleCount);
       });
-      if (end != RunEnd::Done) return restore(end);
+      if (end != RunEnd::Done) {
+        // The samples whose turn did not come (a cancel, a failure) leave
+        // their graph-data files in the run folder too: an interrupted run
+        // leaves none of them in the project folder.
+        for (const std::string& name : sampleNames) MoveGraphFiles(p.projectFolder, name, runFolder);
+        return restore(end);
+      }
       // A sampled spillway none of whose samples gave a result: the run
       // produced nothing to summarise and must not look done. (A single job
       // without a summary, a spillway the flood never reaches, stays a run.)

@@ -33,7 +33,8 @@
 // Progress (range 0-8 of the run): after sample i, i when there are at most
 // 8 samples, else i * 8 / samples; n + 4 after spillway n.
 // A cancel stops every engine at once and waits for them: outputs written
-// so far stay, the run summaries are as they were before the phase. An
+// so far stay (the graph-data files of every sample begun are moved into
+// the run folder), the run summaries are as they were before the phase. An
 // engine that cannot start or is ended by a signal fails the run at its
 // sample's turn ("Unable to run MarloSim on <job>."): later samples are not
 // started, and those already running are stopped.
@@ -43,8 +44,12 @@
 // entered at its turn in RunContext::jobsWithoutSummary.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "common/process.h"
 
 #include "runs/run_driver.h"
 
@@ -73,6 +78,12 @@ std::string NoSummary(const std::string& name, const std::optional<std::string>&
 // blank line or the next message), each trimmed, joined by a blank. None
 // when the report holds no error or cannot be read.
 std::optional<std::string> FirstEngineError(const std::string& reportPath);
+// A program of the phase run to its end (the sampler) that could not
+// start or was ended by a signal: "Unable to run SorrelLHS on <first
+// argument>: <program path> does not exist." (or "cannot be started", or
+// ": it was ended by signal <n>"). Said before what the phase makes of it.
+std::string ProgramNotRunText(const std::filesystem::path& program, const std::vector<std::string>& args,
+                              const ProcessResult& result);
 // A sampled spillway without a single sample's summary: the run fails.
 std::string NoSampleSummary(int spillway);
 }  // namespace spillway_messages

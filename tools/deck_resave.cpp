@@ -4,18 +4,22 @@
 // and its job files are copied into a temporary folder first and only the
 // copies are opened and saved: the deck, its jobs and its folder are left as
 // they were. Prints one line:
-//   refused <reason>   the reader did not take the deck, or the file holds
-//                      no deck record (nothing written)
+//   refused <reason>   the reader did not take the deck, the file holds no
+//                      deck record, or its name is one a save refuses (a
+//                      name ending .AS1-.AS3, DeckSaveClash); nothing written
 //   failed <reason>    a save failed
 //   stable             the second save gave the bytes of the first
 //   drift <line>       it did not; the first line that differs
 // MODIFIED records (the time a save marked the dam report) are not compared.
+// Then each note of the open (what the reader took otherwise than it stood,
+// which the save rewrites) on a line of its own, "note <text>".
 // --save-as <path>: the first save is also made to <path> (the deck, its job
 // files <path without extension>.AS<n> beside it and, for a .QLC name, the
 // dam report marked out of date), for a script to look at what a save writes.
 // Exit status 0 for refused and stable, 1 for failed and drift, 2 on a usage
-// error (the usage line on the standard error; --help prints it on the
-// standard output with status 0).
+// error (what was wrong, then the usage line, on the standard error; --help
+// prints the usage line on the standard output with status 0). A --save-as
+// path a save refuses is a usage error.
 #include <stdlib.h>
 
 #include <filesystem>
@@ -71,18 +75,24 @@ bool HoldsDeckRecord(const fs::path& deck) {
 }
 
 // One open and save; empty when it went through, else what to print. The
-// deck is read from `from` and saved to each of `to`.
-std::string OpenAndSave(const fs::path& from, const std::vector<fs::path>& to) {
+// deck is read from `from` and saved to each of `to`; the notes of the read
+// go to *notes when given.
+std::string OpenAndSave(const fs::path& from, const std::vector<fs::path>& to, DeckNotes* notes = nullptr) {
   Project p;
   InitializeDataModel(p, fs::path("no-install"));
   UnloadInputScreens(p);
   ResetProjectData(p);
   try {
-    ReadInputFile(p, from.string());
+    const DeckNotes read = ReadInputFile(p, from.string());
+    if (notes) *notes = read;
   } catch (const std::exception& e) {
     return std::string("refused ") + e.what();
   }
   if (!HoldsDeckRecord(from)) return "refused The file holds no deck record";
+  // The program refuses to save a deck under this name: there is nothing to
+  // compare.
+  for (const fs::path& target : to)
+    if (const std::string clash = DeckSaveClash(target.string()); !clash.empty()) return "refused " + clash;
   for (const fs::path& target : to) {
     p.currentInputFile = target.string();
     std::string message;
@@ -116,6 +126,16 @@ bool WritableCopy(const fs::path& from, const fs::path& to) {
   return !ec;
 }
 
+// The notes of the open, one a line after the status line: what a save of
+// the deck leaves out or rewrites, for a script to see.
+void PrintNotes(const DeckNotes& notes) {
+  for (std::string note : notes) {
+    for (char& c : note)
+      if (c == '\r' || c == '\n') c = ' ';
+    std::cout << "note " << note << "\n";
+  }
+}
+
 int Resave(const fs::path& deck, const fs::path& saveAs) {
   const WorkFolder work;
   // The copy keeps the deck's name: a save writes the name into the jobs'
@@ -128,8 +148,10 @@ int Resave(const fs::path& deck, const fs::path& saveAs) {
     if (copy != deck) WritableCopy(JobFilePath(deck.string(), n), JobFilePath(copy.string(), n));
   std::vector<fs::path> firstSaves = {work.path / deck.filename()};
   if (!saveAs.empty()) firstSaves.push_back(saveAs);
-  if (const std::string r = OpenAndSave(copy, firstSaves); !r.empty()) {
+  DeckNotes notes;
+  if (const std::string r = OpenAndSave(copy, firstSaves, &notes); !r.empty()) {
     std::cout << r << "\n";
+    PrintNotes(notes);
     return r.rfind("refused", 0) == 0 ? 0 : 1;
   }
   copy = firstSaves.front();
@@ -137,6 +159,7 @@ int Resave(const fs::path& deck, const fs::path& saveAs) {
   if (const std::string r = OpenAndSave(copy, {copy}); !r.empty()) {
     // The first save wrote a deck the reader refuses: that is drift too.
     std::cout << (r.rfind("refused", 0) == 0 ? "drift the first save is refused: " + r.substr(8) : r) << "\n";
+    PrintNotes(notes);
     return 1;
   }
   const auto second = SavedLines(copy);
@@ -145,10 +168,12 @@ int Resave(const fs::path& deck, const fs::path& saveAs) {
     const std::string b = i < second.size() ? second[i] : "<none>";
     if (a != b) {
       std::cout << "drift line " << i + 1 << ": \"" << a << "\" became \"" << b << "\"\n";
+      PrintNotes(notes);
       return 1;
     }
   }
   std::cout << "stable\n";
+  PrintNotes(notes);
   return 0;
 }
 
@@ -160,19 +185,39 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
+  // A usage error says what was wrong, then the usage line.
+  const auto usageError = [](const std::string& why) {
+    std::cerr << "deck_resave: " << why << "\n" << kUsage;
+    return 2;
+  };
   std::string deck, saveAs;
+  bool saveAsGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--save-as" && i + 1 < args.size() && saveAs.empty() && !args[i + 1].empty())
+    const std::string& a = args[i];
+    if (a == "--save-as") {
+      if (saveAsGiven) return usageError("--save-as given twice");
+      if (i + 1 >= args.size() || args[i + 1].empty()) return usageError("--save-as without its path");
       saveAs = args[++i];
-    else if (args[i].rfind("--", 0) != 0 && deck.empty() && !args[i].empty())
-      deck = args[i];
-    else
-      deck.clear(), i = args.size();
+      saveAsGiven = true;
+    } else if (a.rfind("--", 0) == 0) {
+      return usageError("unknown option " + a);
+    } else if (a.empty()) {
+      return usageError("an empty deck name");
+    } else if (!deck.empty()) {
+      return usageError("one deck only: " + deck + " and " + a);
+    } else {
+      deck = a;
+    }
   }
   if (deck.empty()) {
-    std::cerr << kUsage;
-    return 2;
+    if (args.empty()) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    return usageError("no deck given");
   }
+  if (const std::string clash = DeckSaveClash(saveAs); saveAsGiven && !clash.empty())
+    return usageError("--save-as " + saveAs + ": " + clash);
   try {
     return Resave(fs::absolute(deck), saveAs.empty() ? fs::path() : fs::absolute(saveAs));
   } catch (const std::exception& e) {

@@ -22,17 +22,20 @@
 // four corners from the low to the high edge of the breach table's row),
 // or for an internal-erosion run "section" (the row's 15 section points).
 // A run without headcut rows prints the page's title ("title No Headcut
-// Formed"); a frame that is no row of the run is a usage error. --png draws
+// Formed") at frame 0; a frame that is no row of the run (any frame but 0
+// of a run without rows) is a usage error. --png draws
 // the two panels, the section above the plan (the title on the upper one
 // when the page shows only its title).
 //
 // --window spillway draws graphs 12-16 as the spillway graph window opened
 // on the job shows its tab (its legend panel over the geology and erosion
-// graphs); every other graph as a result window opened on a spillway run.
+// graphs); that window has no other graph: any other is a usage error.
 // --png saves the picture of every graph drawn, a titled or empty canvas
-// too.
+// too, in the format its name's extension names; an extension the tool
+// cannot write is a usage error.
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QPainter>
 #include <QString>
 #include <cstdio>
@@ -125,6 +128,10 @@ struct HeadcutPanels {
 
 int HeadcutAdvance(ResultGraphModel& model, int row, const QString& png) {
   const AnimationFrameLines f = HeadcutFrameLines(model.outFileName, model.internalErosion, row);
+  // Without rows the page shows its title, as the window opens it: frame 0
+  // and no other.
+  if (!f.title.isEmpty() && row != 0)
+    return Usage(QStringLiteral("no frame %1: the run has no headcut rows (%2)").arg(row).arg(f.title));
   if (!f.title.isEmpty()) {
     std::printf("title %s\n", qPrintable(f.title));
     // The page as the window shows it then: the title on the upper panel.
@@ -276,6 +283,10 @@ int main(int argc, char** argv) {
   if (graph < 0) return Usage(QStringLiteral("--graph is missing"));
   if (frameGiven && graph != kHeadcutAdvanceGraph)
     return Usage(QStringLiteral("--frame belongs to graph %1").arg(kHeadcutAdvanceGraph));
+  // The spillway graph window shows graphs 12-16 (and its rating, which has
+  // no number) and nothing else.
+  if (window == "spillway" && !SpillwayTabOf(graph))
+    return Usage(QStringLiteral("--graph %1: the spillway window shows graphs 12 to 16 only").arg(graph));
   for (const auto& [option, path] : {std::pair{"--deck", deck}, std::pair{"--job", job}}) {
     if (path.isEmpty()) continue;
     if (const QString why = MissingInput(option, path); !why.isEmpty()) {
@@ -285,6 +296,16 @@ int main(int argc, char** argv) {
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  // The picture's format comes from its name: one the tool cannot write is
+  // said before anything is drawn (the formats are known once the
+  // application has loaded its image plugins).
+  if (!png.isEmpty()) {
+    const QByteArray suffix = QFileInfo(png).suffix().toLower().toLatin1();
+    if (!QImageWriter::supportedImageFormats().contains(suffix))
+      return Usage(QStringLiteral("--png %1: unknown picture format \"%2\" (the name's extension gives the format, "
+                                  "such as .png, .bmp or .jpg)")
+                       .arg(png, QString::fromLatin1(suffix)));
+  }
   RegisterDamGraphs();
   RegisterSpillwayGraphs();
   // The colours and line types the program starts with.
@@ -297,7 +318,7 @@ int main(int argc, char** argv) {
   model.openFileName = job;
   model.spillwayMode = window == "spillway";
   model.internalErosion = InternalRun(deck);
-  if (graph == kHeadcutAdvanceGraph && !model.spillwayMode) return HeadcutAdvance(model, frameRow, png);
+  if (graph == kHeadcutAdvanceGraph) return HeadcutAdvance(model, frameRow, png);
 
   const auto tab = SpillwayTabOf(graph);
   const Drawing d = model.spillwayMode && tab ? SpillwayWindowGraph(job, deck, *tab) : ResultWindowGraph(model, graph);

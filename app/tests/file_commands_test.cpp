@@ -166,6 +166,73 @@ TEST_F(FileCommands, UnderscoreInTheNameAskedAgainInAFolderAccepted) {
   EXPECT_EQ(f.newFileActive, -1);
 }
 
+// A name its own job file would overwrite or remove (any case) is refused
+// as "_" is: the same dialog comes again, nothing is written; the save-first
+// dialog refuses it too. A deck stored under such a name opens.
+TEST_F(FileCommands, ADeckNamedLikeItsOwnJobFileIsAskedAgain) {
+  Frame f;
+  Open(f, "A");
+  // The example analyses spillway 1: job 1 would overwrite X.AS1; job files
+  // 2 and 3 would be removed, the deck with them.
+  const QString deck = dir + "/EXAMPLE.QLC";
+  ASSERT_TRUE(QFile::copy(QUELDA_SOURCE_DIR "/examples/Example/EXAMPLE.QLC", deck));
+  QFile::setPermissions(deck, QFile::ReadOwner | QFile::WriteOwner);
+  Choose(deck);
+  OpenFile(f, f.Home());
+  ASSERT_EQ(f.project().currentInputFile, deck.toStdString());
+  Project& p = f.project();
+  const auto files = [&] { return QDir(dir).entryList(QDir::Files, QDir::Name); };
+  const QStringList before = files();
+  int k = 0;
+  for (const QString name : {"X.AS2", "X.AS1", "x.as3", "X.As2"}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString good = dir + QStringLiteral("/GOOD%1.QLC").arg(++k);
+    messages.clear();
+    requests.clear();
+    f.newFileActive = -1;
+    Choose(dir + "/" + name);
+    Choose(good);
+    EXPECT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QString::fromStdString(DeckSaveClash((dir + "/" + name).toStdString())));
+    EXPECT_EQ(messages[0].title, QString("Save As..."));
+    EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_EQ(p.currentInputFile, good.toStdString());
+    QStringList saved = before;
+    for (int g = 1; g <= k; ++g)
+      saved << QStringLiteral("GOOD%1.AS1").arg(g) << QStringLiteral("GOOD%1.OUT").arg(g)
+            << QStringLiteral("GOOD%1.QLC").arg(g);
+    saved.sort();
+    EXPECT_EQ(files(), saved);
+  }
+  // The save-first dialog of Open File: refused, then cancelled; nothing
+  // written, the edit kept.
+  p.inputs.SetText(kProjectId, "Edited");
+  messages.clear();
+  answers = {QMessageBox::Yes};
+  const QStringList now = files();
+  Choose(dir + "/Y.AS1");
+  Cancel();
+  OpenFile(f, f.Home());
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].text, QString::fromStdString(DeckSaveClash((dir + "/Y.AS1").toStdString())));
+  EXPECT_EQ(files(), now);
+  EXPECT_EQ(Id(f), "Edited");
+
+  // A deck stored as STORED.AS2 opens (its save under that name would be
+  // refused, Save As elsewhere works).
+  const QString stored = dir + "/STORED.AS2";
+  ASSERT_TRUE(QFile::copy(deck, stored));
+  p.dataChanged = 0;
+  messages.clear();
+  Choose(stored);
+  OpenFile(f, f.Home());
+  for (const auto& m : messages) EXPECT_NE(m.title, QString("Error Message")) << m.text.toStdString();
+  EXPECT_EQ(p.currentInputFile, stored.toStdString());
+  EXPECT_EQ(readFile(stored.toStdString()), readFile(deck.toStdString()));
+}
+
 TEST_F(FileCommands, ReplaceNoWritesNothing) {
   Frame f;
   Open(f, "A");

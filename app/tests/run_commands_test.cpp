@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -219,6 +220,37 @@ TEST_F(RunCommands, RunSimulationAsksWithoutASavedDeckAndRunsAfterSimulateAll) {
     EXPECT_TRUE(QFile::exists(dir + "/EXAMPLE.OUT"));
     EXPECT_NE(f.ChildWindow(2), nullptr);  // the run ended on the summary table
   }
+}
+
+// Simulate All over decks the dam engine stops on: one message for each,
+// the program's fatal-error line first, then the deck, its report and the
+// report's reason, so that the boxes tell the decks apart.
+TEST_F(RunCommands, SimulateAllNamesEachFailingDeckAndItsReason) {
+  Frame f;
+  Open(f);
+  auto lines = testsupport::readLines(deck.toStdString());
+  const auto endrun = std::find(lines.begin(), lines.end(), "ENDRUN");
+  ASSERT_NE(endrun, lines.end());
+  lines.insert(endrun, "BOGUS     1");
+  std::string bad;
+  for (const auto& l : lines) bad += l + "\r\n";
+  const QStringList failing = {"BAD1", "BAD2", "BAD3"};
+  for (const QString& name : failing) testsupport::writeFile((dir + "/" + name + ".QLC").toStdString(), bad);
+  messages.clear();
+  answers = {QMessageBox::No, QMessageBox::No, QMessageBox::No, QMessageBox::No};
+  f.Home()->mnuRebuildAll->trigger();
+  QStringList fatal;
+  for (const auto& m : messages)
+    if (m.text.startsWith("Fatal Error. Check for errors and warnings in the .OUT file.")) fatal << m.text;
+  ASSERT_EQ(fatal.size(), failing.size());
+  for (int k = 0; k < failing.size(); ++k) {
+    const QString badDeck = dir + "/" + failing[k] + ".QLC";
+    EXPECT_EQ(fatal[k], QStringLiteral("Fatal Error. Check for errors and warnings in the .OUT file.\n"
+                                       "Deck: %1\nReport: %2\nReason--Invalid control word.")
+                            .arg(badDeck, dir + "/" + failing[k] + ".OUT"));
+  }
+  // The example among them went through.
+  EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"EXAMPLE"}));
 }
 
 // The example as shipped names its dam report relative to the deck, the

@@ -2,7 +2,9 @@
 // with fake programs.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <optional>
 
 #include "project/project.h"
 #include "runs/dam_run.h"
@@ -177,6 +179,14 @@ TEST_F(DamRunTest, StepOfZeroOrLessStopsBeforeAnyRun) {
   }
 }
 
+// Whether the program that wrote its process id into `pidFile` has ended
+// and been collected.
+bool EngineGone(const fs::path& pidFile) {
+  const std::string text = fs::exists(pidFile) ? readFile(pidFile) : std::string();
+  if (text.empty() || text.back() != '\n') return false;
+  return ::kill(static_cast<pid_t>(std::stol(text)), 0) != 0;
+}
+
 // Fake engines: each writes the listing <input without extension>.OUT.
 struct FakeEngineTest : DamRunTest {
   fs::path programs;
@@ -191,22 +201,86 @@ TEST_F(FakeEngineTest, ListingsWithoutARoutingTableStopTheRun) {
   const std::string fatalListing =
       "printf 'Some report\\r\\n\\r\\nFatal Error -- No Outflow Hydrograph -- Processing Stopped.\\r\\n' > \"${1%.*}.OUT\"";
   Engine(fatalListing);
-  // A single run and a refinement pass alike.
+  // A single run and a refinement pass alike: the message names the deck
+  // and the report it read (the pass's own), and gives the report's reason.
   for (const std::string record : {"HYD       100-YR    0.25      0.0       0C",
                                    "HYD       100-YR    0.25      0.0       1C        10        0.02"}) {
     SCOPED_TRACE(record);
     const std::string path = Write("EXAMPLE.QLC", ExampleWith(record));
     ScriptedContext c(project, programs);
     EXPECT_EQ(RunDamSimulation(c, path, false), DamRunEnd::Stopped);
-    EXPECT_EQ(c.Texts(), (std::vector<std::string>{kFatalError}));
-    EXPECT_EQ(c.started.size(), 1u);
+    ASSERT_EQ(c.started.size(), 1u);
+    const std::string report = fs::path(c.started[0]).replace_extension(".OUT").string();
+    const std::string want = std::string(kFatalError) + "\nDeck: " + path + "\nReport: " + report +
+                             "\nFatal Error -- No Outflow Hydrograph -- Processing Stopped.";
+    EXPECT_EQ(c.Texts(), (std::vector<std::string>{want}));
   }
   // A routing table with a title and no rows would give zeros that pass.
   Engine("printf '   Hydrograph Routing\\r\\n  (hrs)\\r\\n\\r\\n' > \"${1%.*}.OUT\"");
   const std::string path = Write("EXAMPLE.QLC", ExampleWith("HYD       100-YR    0.25      0.0       1C        10        0.02"));
   ScriptedContext c(project, programs);
   EXPECT_EQ(RunDamSimulation(c, path, false), DamRunEnd::Stopped);
-  EXPECT_EQ(c.Texts(), (std::vector<std::string>{kFatalError}));
+  ASSERT_EQ(c.started.size(), 1u);
+  EXPECT_EQ(c.Texts(), (std::vector<std::string>{std::string(kFatalError) + "\nDeck: " + path + "\nReport: " +
+                                                 fs::path(c.started[0]).replace_extension(".OUT").string()}));
+}
+
+// The reason a fatal-error message gives: the report's first "Reason--"
+// line, else its first "Fatal Error" line, trimmed; none from a report
+// without either or one that cannot be read; no raw control bytes.
+TEST_F(DamRunTest, FatalErrorTextNamesTheDeckTheReportAndItsReason) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> report;  // none: no report file
+    std::string reason;                 // the last line, or empty
+  };
+  const std::string pad(20, ' ');
+  const Case cases[] = {
+      {"a reason line", "Title\r\n\r\n Execution terminated.\r\n Reason--Invalid control word." + pad + "\r\n",
+       "Reason--Invalid control word."},
+      {"a fatal error line", "x\r\nFatal Error -- No Outflow Hydrograph -- Processing Stopped.\r\n",
+       "Fatal Error -- No Outflow Hydrograph -- Processing Stopped."},
+      {"the reason before an earlier fatal line",
+       "Fatal Error -- first\r\n Reason--Must have two CRESTPRFL records.\r\n Reason--later\r\n",
+       "Reason--Must have two CRESTPRFL records."},
+      {"LF line ends", "a\n Reason--Stress Law needs a total unit weight above 0.\n",
+       "Reason--Stress Law needs a total unit weight above 0."},
+      {"neither", "Some report\r\nEnd of Run\r\n", ""},
+      {"an empty report", "", ""},
+      {"no report", std::nullopt, ""},
+      {"control bytes", std::string(" Reason--bad\x1b[31m byte\x07\r\n"), "Reason--bad?[31m byte?"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const fs::path report = dir.path / "R.OUT";
+    fs::remove(report);
+    if (k.report) writeFile(report, *k.report);
+    const std::string deck = (dir.path / "R.QLC").string();
+    std::string want = std::string(kFatalError) + "\nDeck: " + deck + "\nReport: " + report.string();
+    if (!k.reason.empty()) want += "\n" + k.reason;
+    EXPECT_EQ(FatalErrorText(deck, report.string()), want);
+  }
+}
+
+// A Ctrl-C in a terminal reaches the engine too: it may end of the signal
+// before the run's poll hears of the cancel. That is the cancel, said by
+// the caller, not "Unable to run QueldaSim".
+TEST_F(FakeEngineTest, AnEngineEndedByTheCancelsSignalIsACancel) {
+  // The engine notes its process id and ends of SIGINT; the run is being
+  // cancelled from the moment the engine is gone (collected), as when the
+  // same Ctrl-C reaches both.
+  const fs::path marker = dir.path / "interrupted";
+  Engine("echo $$ > '" + marker.string() + "'\nkill -INT $$\nexec sleep 60");
+  const std::string path = Write("EXAMPLE.QLC", ExampleWith("HYD       100-YR    0.25      0.0       0C"));
+  ScriptedContext c(project, programs);
+  c.keepGoing = [&] { return !EngineGone(marker); };
+  EXPECT_EQ(RunDamSimulation(c, path, false), DamRunEnd::Cancelled);
+  EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
+  // Without a cancel the same end is a failure, and says so.
+  fs::remove(marker);
+  ScriptedContext plain(project, programs);
+  EXPECT_EQ(RunDamSimulation(plain, path, false), DamRunEnd::Stopped);
+  EXPECT_EQ(plain.Texts(), (std::vector<std::string>{"Unable to run QueldaSim on " + path + "."}));
 }
 
 TEST_F(FakeEngineTest, DischargeChangeIsAPercentageOfThePeakOutflow) {

@@ -6,6 +6,7 @@
 
 #include "project/project.h"
 #include "project/run_index.h"
+#include "runs/dam_run.h"
 #include "runs/run_driver.h"
 #include "runs/tests/scripted_context.h"
 #include "tests/support/test_files.h"
@@ -278,7 +279,16 @@ TEST_F(RunDriverTest, SimulateAllRunsEveryDeckAndPassesAFailingOne) {
   EXPECT_EQ(c.started, (std::vector<std::string>{(folder / "A.QLC").string(), (folder / "A" / "A1_0.P2D").string(),
                                                   (folder / "B.QLC").string(), (folder / "C.qlc").string(),
                                                   (folder / "C" / "C1_0.P2D").string()}));
-  EXPECT_EQ(c.Texts(), (std::vector<std::string>{"Fatal Error. Check for errors and warnings in the .OUT file."}));
+  // The failing deck's message names it and gives its report's reason.
+  EXPECT_EQ(c.Texts(), (std::vector<std::string>{dam_run_messages::FatalErrorText((folder / "B.QLC").string(),
+                                                                                  (folder / "B.OUT").string())}));
+  ASSERT_EQ(c.Texts().size(), 1u);
+  EXPECT_EQ(c.Texts()[0].rfind("Fatal Error. Check for errors and warnings in the .OUT file.\nDeck: " +
+                                   (folder / "B.QLC").string() + "\nReport: " + (folder / "B.OUT").string() +
+                                   "\nReason--",
+                               0),
+            0u)
+      << c.Texts()[0];
   EXPECT_EQ(c.progress, (std::vector<double>{-3, 1, 2, 3}));
   EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"A", "C"}));
   // The deck current before is current again.

@@ -4,10 +4,18 @@
 // after.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "project/deck.h"
 #include "project/project.h"
+#include "project/run_index.h"
+#include "runs/dam_run.h"
 #include "tests/support/test_files.h"
 
 using namespace quelda;
@@ -45,6 +53,110 @@ TEST(RunTool, RelinkOnlyMakesACopiedExampleEqualItsSavedFormAndRunsNothing) {
   for (const auto& line : job)
     if (line.rfind("QUELDA", 0) == 0) linked = line.substr(20) == (project / "EXAMPLE.OUT").string();
   EXPECT_TRUE(linked);
+}
+
+struct ToolRun {
+  int status = -1;  // -1: it did not end by itself
+  std::string out, err;
+};
+
+// quelda_run on `args` in `folder`, with a home and a configuration folder
+// of the test's own.
+ToolRun QueldaRun(const QStringList& args, const fs::path& folder, const fs::path& home) {
+  QProcess p;
+  p.setWorkingDirectory(QString::fromStdString(folder.string()));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", QString::fromStdString(home.string()));
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / ".config").string()));
+  p.setProcessEnvironment(env);
+  p.start(QUELDA_BIN_DIR "/../tools/quelda_run", args);
+  ToolRun r;
+  if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit) return r;
+  r.status = p.exitCode();
+  r.out = p.readAllStandardOutput().toStdString();
+  r.err = p.readAllStandardError().toStdString();
+  return r;
+}
+
+// A copy of the example project in `dir`/Example; returns its deck.
+fs::path ExampleProject(const fs::path& dir) {
+  const fs::path project = dir / "Example";
+  fs::copy(QUELDA_SOURCE_DIR "/examples/Example", project, fs::copy_options::recursive);
+  return project / "EXAMPLE.QLC";
+}
+
+// A console run writes nothing into the user's settings: the interactive
+// program's settings file is neither made nor rewritten.
+TEST(RunTool, ARunLeavesTheUsersSettingsAlone) {
+  TempDir dir;
+  const fs::path deck = ExampleProject(dir.path);
+  const fs::path home = dir.path / "home";
+  fs::create_directories(home / ".config");
+  const ToolRun r = QueldaRun({"--relink", QString::fromStdString(deck.string())}, deck.parent_path(), home);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> made;
+  for (const auto& e : fs::recursive_directory_iterator(home)) made.push_back(e.path().string());
+  EXPECT_EQ(made, (std::vector<std::string>{(home / ".config").string()}));
+}
+
+// A run index that cannot be read: its path and the line it stopped at, and
+// never a raw byte on the terminal.
+TEST(RunTool, ADamagedRunIndexIsNamedWithItsLine) {
+  struct Case {
+    const char* what;
+    std::string index;
+    std::string said;  // after "quelda_run: Unable to load Summary File: <path>"
+    bool whole;        // the whole line, else its beginning
+  };
+  const Case cases[] = {
+      {"a field count that is no number", "0\r\nabc\r\n", " line 2: field count \"abc\" of list 1 is not 0 to 50",
+       true},
+      {"a field number out of range", "1\r\n0\r\n2\r\n3\r\n77\r\n",
+       " line 5: field number \"77\" of list 1 is not 0 to 49", true},
+      // The reader's reason ends at the first NUL byte.
+      {"binary data", std::string("\x7f" "ELF\x02\x01\x1b[2J\x00\x00", 11),
+       ": field count \"\\x7FELF\\x02\\x01\\x1B[2J", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path deck = ExampleProject(dir.path);
+    const fs::path index = deck.parent_path() / kSummaryIndexFileName;
+    writeFile(index, c.index);
+    const ToolRun r = QueldaRun({QString::fromStdString(deck.string())}, deck.parent_path(), dir.path);
+    EXPECT_EQ(r.status, 1);
+    const std::string said = "quelda_run: " + std::string(kUnableToLoadSummary) + ": " + index.string() + c.said;
+    if (c.whole) {
+      EXPECT_EQ(r.err, said + "\n");
+    } else {
+      EXPECT_EQ(r.err.rfind(said, 0), 0u) << r.err;
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line";
+    }
+    for (const char ch : r.err) {
+      const auto b = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(ch == '\n' || (b >= 0x20 && b < 0x7f)) << "byte " << int(b);
+    }
+  }
+}
+
+// A deck the dam engine stops on: the message names the deck and the report
+// and gives the report's reason.
+TEST(RunTool, AFailedDamRunSaysWhichDeckAndWhy) {
+  TempDir dir;
+  const fs::path deck = ExampleProject(dir.path);
+  auto lines = readLines(deck);
+  auto endrun = std::find(lines.begin(), lines.end(), "ENDRUN");
+  ASSERT_NE(endrun, lines.end());
+  lines.insert(endrun, "BOGUS     1");
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  writeFile(deck, text);
+  const ToolRun r = QueldaRun({QString::fromStdString(deck.string())}, deck.parent_path(), dir.path);
+  EXPECT_EQ(r.status, 1);
+  const fs::path report = deck.parent_path() / "EXAMPLE.OUT";
+  EXPECT_EQ(r.err, "quelda_run: Quelda C: " +
+                       dam_run_messages::FatalErrorText(deck.string(), report.string()) + "\n");
+  EXPECT_NE(r.err.find("\nReason--Invalid control word.\n"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -755,4 +755,64 @@ TEST_F(SideBySideTest, CancelEndsEveryRunningEngineAndEntersNothing) {
   EXPECT_TRUE(c.entered.empty());
 }
 
+// A Ctrl-C in a terminal reaches the engines as well as the run: an engine
+// ended by it before the run's poll heard of the cancel is part of the
+// cancel ("Unable to run MarloSim" is not said), and the graph-data files
+// the engines began in the project folder are moved into the run folder
+// as a sample's turn would move them: none is left in the project folder.
+TEST_F(SideBySideTest, AnInterruptThatReachesTheEnginesIsACancelAndLeavesNoGraphFilesBehind) {
+  const fs::path marker = dir.path / "interrupted";
+  WriteProgram(programs, "MarloSim",
+               "name=$(basename \"${1%.*}\")\n"
+               "for k in 1 2 4 5 6; do echo run >> \"$name.DG$k\"; done\n"
+               "if [ \"$name\" = X1_0 ]; then echo $$ > '" + marker.string() + "'; kill -INT $$; fi\n"
+               "exec sleep 60\n");
+  fs::copy_file(fs::path(QUELDA_TEST_DATA) / "sampling" / "SAMPLED.AS1", folder / "X.AS1");
+  project.summaryRunNames = {"EARLIER"};
+  project.summaryRows.assign(1, {});
+  project.summaryRunCount = 1;
+  ScriptedContext c(project, programs);
+  c.jobs = 2;
+  // Cancelled from the moment the first engine is gone (collected), as when
+  // the same Ctrl-C reaches the run and the engines.
+  c.keepGoing = [&] {
+    const std::string text = fs::exists(marker) ? readFile(marker) : std::string();
+    return text.empty() || text.back() != '\n' || ::kill(static_cast<pid_t>(std::stol(text)), 0) == 0;
+  };
+  EXPECT_EQ(RunSpillwayPhase(c, run, true), RunEnd::Cancelled);
+  EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
+  EXPECT_EQ(project.summaryRunNames, (std::vector<std::string>{"EARLIER"}));
+  for (const auto& e : fs::directory_iterator(folder))
+    EXPECT_EQ(e.path().extension().string().rfind(".DG", 0), std::string::npos) << e.path();
+  for (int k : {1, 2, 4, 5, 6})
+    EXPECT_TRUE(fs::exists(folder / "X" / ("X1_0.DG" + std::to_string(k)))) << k;
+}
+
+// A sampler that is missing, or that a signal ends, is named before the
+// sampling says that no samples came.
+TEST_F(PhaseTest, ASamplerThatDoesNotRunIsNamed) {
+  fs::copy_file(fs::path(QUELDA_TEST_DATA) / "sampling" / "SAMPLED.AS1", folder / "X.AS1");
+  const std::string lhi = (folder / "X1.lhi").string();
+  {
+    SCOPED_TRACE("missing");
+    fs::create_directories(programs);
+    ScriptedContext c(project, programs);
+    EXPECT_EQ(RunSpillwayPhase(c, run, true), RunEnd::Failed);
+    ASSERT_EQ(c.messages.size(), 2u);
+    EXPECT_EQ(c.messages[0].text,
+              "Unable to run SorrelLHS on " + lhi + ": " + (programs / "SorrelLHS").string() + " does not exist.");
+    EXPECT_EQ(c.messages[0].icon, RunIcon::Critical);
+    EXPECT_EQ(c.messages[1].text, "Random numbers not generated");
+  }
+  {
+    SCOPED_TRACE("ended by a signal");
+    WriteProgram(programs, "SorrelLHS", "kill -SEGV $$");
+    ScriptedContext c(project, programs);
+    EXPECT_EQ(RunSpillwayPhase(c, run, true), RunEnd::Failed);
+    ASSERT_EQ(c.messages.size(), 2u);
+    EXPECT_EQ(c.messages[0].text, "Unable to run SorrelLHS on " + lhi + ": it was ended by signal 11.");
+    EXPECT_EQ(c.messages[1].text, "Random numbers not generated");
+  }
+}
+
 }  // namespace

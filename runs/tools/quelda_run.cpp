@@ -6,13 +6,20 @@
 // answered No, progress is not shown. Exit status 0 when the run went
 // through all its steps (the run is then in the project's run index), 1 when
 // it failed or was refused (a deck whose name holds "_" is refused before
-// anything is written, as Run Simulation refuses it), 2 on a usage error (the
-// usage line on the standard error; --help prints it on the standard output,
-// status 0). A spillway job that produced no summary, sampled or not, fails
-// the run once it has written all it can (the interactive program enters
-// such a run): status 1, and the run is not entered in the index.
+// anything is written, as Run Simulation refuses it), 2 on a usage error
+// (what was wrong, then the usage line, on the standard error; --help prints
+// the usage line on the standard output, status 0). A run index SUMMARY.IDE
+// that cannot be read is named with the line it stopped at; text that is
+// not printable is shown escaped (\xNN), never echoed raw to the terminal.
+// A spillway job that produced no summary, sampled or not, fails the run
+// once it has written all it can (the interactive program enters such a
+// run): status 1, and the run is not entered in the index.
 // SIGINT and SIGTERM cancel the run: the programs it started are stopped and
-// collected, then the tool ends by that signal.
+// collected ("The run was cancelled."; a program the signal reached too is
+// part of the cancel), then the tool ends by that signal.
+// The per-user settings of the interactive program are left alone: what a
+// run would store there (the summary order) goes to a folder of the tool's
+// own, removed at the end.
 //
 // --relink: first rewrites the link records of the deck's spillway jobs (in
 // the deck and its <name>.AS<n> files) to name this deck's own dam report,
@@ -25,13 +32,20 @@
 // the run would refuse it. The two options do not go together.
 #include <unistd.h>
 
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <utility>
 
 #include "common/process.h"
 #include "common/text.h"
+#include "project/fields.h"
 #include "project/project.h"
 #include "project/run_index.h"
 #include "runs/job_split.h"
@@ -43,6 +57,45 @@ namespace fs = std::filesystem;
 using namespace quelda;
 
 namespace {
+
+// Text for the terminal: bytes outside printable ASCII as \xNN, cut after
+// `limit` characters (an index that is binary data is one long item).
+std::string Printable(const std::string& text, std::size_t limit = 200) {
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (out.size() >= limit) return out + "...";
+    if (c >= 0x20 && c < 0x7f) {
+      out += ch;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// The line of the index that holds the item an error quotes ("... \"item\"
+// ..."), or 0 when it cannot be told.
+int LineOfQuotedItem(const std::filesystem::path& index, const std::string& error) {
+  const auto open = error.find('"');
+  const auto close = open == std::string::npos ? std::string::npos : error.find('"', open + 1);
+  if (close == std::string::npos) return 0;
+  const std::string item = error.substr(open + 1, close - open - 1);
+  std::ifstream in(OpenablePath(index.string()), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  int number = 0;
+  for (const std::string& line : SplitLines(text.str())) {
+    ++number;
+    std::string trimmed = TrimBlanks(line);
+    if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"')
+      trimmed = trimmed.substr(1, trimmed.size() - 2);
+    if (trimmed == item) return number;
+  }
+  return 0;
+}
 
 class ConsoleContext : public RunContext {
  public:
@@ -84,28 +137,40 @@ int RunTool(int argc, char** argv) {
     std::cout << usage;
     return 0;
   }
-  bool relink = false;
-  bool runToo = true;
-  int relinkOptions = 0;
-  std::string deckArg;
-  bool usageError = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--relink")
-      relink = true, ++relinkOptions;
-    else if (a == "--relink-only")
-      relink = true, runToo = false, ++relinkOptions;
-    else if (a.rfind("--", 0) == 0 || !deckArg.empty() || a.empty())
-      usageError = true;
-    else
-      deckArg = a;
-  }
-  // One of the two relink options at most: both together would leave it
-  // open whether the run is made.
-  if (usageError || deckArg.empty() || relinkOptions > 1) {
+  if (argc < 2) {
     std::cerr << usage;
     return 2;
   }
+  // A usage error says what was wrong, then the usage line.
+  const auto usageError = [usage](const std::string& why) {
+    std::cerr << "quelda_run: " << why << "\n" << usage;
+    return 2;
+  };
+  bool relink = false;
+  bool runToo = true;
+  std::string relinkOption;
+  std::string deckArg;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--relink" || a == "--relink-only") {
+      // One of the two at most: both together would leave it open whether
+      // the run is made.
+      if (!relinkOption.empty())
+        return usageError(relinkOption == a ? a + " given twice" : relinkOption + " and " + a + " do not go together");
+      relinkOption = a;
+      relink = true;
+      runToo = a == "--relink";
+    } else if (a.rfind("--", 0) == 0) {
+      return usageError("unknown option " + Printable(a));
+    } else if (a.empty()) {
+      return usageError("an empty deck name");
+    } else if (!deckArg.empty()) {
+      return usageError("one deck only: " + Printable(deckArg) + " and " + Printable(a));
+    } else {
+      deckArg = a;
+    }
+  }
+  if (deckArg.empty()) return usageError("no deck given");
   const fs::path deck = fs::absolute(deckArg).lexically_normal();
   // A deck the run would refuse (no such file, a name holding "_", one not
   // ending ".QLC") is refused before anything is read or its links are
@@ -124,9 +189,14 @@ int RunTool(int argc, char** argv) {
     const auto loaded = LoadSummaryIndex(project);
     // The entries the loader left out are said, as the interactive program
     // shows them.
-    for (const auto& note : loaded.messages) std::cerr << "quelda_run: " << note << "\n";
+    for (const auto& note : loaded.messages) std::cerr << "quelda_run: " << Printable(note, 400) << "\n";
     if (!loaded.ok) {
-      std::cerr << "quelda_run: " << kUnableToLoadSummary << ": " << loaded.error << "\n";
+      const auto index = FindFileNoCase(deck.parent_path() / kSummaryIndexFileName);
+      const fs::path path = index.value_or(deck.parent_path() / kSummaryIndexFileName);
+      const int line = LineOfQuotedItem(path, loaded.error);
+      std::cerr << "quelda_run: " << kUnableToLoadSummary << ": " << Printable(path.string(), 400)
+                << (line > 0 ? " line " + std::to_string(line) : std::string()) << ": " << Printable(loaded.error)
+                << "\n";
       return 1;
     }
   }
@@ -149,10 +219,16 @@ int RunTool(int argc, char** argv) {
 int main(int argc, char** argv) {
   CatchTerminationSignals();
   int status = 1;
-  try {
-    status = RunTool(argc, argv);
-  } catch (const std::exception& e) {
-    std::cerr << "quelda_run: " << e.what() << "\n";
+  {
+    // The interactive program's settings stay as the user left them: the
+    // settings a run stores go to a folder of this run's own.
+    QTemporaryDir settings(QDir::tempPath() + "/quelda_run-settings-XXXXXX");
+    if (settings.isValid()) QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    try {
+      status = RunTool(argc, argv);
+    } catch (const std::exception& e) {
+      std::cerr << "quelda_run: " << Printable(e.what(), 400) << "\n";
+    }
   }
   // Whatever the run had reached, a signal ends the tool as it asked.
   if (const int signal = TerminationSignal()) EndWithSignal(signal);

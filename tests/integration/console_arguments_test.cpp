@@ -77,6 +77,7 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
   const QString text = QString::fromStdString((d / "DECK.TXT").string());
   const QString noLhi = QString::fromStdString((d / "NONE.lhi").string());
   const QString png = QString::fromStdString((d / "no-folder" / "g.png").string());
+  const QString xyz = QString::fromStdString((d / "g.xyz").string());
   const std::string renderUsage =
       "usage: render_graph --deck D.QLC [--job J.P2D] [--window result|spillway] --graph N [--frame F] "
       "[--png out.png]";
@@ -155,13 +156,24 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
        "render_graph: --job " + none.toStdString() + ": no such file"},
       {kTools / "render_graph", {"--deck", deck, "--graph", "2", "--png", png}, 1, Stream::Err,
        "render_graph: cannot write " + png.toStdString()},
+      {kTools / "render_graph", {"--deck", deck, "--graph", "2", "--png", xyz}, 2, Stream::Err,
+       "render_graph: --png " + xyz.toStdString() +
+           ": unknown picture format \"xyz\" (the name's extension gives the format, such as .png, .bmp or .jpg)"},
+      {kTools / "render_graph", {"--deck", deck, "--window", "spillway", "--graph", "2"}, 2, Stream::Err,
+       "render_graph: --graph 2: the spillway window shows graphs 12 to 16 only"},
+      {kTools / "render_graph", {"--deck", deck, "--window", "spillway", "--graph", "17"}, 2, Stream::Err,
+       "render_graph: --graph 17: the spillway window shows graphs 12 to 16 only"},
       // deck_resave
       {kTools / "deck_resave", {}, 2, Stream::Err, resaveUsage},
       {kTools / "deck_resave", {"--help"}, 0, Stream::Out, resaveUsage},
-      {kTools / "deck_resave", {deck, deck}, 2, Stream::Err, resaveUsage},
-      {kTools / "deck_resave", {"--save-as"}, 2, Stream::Err, resaveUsage},
-      {kTools / "deck_resave", {deck, "--save-as"}, 2, Stream::Err, resaveUsage},
-      {kTools / "deck_resave", {"--check", deck}, 2, Stream::Err, resaveUsage},
+      {kTools / "deck_resave", {deck, deck}, 2, Stream::Err,
+       "deck_resave: one deck only: " + deck.toStdString() + " and " + deck.toStdString()},
+      {kTools / "deck_resave", {"--save-as"}, 2, Stream::Err, "deck_resave: --save-as without its path"},
+      {kTools / "deck_resave", {deck, "--save-as"}, 2, Stream::Err, "deck_resave: --save-as without its path"},
+      {kTools / "deck_resave", {"--save-as", text, "--save-as", text, deck}, 2, Stream::Err,
+       "deck_resave: --save-as given twice"},
+      {kTools / "deck_resave", {"--save-as", text}, 2, Stream::Err, "deck_resave: no deck given"},
+      {kTools / "deck_resave", {"--check", deck}, 2, Stream::Err, "deck_resave: unknown option --check"},
       {kTools / "deck_resave", {none}, 0, Stream::Out, "refused The file does not exist"},
       {kTools / "deck_resave", {folder}, 0, Stream::Out, "refused This is a folder, not a deck file"},
       {kTools / "deck_resave", {QString::fromStdString((d / "H.QLC").string())}, 0, Stream::Out,
@@ -169,10 +181,15 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
       // quelda_run
       {kTools / "quelda_run", {}, 2, Stream::Err, runUsage},
       {kTools / "quelda_run", {"--help"}, 0, Stream::Out, runUsage},
-      {kTools / "quelda_run", {"--relink", "--relink-only", deck}, 2, Stream::Err, runUsage},
-      {kTools / "quelda_run", {"--relink-only", deck, "--relink"}, 2, Stream::Err, runUsage},
-      {kTools / "quelda_run", {"--dry-run", deck}, 2, Stream::Err, runUsage},
-      {kTools / "quelda_run", {deck, deck}, 2, Stream::Err, runUsage},
+      {kTools / "quelda_run", {"--relink", "--relink-only", deck}, 2, Stream::Err,
+       "quelda_run: --relink and --relink-only do not go together"},
+      {kTools / "quelda_run", {"--relink-only", deck, "--relink"}, 2, Stream::Err,
+       "quelda_run: --relink-only and --relink do not go together"},
+      {kTools / "quelda_run", {"--relink", "--relink", deck}, 2, Stream::Err, "quelda_run: --relink given twice"},
+      {kTools / "quelda_run", {"--dry-run", deck}, 2, Stream::Err, "quelda_run: unknown option --dry-run"},
+      {kTools / "quelda_run", {deck, deck}, 2, Stream::Err,
+       "quelda_run: one deck only: " + deck.toStdString() + " and " + deck.toStdString()},
+      {kTools / "quelda_run", {"--relink"}, 2, Stream::Err, "quelda_run: no deck given"},
       {kTools / "quelda_run", {"--relink-only", none}, 1, Stream::Err,
        "quelda_run: Error: The deck " + none.toStdString() + " does not exist."},
       {kTools / "quelda_run", {"--relink-only", text}, 1, Stream::Err,
@@ -215,4 +232,6 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
   // Asked for its usage, the job checker named no findings file after
   // "--help" in the folder it ran in.
   EXPECT_FALSE(fs::exists(d / "--hER1"));
+  // A picture of a format the tool cannot write was not begun.
+  EXPECT_FALSE(fs::exists(d / "g.xyz"));
 }

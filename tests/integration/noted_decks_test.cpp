@@ -56,7 +56,8 @@ TEST(NotedDecks, TheEnginesRunWhatTheReaderOpensWithANote) {
 
     Project p;
     InitializeDataModel(p, fs::path(QUELDA_TEST_DATA) / "no-install");
-    EXPECT_FALSE(ReadInputFile(p, deck.string()).empty());
+    const DeckNotes notes = ReadInputFile(p, deck.string());
+    EXPECT_FALSE(notes.empty());
 
     RunOn("QueldaIntCheck", deck);
     EXPECT_EQ(FindingCounts(dir.path / (name + ".ERR"))[0], 0) << "errors";
@@ -76,10 +77,13 @@ TEST(NotedDecks, TheEnginesRunWhatTheReaderOpensWithANote) {
       if (IsSpillwayErrorLine(line)) errors.push_back(line);
     EXPECT_EQ(errors, std::vector<std::string>{" ***** Error - Hydrograph does not contain values greater than"});
 
-    // Open and save twice: the notes do not change deck_resave's word.
+    // Open and save twice: the notes do not change deck_resave's word; it
+    // shows each after it, a line each.
     const std::string arg = deck.string();
     const auto resave = testsupport::runProgram((kBin.parent_path() / "tools" / "deck_resave").string(), dir.path, &arg);
-    EXPECT_EQ(resave.stdoutText, "stable\n");
+    std::string expected = "stable\n";
+    for (const std::string& note : notes) expected += "note " + note + "\n";
+    EXPECT_EQ(resave.stdoutText, expected);
     EXPECT_EQ(resave.status, 0);
   }
 }

@@ -168,3 +168,58 @@ TEST(DeckResave, SaveAsWritesTheFirstSave) {
   EXPECT_EQ(failed.out, "failed Error: unable to write " + (dir.path / "none" / "X.OUT").string() + "\n");
   EXPECT_TRUE(Snapshot(folder) == before) << "the folder changed";
 }
+
+// The notes of the open (rows a save rewrites) follow the status line, one
+// "note" line each; a deck the reader takes as it stands has none.
+TEST(DeckResave, PrintsTheNotesOfTheOpenAfterItsWord) {
+  TempDir dir("quelda-deckresave-");
+  const fs::path folder = ExampleCopy(dir.path);
+  fs::copy_file(fs::path(QUELDA_TEST_DATA) / "project" / "surfnote.QLC", folder / "NOTED.QLC");
+  const ToolRun noted = DeckResave({QString::fromStdString((folder / "NOTED.QLC").string())}, folder, dir.path / "tmp");
+  EXPECT_EQ(noted.status, 0) << noted.err;
+  const QStringList lines = QString::fromStdString(noted.out).split('\n', Qt::SkipEmptyParts);
+  ASSERT_GE(lines.size(), 2) << noted.out;
+  EXPECT_EQ(lines[0], "stable");
+  for (qsizetype k = 1; k < lines.size(); ++k) EXPECT_TRUE(lines[k].startsWith("note ")) << lines[k].toStdString();
+  const ToolRun plain =
+      DeckResave({QString::fromStdString((folder / "EXAMPLE.QLC").string())}, folder, dir.path / "tmp");
+  EXPECT_EQ(plain.out, "stable\n");
+}
+
+// A deck whose save its own job file would overwrite or remove (a name
+// ending .AS1-.AS3, any case) opens but is not saved: "refused" with the
+// reason, its folder as it was. A --save-as path of that kind is a usage
+// error that writes nothing.
+TEST(DeckResave, RefusesASaveOverItsOwnJobFile) {
+  for (const char* name : {"DECK.AS2", "DECK.AS1", "deck.as3"}) {
+    SCOPED_TRACE(name);
+    TempDir dir("quelda-deckresave-");
+    const fs::path folder = ExampleCopy(dir.path);
+    fs::copy_file(folder / "EXAMPLE.QLC", folder / name);
+    const auto before = Snapshot(folder);
+    const ToolRun r = DeckResave({QString::fromStdString((folder / name).string())}, folder, dir.path / "tmp");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(std::string("refused The deck cannot be saved as ") + name + ": ", 0), 0u) << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(Snapshot(folder) == before) << "the folder changed";
+  }
+  for (const char* name : {"NEW.AS1", "NEW.as2"}) {
+    SCOPED_TRACE(name);
+    TempDir dir("quelda-deckresave-");
+    const fs::path folder = ExampleCopy(dir.path);
+    const fs::path out = dir.path / "out";
+    fs::create_directories(out);
+    const auto before = Snapshot(folder);
+    const QString target = QString::fromStdString((out / name).string());
+    const ToolRun r = DeckResave({"--save-as", target, QString::fromStdString((folder / "EXAMPLE.QLC").string())},
+                                 folder, dir.path / "tmp");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    const std::string first = r.err.substr(0, r.err.find('\n'));
+    const std::string said = "deck_resave: --save-as " + target.toStdString() + ": The deck cannot be saved as " + name;
+    EXPECT_EQ(first.rfind(said, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("\nusage: deck_resave"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_TRUE(Snapshot(folder) == before) << "the folder changed";
+  }
+}

@@ -129,9 +129,13 @@ TEST_F(RenderGraphRuns, HeadcutAdvanceTitlesSectionsAndUsage) {
       {"BREACH", {"--frame", "100000"}, 2, ""},
       {"BREACH", {"--frame", "-1"}, 2, ""},
       {"BREACH", {"--frame", "x"}, 2, ""},
-      // A spillway-mode window draws no headcut advance.
-      {"BREACH", {"--window", "spillway"}, 0, "title Headcut Advance Graph Not Available"},
+      // The spillway window has no headcut advance.
+      {"BREACH", {"--window", "spillway"}, 2, ""},
       {"NORUN", {}, 0, "title Headcut Advance Graph Not Available"},
+      // A run without rows shows frame 0 alone: any other frame is no row.
+      {"HOOD", {"--frame", "1"}, 2, ""},
+      {"HOOD", {"--frame", "-1"}, 2, ""},
+      {"NORUN", {"--frame", "2"}, 2, ""},
   };
   // --png saves the page whenever the graph was drawn, a titled one too.
   const fs::path png = dir_->path / "page.png";
@@ -211,6 +215,14 @@ TEST_F(RenderGraphExample, EveryGraphWithPngWritesItsPicture) {
       const ToolRun r = RenderGraph({"--deck", Deck(), "--job", Job(), "--window", window, "--graph",
                                      QString::number(graph), "--png", png},
                                     dir_->path);
+      // The spillway window shows graphs 12 to 16 only: any other is a
+      // usage error.
+      const bool shown = window == "result" || (graph >= 12 && graph <= 16);
+      if (!shown) {
+        EXPECT_EQ(r.status, 2);
+        EXPECT_FALSE(fs::exists(png.toStdString()));
+        continue;
+      }
       ASSERT_TRUE(r.status == 0 || r.status == 1) << r.status;
       ASSERT_EQ(fs::exists(png.toStdString()), r.status == 0);
       if (r.status == 0) {
