@@ -87,6 +87,7 @@ class RecordParser {
     in_.SetCheck("frmPSType.chkNops", 0);
     in_.SetCheck("frmPSType.chkBesideTable", 0);
     in_.SetText("frmPSConduit.txtInletEntranceLoss", "");
+    in_.SetText("frmPSConduit.txtRiserWeirBesideHood", "");
 
     lines_ = SplitLines(p_.damJobText);
     InletType();
@@ -95,7 +96,6 @@ class RecordParser {
     comments_.clear();
     nops_ = false;
     principalRecords_ = false;
-    outputRecord_ = false;
     cutoff_.clear();
     while (next_ < lines_.size()) Record(lines_[next_++]);
     in_.SetText("frmProjectInformation.txtComments", comments_);
@@ -109,9 +109,6 @@ class RecordParser {
     if (!cutoff_.empty() && !(in_.Check(hd + "chkAdjustTimeIncrement") == 1 && in_.Check(hd + "chk10daydrawdown") == 1))
       Note("HYD: columns 71-80 hold \"" + cutoff_ + "\", which the dam engine reads as the flow at which it ends "
            "the routing; this program keeps it in a drawdown run only, and a save leaves it out.");
-    if (!outputRecord_)
-      Note("OUTPUT: the deck has no OUTPUT record; a save writes \"OUTPUT    ALL\", and the dam engine then "
-           "reports every section.");
     const bool table = StructureTableHasData(p_);
     if (principalRecords_ && table) in_.SetCheck("frmPSType.chkBesideTable", 1);
     if (nops_) {
@@ -147,29 +144,16 @@ class RecordParser {
     auto v = trim ? TrimmedColumns(line, first, last) : Columns(line, first, last);
     if (v) in_.SetText(control, *v);
   }
-  // A number field, as the dam engine reads it (EngineNumber): a field it
-  // reads otherwise than the text stands is noted, as a save writes the
-  // number the engine read.
-  std::string Number(const std::string& value, size_t first, size_t last, const std::string& where) {
-    const std::string read = EngineNumber(value);
-    if (read != value)
-      Note(where + ": \"" + value + "\" (columns " + std::to_string(first) + "-" + std::to_string(last) +
-           ") is read as the dam engine reads it, " + read + "; a save writes \"" + read + "\".");
-    return read;
-  }
-  std::optional<std::string> NumberAt(const std::string& line, size_t first, size_t last, const std::string& where) {
-    auto v = TrimmedColumns(line, first, last);
-    if (v) v = Number(*v, first, last, where);
-    return v;
-  }
+  // A number field, as it stands: the writer gives it back in the same
+  // columns, and the dam engine reads it there as it read the original (it
+  // takes the digits, points and signs of the field: "2000.0   1" is
+  // 2000.01 to it in both).
   void Put(const std::string& line, size_t first, size_t last, const std::string& control) {
-    if (auto v = NumberAt(line, first, last, record_)) in_.SetText(control, *v);
+    PutText(line, first, last, control);
   }
-  // A number field of the table row `point` (1-based) into a grid cell.
-  void PutCell(const std::string& line, size_t first, size_t last, const std::string& grid, int row, int col,
-               int point) {
-    if (auto v = NumberAt(line, first, last, record_ + " table: row " + std::to_string(point)))
-      in_.SetCell(grid, row, col, *v);
+  // A number field into a grid cell, as it stands.
+  void PutCell(const std::string& line, size_t first, size_t last, const std::string& grid, int row, int col) {
+    if (auto v = TrimmedColumns(line, first, last)) in_.SetCell(grid, row, col, *v);
   }
 
   // Rows of a table: up to "ENDTABLE" (consumed). A row
@@ -272,7 +256,13 @@ class RecordParser {
         data = true;
       }
     }
-    inletCode_ = hood ? "HD" : std::string(lowStage > 0 ? "T" : "S") + (height > 0 ? "R" : "C");
+    // A code that keeps every value the engine reads stands (a box code
+    // with no height is a circular conduit to the engine, and the writer
+    // gives the height field back as it stands).
+    const bool known = code == "SC" || code == "SR" || code == "TC" || code == "TR";
+    const bool twoStages = (known && code[0] == 'T') || lowStage > 0;
+    const bool box = (known && code[1] == 'R') || height > 0;
+    inletCode_ = hood ? "HD" : std::string(twoStages ? "T" : "S") + (box ? "R" : "C");
     if (hood) in_.SelectOption("frmPSType.optHood");
     if (data && !code.empty() && code != inletCode_) {
       const char* type = inletCode_ == "HD"   ? "a hood inlet"
@@ -307,7 +297,6 @@ class RecordParser {
         Note("QUELDA: the program date \"" + date + "\" (columns 11-20) is the date of another version; a save "
              "writes \"" + std::string(kProgramDate) + "\".");
     } else if (key == "OUTPUT") {
-      outputRecord_ = true;
       // The writer asks for every section of the report.
       const std::string sections = TrimmedColumns(line, 11, 80).value_or("");
       if (ToUpperAscii(sections).find("ALL") == std::string::npos)
@@ -369,8 +358,8 @@ class RecordParser {
       CheckCompleteRows(rows, {21}, "CRESTPRFL", "elevation");
       for (size_t k = 0; k < rows.size(); ++k) {
         if (rows[k].size() < 21) continue;
-        PutCell(rows[k], 11, 20, ds + "grdTable", 1, static_cast<int>(k + 1), static_cast<int>(k + 1));
-        PutCell(rows[k], 21, 30, ds + "grdTable", 2, static_cast<int>(k + 1), static_cast<int>(k + 1));
+        PutCell(rows[k], 11, 20, ds + "grdTable", 1, static_cast<int>(k + 1));
+        PutCell(rows[k], 21, 30, ds + "grdTable", 2, static_cast<int>(k + 1));
         if (BlankRowField(rows[k], 11, "CRESTPRFL", k, "station"))
           in_.SetCell(ds + "grdTable", 1, static_cast<int>(k + 1), "0");
       }
@@ -390,8 +379,7 @@ class RecordParser {
                         firstAtZero ? 1 : 0);
       for (size_t k = 0; k < rows.size(); ++k)
         for (int c = 1; c <= 4; ++c)
-          PutCell(rows[k], 11 + 10 * c, 20 + 10 * c, st + "grdTable", static_cast<int>(k + 1), c,
-                  static_cast<int>(k + 1));
+          PutCell(rows[k], 11 + 10 * c, 20 + 10 * c, st + "grdTable", static_cast<int>(k + 1), c);
       if (firstAtZero) in_.SetCell(st + "grdTable", 1, 1, "0");
     } else if (key == "STROUTE" || key == "STROUTING") {
       Put(line, 11, 20, st + "txtStartRouting");
@@ -448,9 +436,9 @@ class RecordParser {
       Put(line, 21, 30, pc + "txtConduitOrificeArea");
       Put(line, 31, 40, pc + "txtOrificeLowStageWeirFlow");
       Put(line, 41, 50, pc + "txtOrificeLowStageFullFlow");
-      // The riser's weir coefficient, beside a hood inlet too: the hood's
-      // own is the one of PSpHOOD.
-      Put(line, 51, 60, pc + "txtHighStageWeirCoefficient");
+      // The riser's weir coefficient; beside a hood inlet, whose own is the
+      // one of PSpHOOD, it is kept aside.
+      Put(line, 51, 60, pc + (inletCode_ == "HD" ? "txtRiserWeirBesideHood" : "txtHighStageWeirCoefficient"));
       Put(line, 61, 70, pc + "txtFilletSize");
     } else if (key == "TAILWATER") {
       Tailwater();
@@ -485,8 +473,8 @@ class RecordParser {
     const auto rows = TableRows("TAILWATER", true);
     CheckRows(rows.size(), 50, "tailwater");
     for (size_t k = 0; k < rows.size(); ++k) {
-      PutCell(rows[k], 11, 20, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 1, static_cast<int>(k + 1));
-      PutCell(rows[k], 21, 30, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 2, static_cast<int>(k + 1));
+      PutCell(rows[k], 11, 20, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 1);
+      PutCell(rows[k], 21, 30, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 2);
     }
     // Rows after the last one with a value keep their places in the dam
     // engine's table (points at 0, 0); the writer ends the table before them.
@@ -657,7 +645,7 @@ class RecordParser {
         for (int field = 0; field < 5; ++field) {
           const size_t first = 21 + 10 * static_cast<size_t>(field);
           const size_t row = 5 * k + static_cast<size_t>(field) + 1;
-          auto v = NumberAt(rows[k], first, first + 9, "HYD table: value " + std::to_string(row));
+          auto v = TrimmedColumns(rows[k], first, first + 9);
           if (!v || v->empty()) continue;
           if (row > 5000) Fail("The hydrograph has more than 5000 values");
           in_.SetCell(f + "grdTable", static_cast<int>(row), 1, *v);
@@ -679,8 +667,8 @@ class RecordParser {
           Fail("The hydrograph table holds the line \"" + TrimBlanks(r) +
                "\", a record in a table (is its ENDTABLE missing or moved?)");
         if (++row > 5000) Fail("The hydrograph has more than 5000 points");
-        PutCell(r, low, low + 9, f + "varTable", row, 0, row);
-        PutCell(r, low + 10, low + 19, f + "varTable", row, 1, row);
+        PutCell(r, low, low + 9, f + "varTable", row, 0);
+        PutCell(r, low + 10, low + 19, f + "varTable", row, 1);
         if (in_.CellTrimmed(f + "varTable", row, 0).empty()) {
           in_.SetCell(f + "varTable", row, 0, "0");
           Note("HYD table: row " + std::to_string(row) + " (\"" + TrimBlanks(r) +
@@ -729,10 +717,10 @@ class RecordParser {
     if (n > p_.auxSpillwayCount) p_.auxSpillwayCount = n;
     PutText(line, 12, 20, El("frmAuxSpillways.txtsway", i));
     AuxSpillwayRecord& rec = p_.auxSpillwayRecords[i];
-    if (auto v = NumberAt(line, 21, 30, "ASSURFACE")) rec.sideSlope = *v;
-    if (auto v = NumberAt(line, 31, 39, "ASSURFACE")) rec.bottomWidth = *v;
-    if (auto v = NumberAt(line, 41, 50, "ASSURFACE")) rec.topsoilDepth = *v;
-    if (auto v = NumberAt(line, 51, 60, "ASSURFACE")) rec.exitChannelEnd = *v;
+    if (auto v = TrimmedColumns(line, 21, 30)) rec.sideSlope = *v;
+    if (auto v = TrimmedColumns(line, 31, 39)) rec.bottomWidth = *v;
+    if (auto v = TrimmedColumns(line, 41, 50)) rec.topsoilDepth = *v;
+    if (auto v = TrimmedColumns(line, 51, 60)) rec.exitChannelEnd = *v;
     // Its job, read later, gives the spillway this value too: noted after it.
     if (line.size() > 50) surfaceHeads_.push_back({i, TrimBlanks(line.substr(50))});
     if (auto v = Columns(line, 40, 40)) AnalysisType(*v, i);
@@ -752,7 +740,7 @@ class RecordParser {
       // is known once the jobs are read.
       const std::string read = TrimBlanks(r.substr(0, std::min<size_t>(r.size(), 70)));
       const std::string row = table + ": row " + std::to_string(point);
-      const auto station = NumberAt(r, 11, 20, row), elevation = NumberAt(r, 21, 30, row);
+      const auto station = TrimmedColumns(r, 11, 20), elevation = TrimmedColumns(r, 21, 30);
       if (!read.empty())
         surfaceRows_.push_back({i, point, read, station.value_or(""), elevation.value_or("")});
       else
@@ -764,7 +752,7 @@ class RecordParser {
       // does in the job.
       if (TrimBlanks(rec.profile(1, point)).empty() && !elevation.value_or("").empty()) rec.profile(1, point) = "0";
       for (int c = 2; c <= 5; ++c)
-        if (auto v = NumberAt(r, 11 + 10 * static_cast<size_t>(c), 20 + 10 * static_cast<size_t>(c), row))
+        if (auto v = TrimmedColumns(r, 11 + 10 * static_cast<size_t>(c), 20 + 10 * static_cast<size_t>(c)))
           rec.conditions(c, point) = *v;
     }
   }
@@ -827,8 +815,8 @@ class RecordParser {
       const int point = static_cast<int>(k + 1);
       // The engine reads a discharge of one character in column 21 at the
       // end of the line as any other, and a blank field as 0.
-      PutCell(r, 11, 20, g, point, 1, point);
-      PutCell(r, 21, 30, g, point, 2, point);
+      PutCell(r, 11, 20, g, point, 1);
+      PutCell(r, 21, 30, g, point, 2);
       if (TrimBlanks(r).empty())
         Note("ASRATING table of auxiliary spillway " + std::to_string(n) + ": row " + std::to_string(point) +
              " is empty; the dam engine reads it as a rating point at elevation 0 with discharge 0, and a save "
@@ -867,7 +855,6 @@ class RecordParser {
   std::string record_;    // the word of the record being read
   bool nops_ = false;     // the OPTION record says NOPS
   bool principalRecords_ = false;
-  bool outputRecord_ = false;
   std::string cutoff_;  // columns 71-80 of the HYD record
 };
 

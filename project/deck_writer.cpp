@@ -210,7 +210,11 @@ class DamPartWriter {
     Line("PSpCOEFFS " + T(f + "txtConduitOrificeDischargeCoefficient") +
          T(f + "txtConduitOrificeArea") + T(f + "txtOrificeLowStageWeirFlow") +
          T(f + "txtOrificeLowStageFullFlow") +
-         T(f + "txtHighStageWeirCoefficient") +
+         // Beside a hood: the deck's own value, read aside, or the hood's.
+         (hood ? (TrimBlanks(in_.Text(f + "txtRiserWeirBesideHood")).empty()
+                      ? T(f + "txtHoodWeirInletCoefficient")
+                      : T(f + "txtRiserWeirBesideHood"))
+               : T(f + "txtHighStageWeirCoefficient")) +
          T(f + "txtFilletSize"));
   }
 

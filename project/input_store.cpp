@@ -465,8 +465,10 @@ void InputStore::DefineAll() {
               "txtConduitOrificeArea", "txtOrificeLowStageWeirFlow", "txtOrificeLowStageFullFlow",
               "txtFilletSize"});
     // Kept from a deck, shown on no screen: the PSpINLET record's entrance
-    // loss coefficient beside a hood inlet, whose screen shows the hood's own.
+    // loss coefficient and the PSpCOEFFS record's weir coefficient beside a
+    // hood inlet, whose screen shows the hood's own (PSpHOOD).
     DefineText(f + ".txtInletEntranceLoss");
+    DefineText(f + ".txtRiserWeirBesideHood");
   }
   // Tailwater rating (screen 8)
   {
