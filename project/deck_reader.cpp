@@ -84,26 +84,37 @@ class RecordParser {
     in_.SelectOption("frmProjectInformation.optEarth");
     in_.SelectOption("frmProjectInformation.optOvertoppingBreachAnalysis");
     for (int i = 0; i < 3; ++i) in_.SelectOption(El("frmAuxSpillways.optNone", i));
-    inletCode_ = "SC";
+    in_.SetCheck("frmPSType.chkNops", 0);
+    in_.SetCheck("frmPSType.chkBesideTable", 0);
+    in_.SetText("frmPSConduit.txtInletEntranceLoss", "");
+    in_.SetText("frmPSConduit.txtRiserWeirBesideHood", "");
 
     lines_ = SplitLines(p_.damJobText);
-    // Inlet pass: the last PSpDATA or PSpHOOD record decides.
-    for (const auto& line : lines_) {
-      std::string key = RecordWordOf(line);
-      if (key == "PSpDATA" && line.size() >= 71) {
-        std::string code = TrimBlanks(line.substr(70, 10));
-        if (code == "SC" || code == "TC" || code == "SR" || code == "TR") inletCode_ = code;
-      } else if (key == "PSpHOOD") {
-        inletCode_ = "HD";
-        in_.SelectOption("frmPSType.optHood");
-      }
-    }
+    InletType();
 
     next_ = 0;
     comments_.clear();
+    nops_ = false;
+    principalRecords_ = false;
+    cutoff_.clear();
     while (next_ < lines_.size()) Record(lines_[next_++]);
     in_.SetText("frmProjectInformation.txtComments", comments_);
     p_.parseBuffer.clear();
+    // The dam engine reads the principal spillway's records beside a
+    // structure table that gives its discharges (the crests of the inlet),
+    // and NOPS with them; the screens pass them over, the save keeps them.
+    // Columns 71-80 of HYD are the dam engine's flow cutoff; the writer
+    // gives them the third time step tolerance of a drawdown run only.
+    const std::string hd = "frmHydrographData.";
+    if (!cutoff_.empty() && !(in_.Check(hd + "chkAdjustTimeIncrement") == 1 && in_.Check(hd + "chk10daydrawdown") == 1))
+      Note("HYD: columns 71-80 hold \"" + cutoff_ + "\", which the dam engine reads as the flow at which it ends "
+           "the routing; this program keeps it in a drawdown run only, and a save leaves it out.");
+    const bool table = StructureTableHasData(p_);
+    if (principalRecords_ && table) in_.SetCheck("frmPSType.chkBesideTable", 1);
+    if (nops_) {
+      in_.SetCheck("frmPSType.chkNops", 1);
+      if (!table) in_.SelectOption("frmPSType.optNone");
+    }
 
     in_.SetComboIndex("frmAuxSpillways.cmbAuxSpillways", p_.auxSpillwayCount);
     for (int i = 0; i <= 2; ++i) {
@@ -127,20 +138,26 @@ class RecordParser {
  private:
   static std::string El(const std::string& base, int i) { return base + "(" + std::to_string(i) + ")"; }
 
-  // A field into a text box: present fields (trimmed) replace the text, a
-  // field beyond the end of the record leaves it.
-  void Put(const std::string& line, size_t first, size_t last, const std::string& control,
-           bool trim = true) {
+  // A text field into a text box: present fields (trimmed) replace the
+  // text, a field beyond the end of the record leaves it.
+  void PutText(const std::string& line, size_t first, size_t last, const std::string& control,
+               bool trim = true) {
     auto v = trim ? TrimmedColumns(line, first, last) : Columns(line, first, last);
     if (v) in_.SetText(control, *v);
   }
-  void PutCell(const std::string& line, size_t first, size_t last, const std::string& grid, int row,
-               int col) {
-    auto v = TrimmedColumns(line, first, last);
-    if (v) in_.SetCell(grid, row, col, *v);
+  // A number field, as it stands: the writer gives it back in the same
+  // columns, and the dam engine reads it there as it read the original (it
+  // takes the digits, points and signs of the field: "2000.0   1" is
+  // 2000.01 to it in both).
+  void Put(const std::string& line, size_t first, size_t last, const std::string& control) {
+    PutText(line, first, last, control);
+  }
+  // A number field into a grid cell, as it stands.
+  void PutCell(const std::string& line, size_t first, size_t last, const std::string& grid, int row, int col) {
+    if (auto v = TrimmedColumns(line, first, last)) in_.SetCell(grid, row, col, *v);
   }
 
-  // Rows of a table: up to an empty line or "ENDTABLE" (consumed). A row
+  // Rows of a table: up to "ENDTABLE" (consumed). A row
   // holding a word in columns 1-10 is a record the table swallowed (its
   // ENDTABLE missing or moved). The dam engine ends a table of the dam part
   // at any record and reads that record next: where `recordEnds`, a record
@@ -151,8 +168,9 @@ class RecordParser {
   std::vector<std::string> TableRows(const char* table, bool recordEnds = false) {
     std::vector<std::string> rows;
     while (next_ < lines_.size()) {
+      // An empty line is a row to the dam engine, as any line with blank
+      // columns 1-10: each table says what it makes of one.
       const std::string& line = lines_[next_++];
-      if (line.empty()) break;
       const std::string word = RecordWordOf(line);
       if (recordEnds && word != "ENDTABLE" && IsRecordWord(word)) {
         --next_;
@@ -216,14 +234,75 @@ class RecordParser {
     return word;
   }
 
+  // The inlet type as the dam engine takes it from the records' values (the
+  // last record of each word decides): a hood when a PSpHOOD record holds
+  // values, two stages when the low stage crest is above 0, a box conduit
+  // when the conduit has a height. The type code of PSpDATA (columns 71-80)
+  // is the program's own: the engine does not read it, so a code that says
+  // otherwise is noted, and a save writes the type the engine computes.
+  void InletType() {
+    bool hood = false;
+    double lowStage = 0, height = 0;
+    std::string code;
+    bool data = false;
+    for (const auto& line : lines_) {
+      const std::string key = RecordWordOf(line);
+      if (key == "PSpHOOD") {
+        hood = !TrimBlanks(Columns(line, 11, 80).value_or("")).empty();
+      } else if (key == "PSpINLET" && !TrimBlanks(Columns(line, 11, 80).value_or("")).empty()) {
+        lowStage = EngineValue(line, 41, 50);
+      } else if (key == "PSpDATA" && !TrimBlanks(Columns(line, 11, 70).value_or("")).empty()) {
+        height = EngineValue(line, 31, 40);
+        code = ToUpperAscii(TrimmedColumns(line, 71, 80).value_or(""));
+        data = true;
+      }
+    }
+    // A code that keeps every value the engine reads stands (a box code
+    // with no height is a circular conduit to the engine, and the writer
+    // gives the height field back as it stands).
+    const bool known = code == "SC" || code == "SR" || code == "TC" || code == "TR";
+    const bool twoStages = (known && code[0] == 'T') || lowStage > 0;
+    const bool box = (known && code[1] == 'R') || height > 0;
+    inletCode_ = hood ? "HD" : std::string(twoStages ? "T" : "S") + (box ? "R" : "C");
+    if (hood) in_.SelectOption("frmPSType.optHood");
+    if (data && !code.empty() && code != inletCode_) {
+      const char* type = inletCode_ == "HD"   ? "a hood inlet"
+                         : inletCode_ == "SC" ? "a single stage inlet with a circular conduit"
+                         : inletCode_ == "SR" ? "a single stage inlet with a box conduit"
+                         : inletCode_ == "TC" ? "a two stage inlet with a circular conduit"
+                                              : "a two stage inlet with a box conduit";
+      Note("PSpDATA: the inlet code \"" + code + "\" (columns 71-80) differs from the records' values, which " +
+           "the dam engine reads as " + type + "; a save writes \"" + inletCode_ + "\".");
+    }
+  }
+
+  // A field as the dam engine reads it (digits, points and signs; 0 when
+  // blank).
+  static double EngineValue(const std::string& line, size_t first, size_t last) {
+    return LeadingNumber(EngineNumber(TrimmedColumns(line, first, last).value_or("")));
+  }
+
   void Record(const std::string& line) {
     const std::string key = Word(line);
+    record_ = key;
+    if (key.rfind("PSp", 0) == 0) principalRecords_ = true;
     const std::string pi = "frmProjectInformation.";
     const std::string ds = "frmDamSurface.";
     const std::string st = "frmStructureTable.";
     const std::string pc = "frmPSConduit.";
     if (key == "QUELDA" || key == "VOSK") {
-      Put(line, 21, 70, pi + "txtWatershedID", false);
+      PutText(line, 21, 70, pi + "txtWatershedID", false);
+      // The dam engine prints the program date of the deck in its summary.
+      const std::string date = TrimmedColumns(line, 11, 20).value_or("");
+      if (key == "QUELDA" && date != kProgramDate)
+        Note("QUELDA: the program date \"" + date + "\" (columns 11-20) is the date of another version; a save "
+             "writes \"" + std::string(kProgramDate) + "\".");
+    } else if (key == "OUTPUT") {
+      // The writer asks for every section of the report.
+      const std::string sections = TrimmedColumns(line, 11, 80).value_or("");
+      if (ToUpperAscii(sections).find("ALL") == std::string::npos)
+        Note("OUTPUT: the report sections \"" + sections + "\" (columns 11-80) are the dam engine's; this "
+             "program does not keep them, and a save writes \"ALL\".");
     } else if (key == "OPTION") {
       Option(line);
     } else if (key == "*" || key == "COMMENT") {
@@ -286,12 +365,17 @@ class RecordParser {
           in_.SetCell(ds + "grdTable", 1, static_cast<int>(k + 1), "0");
       }
     } else if (key == "STRUCTURE") {
-      Put(line, 11, 20, st + "txtStructureID");
+      PutText(line, 11, 20, st + "txtStructureID");
       auto rows = TableRows("STRUCTURE", true);
       CheckRows(rows.size(), 50, "structure");
       // The dam engine reads a blank elevation as 0: in the first row it
       // runs with that, in a later one it stops (the elevations decrease).
-      const bool firstAtZero = !rows.empty() && BlankRowField(rows[0], 21, "STRUCTURE", 0, "elevation");
+      bool firstAtZero = !rows.empty() && BlankRowField(rows[0], 21, "STRUCTURE", 0, "elevation");
+      if (rows.size() > 1 && TrimBlanks(rows[0]).empty()) {
+        firstAtZero = true;
+        Note("STRUCTURE table: row 1 is empty; it is read as the dam engine reads it, a point at elevation 0, and "
+             "a save writes \"0\".");
+      }
       CheckCompleteRows({rows.begin() + (firstAtZero ? 1 : 0), rows.end()}, {21}, "STRUCTURE", "elevation",
                         firstAtZero ? 1 : 0);
       for (size_t k = 0; k < rows.size(); ++k)
@@ -314,7 +398,10 @@ class RecordParser {
     } else if (key == "HYD" || key == "HYDROGRAPH") {
       Hydrograph(line);
     } else if (key == "PSpINLET") {
-      Put(line, 11, 20, pc + "txtEntranceLossCoefficient");
+      // Beside a hood the screen shows the hood's own entrance loss
+      // (PSpHOOD); this one, which the engine reads as well, is kept aside.
+      Put(line, 11, 20, pc + "txtInletEntranceLoss");
+      if (inletCode_ != "HD") Put(line, 11, 20, pc + "txtEntranceLossCoefficient");
       Put(line, 21, 30, pc + "txtWeirLength");
       Put(line, 31, 40, pc + "txtHighStageCrest");
       Put(line, 41, 50, pc + "txtLowStageCrest");
@@ -323,8 +410,12 @@ class RecordParser {
     } else if (key == "PSpDATA") {
       PrincipalData(line);
     } else if (key == "PSpHOOD") {
+      // Column 71 is the program's own (B bend, S straight): the dam engine
+      // reads the bend's length and elevation (columns 21-40) whatever it
+      // says, and the writer writes them for a bend only.
       auto bend = TrimmedColumns(line, 71, 71);
-      if (bend && *bend == "B")
+      const bool bendValues = !TrimBlanks(Columns(line, 21, 40).value_or("")).empty();
+      if ((bend && *bend == "B") || bendValues)
         in_.SelectOption(pc + "optBendInPipe");
       else if (bend && *bend == "S")
         in_.SelectOption(pc + "optStraightPipe");
@@ -332,6 +423,9 @@ class RecordParser {
         in_.ClearOption(pc + "optBendInPipe");
         in_.ClearOption(pc + "optStraightPipe");
       }
+      if (bendValues && bend && *bend != "B")
+        Note("PSpHOOD: column 71 says \"" + *bend + "\", but the dam engine reads the bend of columns 21-40; a "
+             "save writes \"B\".");
       Put(line, 11, 20, pc + "txtHorizInToBen");
       Put(line, 21, 30, pc + "txtHorizBenToOut");
       Put(line, 31, 40, pc + "txtElevationAtBend");
@@ -343,9 +437,9 @@ class RecordParser {
       Put(line, 21, 30, pc + "txtConduitOrificeArea");
       Put(line, 31, 40, pc + "txtOrificeLowStageWeirFlow");
       Put(line, 41, 50, pc + "txtOrificeLowStageFullFlow");
-      Put(line, 51, 60,
-          in_.IsSet("frmPSType.optHood") ? pc + "txtHoodWeirInletCoefficient"
-                                         : pc + "txtHighStageWeirCoefficient");
+      // The riser's weir coefficient; beside a hood inlet, whose own is the
+      // one of PSpHOOD, it is kept aside.
+      Put(line, 51, 60, pc + (inletCode_ == "HD" ? "txtRiserWeirBesideHood" : "txtHighStageWeirCoefficient"));
       Put(line, 61, 70, pc + "txtFilletSize");
     } else if (key == "TAILWATER") {
       Tailwater();
@@ -383,22 +477,47 @@ class RecordParser {
       PutCell(rows[k], 11, 20, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 1);
       PutCell(rows[k], 21, 30, "frmPSRatingTable.grdTable", static_cast<int>(k + 1), 2);
     }
+    // Rows after the last one with a value keep their places in the dam
+    // engine's table (points at 0, 0); the writer ends the table before them.
+    size_t last = rows.size();
+    while (last > 0 && TrimBlanks(Columns(rows[last - 1], 11, 30).value_or("")).empty()) --last;
+    if (last < rows.size())
+      Note("TAILWATER table: the rows from row " + std::to_string(last + 1) + " on hold no value; the dam engine "
+           "counts them as points at 0, and a save leaves them out.");
   }
 
   void Option(const std::string& line) {
     const std::string pi = "frmProjectInformation.";
     const std::string hd = "frmHydrographData.";
-    if (auto v = TrimmedColumns(line, 11, 20)) {
-      if (*v == "SIMPLE") in_.SelectOption(pi + "optSimple");
-      if (*v == "COEFF") in_.SelectOption(pi + "optUser");
-    }
-    if (auto v = TrimmedColumns(line, 21, 30)) {
-      if (*v == "EARTH") in_.SelectOption(pi + "optEarth");
-      if (*v == "RIPRAP") in_.SelectOption(pi + "optRipRap");
-      if (*v == "BARESOIL") in_.SelectOption(pi + "optBare");
-    }
-    if (auto v = TrimmedColumns(line, 31, 40))
-      if (*v == "NOPS") in_.SelectOption("frmPSType.optNone");
+    // The dam engine looks for the option words within their fields as
+    // written (COEFF, SIMPL, DETAI; EARTH, RIPRA, BARES: the first found),
+    // and for NOPS in any case.
+    const auto within = [&](size_t first, std::initializer_list<const char*> words) -> std::string {
+      const std::string field = Columns(line, first, first + 9).value_or("");
+      for (const char* w : words)
+        if (field.find(w) != std::string::npos) return w;
+      return "";
+    };
+    const std::string up = within(11, {"COEFF", "SIMPL", "DETAI"});
+    const std::string upField = TrimmedColumns(line, 11, 20).value_or("");
+    if (up == "SIMPL") in_.SelectOption(pi + "optSimple");
+    if (up == "COEFF") in_.SelectOption(pi + "optUser");
+    if (up == "DETAI")
+      Note("OPTION: the upstream option \"" + upField + "\" (columns 11-20) is the dam engine's detailed "
+           "embankment, built from its TEMPLATE table; this program does not keep it, and a save writes \"SIMPLE\".");
+    else if (!up.empty() && upField != (up == "COEFF" ? "COEFF" : "SIMPLE"))
+      Note("OPTION: the upstream option \"" + upField + "\" (columns 11-20) is read as the dam engine reads it; a "
+           "save writes \"" + (up == "COEFF" ? "COEFF" : "SIMPLE") + "\".");
+    const std::string down = within(21, {"EARTH", "RIPRA", "BARES"});
+    const std::string downField = TrimmedColumns(line, 21, 30).value_or("");
+    const char* downWord = down == "EARTH" ? "EARTH" : down == "RIPRA" ? "RIPRAP" : "BARESOIL";
+    if (down == "EARTH") in_.SelectOption(pi + "optEarth");
+    if (down == "RIPRA") in_.SelectOption(pi + "optRipRap");
+    if (down == "BARES") in_.SelectOption(pi + "optBare");
+    if (!down.empty() && downField != downWord)
+      Note("OPTION: the downstream face \"" + downField + "\" (columns 21-30) is read as the dam engine reads it; "
+           "a save writes \"" + downWord + "\".");
+    if (ToUpperAscii(Columns(line, 31, 40).value_or("")).find("NOPS") != std::string::npos) nops_ = true;
     auto breach = TrimmedColumns(line, 41, 50);
     if (!breach) return;
     // A blank word leaves the analysis as a record without one does (the
@@ -503,13 +622,14 @@ class RecordParser {
     // record's length: a record that ends before column 42 (no "C") is
     // constant, and keeps its increment.
     in_.SetText(variable ? f + "txtDesired" : f + "txtConst", TrimmedColumns(line, 21, 30).value_or(""));
-    Put(line, 11, 20, f + "txtTitle");
+    PutText(line, 11, 20, f + "txtTitle");
     Put(line, 31, 40, f + "txtStartTime");
+    cutoff_ = TrimmedColumns(line, 71, 80).value_or("");
     const bool adjust = line.size() >= 41 && line[40] == '1';
     in_.SetCheck(f + "chkAdjustTimeIncrement", adjust ? 1 : 0);
     if (adjust) {
-      Put(line, 51, 60, f + "adjustText(0)");
-      Put(line, 61, 70, f + "adjustText(1)");
+      PutText(line, 51, 60, f + "adjustText(0)");
+      PutText(line, 61, 70, f + "adjustText(1)");
       Put(line, 71, 80, f + "adjustText(2)");
       // A drawdown run without the third tolerance has none (the writer
       // leaves a blank one out): the box is emptied rather than left at its
@@ -520,33 +640,41 @@ class RecordParser {
       // Every field keeps its own time step, as the dam engine reads it: a
       // blank field is a flow of 0 there, and stays a blank cell (the
       // writer gives it back as ten blanks).
+      // An empty line is a row of five such fields.
       const auto rows = TableRows("hydrograph");
       for (size_t k = 0; k < rows.size(); ++k)
         for (int field = 0; field < 5; ++field) {
-          auto v = TrimmedColumns(rows[k], 21 + 10 * field, 30 + 10 * field);
-          if (!v || v->empty()) continue;
+          const size_t first = 21 + 10 * static_cast<size_t>(field);
           const size_t row = 5 * k + static_cast<size_t>(field) + 1;
+          auto v = TrimmedColumns(rows[k], first, first + 9);
+          if (!v || v->empty()) continue;
           if (row > 5000) Fail("The hydrograph has more than 5000 values");
           in_.SetCell(f + "grdTable", static_cast<int>(row), 1, *v);
         }
     } else {
+      // Every line up to the table's end is a point to the dam engine, an
+      // empty one too: its time and flow begin in column 11, or in column
+      // 21 when the first row's columns 11-20 are blank. A blank time is 0
+      // to it, and a save writes that.
+      const size_t low = next_ < lines_.size() && !TrimmedColumns(lines_[next_], 11, 20).value_or("").empty() ? 11 : 21;
       int row = 0;
       while (next_ < lines_.size()) {
         const std::string& r = lines_[next_++];
+        const std::string word = KeywordOf(r).empty() ? std::string() : Word(r);
         // A short line that is no row (ENDTABLE, another word) ends the
         // table as it always has.
-        if (TrimBlanks(r).empty() || (r.size() < 21 && !KeywordOf(r).empty())) break;
-        const std::string word = Word(r);
-        if (word == "ENDTABLE") break;
+        if (word == "ENDTABLE" || (!word.empty() && r.size() < 21)) break;
         if (!word.empty())
           Fail("The hydrograph table holds the line \"" + TrimBlanks(r) +
                "\", a record in a table (is its ENDTABLE missing or moved?)");
-        // A row with a time and no discharge keeps its place (0 to the
-        // engines); a row without a time is no point.
-        if (TrimmedColumns(r, 11, 20).value_or("").empty()) continue;
         if (++row > 5000) Fail("The hydrograph has more than 5000 points");
-        PutCell(r, 11, 20, f + "varTable", row, 0);
-        PutCell(r, 21, 30, f + "varTable", row, 1);
+        PutCell(r, low, low + 9, f + "varTable", row, 0);
+        PutCell(r, low + 10, low + 19, f + "varTable", row, 1);
+        if (in_.CellTrimmed(f + "varTable", row, 0).empty()) {
+          in_.SetCell(f + "varTable", row, 0, "0");
+          Note("HYD table: row " + std::to_string(row) + " (\"" + TrimBlanks(r) +
+               "\") has no time; it is read as the dam engine reads it, 0, and a save writes \"0\".");
+        }
       }
     }
   }
@@ -588,7 +716,7 @@ class RecordParser {
     const int i = n - 1;
     in_.SelectOption(El("frmAuxSpillways.optProfile", i));
     if (n > p_.auxSpillwayCount) p_.auxSpillwayCount = n;
-    Put(line, 12, 20, El("frmAuxSpillways.txtsway", i));
+    PutText(line, 12, 20, El("frmAuxSpillways.txtsway", i));
     AuxSpillwayRecord& rec = p_.auxSpillwayRecords[i];
     if (auto v = TrimmedColumns(line, 21, 30)) rec.sideSlope = *v;
     if (auto v = TrimmedColumns(line, 31, 39)) rec.bottomWidth = *v;
@@ -611,18 +739,22 @@ class RecordParser {
       // A point without a station is kept as read: the writer leaves it out,
       // unless the spillway's job gives it one. What a save makes of the row
       // is known once the jobs are read.
-      const std::string read = TrimBlanks(r.substr(0, 70));
+      const std::string read = TrimBlanks(r.substr(0, std::min<size_t>(r.size(), 70)));
+      const std::string row = table + ": row " + std::to_string(point);
+      const auto station = TrimmedColumns(r, 11, 20), elevation = TrimmedColumns(r, 21, 30);
       if (!read.empty())
-        surfaceRows_.push_back({i, point, read, TrimmedColumns(r, 11, 20).value_or(""),
-                                TrimmedColumns(r, 21, 30).value_or("")});
-      if (auto v = TrimmedColumns(r, 11, 20)) rec.profile(1, point) = *v;
-      if (auto v = TrimmedColumns(r, 21, 30)) rec.profile(2, point) = *v;
+        surfaceRows_.push_back({i, point, read, station.value_or(""), elevation.value_or("")});
+      else
+        Note(row + " is empty; the dam engine reads it as a point at station 0 and elevation 0, and a save "
+                   "leaves it out.");
+      if (station) rec.profile(1, point) = *station;
+      if (elevation) rec.profile(2, point) = *elevation;
       // The dam engine reads a blank station as 0, as the spillway engine
       // does in the job.
-      if (TrimBlanks(rec.profile(1, point)).empty() && !TrimmedColumns(r, 21, 30).value_or("").empty())
-        rec.profile(1, point) = "0";
+      if (TrimBlanks(rec.profile(1, point)).empty() && !elevation.value_or("").empty()) rec.profile(1, point) = "0";
       for (int c = 2; c <= 5; ++c)
-        if (auto v = TrimmedColumns(r, 11 + 10 * c, 20 + 10 * c)) rec.conditions(c, point) = *v;
+        if (auto v = TrimmedColumns(r, 11 + 10 * static_cast<size_t>(c), 20 + 10 * static_cast<size_t>(c)))
+          rec.conditions(c, point) = *v;
     }
   }
 
@@ -661,15 +793,37 @@ class RecordParser {
     const int i = n - 1;
     in_.SelectOption(El("frmAuxSpillways.optRating", i));
     if (n > p_.auxSpillwayCount) p_.auxSpillwayCount = n;
-    Put(line, 12, 20, El("frmAuxSpillways.txtsway", i));
-    if (auto v = Columns(line, 21, 21)) AnalysisType(*v, i);
+    PutText(line, 12, 20, El("frmAuxSpillways.txtsway", i));
+    // Columns 21-30 hold the analysis type, one digit 0, 1 or 2 alone in
+    // column 21, or else the spillway's crest (none: the first rating
+    // elevation), as the dam engine reads them; the writer gives the type.
+    const std::string head = Columns(line, 21, 30).value_or("");
+    const bool typed = !head.empty() && head[0] >= '0' && head[0] <= '2' && TrimBlanks(head.substr(1)).empty();
+    AnalysisType(typed ? head.substr(0, 1) : "0", i);
     auto rows = TableRows("ASRATING");
     CheckRows(rows.size(), 50, "auxiliary spillway rating");
+    if (!typed && !TrimBlanks(head).empty()) {
+      const std::string crest = EngineNumber(head);
+      const std::string firstElevation = rows.empty() ? "" : EngineNumber(TrimmedColumns(rows[0], 11, 20).value_or(""));
+      if (LeadingNumber(crest) != 0 && LeadingNumber(crest) != LeadingNumber(firstElevation))
+        Note("ASRATING record of auxiliary spillway " + std::to_string(n) + ": columns 21-30 hold \"" +
+             TrimBlanks(head) + "\", which the dam engine reads as the spillway's crest; this program takes the "
+             "crest from the first rating elevation (\"" + firstElevation + "\"), and a save leaves it out.");
+    }
     const std::string g = El("frmAuxRatingTable.grdTable", i);
     for (size_t k = 0; k < rows.size(); ++k) {
       const auto& r = rows[k];
-      if (r.size() >= 12) PutCell(r, 11, 20, g, static_cast<int>(k + 1), 1);
-      if (r.size() >= 22) PutCell(r, 21, 30, g, static_cast<int>(k + 1), 2);
+      const int point = static_cast<int>(k + 1);
+      // The engine reads a discharge of one character in column 21 at the
+      // end of the line as any other, and a blank field as 0.
+      PutCell(r, 11, 20, g, point, 1);
+      PutCell(r, 21, 30, g, point, 2);
+      if (TrimBlanks(r).empty())
+        Note("ASRATING table of auxiliary spillway " + std::to_string(n) + ": row " + std::to_string(point) +
+             " is empty; the dam engine reads it as a rating point at elevation 0 with discharge 0, and a save "
+             "leaves it out.");
+      for (const auto& [column, name] : {std::pair<size_t, const char*>{11, "elevation"}, {21, "discharge"}})
+        if (BlankRowField(r, column, "ASRATING", k, name)) in_.SetCell(g, point, column == 11 ? 1 : 2, "0");
     }
   }
 
@@ -699,6 +853,10 @@ class RecordParser {
   size_t next_ = 0;
   std::string inletCode_;
   std::string comments_;  // the comment records read so far
+  std::string record_;    // the word of the record being read
+  bool nops_ = false;     // the OPTION record says NOPS
+  bool principalRecords_ = false;
+  std::string cutoff_;  // columns 71-80 of the HYD record
 };
 
 }  // namespace

@@ -44,7 +44,10 @@ class DamPartWriter {
     std::string r = "OPTION    ";
     r += PadField(Set(f + "optUser") ? "COEFF" : "SIMPLE");
     r += PadField(Set(f + "optEarth") ? "EARTH" : Set(f + "optRipRap") ? "RIPRAP" : "BARESOIL");
-    r += PadField(!StructureTableHasData(p_) && Set("frmPSType.optNone") ? "NOPS" : "");
+    // Beside a structure table that gives the discharges the screens pass
+    // the principal spillway's type over: NOPS is then the deck's own.
+    const bool nops = StructureTableHasData(p_) ? in_.Check("frmPSType.chkNops") == 1 : Set("frmPSType.optNone");
+    r += PadField(nops ? "NOPS" : "");
     if (in_.Check("frmHydrographData.chk10daydrawdown") == 1) {
       r += PadField("DRAWDOWN");
       r += T("frmHydrographData.txtDrawdownElevation");
@@ -144,9 +147,9 @@ class DamPartWriter {
       else
         r += T(f + "txtRiprapU") + T(f + "txtRiprapD50") + T(f + "txtRiprapT") +
              T(f + "txtRiprapP") + T(f + "txtRiprapAoR");
-    } else if (Set(pi + "optOvertoppingBreachAnalysis")) {
-      r += Open(f + "txtDownRCI");
     } else {
+      // The dam engine takes a bare face's critical shear stress from here
+      // in every analysis (before the headcut model's).
       r += T(f + "txtDownRCI") + Open(f + "txtCSS");
     }
     Line(r);
@@ -156,11 +159,19 @@ class DamPartWriter {
   }
 
   void PrincipalSpillway() {
-    if (StructureTableHasData(p_) || Set("frmPSType.optNone")) return;
+    // A structure table that gives the discharges makes the records needless
+    // for a project made on the screens; a deck that has them beside such a
+    // table keeps them, as the dam engine reads them (the inlet's crests).
+    if (StructureTableHasData(p_) ? in_.Check("frmPSType.chkBesideTable") != 1 : Set("frmPSType.optNone")) return;
     const std::string f = "frmPSConduit.";
     const std::string t = "frmPSType.";
-    std::string inlet = "PSpINLET  " + T(f + "txtEntranceLossCoefficient") + T(f + "txtWeirLength") +
-                        T(f + "txtHighStageCrest");
+    // Beside a hood the screen's entrance loss is the hood's (PSpHOOD); the
+    // inlet record's own, read from a deck, is kept aside.
+    const std::string& asideLoss = in_.Text(f + "txtInletEntranceLoss");
+    std::string inlet = "PSpINLET  " +
+                        (Set(t + "optHood") && !TrimBlanks(asideLoss).empty() ? PadField(asideLoss)
+                                                                               : T(f + "txtEntranceLossCoefficient")) +
+                        T(f + "txtWeirLength") + T(f + "txtHighStageCrest");
     if (Set(t + "optTwoCir") || Set(t + "optTwoRec"))
       inlet += T(f + "txtLowStageCrest") + T(f + "txtOrificeHeight") + T(f + "txtOrificeWidth");
     Line(inlet);
@@ -199,7 +210,11 @@ class DamPartWriter {
     Line("PSpCOEFFS " + T(f + "txtConduitOrificeDischargeCoefficient") +
          T(f + "txtConduitOrificeArea") + T(f + "txtOrificeLowStageWeirFlow") +
          T(f + "txtOrificeLowStageFullFlow") +
-         T(hood ? f + "txtHoodWeirInletCoefficient" : f + "txtHighStageWeirCoefficient") +
+         // Beside a hood: the deck's own value, read aside, or the hood's.
+         (hood ? (TrimBlanks(in_.Text(f + "txtRiserWeirBesideHood")).empty()
+                      ? T(f + "txtHoodWeirInletCoefficient")
+                      : T(f + "txtRiserWeirBesideHood"))
+               : T(f + "txtHighStageWeirCoefficient")) +
          T(f + "txtFilletSize"));
   }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 #include "common/text.h"
@@ -76,6 +77,40 @@ double LeadingNumber(std::string_view text) {
   auto res = std::from_chars(number.data(), number.data() + number.size(), value);
   if (res.ec != std::errc()) return 0.0;
   return value;
+}
+
+std::string EngineNumber(std::string_view field) {
+  const std::string text = TrimBlanks(field);
+  size_t i = 0, digits = 0, points = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') ++digits;
+    else if (text[i] == '.') ++points;
+    else break;
+  }
+  if (text.empty() || (i == text.size() && digits > 0 && points <= 1)) return text;
+  // The engine's reading, digit by digit: a point starts the fraction (again
+  // at every point), the last sign decides.
+  double value = 0, scale = 1;
+  bool negative = false, fraction = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (fraction) {
+        value += (c - '0') / scale;
+        scale *= 10;
+      } else {
+        value = value * 10 + (c - '0');
+      }
+    } else if (c == '.') {
+      fraction = true;
+      scale = 10;
+    } else if (c == '+' || c == '-') {
+      negative = c == '-';
+    }
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.10g", negative ? -value : value);
+  return buf;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

@@ -41,6 +41,13 @@ std::string KeywordOf(std::string_view line);
 // prefix that forms a number (sign, digits, point, exponent); 0 without one.
 double LeadingNumber(std::string_view text);
 
+// A field of a number as the dam engine reads it: it takes the digits, the
+// points and the signs of the field and passes over anything else ("2000.0
+// 1" is 2000.01, "1.5E3" is 1.53). A plain number (an optional sign, digits
+// with at most one point) and a blank field come back as they stand; other
+// text as the number the engine reads, written plainly.
+std::string EngineNumber(std::string_view field);
+
 // Lines of a text split at CR LF, LF or a lone CR; a last line without a line
 // end counts, an empty text has no line.
 std::vector<std::string> SplitLines(std::string_view text);

@@ -442,6 +442,13 @@ void InputStore::DefineAll() {
     const std::string f = "frmPSType";
     for (const char* n : {"optNone", "optSingleCir", "optSingleRec", "optTwoCir", "optTwoRec", "optHood"})
       DefineOption(f + "." + n, f + ".type", false);
+    // Kept from a deck, shown on no screen: the deck's OPTION record says
+    // NOPS, and its principal spillway records stand beside a structure
+    // table that gives the spillway's discharges (the screens of the
+    // principal spillway are passed over then, but the dam engine reads
+    // both).
+    DefineCheck(f + ".chkNops", 0);
+    DefineCheck(f + ".chkBesideTable", 0);
   }
   // Principal spillway conduit (screen 7)
   {
@@ -457,6 +464,11 @@ void InputStore::DefineAll() {
               "txtHighStageWeirCoefficient", "txtConduitOrificeDischargeCoefficient",
               "txtConduitOrificeArea", "txtOrificeLowStageWeirFlow", "txtOrificeLowStageFullFlow",
               "txtFilletSize"});
+    // Kept from a deck, shown on no screen: the PSpINLET record's entrance
+    // loss coefficient and the PSpCOEFFS record's weir coefficient beside a
+    // hood inlet, whose screen shows the hood's own (PSpHOOD).
+    DefineText(f + ".txtInletEntranceLoss");
+    DefineText(f + ".txtRiserWeirBesideHood");
   }
   // Tailwater rating (screen 8)
   {

@@ -375,15 +375,18 @@ TEST(DeckWriter, RiprapLayoutFollowsTheSlope) {
   }
 }
 
-TEST(DeckWriter, BareSoilLayoutFollowsTheBreachOption) {
+// The dam engine takes a bare face's critical shear stress from DWNSTREAM in
+// every analysis: the record carries it in each.
+TEST(DeckWriter, BareSoilLayoutKeepsTheCriticalShearStressInEveryAnalysis) {
   Project p;
   p.inputs.SelectOption("frmProjectInformation.optBare");
   p.inputs.SetText("frmDamSurface.txtDownSlope", "3");
   p.inputs.SetText("frmDamSurface.txtDownRCI", "0.03");
   p.inputs.SetText("frmDamSurface.txtCSS", "0.2");
-  EXPECT_EQ(LineStarting(DamLines(p), "DWNSTREAM"), "DWNSTREAM 3         0.03");
-  p.inputs.SelectOption("frmProjectInformation.optInternalErosionBreachAnalysis");
-  EXPECT_EQ(LineStarting(DamLines(p), "DWNSTREAM"), "DWNSTREAM 3         0.03      0.2");
+  for (const char* analysis : {"optOvertoppingBreachAnalysis", "optInternalErosionBreachAnalysis", "optNoBreachAnalysis"}) {
+    p.inputs.SelectOption(std::string("frmProjectInformation.") + analysis);
+    EXPECT_EQ(LineStarting(DamLines(p), "DWNSTREAM"), "DWNSTREAM 3         0.03      0.2") << analysis;
+  }
 }
 
 // The structure and crest tables stop at their first row without a key
@@ -873,11 +876,15 @@ TEST(DeckReader, VariableHydrographAndShortModelRecord) {
   EXPECT_EQ(in.Check("frmHydrographData.chkAdjustTimeIncrement"), 0);
   EXPECT_EQ(in.Text("frmHydrographData.adjustText(0)"), "10");  // not read when unchecked
   EXPECT_EQ(in.Cell("frmHydrographData.varTable", 1, 1), "10");
-  EXPECT_EQ(in.Cell("frmHydrographData.varTable", 2, 0), "1");
+  // A row without a time is a point at time 0 to the dam engine: it keeps
+  // its place, and a save writes the 0.
+  EXPECT_EQ(in.Cell("frmHydrographData.varTable", 2, 0), "0");
+  EXPECT_EQ(in.Cell("frmHydrographData.varTable", 2, 1), "skipped");
+  EXPECT_EQ(in.Cell("frmHydrographData.varTable", 3, 0), "1");
   // A row with a time and no discharge keeps its place (0 to the engines).
-  EXPECT_EQ(in.Cell("frmHydrographData.varTable", 3, 0), "1.5");
-  EXPECT_EQ(in.Cell("frmHydrographData.varTable", 3, 1), "");
-  EXPECT_EQ(in.Cell("frmHydrographData.varTable", 4, 0), "");
+  EXPECT_EQ(in.Cell("frmHydrographData.varTable", 4, 0), "1.5");
+  EXPECT_EQ(in.Cell("frmHydrographData.varTable", 4, 1), "");
+  EXPECT_EQ(in.Cell("frmHydrographData.varTable", 5, 0), "");
 }
 
 TEST(DeckWriter, SaveDeckClearsTheChangeFlagOnlyOnSuccess) {

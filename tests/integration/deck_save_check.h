@@ -1,0 +1,43 @@
+// What a save does to what the dam engine computes from a deck: the deck is
+// opened as the Open File command opens it and saved in a folder of its own,
+// and the dam engine runs the original and the saved deck. A save keeps the
+// deck when the engine's results are the same; where they are not, the open
+// must have told the engineer (a note of the Data Check message).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "project/deck.h"
+
+namespace quelda::integration {
+
+// The files a run wrote in `folder` (every file but the decks and jobs), by
+// name, with the folder's path, dates and times masked. A dam report starts
+// with the engine's listing of its input, up to the ENDRUN record: the
+// results follow it, and only they are kept.
+std::map<std::string, std::vector<std::string>> RunResults(const std::filesystem::path& folder);
+
+struct SaveCheck {
+  bool refused = false;  // the reader did not take the deck
+  std::string reason;    // why it was refused, or why the save failed
+  bool saveFailed = false;
+  DeckNotes notes;  // the open's notes
+  // The dam engine ran the original deck to "End of Run".
+  bool originalRuns = false;
+  // The first difference of the engine's results (original against saved);
+  // empty when they are the same.
+  std::string difference;
+  std::string savedDeck;  // the saved deck's text
+};
+
+// Copies `deck` (with nothing beside it) into a scratch folder, opens and
+// saves the copy, runs the dam engine on both and compares their results.
+SaveCheck CheckDamSave(const std::filesystem::path& deck);
+
+// The same for a deck given as its lines (written with CR LF as `name`).
+SaveCheck CheckDamSave(const std::vector<std::string>& deckLines, const std::string& name = "DECK.QLC");
+
+}  // namespace quelda::integration
