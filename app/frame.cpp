@@ -123,6 +123,8 @@ Frame::Frame() : project_(std::make_unique<Project>()) {
   mdi_->setObjectName("mdiArea");
   setCentralWidget(mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, &Frame::OnSubWindowActivated);
+  // A window chosen from a Windows list comes back maximised when it was.
+  RememberStatesBeforeMinimizing(*mdi_);
   // Every child that comes up over others gives them back when it goes.
   covered_ = std::make_unique<CoveredWindowKeeper>(*mdi_);
   // Once a window has gone the menu bar is that of the active child, or the
@@ -383,7 +385,18 @@ void Frame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (p.dataChanged != -1 && clickedFileExit != 0) {
+  if (home_ && p.dataChanged == -1) {
+    // Unsaved input: the close offers to save it first, as the home
+    // screen's Exit does, and that answer decides. Cancel, or a save that
+    // was cancelled or failed, keeps the program running with the project
+    // open.
+    if (!CloseProject(true)) {
+      event->ignore();
+      clickedFileExit = 0;
+      return;
+    }
+    p.programClosing = -1;
+  } else if (p.dataChanged != -1 && clickedFileExit != 0) {
     p.programClosing = -1;
   } else {
     p.programClosing = -1;
@@ -460,6 +473,8 @@ void Frame::RaiseScreen(int n) {
     w->show();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
       if (sub->isHidden()) sub->show();
+      // Chosen from a list, a minimised window comes back as it was.
+      RestoreMinimized(*sub);
       if (running_) activateAfterRun_ = sub;
       mdi_->setActiveSubWindow(sub);
     }

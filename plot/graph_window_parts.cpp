@@ -151,6 +151,7 @@ void ShowInFrame(QWidget* window, int widthTwips, int heightTwips) {
     QMdiSubWindow* sub = shell->MdiArea()->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->move(0, 0);
+    KeepLeastSize(*sub);
     sub->resize(size);
     sub->setWindowState(Qt::WindowNoState);
     sub->show();

@@ -60,7 +60,5 @@ void ShowFormOrHome(const QString& form);
 
 // Window sizes are given in twips, 15 to a pixel.
 constexpr int kGraphTwipsPerPixel = 15;
-// Very small windows are held at 200 by 200 twips.
-constexpr int kGraphMinimumTwips = 200;
 
 }  // namespace quelda

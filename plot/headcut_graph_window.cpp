@@ -19,7 +19,7 @@ HeadcutGraphWindow::HeadcutGraphWindow(Project& project, QWidget* parent)
     : QWidget(parent), project_(project), graph_([&project] { return HeadcutInputsOf(project); }) {
   setObjectName(kHeadcutGraphForm);
   setWindowTitle("Headcut Model Graphs");
-  setMinimumSize(kGraphMinimumTwips / kGraphTwipsPerPixel, kGraphMinimumTwips / kGraphTwipsPerPixel);
+  setMinimumSize(kLeastGraphWindow);
 
   toolBar_ = MakeGraphToolBar(this, {"Frame", "ZoomIn", "ZoomOut", "Drag", "Pointer"},
                               [this](const QString& key) { RunToolKey(key); });

@@ -26,7 +26,7 @@ PlotWindow::PlotWindow(Project& project, PlotWindowConfig config, std::unique_pt
       view_(view ? std::move(view) : std::make_unique<PlotView>()) {
   setObjectName(config_.formName);
   setWindowTitle(config_.caption);
-  setMinimumSize(kGraphMinimumTwips / kGraphTwipsPerPixel, kGraphMinimumTwips / kGraphTwipsPerPixel);
+  setMinimumSize(kLeastGraphWindow);
 
   toolBar_ = MakeGraphToolBar(this, {"Frame", "ZoomIn", "ZoomOut", "Drag", "Pan", "Pointer"},
                               [this](const QString& key) { RunToolKey(key); });

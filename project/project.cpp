@@ -110,7 +110,13 @@ Project::Project() { BindStore(); }
 Project::Project(const Project& other) : ProjectState(other) { BindStore(); }
 
 Project& Project::operator=(const Project& other) {
-  if (this != &other) ProjectState::operator=(other);  // the store keeps its handler
+  if (this == &other) return *this;
+  // The registry of open child windows tells which windows are on screen
+  // now, which no other project's values can know: a deck read into a copy
+  // while a window closed would otherwise bring back its stale entry.
+  const auto open = childWindowOpen;
+  ProjectState::operator=(other);  // the store keeps its handler
+  childWindowOpen = open;
   return *this;
 }
 

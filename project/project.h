@@ -225,7 +225,8 @@ struct ProjectState {
 
 // The project object. Copying it copies every value (the copy's store has no
 // listeners); assigning one project to another keeps the target's store
-// listeners and reports a change of everything.
+// listeners and its registry of open child windows (childWindowOpen), and
+// reports a change of everything.
 class Project : public ProjectState {
  public:
   Project();

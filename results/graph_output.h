@@ -44,10 +44,7 @@ struct LegendScroll {
 };
 LegendScroll LegendScrollOf(int materialCount);
 
-// The window's smallest height and width: 2000 twips each.
-inline constexpr int kMinWindowTwips = 2000;
 inline constexpr int kTwipsPerPixel = 15;
-inline constexpr int MinWindowPixels() { return (kMinWindowTwips + kTwipsPerPixel - 1) / kTwipsPerPixel; }
 // Restored size of the window: 10320 x 7200 twips.
 inline constexpr int kRestoredWidthTwips = 10320;
 inline constexpr int kRestoredHeightTwips = 7200;

@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 
 #include "common/gui/shell.h"
+#include "common/gui/window_helpers.h"
 #include "results/result_graph_window.h"
 
 namespace quelda {
@@ -32,8 +33,8 @@ ResultGraphWindow* LoadResultGraphs(Shell& shell, const QString& openFileName,
   sub->setObjectName("frmOutputGraphSub");
   sub->setWidget(w);
   sub->setAttribute(Qt::WA_DeleteOnClose);
-  sub->setMinimumSize(w->minimumSize());
   shell.MdiArea()->addSubWindow(sub);
+  KeepLeastSize(*sub);
   sub->setGeometry(0, 0, w->width(), w->height());
   sub->hide();
   shell.SetChildWindow(3, w);

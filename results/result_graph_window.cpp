@@ -109,7 +109,7 @@ ResultGraphWindow::ResultGraphWindow(Project* project, QWidget* parent)
   layout->addWidget(stack_, 1);
   BuildMenus();
   resize(kRestoredWidthTwips / kTwipsPerPixel, kRestoredHeightTwips / kTwipsPerPixel);
-  setMinimumSize(MinWindowPixels(), MinWindowPixels());
+  setMinimumSize(kLeastGraphWindow);
 }
 
 ResultGraphWindow::~ResultGraphWindow() { player_->Stop(); }

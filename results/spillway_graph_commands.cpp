@@ -49,8 +49,8 @@ SpillwayGraphWindow* ShowSpillwayGraphs(Shell& shell, const QString& openFileNam
   sub->setObjectName("frmGraphSub");
   sub->setWidget(w);
   sub->setAttribute(Qt::WA_DeleteOnClose);
-  sub->setMinimumSize(w->minimumSize());
   area->addSubWindow(sub);
+  KeepLeastSize(*sub);
   // A window loaded again in place of the open one (the style windows
   // return so) takes its place in what the other windows recorded, and
   // gives back what it covered.

@@ -82,7 +82,7 @@ SpillwayGraphWindow::SpillwayGraphWindow(QWidget* parent) : QWidget(parent) {
   pal.setColor(QPalette::Window, QColor(192, 192, 192));
   setPalette(pal);
   setAutoFillBackground(true);
-  setMinimumSize(MinWindowPixels(), MinWindowPixels());
+  setMinimumSize(kLeastGraphWindow);
   resize(8450 / kTwipsPerPixel, 7200 / kTwipsPerPixel);
 
   auto* v = new QVBoxLayout(this);

@@ -718,7 +718,10 @@ void AuxPropertiesScreen::StoreChanged(const std::string& name) {
     shown_ = -1;
     material_ = -1;
   }
-  if (name == prefix + "grdCond" || name == "*" || name == Form() + ".*") grdCond->Refresh();
+  if (name == prefix + "grdCond" || name == "*" || name == Form() + ".*") {
+    grdCond->Refresh();
+    ShowReachStations();
+  }
   if (name.rfind(prefix + "opt", 0) == 0 || name == "*" || name == Form() + ".*") UpdateFillTabs();
   for (size_t k = 0; k < 2; ++k) {
     const std::string full = Full(k == 0 ? "chkCrest" : "chkBarrier");
@@ -729,6 +732,20 @@ void AuxPropertiesScreen::StoreChanged(const std::string& name) {
   // constant in an enabled one, through the store.
   for (const char* box : {"txtPlastic", "txtRepresent", "txtPercent", "txtDetach", "txtDry", "txtHead"})
     if (name == prefix + box) RefreshMaterialBoxes();
+}
+
+void AuxPropertiesScreen::ShowReachStations() {
+  // The reach stations live in the grid's fixed rows, which a refresh
+  // leaves alone where the store holds nothing (they carry headings
+  // elsewhere). Here an empty station is a reach that no longer exists:
+  // the rows show exactly what the store holds, or stations of another
+  // spillway, or of points since deleted, would stay on view.
+  const std::string name = Full("grdCond");
+  for (int r = 0; r <= 1 && r < grdCond->Rows(); ++r)
+    for (int c = 1; c < grdCond->Cols(); ++c) {
+      const QString text = Q(inputs().Cell(name, r, c));
+      if (grdCond->CellText(r, c) != text) grdCond->SetCellText(r, c, text);
+    }
 }
 
 void AuxPropertiesScreen::ColNum() {

@@ -130,6 +130,7 @@ class AuxPropertiesScreen : public InputScreen {
   void Range(int property);
   void CheckCrossSection(QLineEdit* box);
   void ColNum();
+  void ShowReachStations();
   void RefreshMaterialBoxes();
   void Go(const AuxStep& step);
 

@@ -27,7 +27,6 @@ class ProjectInformationScreen : public InputScreen {
   QPlainTextEdit* txtComments = nullptr;
 
  protected:
-  void OnActivated() override;
   void keyPressEvent(QKeyEvent* event) override;
 };
 

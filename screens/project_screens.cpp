@@ -46,12 +46,6 @@ ProjectInformationScreen::ProjectInformationScreen(ScreenSet& screens) : InputSc
   AddOption(breach, "optInternalErosionBreachAnalysis", "Internal Erosion Breach Analysis", 180, 900, 3200);
 }
 
-void ProjectInformationScreen::OnActivated() {
-  // Bringing this screen forward counts as an edit, as it always has: the
-  // project is offered for saving afterwards.
-  changes().MarkChanged();
-}
-
 void ProjectInformationScreen::keyPressEvent(QKeyEvent* event) {
   // Enter is Next Screen and Escape Home Screen, except where a control
   // uses the key itself (a new line in the comments).

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <algorithm>
+#include <iterator>
 
 #include "common/gui/canvas_widget.h"
 #include "common/gui/graph_styles.h"
@@ -39,6 +41,9 @@ constexpr const char* kNoDataCaption = "Summary Graphics [ No Data ]";
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QRect Twips(int left, int top, int width, int height) { return {Px(left), Px(top), Px(width), Px(height)}; }
 
+// The left edges of the buttons under the graph, in twips.
+constexpr int kButtonLefts[] = {240, 1860, 3540, 5160};
+
 }  // namespace
 
 SummaryGraphWindow* OpenSummaryGraph() { return gGraph.data(); }
@@ -48,9 +53,15 @@ SummaryGraphWindow* OpenSummaryGraph() { return gGraph.data(); }
 SummaryGraphWindow::SummaryGraphWindow(Project& project, QWidget* parent) : QWidget(parent), project_(project) {
   setObjectName("frmSummaryGraphics");
   setWindowTitle(kCaption);
-  setMinimumSize(Px(1500), Px(1000));
   BuildControls();
   BuildMenus();
+  // A graph's least size, wide enough for the button row as well.
+  int buttonsRight = 0;
+  QPushButton* buttons[] = {cmdSel, cmdAlt, cmdCancel, cmdHelp};
+  for (size_t k = 0; k < std::size(buttons); ++k)
+    buttonsRight = std::max(buttonsRight, Px(kButtonLefts[k]) + std::max(Px(1275), buttons[k]->sizeHint().width()) +
+                                              Px(kButtonLefts[0]));
+  setMinimumSize(kLeastGraphWindow.expandedTo(QSize(buttonsRight, 0)));
   gGraph = this;
   if (Shell* s = CurrentShell()) {
     s->SetChildWindow(5, this);
@@ -143,10 +154,9 @@ void SummaryGraphWindow::ArrangeControls() {
   const int pictureHeight = std::max(1, height() - buttonHeight - Px(100));
   for (CanvasWidget* p : {picScatter, picLine}) p->setGeometry(0, 0, width(), pictureHeight);
   const int top = height() - buttonHeight - Px(50);
-  const int lefts[] = {240, 1860, 3540, 5160};
   QPushButton* buttons[] = {cmdSel, cmdAlt, cmdCancel, cmdHelp};
-  for (int k = 0; k < 4; ++k)
-    buttons[k]->setGeometry(Px(lefts[k]), top, std::max(Px(1275), buttons[k]->sizeHint().width()), buttonHeight);
+  for (size_t k = 0; k < std::size(buttons); ++k)
+    buttons[k]->setGeometry(Px(kButtonLefts[k]), top, std::max(Px(1275), buttons[k]->sizeHint().width()), buttonHeight);
 }
 
 CanvasWidget* SummaryGraphWindow::ShownPicture() const { return isScatter_ ? picScatter : picLine; }
@@ -282,6 +292,7 @@ SummaryGraphWindow* ShowSummaryGraph(Project& project) {
     if (s && s->MdiArea()) {
       QMdiSubWindow* sub = s->MdiArea()->addSubWindow(w);
       sub->setAttribute(Qt::WA_DeleteOnClose);
+      KeepLeastSize(*sub);
       ShowMaximizedWithNormalSize(*sub, StandardChildSize(project.childWidth, project.childHeight));
     } else {
       w->resize(StandardChildSize(project.childWidth, project.childHeight));

@@ -75,6 +75,7 @@ SummaryTableWindow::SummaryTableWindow(Project& project, TableKind kind, QWidget
   setFont(QFont("Courier New", 10));
   BuildControls();
   BuildMenus();
+  setMinimumSize(LeastSize());
   if (kind == TableKind::Dam)
     gDamTable = this;
   else
@@ -206,15 +207,44 @@ void SummaryTableWindow::resizeEvent(QResizeEvent* event) {
   ArrangeControls();
 }
 
-void SummaryTableWindow::ArrangeControls() {
-  const int w = std::max(width(), Px(2745));
-  const int h = std::max(height(), Px(2160));
-  lbl_Header->setGeometry(0, 0, Px(8655), Px(375));
-  for (DataGrid* g : {damSum, metaSum, sumTable})
-    if (g) g->setGeometry(0, Px(360), w, std::max(1, h - Px(360) - Px(1150) + Px(360)));
-  const int top = h - Px(495) - Px(200);
-  // The buttons keep their designed order and gaps; each is at least as
-  // wide as designed and as its caption needs in the font of this system.
+namespace {
+
+// The button strip: the buttons keep their designed order and gaps, each
+// at least as wide as designed and as its caption needs in the font of this
+// system. They fill rows from the left and go on in a further row where the
+// window is too narrow for them, so none is ever cut off at the right edge.
+constexpr int kButtonLeftTwips = 120, kButtonGapTwips = 165, kButtonHeightTwips = 495;
+constexpr int kButtonRowGapTwips = 100, kButtonBottomTwips = 200;
+// The grid always shows its heading row and a few lines.
+constexpr int kGridMinimumTwips = 1200;
+// The minimum width leaves the buttons at most this many rows.
+constexpr int kMostButtonRows = 3;
+
+int ButtonWidth(const QPushButton* b) { return std::max(Px(985), b->sizeHint().width()); }
+
+// The first button of each row, laid out in `width` pixels.
+std::vector<size_t> ButtonRowStarts(const std::vector<QPushButton*>& row, int width) {
+  std::vector<size_t> starts;
+  int x = Px(kButtonLeftTwips);
+  for (size_t k = 0; k < row.size(); ++k) {
+    const int w = ButtonWidth(row[k]);
+    if (k == 0 || x + w > width - Px(kButtonLeftTwips)) {
+      starts.push_back(k);
+      x = Px(kButtonLeftTwips);
+    }
+    x += w + Px(kButtonGapTwips);
+  }
+  return starts;
+}
+
+int ButtonRowsHeight(size_t rows) {
+  return static_cast<int>(rows) * Px(kButtonHeightTwips) +
+         static_cast<int>(rows > 0 ? rows - 1 : 0) * Px(kButtonRowGapTwips);
+}
+
+}  // namespace
+
+std::vector<QPushButton*> SummaryTableWindow::ButtonRow() const {
   std::vector<QPushButton*> row = {cmdGraph, cmdText, cmdSumGraph, cmdDelete, cmdDelAll};
   if (kind_ == TableKind::Dam) {
     // View All and View Dam share one place.
@@ -224,11 +254,41 @@ void SummaryTableWindow::ArrangeControls() {
     row.push_back(cmdViewDam);
     row.push_back(cmdViewAll);
   }
-  int x = Px(120);
-  for (QPushButton* b : row) {
-    const int width = std::max(Px(985), b->sizeHint().width());
-    b->setGeometry(x, top, width, Px(495));
-    x += width + Px(165);
+  return row;
+}
+
+QSize SummaryTableWindow::LeastSize() const {
+  const std::vector<QPushButton*> row = ButtonRow();
+  int width = Px(2745);
+  for (QPushButton* b : row) width = std::max(width, ButtonWidth(b) + 2 * Px(kButtonLeftTwips));
+  while (ButtonRowStarts(row, width).size() > static_cast<size_t>(kMostButtonRows)) width += Px(60);
+  const size_t rows = ButtonRowStarts(row, width).size();
+  const int height = std::max(Px(2160), Px(360) + Px(kGridMinimumTwips) + Px(kButtonRowGapTwips) +
+                                            ButtonRowsHeight(rows) + Px(kButtonBottomTwips));
+  return {width, height};
+}
+
+void SummaryTableWindow::ArrangeControls() {
+  // Never below the size at which everything fits (an MDI child is kept
+  // there by its minimum size; a bare widget may be squeezed).
+  const QSize least = LeastSize();
+  const int w = std::max(width(), least.width());
+  const int h = std::max(height(), least.height());
+  lbl_Header->setGeometry(0, 0, Px(8655), Px(375));
+  const std::vector<QPushButton*> row = ButtonRow();
+  std::vector<size_t> starts = ButtonRowStarts(row, w);
+  const int stripTop = h - Px(kButtonBottomTwips) - ButtonRowsHeight(starts.size());
+  for (DataGrid* g : {damSum, metaSum, sumTable})
+    if (g) g->setGeometry(0, Px(360), w, std::max(1, stripTop - Px(kButtonRowGapTwips) - Px(360)));
+  starts.push_back(row.size());
+  for (size_t r = 0; r + 1 < starts.size(); ++r) {
+    const int top = stripTop + static_cast<int>(r) * (Px(kButtonHeightTwips) + Px(kButtonRowGapTwips));
+    int x = Px(kButtonLeftTwips);
+    for (size_t k = starts[r]; k < starts[r + 1]; ++k) {
+      const int width = ButtonWidth(row[k]);
+      row[k]->setGeometry(x, top, width, Px(kButtonHeightTwips));
+      x += width + Px(kButtonGapTwips);
+    }
   }
   if (kind_ == TableKind::Dam) {
     QPushButton* front = row[5];
@@ -654,6 +714,7 @@ void SummaryTableWindow::ViewAux(int n) {
     QMdiSubWindow* sub = s->MdiArea()->addSubWindow(aux);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     aux->Load();
+    KeepLeastSize(*sub);
     ShowMaximizedWithNormalSize(*sub, StandardChildSize(project_.childWidth, project_.childHeight));
     s->MdiArea()->setActiveSubWindow(sub);
     s->ShowMenusOf(aux);
@@ -860,6 +921,7 @@ SummaryTableWindow* ShowSummaryTable(Project& project) {
       QMdiSubWindow* sub = s->MdiArea()->addSubWindow(w);
       sub->setAttribute(Qt::WA_DeleteOnClose);
       w->Load();
+      KeepLeastSize(*sub);
       ShowMaximizedWithNormalSize(*sub, StandardChildSize(project.childWidth, project.childHeight));
     } else {
       w->Load();

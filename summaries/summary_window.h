@@ -131,6 +131,11 @@ class SummaryTableWindow : public QWidget, public MenuOwner {
   void BuildControls();
   void BuildMenus();
   void ArrangeControls();
+  // The buttons in their order (View All or View Dam, whichever is shown).
+  std::vector<QPushButton*> ButtonRow() const;
+  // The least size at which the grid shows a few lines and every button
+  // is whole (the buttons then take at most three rows).
+  QSize LeastSize() const;
   void ShowGrid(Grid g);
   void BuildGrid(Grid g);
   GridSource SourceOf(Grid g) const;

@@ -742,8 +742,8 @@ TEST_F(AppRegistry, NextScreenOpensProjectInformation) {
   ASSERT_NE(screen, nullptr);
   EXPECT_FALSE(screen->parentWidget()->isHidden());
   EXPECT_TRUE(f.HomeSubWindow()->isHidden());
-  // Its activation marks the project changed.
-  EXPECT_EQ(f.project().dataChanged, -1);
+  // Bringing it forward is no edit.
+  EXPECT_EQ(f.project().dataChanged, 0);
 }
 
 TEST_F(AppRegistry, TheSummaryTableIsChildWindowTwo) {

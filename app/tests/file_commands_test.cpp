@@ -344,12 +344,12 @@ TEST_F(FileCommands, OpenFileReadsTheDeckAndWalksIt) {
   EXPECT_EQ(Id(f), "Full Example Dam Project");
   EXPECT_EQ(f.Home()->Caption(), QString("Quelda C ( FULL.QLC )"));
   EXPECT_EQ(f.inputFileNamed, -1);
-  // Project Information is shown last, and its activation marks the project
-  // changed, as it always has: Save As then writes.
+  // Project Information is shown last; the deck as read has nothing to
+  // save (Save As writes all the same).
   QWidget* info = f.mdiArea()->findChild<QWidget*>("frmProjectInformation");
   ASSERT_NE(info, nullptr);
   EXPECT_FALSE(info->parentWidget()->isHidden());
-  EXPECT_EQ(p.dataChanged, -1);
+  EXPECT_EQ(p.dataChanged, 0);
   EXPECT_TRUE(f.Home()->mnuSaveAs->isEnabled());
   EXPECT_FALSE(p.damJobText.empty());  // the walk leaves the text as it is
   // The control-text window was loaded by the walk and hidden again; the
@@ -476,9 +476,8 @@ TEST_F(FileCommands, NewFileStartsFromTheDefaults) {
   EXPECT_EQ(f.Home()->Caption(), QString("Quelda C - Input Interface (New File)"));
   EXPECT_EQ(f.newFileActive, -1);
   EXPECT_EQ(f.inputFileNamed, 0);
-  // The defaults are no edit, but Project Information comes up and its
-  // activation marks the input changed, as after Open File.
-  EXPECT_EQ(p.dataChanged, -1);
+  // Neither the defaults nor Project Information coming up are edits.
+  EXPECT_EQ(p.dataChanged, 0);
   // Save As then asks for a new name.
   requests.clear();
   Choose(dir + "/NEW.QLC");
@@ -684,8 +683,7 @@ TEST_F(FileCommands, MenuItemsRunTheCommands) {
   for (QAction* a : {h->mnuNew, h->mnuOpen, h->mnuImport, h->mnuSaveAs}) {
     requests.clear();
     messages.clear();
-    // New File ends on Project Information, which marks the project changed;
-    // the next command would then offer to save first.
+    // Each command starts with nothing to save.
     f.project().dataChanged = 0;
     Cancel();
     a->trigger();

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -44,9 +45,58 @@ void ActivateSubWindow(QMdiArea& area, QMdiSubWindow* sub) {
   if (fixed) area.setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
   // Showing may activate the window already.
   if (sub) sub->show();
+  if (sub) RestoreMinimized(*sub);
   area.setActiveSubWindow(sub);
   if (fixed && maximising) area.setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
   if (fixed && sub->isMaximized()) sub->setWindowState(sub->windowState() & ~Qt::WindowMaximized);
+}
+
+void KeepLeastSize(QMdiSubWindow& sub) {
+  QSize least = sub.minimumSizeHint();
+  if (QWidget* w = sub.widget()) least = least.expandedTo(w->minimumSize());
+  sub.setMinimumSize(least);
+}
+
+namespace {
+
+constexpr char kMaximizedBeforeMinimizing[] = "maximizedBeforeMinimizing";
+
+void NoteStateBeforeMinimizing(QMdiSubWindow* sub) {
+  if (!sub || sub->property("minimizingWatched").toBool()) return;
+  sub->setProperty("minimizingWatched", true);
+  QObject::connect(sub, &QMdiSubWindow::windowStateChanged, sub,
+                   [sub](Qt::WindowStates before, Qt::WindowStates now) {
+                     if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized))
+                       sub->setProperty(kMaximizedBeforeMinimizing, bool(before & Qt::WindowMaximized));
+                   });
+}
+
+// Watches the area's viewport, where its sub-windows live, for new ones.
+class MinimizingWatcher : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // A sub-window the area makes itself is still being built when it is
+    // added: it is known by the time it is polished for showing.
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
+      NoteStateBeforeMinimizing(qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()));
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+void RememberStatesBeforeMinimizing(QMdiArea& area) {
+  area.viewport()->installEventFilter(new MinimizingWatcher(&area));
+  for (QMdiSubWindow* sub : area.subWindowList()) NoteStateBeforeMinimizing(sub);
+}
+
+void RestoreMinimized(QMdiSubWindow& sub) {
+  if (!sub.isMinimized()) return;
+  if (sub.property(kMaximizedBeforeMinimizing).toBool())
+    sub.showMaximized();
+  else
+    sub.showNormal();
 }
 
 QSize StandardChildSize(int widthTwips, int heightTwips) {

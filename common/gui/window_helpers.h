@@ -31,6 +31,24 @@ void CenterForm(QWidget& form);
 // in its normal state instead, and the maximised window keeps its state.
 void ActivateSubWindow(QMdiArea& area, QMdiSubWindow* sub);
 
+// A minimised `sub` shown again in the state it had before it was
+// minimised (maximised or normal, as RememberStatesBeforeMinimizing noted
+// for the windows of its area); any other window is left as it is.
+void RestoreMinimized(QMdiSubWindow& sub);
+// From now on each sub-window of `area` notes whether it was maximised when
+// it is minimised (the platform's state keeps only "minimised").
+void RememberStatesBeforeMinimizing(QMdiArea& area);
+
+// The least size of a graph window. Its picture then keeps room for what
+// every graph draws (axis numbers, axis captions, titles, legends) with no
+// text covering another; smaller, the numbers would lie over the captions
+// and the legend entries over each other.
+inline constexpr QSize kLeastGraphWindow{520, 400};
+
+// A sub-window that cannot be made smaller than its contents allow (the
+// contents' minimum size with the sub-window's own frame and title bar).
+void KeepLeastSize(QMdiSubWindow& sub);
+
 // The standard size of a child window: the project's `childWidth` x
 // `childHeight` twips, 8450 x 7200 where those are not set.
 QSize StandardChildSize(int widthTwips, int heightTwips);

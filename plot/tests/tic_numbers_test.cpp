@@ -77,7 +77,8 @@ TEST(TicNumbers, LogarithmicAxes) {
 
 // The input graphs' window and the headcut graph window at the smallest
 // size each allows, the size it opens at and maximised, in the window's own
-// font: no two axis numbers cover each other.
+// font: no two axis numbers cover each other, nor any other two texts, and
+// each lies whole in the picture.
 TEST(TicNumbers, PlotAndHeadcutWindowsAtEveryWindowSize) {
   test::App();
   Project project;
@@ -97,6 +98,8 @@ TEST(TicNumbers, PlotAndHeadcutWindowsAtEveryWindowSize) {
     v.yAxisTitle = QStringLiteral("Discharge (cfs)");
     v.DrawGenericGraph(c, CurrentGraphStyle());
     EXPECT_GE(ExpectNoNumbersTouch(c, Where("plot", pixels)), 1);
+    // Nor do the numbers, the captions and the title.
+    ExpectNoTextsOverlap(c, pixels, Where("plot", pixels));
   }
 
   HeadcutGraphWindow headcutWindow(project);
@@ -107,7 +110,9 @@ TEST(TicNumbers, PlotAndHeadcutWindowsAtEveryWindowSize) {
     for (QSize pixels : logSizes) {
       MeasuredCanvas c(pixels, headcutWindow.canvasWidget()->canvas().Font());
       DrawnLogAxes(graph, c);
-      EXPECT_GE(ExpectNoNumbersTouch(c, Where(graph == LogGraph::Threshold ? "threshold" : "rate", pixels)), 1);
+      const std::string where = Where(graph == LogGraph::Threshold ? "threshold" : "rate", pixels);
+      EXPECT_GE(ExpectNoNumbersTouch(c, where), 1);
+      ExpectNoTextsOverlap(c, pixels, where);
     }
   }
 }

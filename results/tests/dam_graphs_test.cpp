@@ -14,9 +14,14 @@
 #include <vector>
 
 #include "common/gui/canvas.h"
+#include "common/gui/canvas_widget.h"
+#include "common/gui/tests/measured_canvas.h"
+#include "common/gui/tests/qt_app.h"
+#include "project/project.h"
 #include "results/dam_graphs.h"
 #include "results/dam_run_files.h"
 #include "results/result_graph_model.h"
+#include "results/result_graph_window.h"
 #include "tests/support/test_files.h"
 
 using namespace quelda;
@@ -177,6 +182,35 @@ TEST_F(DamRuns, EveryGraphOfTheFixtureRunsDrawsOrSaysWhy) {
       EXPECT_NE(m.frames.graphZoom[c.graph], StoredFrame{});
     }
   }
+}
+
+// Every dam graph of every fixture run, drawn on the picture the result
+// graph window has at the least size it allows and in the window's own
+// face: each text lies whole in the picture and none covers another (axis
+// numbers, axis captions, titles, legend entries).
+TEST_F(DamRuns, EveryGraphFitsTheLeastWindow) {
+  test::App();
+  Project project;
+  ResultGraphWindow window(&project);
+  window.show();
+  window.resize(window.minimumSize());
+  QTRY_COMPARE(window.size(), window.minimumSize());
+  const QSize pixels = window.Canvas(0)->size();
+  const QFont face = window.Canvas(0)->canvas().Font();
+  int drawn = 0;
+  for (const char* run : {"BREACH_ENERGY", "RIPRAP", "DRAWDOWN", "HOOD", "INTERNAL", "PRISM", "BREACH", "PSONLY",
+                          "TEMPLATE"}) {
+    for (int graph = 0; graph < kGraphCount; ++graph) {
+      if (graph == 17) continue;  // the headcut advance: two panels of its own
+      ResultGraphModel m = Model(Deck(run), std::string(run) == "INTERNAL");
+      test::MeasuredCanvas c(pixels, face);
+      DrawCatalogueGraph(m, graph, {c, nullptr});
+      if (c.Lines().empty()) continue;  // not available for this run: a title alone
+      ++drawn;
+      test::ExpectNoTextsOverlap(c, pixels, test::Where((std::string(run) + " graph " + std::to_string(graph)).c_str(), pixels));
+    }
+  }
+  EXPECT_GE(drawn, 60);
 }
 
 TEST_F(DamRuns, HydrographPointsAreTheRoutingValuesMirrored) {

@@ -101,6 +101,38 @@ TEST(TicNumbers, SpillwayTabsAtEveryWindowSize) {
   SetSpillwayGraphRoutines(kept);
 }
 
+// Every tab of the spillway graph window with a run's files, at the least
+// size the window allows: each text lies whole in the picture and none
+// covers another.
+TEST(LeastGraphWindow, EverySpillwayTabFits) {
+  test::App();
+  const SpillwayGraphRoutines kept = SpillwayRoutines();
+  RegisterSpillwayWindowGraphs();
+  SpillwayGraphWindow window;
+  window.show();
+  window.resize(window.minimumSize());
+  QTRY_COMPARE(window.size(), window.minimumSize());
+  testsupport::TempDir dir;
+  SpillwayGraphModel run;
+  run.openFileName = Q(std::string(QUELDA_TEST_DATA) + "/spillgraphs/EXAMPLE1_0/EXAMPLE1_0.P2D");
+  run.Load();
+  run.style = test::NumberedStyle();
+  SpillwayGraphModel rating;
+  rating.openFileName = Q(dir.file("R1_0.P2D"));
+  rating.outFileName = RatingReport(dir);
+  rating.style = test::NumberedStyle();
+  for (int tab = 0; tab < kSpillwayTabCount; ++tab) {
+    const QSize pixels = window.Canvas(tab)->size();
+    SpillwayGraphModel& m = tab == 3 ? rating : run;
+    m.frames.frame = {};
+    MeasuredCanvas c(pixels, window.Canvas(0)->canvas().Font());
+    m.Draw(tab, c);
+    EXPECT_GE(ExpectNoTextsOverlap(c, pixels, Where(SpillwayTabCaption(tab).toStdString().c_str(), pixels)), 3)
+        << tab;
+  }
+  SetSpillwayGraphRoutines(kept);
+}
+
 // The result graph window's axes at its picture sizes: a day of hours
 // across, a pool elevation of five digits and two decimals up.
 TEST(TicNumbers, ResultGraphAtEveryWindowSize) {

@@ -231,7 +231,6 @@ TEST(ResultOutput, LegendScrollAndClipboardPanels) {
   EXPECT_TRUE(CopyTakesSecondPanel(17, panel));
   EXPECT_FALSE(CopyTakesSecondPanel(14, panel));
   EXPECT_EQ(panel, 1);
-  EXPECT_EQ(MinWindowPixels(), 134);
 }
 
 TEST(ResultCatalogue, AGraphWithoutARoutineIsTitledNotAvailable) {

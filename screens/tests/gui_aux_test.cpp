@@ -714,6 +714,69 @@ TEST_F(AuxScreens, GridEditorsThroughKeys) {
   EXPECT_EQ(inputs().Cell("frmAuxSpillwayProfile.grdCond", 1, 1), "50");
 }
 
+// The reach stations on view in the conditions grid are always those of the
+// spillway shown, whichever spillway was shown before and however many
+// points it had: moving on and back through three spillways (the second
+// with no profile at all) and typing a shorter profile.
+TEST_F(AuxScreens, ReachStationsFollowTheProfileOfTheSpillwayShown) {
+  const std::vector<std::vector<const char*>> stations = {
+      {"-300", "-100", "0", "100", "250", "450", "700"}, {}, {"0", "50", "100", "150"}};
+  for (size_t s = 0; s < stations.size(); ++s)
+    for (size_t k = 0; k < stations[s].size(); ++k) {
+      project().auxSpillwayRecords[static_cast<int>(s)].profile(1, static_cast<int>(k) + 1) = stations[s][k];
+      project().auxSpillwayRecords[static_cast<int>(s)].profile(2, static_cast<int>(k) + 1) = "1000";
+    }
+  Nine(3);
+  for (int i = 0; i < 3; ++i) Kind(i, "optProfile", "optVosk");
+  screens().Screen(9)->cmdNext->click();
+  AuxPropertiesScreen* p = Properties();
+  ASSERT_TRUE(p);
+  // Reach i runs from point i to point i + 1; no other reach shows a station.
+  auto expectReaches = [p](const std::vector<const char*>& points, const std::string& where) {
+    for (int c = 1; c <= 20; ++c) {
+      const bool reach = static_cast<size_t>(c) < points.size();
+      EXPECT_EQ(p->grdCond->CellText(0, c).toStdString(), reach ? points[static_cast<size_t>(c) - 1] : "")
+          << where << ", reach " << c << " begins";
+      EXPECT_EQ(p->grdCond->CellText(1, c).toStdString(), reach ? points[static_cast<size_t>(c)] : "")
+          << where << ", reach " << c << " ends";
+    }
+  };
+  ASSERT_EQ(p->Shown(), 0);
+  expectReaches(stations[0], "A");
+  for (int s : {1, 2}) {
+    p->cmdNext->click();
+    ASSERT_EQ(p->Shown(), s);
+    expectReaches(stations[static_cast<size_t>(s)], "next to " + std::to_string(s));
+  }
+  for (int s : {1, 0}) {
+    p->cmdPrev->click();
+    ASSERT_EQ(p->Shown(), s);
+    expectReaches(stations[static_cast<size_t>(s)], "back to " + std::to_string(s));
+  }
+  // B typed with four points after A's seven: reaches 4-6 go.
+  p->cmdNext->click();
+  ASSERT_EQ(p->Shown(), 1);
+  ScreenGrid* profile = p->grdProfile;
+  profile->setFocus();
+  const std::vector<const char*> typed = {"10", "20", "30", "40"};
+  for (size_t k = 0; k < typed.size(); ++k) {
+    profile->SetCurrentCell(1, static_cast<int>(k) + 1);
+    QTest::keyClicks(profile, typed[k]);
+    QTest::keyClick(profile, Qt::Key_Return);
+    QTest::keyClicks(profile, "1000");
+    QTest::keyClick(profile, Qt::Key_Return);
+  }
+  p->cmdNext->setFocus();
+  expectReaches(typed, "B typed");
+  // Points deleted from A's profile take their reaches with them.
+  p->cmdPrev->click();
+  ASSERT_EQ(p->Shown(), 0);
+  for (int c = 4; c <= 7; ++c) inputs().SetCell("frmAuxSpillwayProfile.grdProfile", 1, c, "");
+  profile->setFocus();
+  p->cmdNext->setFocus();
+  expectReaches({"-300", "-100", "0"}, "A shortened");
+}
+
 TEST_F(AuxScreens, EditMenuColumnsAndCrossSectionBoxes) {
   Nine(1);
   Kind(0, "optProfile", "optNone");

@@ -202,11 +202,10 @@ TEST_F(ScreenChain, KeyboardDefaultsOfScreens1_6And8) {
 TEST_F(ScreenChain, EveryEditMarksTheProjectChanged) {
   Project& p = project();
   for (int n : {1, 2, 3, 4, 6, 7, 8}) {
+    p.dataChanged = 0;
     InputScreen* s = Show(n);
     SCOPED_TRACE(n);
-    if (n == 1) {
-      EXPECT_EQ(p.dataChanged, -1);  // its activation, as always
-    }
+    EXPECT_EQ(p.dataChanged, 0);  // bringing a screen forward is no edit
     for (QLineEdit* e : s->findChildren<QLineEdit*>()) {
       if (e->objectName().isEmpty()) continue;
       p.dataChanged = 0;
@@ -253,9 +252,10 @@ TEST_F(ScreenChain, EveryEditMarksTheProjectChanged) {
   Show(7);
   Show(6)->cmdNext->click();
   EXPECT_EQ(p.dataChanged, 0);
-  // Bringing Project Information forward does, as before.
+  // Nor does bringing Project Information forward: a deck looked over
+  // has nothing to save.
   Show(1);
-  EXPECT_EQ(p.dataChanged, -1);
+  EXPECT_EQ(p.dataChanged, 0);
 }
 
 }  // namespace

@@ -233,6 +233,51 @@ TEST_P(SummaryWindow, ScrolledGridKeepsItsHeadingsAndItsCells) {
   EXPECT_EQ(w->currentFileName(), lineName);
 }
 
+// Every button of the dam table and of the auxiliary table stands whole
+// inside the window and clear of the grid and of each other: at the size
+// the window opens at, at the least size it allows, and wide; with View All
+// in front and with View Dam in its place.
+TEST_P(SummaryWindow, EveryButtonIsWholeAtEverySize) {
+  auto* w = Open();
+  Choose(w, Grid::Entries, "ALPHA");
+  auto expectWhole = [](SummaryTableWindow* t, const std::string& where) {
+    const QSize normal = t->size();
+    for (QSize size : {normal, t->minimumSize(), QSize(1400, 900)}) {
+      t->resize(size);
+      QTRY_COMPARE(t->size(), size.expandedTo(t->minimumSize()));
+      const std::string at = where + " " + std::to_string(t->width()) + "x" + std::to_string(t->height());
+      std::vector<QPushButton*> shown;
+      for (QPushButton* b : t->findChildren<QPushButton*>())
+        if (b->isVisibleTo(t)) shown.push_back(b);
+      EXPECT_GE(shown.size(), 7u) << at;
+      for (size_t a = 0; a < shown.size(); ++a) {
+        const std::string name = S(shown[a]->text());
+        EXPECT_TRUE(t->rect().contains(shown[a]->geometry())) << at << ": " << name;
+        EXPECT_GE(shown[a]->width(), shown[a]->sizeHint().width()) << at << ": " << name;
+        DataGrid* grid = t->GridOf(t->ShownGrid());
+        EXPECT_FALSE(grid->geometry().intersects(shown[a]->geometry())) << at << ": " << name;
+        for (size_t b = a + 1; b < shown.size(); ++b)
+          EXPECT_FALSE(shown[a]->geometry().intersects(shown[b]->geometry()))
+              << at << ": " << name << " and " << S(shown[b]->text());
+      }
+      // The grid keeps room for its heading and a few lines.
+      EXPECT_GE(t->GridOf(t->ShownGrid())->height(), 60) << at;
+    }
+    t->resize(normal);
+  };
+  expectWhole(w, "dam table");
+  for (int n = 1; n <= 3; ++n) EXPECT_TRUE(w->rect().contains(w->cmdView[n]->geometry())) << n;
+  w->cmdViewAll->click();
+  ASSERT_TRUE(w->cmdViewDam->isVisibleTo(w));
+  expectWhole(w, "dam table, all entries");
+  w->cmdViewDam->click();
+  Choose(w, Grid::Entries, "ALPHA");
+  w->ViewAux(1);
+  SummaryTableWindow* aux = OpenAuxSummaryTable();
+  ASSERT_NE(aux, nullptr);
+  expectWhole(aux, "auxiliary table");
+}
+
 TEST_P(SummaryWindow, TheAuxiliaryTableAndBack) {
   auto* w = Open();
   Choose(w, Grid::Entries, "ALPHA");

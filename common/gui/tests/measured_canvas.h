@@ -96,6 +96,31 @@ inline int ExpectNoNumbersTouch(const MeasuredCanvas& c, const std::string& wher
   return static_cast<int>(numbers.size());
 }
 
+// Every text the canvas printed lies within the picture, and no two cover
+// each other (axis numbers, axis captions, titles, legend entries alike; a
+// text drawn again over itself counts once, and an empty or blank text is no
+// text). Returns how many distinct texts were printed.
+inline int ExpectNoTextsOverlap(const MeasuredCanvas& c, QSize pixels, const std::string& where) {
+  std::vector<const MeasuredCanvas::PrintedText*> texts;
+  for (const auto& t : c.printed) {
+    if (t.text.trimmed().isEmpty()) continue;
+    const auto same = [&](const MeasuredCanvas::PrintedText* n) { return n->text == t.text && n->pixels == t.pixels; };
+    if (std::none_of(texts.begin(), texts.end(), same)) texts.push_back(&t);
+  }
+  // Half a pixel of rounding either way is no overlap.
+  const QRectF picture = QRectF(QPointF(0, 0), QSizeF(pixels)).adjusted(-0.5, -0.5, 0.5, 0.5);
+  for (std::size_t a = 0; a < texts.size(); ++a) {
+    EXPECT_TRUE(picture.contains(texts[a]->pixels))
+        << where << ": \"" << texts[a]->text.toStdString() << "\" leaves the picture";
+    for (std::size_t b = a + 1; b < texts.size(); ++b) {
+      const QRectF both = texts[a]->pixels.adjusted(0.5, 0.5, -0.5, -0.5) & texts[b]->pixels.adjusted(0.5, 0.5, -0.5, -0.5);
+      EXPECT_TRUE(both.isEmpty()) << where << ": \"" << texts[a]->text.toStdString() << "\" and \""
+                                  << texts[b]->text.toStdString() << "\" cover each other";
+    }
+  }
+  return static_cast<int>(texts.size());
+}
+
 // Where the number `text` belongs in user units: its tic's position along
 // the axis; nothing when the text is no axis number.
 using TicOf = std::function<std::optional<double>(const RecordingCanvas::Call& text, bool& xAxis)>;
