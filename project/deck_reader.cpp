@@ -129,6 +129,14 @@ class RecordParser {
     }
     NoteRewrittenSurfaceRows();
     for (int i = 0; i <= 2; ++i) NoteJobFieldsASaveRewrites(p_, i, notes_);
+    // A spillway analysed for Integrity or Stability without a job of its
+    // own: a run of the deck as it stands gives the spillway engine nothing
+    // for it, a run after a save the job the save builds.
+    for (int i = 0; i < p_.auxSpillwayCount && i < 3; ++i)
+      if (SpillwayJobWritten(p_, i) && TrimBlanks(p_.spillwayJobTexts[i]).empty())
+        Note("Auxiliary spillway " + std::to_string(i + 1) +
+             " is analysed for erosion, but the deck holds no spillway job for it; a save writes one from the "
+             "values on the screens, which a run then gives to the spillway engine.");
     if (p_.windows.hide) {
       p_.windows.hide("frmProjectInformation");
       p_.windows.hide("Properties");

@@ -8,6 +8,8 @@
 #include "common/process.h"
 #include "common/text.h"
 #include "project/project.h"
+#include "runs/job_split.h"
+#include "runs/spillway_job.h"
 #include "tests/integration/outputs.h"
 #include "tests/support/saved_deck.h"
 #include "tests/support/test_files.h"
@@ -21,7 +23,9 @@ std::map<std::string, std::vector<std::string>> RunResults(const fs::path& folde
   std::map<std::string, std::vector<std::string>> results;
   for (const auto& e : fs::directory_iterator(folder)) {
     const std::string ext = ToUpperAscii(e.path().extension().string());
-    if (ext == ".QLC" || ext.rfind(".AS", 0) == 0) continue;
+    if (e.is_directory() || ext == ".QLC" || ext == ".P2D" || ext.rfind(".AS", 0) == 0 ||
+        e.path().filename() == "stdout.txt")
+      continue;
     auto lines = ReadLines(e.path());
     if (ext == ".OUT") {
       const auto endrun = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
@@ -40,22 +44,6 @@ std::map<std::string, std::vector<std::string>> RunResults(const fs::path& folde
   return results;
 }
 
-namespace {
-
-const fs::path kBin = QUELDA_BIN_DIR;
-
-std::map<std::string, std::vector<std::string>> RunDam(const fs::path& deck) {
-  ExecCmd((kBin / "QueldaSim").string(), {deck.filename().string()}, deck.parent_path().string());
-  return RunResults(deck.parent_path());
-}
-
-bool EndsRun(const std::map<std::string, std::vector<std::string>>& results) {
-  for (const auto& [name, lines] : results)
-    if (ToUpperAscii(fs::path(name).extension().string()) == ".OUT")
-      return !lines.empty() && lines.back() == "End of Run";
-  return false;
-}
-
 std::string FirstDifference(const std::map<std::string, std::vector<std::string>>& before,
                             const std::map<std::string, std::vector<std::string>>& after) {
   for (const auto& [name, lines] : before) {
@@ -70,6 +58,47 @@ std::string FirstDifference(const std::map<std::string, std::vector<std::string>
   for (const auto& [name, lines] : after)
     if (!before.count(name)) return name + " is written for the saved deck only";
   return {};
+}
+
+namespace {
+
+const fs::path kBin = QUELDA_BIN_DIR;
+
+std::map<std::string, std::vector<std::string>> RunDam(const fs::path& deck) {
+  ExecCmd((kBin / "QueldaSim").string(), {deck.filename().string()}, deck.parent_path().string());
+  return RunResults(deck.parent_path());
+}
+
+// The dam engine on the deck, then the spillway engine on each of its jobs
+// that a run hands to it, as a run of the deck at its place makes them
+// (`quelda_run --relink`: the jobs' links name this deck's report, whose
+// routed outflow each job gets), each in a folder of its own beside the deck;
+// the jobs' results are named "job<n>/<file>".
+std::map<std::string, std::vector<std::string>> RunDamAndSpillways(const fs::path& deck, int* jobsRun) {
+  EXPECT_TRUE(SetJobLinks(deck, fs::path(deck).replace_extension(".OUT").string()));
+  auto results = RunDam(deck);
+  const SpillwaySplit split = SplitSpillwayJobs(deck);
+  for (int n = 1; n <= 3; ++n) {
+    if (!split.jobWritten[n - 1] || split.inDamRun[n - 1]) continue;
+    const PreparedJob prepared = PrepareSpillwayJob(ReadLines(SpillwayJobPath(deck, n)), deck.parent_path().string());
+    if (prepared.error || prepared.routedMissing || prepared.routedUnreadable) continue;
+    const std::string name = "job" + std::to_string(n);
+    const fs::path folder = deck.parent_path() / name;
+    fs::create_directories(folder);
+    const fs::path input = folder / ("JOB" + std::to_string(n) + ".P2D");
+    EXPECT_TRUE(WriteLines(input, prepared.lines));
+    ExecCmd((kBin / "MarloSim").string(), {input.string()}, folder.string());
+    for (auto& [file, lines] : RunResults(folder)) results[name + "/" + file] = std::move(lines);
+    if (jobsRun) ++*jobsRun;
+  }
+  return results;
+}
+
+bool EndsRun(const std::map<std::string, std::vector<std::string>>& results) {
+  for (const auto& [name, lines] : results)
+    if (name.find('/') == std::string::npos && ToUpperAscii(fs::path(name).extension().string()) == ".OUT")
+      return !lines.empty() && lines.back() == "End of Run";
+  return false;
 }
 
 }  // namespace
@@ -94,11 +123,13 @@ SaveCheck CheckDamSave(const fs::path& deck) {
     check.refused = true;
     check.reason = e.what();
   }
-  const auto before = RunDam(original);
+  int jobsRun = 0;
+  const auto before = RunDamAndSpillways(original, &jobsRun);
+  check.spillwayJobsRun = jobsRun;
   check.originalRuns = EndsRun(before);
   if (check.refused || check.saveFailed) return check;
   check.savedDeck = testsupport::readFile(saved);
-  check.difference = FirstDifference(before, RunDam(saved));
+  check.difference = FirstDifference(before, RunDamAndSpillways(saved, nullptr));
   return check;
 }
 

@@ -20,6 +20,11 @@ namespace quelda::integration {
 // results follow it, and only they are kept.
 std::map<std::string, std::vector<std::string>> RunResults(const std::filesystem::path& folder);
 
+// The first line where two runs' results differ (named by file and line),
+// or "" when they are the same.
+std::string FirstDifference(const std::map<std::string, std::vector<std::string>>& before,
+                            const std::map<std::string, std::vector<std::string>>& after);
+
 struct SaveCheck {
   bool refused = false;  // the reader did not take the deck
   std::string reason;    // why it was refused, or why the save failed
@@ -27,6 +32,9 @@ struct SaveCheck {
   DeckNotes notes;  // the open's notes
   // The dam engine ran the original deck to "End of Run".
   bool originalRuns = false;
+  // How many of the deck's spillway jobs the spillway engine ran on the
+  // routed outflow of the dam run (their results are compared too).
+  int spillwayJobsRun = 0;
   // The first difference of the engine's results (original against saved);
   // empty when they are the same.
   std::string difference;
@@ -34,7 +42,10 @@ struct SaveCheck {
 };
 
 // Copies `deck` (with nothing beside it) into a scratch folder, opens and
-// saves the copy, runs the dam engine on both and compares their results.
+// saves the copy, runs the dam engine on both and then the spillway engine
+// on each of their spillway jobs as a run prepares it (the routed outflow of
+// the dam run in place of the placeholder hydrograph), and compares all
+// their results.
 SaveCheck CheckDamSave(const std::filesystem::path& deck);
 
 // The same for a deck given as its lines (written with CR LF as `name`).

@@ -29,6 +29,7 @@
 #include "project/job_import.h"
 #include "project/project.h"
 #include "runs/spillway_job.h"
+#include "tests/integration/deck_save_check.h"
 #include "tests/integration/outputs.h"
 #include "tests/support/saved_deck.h"
 #include "tests/support/test_files.h"
@@ -276,33 +277,6 @@ std::vector<std::string> RunnableJob(const fs::path& deck) {
   return PrepareSpillwayJob(job, deck.parent_path().string()).lines;
 }
 
-// What the engines wrote in `folder` (every file but decks and jobs), by
-// name, with the folder's path, dates and times masked. A report starts
-// with the engine's listing of its input, up to its ENDRUN record: the
-// results follow it.
-std::map<std::string, std::vector<std::string>> Results(const fs::path& folder) {
-  const std::regex stamp(R"(\d{1,2}/\d{1,2}/\d{2,4}|\d{1,2}:\d{2}:\d{2}|\d{1,2}-[A-Za-z]{3}-\d{2,4})");
-  std::map<std::string, std::vector<std::string>> results;
-  for (const auto& e : fs::directory_iterator(folder)) {
-    const std::string ext = ToUpperAscii(e.path().extension().string());
-    if (ext == ".QLC" || ext == ".P2D" || ext.rfind(".AS", 0) == 0 || e.path().filename() == "stdout.txt") continue;
-    auto lines = ReadLines(e.path());
-    if (ext == ".OUT") {
-      const auto endrun = std::find_if(lines.begin(), lines.end(),
-                                       [](const std::string& l) { return TrimBlanks(l) == "ENDRUN"; });
-      if (endrun != lines.end()) lines.erase(lines.begin(), endrun + 1);
-    }
-    for (auto& line : lines) {
-      for (std::size_t at; (at = line.find(folder.string())) != std::string::npos;)
-        line.replace(at, folder.string().size(), "<folder>");
-      line = std::regex_replace(line, stamp, "<stamp>");
-      line.erase(line.find_last_not_of(' ') + 1);
-    }
-    results[e.path().filename().string()] = lines;
-  }
-  return results;
-}
-
 // The dam engine on the deck, then the spillway engine on its first job.
 std::map<std::string, std::vector<std::string>> EngineResults(const fs::path& deck) {
   RunOn("QueldaSim", deck);
@@ -310,24 +284,7 @@ std::map<std::string, std::vector<std::string>> EngineResults(const fs::path& de
   EXPECT_FALSE(job.empty()) << deck;
   EXPECT_TRUE(WriteLines(deck.parent_path() / "JOB1.P2D", job));
   RunOn("MarloSim", deck.parent_path() / "JOB1.P2D");
-  return Results(deck.parent_path());
-}
-
-// The first line where two engine results differ, or "".
-std::string FirstDifference(const std::map<std::string, std::vector<std::string>>& before,
-                            const std::map<std::string, std::vector<std::string>>& after) {
-  for (const auto& [name, lines] : before) {
-    if (!after.count(name)) return name + " is not written for the saved deck";
-    const auto& saved = after.at(name);
-    const auto d = std::mismatch(lines.begin(), lines.end(), saved.begin(), saved.end());
-    if (d.first != lines.end() || d.second != saved.end())
-      return name + " line " + std::to_string(d.first - lines.begin() + 1) + ": \"" +
-             (d.first != lines.end() ? *d.first : "") + "\" became \"" + (d.second != saved.end() ? *d.second : "") +
-             "\"";
-  }
-  for (const auto& [name, lines] : after)
-    if (!before.count(name)) return name + " is written for the saved deck only";
-  return "";
+  return RunResults(deck.parent_path());
 }
 
 struct Outcome {
@@ -419,7 +376,7 @@ std::map<std::string, std::vector<std::string>> SpillwayResults(const fs::path& 
   fs::create_directories(folder);
   EXPECT_TRUE(WriteLines(folder / "JOB.P2D", job));
   RunOn("MarloSim", folder / "JOB.P2D");
-  return Results(folder);
+  return RunResults(folder);
 }
 
 // ----------------------------------------------------------------- the tests

@@ -1,8 +1,8 @@
 // Every stored deck (the test data and the examples, found by their name
 // ending, so that a deck added later is taken too) goes through an open and a
-// save, and the dam engine runs the original and the saved deck: a save
-// keeps what the engine computes, or the open told the engineer what it
-// rewrites. A deck the reader refuses is one the engine does not run either.
+// save, and the dam engine runs the original and the saved deck, the
+// spillway engine their spillway jobs: a save keeps what the engines
+// compute, or the open told the engineer what it rewrites. A deck the reader refuses is one the engine does not run either.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +48,14 @@ void ExpectSaveKeepsTheDamResults(const fs::path& deck) {
 class StoredDeck : public testing::TestWithParam<fs::path> {};
 
 TEST_P(StoredDeck, SavedDeckComputesAsTheOriginalOrTheOpenSaysWhy) { ExpectSaveKeepsTheDamResults(GetParam()); }
+
+// The judgement takes the spillway engine's results in: the example's job
+// runs on both sides.
+TEST(StoredDeckSpillways, TheExamplesJobRunsOnTheOriginalAndTheSavedDeck) {
+  const SaveCheck check = CheckDamSave(fs::path(QUELDA_SOURCE_DIR) / "examples" / "Example" / "EXAMPLE.QLC");
+  EXPECT_EQ(check.spillwayJobsRun, 1);
+  EXPECT_EQ(check.difference, "");
+}
 
 INSTANTIATE_TEST_SUITE_P(AllStoredDecks, StoredDeck, testing::ValuesIn(StoredDecks()),
                          [](const testing::TestParamInfo<fs::path>& info) {
