@@ -1,5 +1,7 @@
 #include "project/job_engine_view.h"
 
+#include "engines/common/number_field.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -52,62 +54,18 @@ std::string Squeezed(std::string_view s) {
   return out;
 }
 
-// A real field as the engine reads it: blanks removed, blank is 0, a sign,
-// digits with one point, an exponent (E, D or a bare sign).
+// A real field as the engine reads it.
 std::optional<float> EngineReal(std::string_view field) {
-  const std::string s = Squeezed(field);
-  if (s.empty()) return 0.0f;
-  std::size_t i = 0;
-  std::string mant;
-  if (s[i] == '+' || s[i] == '-') {
-    if (s[i] == '-') mant += '-';
-    ++i;
-  }
-  int digits = 0;
-  bool point = false;
-  while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || (s[i] == '.' && !point))) {
-    if (s[i] == '.')
-      point = true;
-    else
-      ++digits;
-    mant += s[i++];
-  }
-  if (digits == 0) return std::nullopt;
-  std::string expo;
-  if (i < s.size()) {
-    if (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')
-      ++i;
-    else if (s[i] != '+' && s[i] != '-')
-      return std::nullopt;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) expo += s[i++];
-    int ed = 0;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-      expo += s[i++];
-      ++ed;
-    }
-    if (ed == 0 || i != s.size()) return std::nullopt;
-  }
-  std::string full = mant + (expo.empty() ? "" : "e" + expo);
   float v = 0.0f;
-  const char* end = full.data() + full.size();
-  const auto r = std::from_chars(full.data(), end, v);
-  if (r.ec != std::errc() || r.ptr != end) return std::nullopt;
+  if (!engine::ParseNumberField(field, v)) return std::nullopt;
   return v;
 }
 
-// A whole-number field: blanks removed, blank is 0, a sign and digits only.
+// A whole-number field as the engine reads it.
 std::optional<long> EngineWhole(std::string_view field) {
-  const std::string s = Squeezed(field);
-  if (s.empty()) return 0;
-  std::size_t i = (s[0] == '+' || s[0] == '-') ? 1 : 0;
-  if (i == s.size()) return std::nullopt;
-  long v = 0;
-  for (; i < s.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
-    v = v * 10 + (s[i] - '0');
-    if (v > std::numeric_limits<int>::max()) return std::nullopt;
-  }
-  return s[0] == '-' ? -v : v;
+  int v = 0;
+  if (!engine::ParseNumberField(field, v)) return std::nullopt;
+  return v;
 }
 
 std::string Shortest(float v) {

@@ -81,4 +81,27 @@ class AppFixture : public ::testing::Test {
   QString startDir_;
 };
 
+// The application fixture with the file dialogs scripted: each request is
+// kept, and answered by the next scripted list of paths (empty = Cancel).
+class FileChooserFixture : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    SetFileChooser([this](QWidget*, const FileRequest& r) {
+      requests.push_back(r);
+      if (choices.empty()) return QStringList{};
+      QStringList c = choices.front();
+      choices.pop_front();
+      return c;
+    });
+  }
+  void TearDown() override {
+    SetFileChooser(nullptr);
+    AppFixture::TearDown();
+  }
+
+  std::deque<QStringList> choices;
+  std::vector<FileRequest> requests;
+};
+
 }  // namespace quelda::test

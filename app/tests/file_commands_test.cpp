@@ -34,24 +34,8 @@ const char* kProjectId = "frmProjectInformation.txtWatershedID";
 
 QString Data(const QString& rel) { return QString(QUELDA_TEST_DATA) + "/" + rel; }
 
-// The application fixture with the file dialogs scripted: each request is
-// kept, and answered by the next scripted list of paths (empty = Cancel).
-class FileCommands : public test::AppFixture {
+class FileCommands : public test::FileChooserFixture {
  protected:
-  void SetUp() override {
-    AppFixture::SetUp();
-    SetFileChooser([this](QWidget*, const FileRequest& r) {
-      requests.push_back(r);
-      if (choices.empty()) return QStringList{};
-      QStringList c = choices.front();
-      choices.pop_front();
-      return c;
-    });
-  }
-  void TearDown() override {
-    SetFileChooser(nullptr);
-    AppFixture::TearDown();
-  }
 
   // A frame with the project `name` open.
   void Open(Frame& f, const QString& name) {
@@ -79,8 +63,6 @@ class FileCommands : public test::AppFixture {
   void Cancel() { choices.push_back(QStringList{}); }
   std::string Id(Frame& f) { return f.project().inputs.Text(kProjectId); }
 
-  std::deque<QStringList> choices;
-  std::vector<FileRequest> requests;
   QString dir;
 };
 

@@ -30,21 +30,8 @@ const QString kSaveQuestion = "Do you want to save changes to the current file b
 QString Data(const QString& rel) { return QString(QUELDA_TEST_DATA) + "/" + rel; }
 QString Example() { return QString(QUELDA_SOURCE_DIR) + "/examples/Example/EXAMPLE.QLC"; }
 
-class StaleState : public test::AppFixture {
+class StaleState : public test::FileChooserFixture {
  public:
-  void SetUp() override {
-    AppFixture::SetUp();
-    SetFileChooser([this](QWidget*, const FileRequest&) {
-      if (choices.empty()) return QStringList{};
-      QStringList c = choices.front();
-      choices.pop_front();
-      return c;
-    });
-  }
-  void TearDown() override {
-    SetFileChooser(nullptr);
-    AppFixture::TearDown();
-  }
 
   // `from` copied into the project folder under its own name.
   QString CopyIn(const QString& folder, const QString& from) {
@@ -63,8 +50,6 @@ class StaleState : public test::AppFixture {
     f.ShowHome();
     QCoreApplication::processEvents();
   }
-
-  std::deque<QStringList> choices;
 };
 
 // ------------------------------------------------------------ nothing to save

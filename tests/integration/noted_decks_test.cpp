@@ -16,6 +16,7 @@
 #include "common/text.h"
 #include "project/deck.h"
 #include "project/project.h"
+#include "tests/integration/deck_save_check.h"
 #include "tests/integration/outputs.h"
 #include "tests/support/saved_deck.h"
 #include "tests/support/test_files.h"
@@ -104,35 +105,6 @@ void RunEngines(const fs::path& deck) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "End of Run");
   RunOn("MarloSim", WriteFirstJob(deck, deck.parent_path() / "job1.AS1"));
-}
-
-// What the engines wrote in `folder` (every file but the decks and jobs),
-// by name, with the folder's path, dates and times masked. A report starts
-// with the engine's listing of its input, up to the ENDRUN record: the
-// results follow it.
-std::map<std::string, std::vector<std::string>> Results(const fs::path& folder) {
-  const std::regex stamp(R"(\d{1,2}/\d{1,2}/\d{2,4}|\d{1,2}:\d{2}:\d{2}|\d{1,2}-[A-Za-z]{3}-\d{2,4})");
-  std::map<std::string, std::vector<std::string>> results;
-  for (const auto& e : fs::directory_iterator(folder)) {
-    const std::string ext = ToUpperAscii(e.path().extension().string());
-    if (ext == ".QLC" || ext.rfind(".AS", 0) == 0) continue;
-    auto lines = ReadLines(e.path());
-    if (ext == ".OUT") {
-      const auto endrun = std::find_if(lines.begin(), lines.end(),
-                                       [](const std::string& l) { return TrimBlanks(l) == "ENDRUN"; });
-      EXPECT_NE(endrun, lines.end()) << e.path();
-      if (endrun != lines.end()) lines.erase(lines.begin(), endrun + 1);
-    }
-    for (auto& line : lines) {
-      for (std::size_t at; (at = line.find(folder.string())) != std::string::npos;)
-        line.replace(at, folder.string().size(), "<folder>");
-      line = std::regex_replace(line, stamp, "<stamp>");
-      // The path's field is filled to a width of its own.
-      line.erase(line.find_last_not_of(' ') + 1);
-    }
-    results[e.path().filename().string()] = lines;
-  }
-  return results;
 }
 
 }  // namespace
@@ -234,7 +206,7 @@ TEST(NotedDecks, SavedDecksRunAsTheOriginalsAndSaveStable) {
 
     RunEngines(original);
     RunEngines(saved);
-    const auto before = Results(original.parent_path()), after = Results(saved.parent_path());
+    const auto before = RunResults(original.parent_path()), after = RunResults(saved.parent_path());
     EXPECT_GE(before.size(), 2u);
     for (const auto& [name, lines] : before) {
       SCOPED_TRACE(name);

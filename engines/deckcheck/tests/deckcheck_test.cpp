@@ -1,5 +1,6 @@
 #include "engines/deckcheck/deckcheck.h"
 #include "tests/support/test_files.h"
+#include "tests/support/unwritable_output.h"
 
 #include <gtest/gtest.h>
 
@@ -296,31 +297,7 @@ TEST(DeckCheckRun, ExistingFindingsFileIsReplaced) {
 // the file and the reason on the error stream; no earlier findings file is
 // left to be read as this check's.
 TEST(DeckCheckRun, FindingsFileThatCannotBeWrittenIsNotLeftFromAnEarlierCheck) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail a write";
-    struct Case {
-        const char* what;
-        bool full;  // DAM.ERR is a link to a device that takes no byte; else a folder
-        const char* why;
-    };
-    const Case cases[] = {
-        {"the write fails", true, "No space left on device"},
-        {"the file cannot be opened", false, "Is a directory"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir tmp;
-        writeFile(tmp.path / "DAM.QLC", joinCrLf(cleanDeck()));
-        const fs::path findings = tmp.path / "DAM.ERR";
-        if (c.full) fs::create_symlink("/dev/full", findings);
-        else fs::create_directories(findings / "old");
-        std::ostringstream out, err;
-        EXPECT_EQ(runChecker({(tmp.path / "DAM.QLC").string()}, out, err), 1);
-        EXPECT_EQ(out.str(), "");
-        EXPECT_EQ(err.str(), "QueldaIntCheck: cannot write the findings file " + findings.string() + ": " + c.why + "\n");
-        // No findings file: the link is removed, the folder is no file.
-        EXPECT_FALSE(fs::is_symlink(findings));
-        EXPECT_FALSE(fs::is_regular_file(findings));
-    }
+    quelda::testsupport::ExpectUnwritableFindingsFail("QueldaIntCheck", runChecker, "DAM.QLC", joinCrLf(cleanDeck()), "DAM.ERR");
 }
 
 // More than one argument is a usage error: status 2, nothing written.

@@ -1,5 +1,6 @@
 #include "outside/intcheck/intcheck.h"
 #include "tests/support/test_files.h"
+#include "tests/support/unwritable_output.h"
 
 #include <gtest/gtest.h>
 
@@ -242,30 +243,7 @@ TEST(IntCheckRun, UsageErrorsWriteNothing) {
 // the file and the reason on the error stream; no earlier findings file is
 // left to be read as this check's.
 TEST(IntCheckRun, FindingsFileThatCannotBeWrittenIsNotLeftFromAnEarlierCheck) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail a write";
-    struct Case {
-        const char* what;
-        bool full;  // X.ER1 is a link to a device that takes no byte; else a folder
-        const char* why;
-    };
-    const Case cases[] = {
-        {"the write fails", true, "No space left on device"},
-        {"the file cannot be opened", false, "Is a directory"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempDir tmp;
-        writeFile(tmp.path / "X.AS1", joinCrLf(cleanJob()));
-        const fs::path findings = tmp.path / "X.ER1";
-        if (c.full) fs::create_symlink("/dev/full", findings);
-        else fs::create_directories(findings / "old");
-        std::ostringstream out, err;
-        EXPECT_EQ(runIntCheck({(tmp.path / "X.AS1").string()}, out, err), 1);
-        EXPECT_EQ(out.str(), "");
-        EXPECT_EQ(err.str(), "IntCheck: cannot write the findings file " + findings.string() + ": " + c.why + "\n");
-        EXPECT_FALSE(fs::is_symlink(findings));
-        EXPECT_FALSE(fs::is_regular_file(findings));
-    }
+    quelda::testsupport::ExpectUnwritableFindingsFail("IntCheck", runIntCheck, "X.AS1", joinCrLf(cleanJob()), "X.ER1");
 }
 
 // One small job per check: the clean fixture with the edits shown, and its
