@@ -57,6 +57,17 @@ QString RatingReport(const testsupport::TempDir& dir) {
   return Q(dir.write("R.OUT", table).string());
 }
 
+// The models the spillway tabs draw from: the example's run, and for the
+// rating tab a run whose report gives the rating above.
+void LoadSpillwayModels(const testsupport::TempDir& dir, SpillwayGraphModel& run, SpillwayGraphModel& rating) {
+  run.openFileName = Q(std::string(QUELDA_TEST_DATA) + "/spillgraphs/EXAMPLE1_0/EXAMPLE1_0.P2D");
+  run.Load();
+  run.style = test::NumberedStyle();
+  rating.openFileName = Q(dir.file("R1_0.P2D"));
+  rating.outFileName = RatingReport(dir);
+  rating.style = test::NumberedStyle();
+}
+
 }  // namespace
 
 // Every tab of the spillway graph window, drawn at the picture sizes of the
@@ -77,14 +88,8 @@ TEST(TicNumbers, SpillwayTabsAtEveryWindowSize) {
   wide.setStretch(QFont::Unstretched);
 
   testsupport::TempDir dir;
-  SpillwayGraphModel run;
-  run.openFileName = Q(std::string(QUELDA_TEST_DATA) + "/spillgraphs/EXAMPLE1_0/EXAMPLE1_0.P2D");
-  run.Load();
-  run.style = test::NumberedStyle();
-  SpillwayGraphModel rating;
-  rating.openFileName = Q(dir.file("R1_0.P2D"));
-  rating.outFileName = RatingReport(dir);
-  rating.style = test::NumberedStyle();
+  SpillwayGraphModel run, rating;
+  LoadSpillwayModels(dir, run, rating);
   for (const QFont& face : {font, wide}) {
     for (QSize pixels : sizes) {
       for (int tab = 0; tab < kSpillwayTabCount; ++tab) {
@@ -113,14 +118,8 @@ TEST(LeastGraphWindow, EverySpillwayTabFits) {
   window.resize(window.minimumSize());
   QTRY_COMPARE(window.size(), window.minimumSize());
   testsupport::TempDir dir;
-  SpillwayGraphModel run;
-  run.openFileName = Q(std::string(QUELDA_TEST_DATA) + "/spillgraphs/EXAMPLE1_0/EXAMPLE1_0.P2D");
-  run.Load();
-  run.style = test::NumberedStyle();
-  SpillwayGraphModel rating;
-  rating.openFileName = Q(dir.file("R1_0.P2D"));
-  rating.outFileName = RatingReport(dir);
-  rating.style = test::NumberedStyle();
+  SpillwayGraphModel run, rating;
+  LoadSpillwayModels(dir, run, rating);
   for (int tab = 0; tab < kSpillwayTabCount; ++tab) {
     const QSize pixels = window.Canvas(tab)->size();
     SpillwayGraphModel& m = tab == 3 ? rating : run;
