@@ -1,6 +1,7 @@
 #include "project/job_engine_view.h"
 
 #include "engines/common/number_field.h"
+#include "engines/common/record.h"
 
 #include <algorithm>
 #include <array>
@@ -39,20 +40,9 @@ bool IgnoredWord(const std::string& w) {
 }
 
 // The 80 columns the engine takes of a line.
-std::string Record80(const std::string& line) {
-  std::string r = line.substr(0, std::min<std::size_t>(line.size(), 80));
-  r.resize(80, ' ');
-  return r;
-}
+std::string Record80(const std::string& line) { return engine::Record(line).text(); }
 
 std::string Cols(const std::string& rec80, int a, int b) { return rec80.substr(a - 1, b - a + 1); }
-
-std::string Squeezed(std::string_view s) {
-  std::string out;
-  for (char c : s)
-    if (c != ' ') out += c;
-  return out;
-}
 
 // A real field as the engine reads it.
 std::optional<float> EngineReal(std::string_view field) {
@@ -292,7 +282,7 @@ std::string Joined(const std::vector<std::string>& items) {
 }  // namespace
 
 std::string JobEngineWord(const std::string& line) {
-  std::string key = Squeezed(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 10)));
+  std::string key = RemoveChar(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 10)), " ");
   if (key.empty()) return "";
   key = key.substr(0, std::min<std::size_t>(key.size(), 5));
   key.resize(5, ' ');

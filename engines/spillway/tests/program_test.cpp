@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -521,7 +522,10 @@ TEST(SpillProgram, SignalRemovesTheGraphFilesOfTheRun) {
                 ended = true;
                 break;
             }
-            ::usleep(1000);
+            // Wait for the engine's next lines (or, now and then, to look
+            // whether it ended).
+            pollfd ready{fd, POLLIN, 0};
+            ::poll(&ready, 1, 100);
         }
         ASSERT_FALSE(ended) << "the engine ended before its report reached the hydrograph: " << status;
         EXPECT_TRUE(d.exists("J.DG1"));
