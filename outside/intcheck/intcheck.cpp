@@ -6,6 +6,7 @@
 #include "engines/spillway/engine.h"
 #include "engines/spillway/geometry.h"
 #include "engines/spillway/pass.h"
+#include "engines/spillway/records.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <ostream>
@@ -26,8 +28,8 @@ namespace {
 
 using quelda::engine::Record;
 
-// Record words of the spillway engine, by the first five characters of the
-// blank-squeezed columns 1-10 (case counts).
+// Record words of the spillway engine, in the order of its control-word
+// index (1 VOSK ... 26 ORLEC; 25 is a data record of a table).
 enum Word {
     kUnknown = 0,
     kVosk, kHyd, kPoolData, kBtmWidth, kGoHyd, kComment, kEndTable, kEndJob, kEndRun, kGraphics,
@@ -36,12 +38,6 @@ enum Word {
     // Records the interactive program keeps in a job and cuts off before
     // the engine sees it.
     kLinkRecord, kModified, kLhs,
-};
-
-constexpr std::array<std::string_view, 26> kKeys = {
-    "VOSK ", "HYD  ", "POOLD", "BTMWI", "GO,HY", "*    ", "ENDTA", "ENDJO", "ENDRU",
-    "GRAPH", "TITLE", "ASCRE", "ASDAT", "ASRAT", "ASINC", "ASFIL", "ASCOO", "ASMAT",
-    "ASEXI", "ASSUR", "ASSPR", "ASINL", "ASEXS", "ASINS", "     ", "ORLEC",
 };
 
 constexpr std::array<std::string_view, 4> kProgramDates = {"05/01/2004", "11/18/2013", "09/15/2020",
@@ -54,20 +50,51 @@ std::string trim(std::string_view s) {
     return std::string(s.substr(a, b - a + 1));
 }
 
+// The record word as the engine finds it (its own control-word match on
+// columns 1-10), after the program's own records.
 Word wordOf(const Record& r) {
     std::string head = r.cols(1, 10);
     std::string trimmed = trim(head);
     if (trimmed == "QUELDA") return kLinkRecord;
     if (trimmed == "MODIFIED") return kModified;
     if (trimmed == "LHS") return kLhs;
-    std::string squeezed;
-    for (char c : head)
-        if (c != ' ') squeezed += c;
-    squeezed.resize(10, ' ');
-    std::string_view five = std::string_view(squeezed).substr(0, 5);
-    for (std::size_t k = 0; k < kKeys.size(); ++k)
-        if (five == kKeys[k]) return static_cast<Word>(k + 1);
-    return kUnknown;
+    int index = 0;
+    spill::Cntrl(index, head);
+    return static_cast<Word>(index);
+}
+
+// Records whose values the engine reads; it computes at GO,HYD with those
+// read before it.
+bool isInput(Word w) {
+    switch (w) {
+    case kVosk: case kHyd: case kPoolData: case kBtmWidth: case kGoHyd: case kAsData: case kOrlec:
+    case kAsCoord: case kAsMaterial: case kAsSurface: case kAsSprfl:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Headers of the tables the engine reads up to their ENDTABLE.
+bool isTable(Word w) { return w == kHyd || w == kAsSprfl || w == kAsSurface || w == kAsMaterial || w == kAsCoord; }
+
+// Words the engine ignores with a message, together with the data records
+// that follow them.
+bool isIgnored(Word w) {
+    return w == kAsCrest || w == kAsRating || w == kAsInc || w == kAsFil || w == kAsExit || w == kAsInlet ||
+           w == kAsExSurf || w == kAsInSurf;
+}
+
+// Where a record's values are entered: screen and tab.
+std::pair<int, int> placeOf(Word w) {
+    switch (w) {
+    case kVosk: return {kSpillwaysScreen, kNoTab};
+    case kHyd: return {kHydrographScreen, kNoTab};
+    case kPoolData: case kBtmWidth: case kAsData: case kOrlec: return {kPropertiesScreen, kParametersTab};
+    case kAsSprfl: case kAsSurface: return {kPropertiesScreen, kProfileTab};
+    case kAsCoord: case kAsMaterial: return {kPropertiesScreen, kMaterialTab};
+    default: return {kPropertiesScreen, kNoTab};
+    }
 }
 
 // A fixed field as the spillway engine reads it: blanks ignored, optional
@@ -213,8 +240,18 @@ struct Coord {
 
 class JobChecker {
 public:
-    JobChecker(const std::vector<std::string>& lines, long long memoryLimitMB) : memoryLimitMB_(memoryLimitMB) {
-        for (const auto& l : lines) recs_.emplace_back(l);
+    JobChecker(const std::vector<std::string>& lines, long long memoryLimitMB)
+        : memoryLimitMB_(memoryLimitMB), scan_(std::make_unique<spill::SpillState>()) {
+        // The job as the engine keeps it for reading: each record's
+        // control-word index and its columns 11-80.
+        for (const auto& l : lines) {
+            recs_.emplace_back(l);
+            words_.push_back(wordOf(recs_.back()));
+            std::string head = recs_.back().cols(1, 10);
+            int index = 0;
+            spill::Cntrl(index, head);
+            scan_->io.scratch.recs.push_back({index, recs_.back().cols(11, 80)});
+        }
     }
     CheckResult run();
 
@@ -244,12 +281,17 @@ private:
     }
     bool blank(int i, int a, int b) const { return recs_[static_cast<std::size_t>(i)].blank(a, b); }
 
-    // Index of the ENDTABLE that closes the table headed at i, or -1.
+    // Index of the ENDTABLE that closes the table headed at i, or -1: the
+    // engine's own count of a table's records.
     int tableEnd(int i) const {
-        for (int j = i + 1; j < static_cast<int>(recs_.size()); ++j)
-            if (wordOf(recs_[static_cast<std::size_t>(j)]) == kEndTable) return j;
-        return -1;
+        spill::SpillState& st = *scan_;
+        st.io.scratch.pos = static_cast<std::size_t>(i) + 1;
+        int count = 0, stop = 0;
+        spill::RecCount(st, count, stop);
+        return stop > 0 ? -1 : i + 1 + count;
     }
+    void tableRows(Word table, int i, int end);
+    void pastColumn70(Word w, int i);
 
     void header(int i);
     void hydrograph(int i, int end);
@@ -265,7 +307,9 @@ private:
     std::vector<Point> points(int from, int end, int line0Field);
 
     std::vector<Record> recs_;
+    std::vector<Word> words_;
     long long memoryLimitMB_ = 1024;
+    std::unique_ptr<spill::SpillState> scan_;
     bool tooLarge_ = false;
     CheckResult result_;
     int badLine_ = -1;
@@ -336,28 +380,81 @@ CheckResult JobChecker::run() {
     }
     memoryCheck();
     bool stopped = false;
+    // The engine computes at GO,HYD with the records read before it, and
+    // reads no record after ENDRUN.
+    int goLine = 0, endRunLine = 0;
+    // Data records after a word the engine ignores go with it.
+    bool ignoredRows = false;
+    Word lastTable = kUnknown;
     for (int i = 0; i < n && !stopped; ++i) {
         const Record& r = recs_[static_cast<std::size_t>(i)];
-        Word w = wordOf(r);
-        // One job is computed a run: after ENDJOB the engine takes comments,
-        // table ends, GRAPHICS, TITLE, blank records and ENDRUN only, and it
-        // refuses a second GO,HYD.
-        const bool afterJob = jobEnded_ && w != kComment && w != kEndTable && w != kEndRun && w != kGraphics &&
-                              w != kTitle && w != kBlank && w != kLinkRecord && w != kModified && w != kLhs;
-        if (afterJob || (w == kGoHyd && goSeen_)) add(Kind::Error, 26, kPropertiesScreen, 0, 0, i + 1);
-        if (!afterJob) repeatCheck(w, i);
-        jobEnded_ = jobEnded_ || w == kEndJob;
-        goSeen_ = goSeen_ || w == kGoHyd;
-        switch (w) {
-        case kUnknown: add(Kind::Error, 26, kPropertiesScreen, 0, 0, i + 1); break;
-        case kLhs: {
+        Word w = words_[static_cast<std::size_t>(i)];
+        if (w == kLhs) {
             // The sampling block belongs to the sampler; its rows carry
             // their own codes in columns 1-10.
             int j = i + 1;
             while (j < n && trim(recs_[static_cast<std::size_t>(j)].cols(1, 10)) != "ENDTABLE") ++j;
             i = j;
-            break;
+            continue;
         }
+        if (w != kBlank && w != kComment) ignoredRows = isIgnored(w);
+        const bool looseRow = w == kBlank && !ignoredRows && !r.blank(11, 80);
+        if (endRunLine > 0) {
+            // The engine's copy of the job still refuses an unknown word.
+            if (w == kUnknown) add(Kind::Error, 26, kPropertiesScreen, 0, 0, i + 1);
+            if (isInput(w) || looseRow) {
+                const auto [screen, tab] = placeOf(looseRow ? lastTable : w);
+                add(Kind::Error, kAfterEndRun, screen, tab, 0, i + 1, {static_cast<double>(endRunLine)});
+            }
+            if (isTable(w)) {
+                lastTable = w;
+                const int end = tableEnd(i);
+                if (end < 0) break;
+                for (int j = i + 1; j < end; ++j)
+                    if (words_[static_cast<std::size_t>(j)] == kUnknown) add(Kind::Error, 26, kPropertiesScreen, 0, 0, j + 1);
+                i = end;
+            }
+            continue;
+        }
+        // One job is computed a run: after ENDJOB the engine takes comments,
+        // table ends, GRAPHICS, TITLE, blank records and ENDRUN only, and it
+        // refuses a second GO,HYD.
+        const bool afterJob = jobEnded_ && w != kComment && w != kEndTable && w != kEndRun && w != kGraphics &&
+                              w != kTitle && w != kBlank && w != kLinkRecord && w != kModified;
+        if (afterJob || (w == kGoHyd && goSeen_)) add(Kind::Error, 26, kPropertiesScreen, 0, 0, i + 1);
+        // Read after the computation, which went on without it.
+        const bool afterGo = goSeen_ && !afterJob && isInput(w) && w != kGoHyd;
+        if (afterGo) {
+            const auto [screen, tab] = placeOf(w);
+            add(Kind::Error, kAfterGoHyd, screen, tab, 0, i + 1, {static_cast<double>(goLine)});
+        }
+        // A data record outside a table: the engine passes over it.
+        if (looseRow) {
+            const auto [screen, tab] = placeOf(lastTable);
+            add(Kind::Error, kRowOutsideTable, screen, tab, 0, i + 1);
+        }
+        if (w == kEndRun) {
+            endRunLine = i + 1;
+            continue;
+        }
+        if (!afterJob && !afterGo) repeatCheck(w, i);
+        jobEnded_ = jobEnded_ || w == kEndJob;
+        if (w == kGoHyd && !goSeen_) goLine = i + 1;
+        goSeen_ = goSeen_ || w == kGoHyd;
+        if (isTable(w)) lastTable = w;
+        if (afterJob || afterGo) {
+            // Not part of the computation: only where the engine's reading
+            // of it ends matters.
+            if (isTable(w)) {
+                const int end = tableEnd(i);
+                if (end < 0) break;
+                i = end;
+            }
+            continue;
+        }
+        pastColumn70(w, i);
+        switch (w) {
+        case kUnknown: add(Kind::Error, 26, kPropertiesScreen, 0, 0, i + 1); break;
         case kVosk: header(i); break;
         case kPoolData:
             poolSeen_ = true;
@@ -413,15 +510,7 @@ CheckResult JobChecker::run() {
         case kAsSprfl:
         case kAsSurface:
         case kAsMaterial:
-        case kAsCoord:
-        case kAsCrest:
-        case kAsRating:
-        case kAsInc:
-        case kAsFil:
-        case kAsExit:
-        case kAsInlet:
-        case kAsExSurf:
-        case kAsInSurf: {
+        case kAsCoord: {
             int end = tableEnd(i);
             if (end < 0) {
                 // The engine stops on a table left open; nothing after it
@@ -435,10 +524,7 @@ CheckResult JobChecker::run() {
             else if (w == kAsSurface) surface(i, end);
             else if (w == kAsMaterial) materials(i, end);
             else if (w == kAsCoord) coord(i, end);
-            // Every record of a table must still carry a known word.
-            for (int j = i + 1; j < end; ++j)
-                if (wordOf(recs_[static_cast<std::size_t>(j)]) == kUnknown)
-                    add(Kind::Error, 26, kPropertiesScreen, 0, 0, j + 1);
+            tableRows(w, i, end);
             i = end;
             break;
         }
@@ -465,6 +551,37 @@ CheckResult JobChecker::run() {
         ciDefaults();
     }
     return result_;
+}
+
+// The records of a table as the engine reads them: every record up to the
+// ENDTABLE is a row, read by its columns 11-80 whatever its word. A comment
+// or TITLE line then reads as a row (of zeros where it is blank); any other
+// record is lost as a record. Past column 70 no row holds a value the engine
+// reads.
+void JobChecker::tableRows(Word table, int i, int end) {
+    const auto [screen, tab] = placeOf(table);
+    for (int j = i + 1; j < end; ++j) {
+        const Word w = words_[static_cast<std::size_t>(j)];
+        if (w == kUnknown)
+            add(Kind::Error, 26, kPropertiesScreen, 0, 0, j + 1);
+        else if (w == kComment || w == kTitle)
+            add(Kind::Warning, kCommentInTable, screen, tab, 0, j + 1);
+        else if (w == kLinkRecord || w == kModified || w == kLhs)
+            continue;
+        else if (w != kBlank)
+            add(Kind::Error, kRecordInTable, screen, tab, 0, j + 1, {static_cast<double>(i + 1)});
+        else if (!blank(j, 71, 80))
+            add(Kind::Error, kPastColumn70, screen, tab, 0, j + 1);
+    }
+}
+
+// The engine reads no record past column 70: on a record of numbers that
+// run to column 70, a value there is one more number that it never reads.
+// (Text there, as past a title, changes nothing it computes.)
+void JobChecker::pastColumn70(Word w, int i) {
+    if (!(w == kPoolData || w == kBtmWidth || w == kAsData || w == kOrlec) || blank(i, 71, 80)) return;
+    const auto [screen, tab] = placeOf(w);
+    add(Kind::Error, kPastColumn70, screen, tab, 0, i + 1);
 }
 
 // The engine sizes its tables from the job before it reads a record, and
@@ -1246,7 +1363,23 @@ int CheckResult::warnings() const {
 }
 
 CheckResult checkJob(const std::vector<std::string>& lines, long long memoryLimitMB) {
-    return JobChecker(lines, memoryLimitMB).run();
+    CheckResult result = JobChecker(lines, memoryLimitMB).run();
+    std::vector<Finding>& all = result.findings;
+    if (all.size() > static_cast<std::size_t>(kMostListed)) {
+        // The file keeps counts the error table can read: the first
+        // findings, then one that gives how many there were, an error when
+        // any of them is.
+        const double found = static_cast<double>(all.size());
+        const bool anyError = result.errors() > 0;
+        all.resize(static_cast<std::size_t>(kMostListed) - 1);
+        Finding more;
+        more.kind = anyError ? Kind::Error : Kind::Warning;
+        more.message = kTooManyFindings;
+        more.screen = kSpillwaysScreen;
+        more.values = {found};
+        all.push_back(std::move(more));
+    }
+    return result;
 }
 
 std::string formatFindings(const CheckResult& result) {

@@ -97,8 +97,26 @@ enum ReachMessage {
     kLastReachOpen = 91,     // last reach without an end station: run to the valley floor
 };
 
+// Message numbers of where a record stands against GO,HYD, ENDRUN and the
+// ENDTABLE of a table, and of the columns the engine reads: input it
+// computes without, or reads as something else.
+enum PositionMessage {
+    kAfterGoHyd = 92,        // read only after the computation at GO,HYD
+    kAfterEndRun = 93,       // never read: the engine stops at ENDRUN
+    kRowOutsideTable = 94,   // a data record outside a table: skipped without a word
+    kCommentInTable = 95,    // a comment or TITLE line inside a table: read as a row
+    kRecordInTable = 96,     // another record inside a table: read as a row of it
+    kPastColumn70 = 97,      // a value in columns 71-80: never read
+};
+
+// The findings file lists at most this many findings (its counts and line
+// numbers stay within what the error table reads); past it, the last one
+// listed says how many were found.
+inline constexpr int kMostListed = 32767;
+inline constexpr int kTooManyFindings = 98;
+
 // The highest message number the checker writes.
-inline constexpr int kLastMessage = kLastReachOpen;
+inline constexpr int kLastMessage = kTooManyFindings;
 
 // Checks a job given as its lines (line ends already removed or not), with
 // the spillway engine's memory limit in megabytes.
