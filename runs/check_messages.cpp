@@ -179,6 +179,15 @@ constexpr std::array<const char*, kSpillwayCheckMessageCount> kSpillwayMessages 
     // Surface reaches the engine puts right itself.
     "ASSURFACE reaches are not in station order; they are sorted.",
     "Last reach has no end station; it is run to the Valley Floor.",
+    // Where a record stands against GO,HYD, ENDRUN and the end of a table,
+    // and the columns the engine reads.
+    "Record follows GO,HYD; the computation runs without it.",
+    "Record follows ENDRUN; it is never read.",
+    "Data line outside its table is never read.",
+    "Comment or TITLE line in a table is read as a row of data.",
+    "Record inside a table is read as a row of that table.",
+    "Value past column 70 is never read.",
+    "Too many findings; only the first ones are listed.",
 };
 
 template <std::size_t N>

@@ -16,12 +16,18 @@ engine reads: a table field set to a blank, a small or a boundary value, a
 material table renumbered, two material tables swapped, the valley floor moved
 near the crest, the kind of site changed, a record or a table given again
 (alike or with other values, before or after itself), two rows of a table
-swapped.
+swapped; and edits of where a record stands: a record, a table or one row
+of a table moved before or after GO,HYD, ENDRUN, ENDJOB or an ENDTABLE
+(GO,HYD, ENDRUN and ENDJOB themselves among them), a comment or TITLE line
+(blank or with text) put inside a table, a value put in columns 71-80 of a
+line. The spillway engine's own fixtures (tests/data/spillway) are mutated
+too.
 
 IntCheck and MarloSim each run on the mutant in a folder of their own. The
 engine stops on a job when its report has an error line, it ends with a
-status other than 0, or (with GRAPHICS) it leaves no summary. It leaves input
-out without a word when material tables are not numbered 1, 2, 3... in
+status other than 0, or (with GRAPHICS) it leaves no summary without saying
+that the hydrograph has no flow to analyse. It leaves input out without a
+word when material tables are not numbered 1, 2, 3... in
 order, when a material line numbered one or two past the tables is neither
 the topsoil nor the general fill (it takes a fill's place), when a record or
 table it keeps the last of is given again with other values, when a material
@@ -30,8 +36,15 @@ has no end station or a reach ends before it begins, or when the last reach
 is left open (no end station, or a 0 or negative one before its begin) and
 the engine's results differ from those of the job with that reach run to
 the end of the surface. Reaches merely listed out of station order are
-sorted by the engine and lose nothing. The checker calls a job an error when
-its findings file counts an error. A job without material tables and properties is a Stability
+sorted by the engine and lose nothing. By where a record stands: the engine
+computes at GO,HYD with what it has read, reads a record after GO,HYD only
+after that, reads nothing after ENDRUN (no GO,HYD before ENDRUN: nothing is
+computed), passes over a data line outside a table, reads every line up to
+a table's ENDTABLE as a row of it (a record of another kind is lost; a
+comment or TITLE line reads as a row, which loses nothing), and never reads
+columns 71-80 (a value there is lost on a table row and on the records
+whose numbers run to column 70: POOLDATA, BTMWIDTH, ASDATA, ORLEC). The
+checker calls a job an error when its findings file counts an error. A job without material tables and properties is a Stability
 spillway's, which the dam run analyses and the engine never runs: it is
 counted, not compared. Disagreements:
 
@@ -177,14 +190,90 @@ def swap_rows(lines, rng):
     return f"{word(lines[h]).strip()} rows at lines {a + 1} and {b + 1} swapped"
 
 
+# Records the engine reads values from; the records whose numbers run to
+# column 70; the words it ignores with the data lines after them.
+INPUT_WORDS = ("VOSK", "HYD", "POOLD", "BTMWI", "GO,HY", "ASDAT", "ORLEC", "ASCOO", "ASMAT", "ASSUR", "ASSPR")
+NUMBERS_TO_70 = ("POOLD", "BTMWI", "ASDAT", "ORLEC")
+IGNORED_WORDS = ("ASCRE", "ASRAT", "ASINC", "ASFIL", "ASEXI", "ASINL", "ASEXS", "ASINS")
+ANCHORS = ("GO,HY", "ENDRU", "ENDJO", "ENDTA")
+
+
+def table_end(lines, i):
+    """The line index of the ENDTABLE that ends the table headed at i, or None."""
+    return next((j for j in range(i + 1, len(lines)) if word(lines[j]) == "ENDTA"), None)
+
+
+def blocks(lines):
+    """The job's records and tables as the engine reads them: (first, past last) line ranges."""
+    out = []
+    i = 0
+    while i < len(lines):
+        end = table_end(lines, i) if word(lines[i]) in TABLE_WORDS else None
+        out.append((i, (end if end is not None else i) + 1))
+        i = out[-1][1]
+    return out
+
+
+def position_edit(lines, rng):
+    """A record, a table or a row of a table moved before or after GO,HYD,
+    ENDRUN, ENDJOB or an ENDTABLE; its description, or None."""
+    rows = [(k, k + 1) for key in TABLE_WORDS for h, e in table_ranges(lines, key) for k in range(h + 1, e)]
+    spans = blocks(lines)
+    if rows and rng.random() < 0.35:
+        a, b = rng.choice(rows)
+    elif spans:
+        a, b = rng.choice(spans)
+    else:
+        return None
+    taken = lines[a:b]
+    rest = lines[:a] + lines[b:]
+    anchors = [i for i, line in enumerate(rest) if word(line) in ANCHORS]
+    if not anchors:
+        return None
+    anchor = rng.choice(anchors)
+    after = rng.random() < 0.5
+    at = anchor + after
+    lines[:] = rest[:at] + taken + rest[at:]
+    return f"{word(taken[0]) or 'row'} at line {a + 1} ({b - a} lines) moved {'after' if after else 'before'} " \
+           f"{word(rest[anchor])} at line {anchor + 1}"
+
+
+def comment_in_table(lines, rng):
+    """A comment or TITLE line, blank or with text, put inside a table; its description, or None."""
+    tables = [r for key in TABLE_WORDS for r in table_ranges(lines, key)]
+    if not tables:
+        return None
+    h, e = rng.choice(tables)
+    at = rng.randint(h + 1, e)
+    line = rng.choice(["*", "*" + " " * 9 + "a comment", "TITLE", "TITLE     x", "TITLE     Design storm, 100 years"])
+    lines.insert(at, line)
+    return f"{line!r} put at line {at + 1} inside the {word(lines[h])} table"
+
+
+def past_column_70(lines, rng):
+    """A value put in columns 71-80 of a line; its description, or None."""
+    if not lines:
+        return None
+    k = rng.randrange(len(lines))
+    value = rng.choice(["5", "100.0", "0", "-1", "x", "3100.0", "1e3"])
+    lines[k] = lines[k][:70].ljust(70) + value.rjust(10)
+    return f"line {k + 1} columns 71-80 = {value!r}"
+
+
 def aimed_edit(lines, rng):
     """One edit of what the engine reads; its description, or None."""
     kind = rng.choice(["field", "field", "field", "renumber", "swap", "floor", "site", "droptable", "repeat", "repeat",
-                       "swaprows", "swaprows"])
+                       "swaprows", "swaprows", "position", "position", "position", "comment", "column71"])
     if kind == "repeat":
         return repeat_edit(lines, rng)
     if kind == "swaprows":
         return swap_rows(lines, rng)
+    if kind == "position":
+        return position_edit(lines, rng)
+    if kind == "comment":
+        return comment_in_table(lines, rng)
+    if kind == "column71":
+        return past_column_70(lines, rng)
     coords = table_ranges(lines, "ASCOO")
     if kind == "field":
         rows = [(i, s) for i, line in enumerate(lines)
@@ -350,9 +439,48 @@ def open_last_reach(lines):
     return None
 
 
+def position_drop(lines):
+    """Why the engine computes without a record or value the job holds, by
+    where it stands, or None."""
+    go = ended = ignored = False
+    i = 0
+    while i < len(lines):
+        line = lines[i]
+        key = word(line)
+        if key == "ENDRU":
+            for later in lines[i + 1:]:
+                if word(later) in INPUT_WORDS or (word(later) == "" and later[10:80].strip()):
+                    return f"{word(later) or 'a data line'} after ENDRUN, never read"
+            break
+        if key not in ("", "*"):
+            ignored = key in IGNORED_WORDS
+        if key == "" and line[10:80].strip() and not ignored:
+            return "a data line outside its table"
+        if go and not ended and key in INPUT_WORDS and key != "GO,HY":
+            return f"{key} after GO,HYD, read after the computation"
+        ended = ended or key == "ENDJO"
+        go = go or key == "GO,HY"
+        if key in NUMBERS_TO_70 and line[70:80].strip():
+            return f"a value past column 70 of {key}"
+        if key in TABLE_WORDS:
+            end = table_end(lines, i)
+            if end is None:
+                return None
+            for row in lines[i + 1:end]:
+                if word(row) not in ("", "*", "TITLE"):
+                    return f"{word(row)} read as a row of the {key} table"
+                if word(row) == "" and row[70:80].strip():
+                    return f"a value past column 70 of a {key} row"
+            i = end
+        i += 1
+    if not go:
+        return "no GO,HYD before ENDRUN: nothing is computed"
+    return None
+
+
 def leaves_input_out(lines):
     """Why the engine computes the job but leaves some of it out, or None."""
-    lost = repeated_and_lost(lines)
+    lost = position_drop(lines) or repeated_and_lost(lines)
     if lost:
         return lost
     count = prescan_tables(lines)
@@ -411,7 +539,10 @@ def engine_stop(folder, job_lines, status, err):
             return text
     graphics = any("GRAPH" in line[:10] for line in job_lines)
     summary = folder / "J.DIS"
-    if graphics and (not summary.exists() or summary.stat().st_size == 0):
+    # A hydrograph without a flow to analyse leaves the summary empty, and
+    # the report says so.
+    analysed = not any("No Integrity Analysis" in line for line in lines)
+    if graphics and analysed and (not summary.exists() or summary.stat().st_size == 0):
         return "no summary"
     return None
 
@@ -501,8 +632,10 @@ def main():
     hyd = table_ranges(example_lines, "HYD")[0]
     hydrograph = example_lines[hyd[0]:hyd[1] + 1]
     fixtures = sorted((ROOT / "tests" / "data" / "intcheck").glob("*.AS1"))
+    fixtures += sorted(p for p in (ROOT / "tests" / "data" / "spillway").iterdir() if p.suffix.upper() == ".P2D")
     clean = ROOT / "tests" / "data" / "intcheck" / "clean.AS1"
-    sources = [example, clean] + [p for p in fixtures if p != clean]
+    basic = ROOT / "tests" / "data" / "spillway" / "pass_basic.P2D"
+    sources = [example, clean, basic] + [p for p in fixtures if p not in (clean, basic)]
     jobs = [(p, engine_ready(fuzz_inputs.split_lines(p.read_bytes().decode("latin-1")), hydrograph))
             for p in sources]
     runner = fuzz_inputs.Runner(build, args.timeout)
@@ -516,7 +649,7 @@ def main():
     def one(seed):
         rng = random.Random(seed)
         # Half the mutants start from a job the engine computes.
-        source, base = rng.choice(jobs[:2] if rng.random() < 0.5 else jobs)
+        source, base = rng.choice(jobs[:3] if rng.random() < 0.5 else jobs)
         lines = list(base)
         edits = []
         for _ in range(rng.randint(1, 3)):

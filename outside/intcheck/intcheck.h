@@ -1,6 +1,6 @@
 // IntCheck <job>: checks one auxiliary-spillway job before a run and leaves
 // coded findings in the job path with its last three characters replaced by
-// "ER1". Message numbers are those of the spillway check catalogue (1-91);
+// "ER1". Message numbers are those of the spillway check catalogue (1-98);
 // each finding names the screen, tab and field where the value is entered.
 #pragma once
 
@@ -36,7 +36,7 @@ enum Tab {
 
 struct Finding {
     Kind kind = Kind::Error;
-    int message = 0;   // 1-91
+    int message = 0;   // 1-98
     int screen = 0;
     int tab = 0;
     int field = 0;     // point, reach, width or material number; 0 when none

@@ -517,7 +517,7 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
 // computes changes (a warning). The finding is on the later one and shows
 // the line of the earlier one.
 TEST(IntCheckChecks, RecordsAndTablesGivenTwice) {
-    const std::string orlec = "ORLEC     1.0       0.5       2.0       0.3       1.0       0";
+    const std::string orlec = "ORLEC            2.0       1.5      -1.0       5.0       0.5         0";
     const std::vector<std::string> job = applyEdits(cleanJob(), {{"GRAPHICS", Op::InsertBefore, {orlec}}});
     ASSERT_EQ(formatFindings(checkJob(job)), "    0    0\r\n");
     struct Case {
@@ -879,4 +879,255 @@ TEST(IntCheckEngine, VerdictMatchesTheEngine) {
         const int errors = std::stoi(splitLines(findings).at(0).substr(0, 5));
         EXPECT_EQ(errors > 0, !engine.firstError.empty() || c.dropped);
     }
+}
+
+namespace {
+
+// The spillway engine's own fixture: a job it computes with every record.
+std::vector<std::string> passBasic() { return splitLines(readFile(std::string(QUELDA_TEST_DATA) + "/spillway/pass_basic.P2D")); }
+
+// The whole line of pass_basic.P2D that starts with key.
+std::string lineOf(const std::string& key) {
+    for (const std::string& l : passBasic())
+        if (l.rfind(key, 0) == 0) return l;
+    ADD_FAILURE() << key;
+    return {};
+}
+
+// What the engine makes of a job against the job it was edited from.
+enum class EngineDoes {
+    Stops,             // an error line, a status other than 0 or no summary
+    ComputesOtherwise, // a summary other than the unedited job's
+    NeverReadsIt,      // the unedited job's summary: the edit is never read
+};
+
+void expectEngine(const std::string& job, EngineDoes does, const std::string& baseSummary) {
+    const EngineRun run = runEngine(job);
+    switch (does) {
+    case EngineDoes::Stops: EXPECT_NE(run.firstError, ""); break;
+    case EngineDoes::ComputesOtherwise:
+        EXPECT_EQ(run.firstError, "");
+        EXPECT_NE(run.summary, baseSummary);
+        break;
+    case EngineDoes::NeverReadsIt:
+        EXPECT_EQ(run.firstError, "");
+        EXPECT_EQ(run.summary, baseSummary);
+        break;
+    }
+}
+
+}  // namespace
+
+// Where a record stands against GO,HYD, ENDRUN and a table's ENDTABLE, and
+// the columns the engine reads: each edit of the engine's own fixture, the
+// engine's verdict on it and the checker's whole findings file. An error
+// wherever the engine stops or computes without input the job holds, a
+// warning where it reads a comment or title line as data.
+TEST(IntCheckPosition, RecordsWhereTheEngineReadsThem) {
+    const std::vector<std::string> base = passBasic();
+    ASSERT_EQ(formatFindings(checkJob(base)), "    0    0\r\n");
+    const std::string baseSummary = runEngine(joinCrLf(base)).summary;
+    ASSERT_NE(baseSummary, "");
+    const std::string flows = "                        2000.0", lastFlows = "                          20.0";
+    const std::string firstPoints = "                 0.0      99.0", lastPoints = "               450.0      94.0";
+    const std::string material = "                   1      15.0";
+    const std::string orlec = "ORLEC            2.0       1.5      -1.0       5.0       0.5         0";
+    auto after = [](const std::string& key) {
+        return std::vector<Edit>{{key, Op::Record, {}}, {"ENDJOB", Op::InsertBefore, {lineOf(key)}}};
+    };
+    auto goBefore = [](const std::string& key) {
+        return std::vector<Edit>{{"GO,HYD", Op::Record, {}}, {key, Op::InsertBefore, {lineOf("GO,HYD")}}};
+    };
+    auto rowAfterEnd = [](const std::string& row, const std::string& next) {
+        return std::vector<Edit>{{row, Op::Record, {}}, {next, Op::InsertBefore, {lineOf(row)}}};
+    };
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        EngineDoes engine;
+        std::vector<std::string> findings;
+        // The job with that input where the engine reads it, when not the
+        // unedited job.
+        std::optional<std::vector<Edit>> meant = std::nullopt;
+    };
+    const std::vector<Case> cases = {
+        {"ENDRUN before GO,HYD", {{"ENDRUN", Op::Record, {}}, {"GO,HYD", Op::InsertBefore, {"ENDRUN"}}}, EngineDoes::Stops,
+         {"    2    0", "F    8    0    0    0   30   93    29.000", "F    8    0    0    0    0   79"}},
+        {"GO,HYD before ASCOORD", goBefore("ASCOORD"), EngineDoes::Stops,
+         {"    2    0", "F    8    3    0    0   22   92    21.000", "F    8    3    0    0   26   92    21.000"}},
+        {"GO,HYD before ASSURFACE", goBefore("ASSURFACE"), EngineDoes::Stops,
+         {"    3    0", "F    8    1    0    0   19   92    18.000", "F    8    3    0    0   22   92    18.000",
+          "F    8    3    0    0   26   92    18.000"}},
+        {"GO,HYD before ASSPRFL", goBefore("ASSPRFL"), EngineDoes::Stops,
+         {"    4    0", "F    8    1    0    0   14   92    13.000", "F    8    1    0    0   19   92    13.000",
+          "F    8    3    0    0   22   92    13.000", "F    8    3    0    0   26   92    13.000"}},
+        {"GO,HYD before POOLDATA", goBefore("POOLDATA"), EngineDoes::Stops,
+         {"    9    0", "F    8    2    0    0   11   92    10.000", "F    8    2    0    0   12   92    10.000",
+          "F    8    2    0    0   13   92    10.000", "F    8    1    0    0   14   92    10.000",
+          "F    8    1    0    0   19   92    10.000", "F    8    3    0    0   22   92    10.000",
+          "F    8    3    0    0   26   92    10.000", "F    8    2    0    0    0   54", "F    8    2    0    0    0   32"}},
+        {"GO,HYD before HYD", goBefore("HYD"), EngineDoes::Stops,
+         {"   11    0", "F    5    0    0    0    3   92     2.000", "F    8    2    0    0   11   92     2.000",
+          "F    8    2    0    0   12   92     2.000", "F    8    2    0    0   13   92     2.000",
+          "F    8    1    0    0   14   92     2.000", "F    8    1    0    0   19   92     2.000",
+          "F    8    3    0    0   22   92     2.000", "F    8    3    0    0   26   92     2.000",
+          "F    5    0    0    0    0   33", "F    8    2    0    0    0   54", "F    8    2    0    0    0   32"}},
+        {"ASDATA after GO,HYD", after("ASDATA"), EngineDoes::ComputesOtherwise,
+         {"    1    0", "F    8    2    0    0   29   92    28.000"}},
+        {"ORLEC after GO,HYD", {{"ENDJOB", Op::InsertBefore, {orlec}}}, EngineDoes::ComputesOtherwise,
+         {"    1    0", "F    8    2    0    0   30   92    29.000"}, std::vector<Edit>{{"GO,HYD", Op::InsertBefore, {orlec}}}},
+        {"VOSK after GO,HYD", after("VOSK"), EngineDoes::ComputesOtherwise,
+         {"    1    1", "F    9    0    0    0   29   92    28.000", "W    9    0    0    0    0   25"}},
+        {"BTMWIDTH after GO,HYD", after("BTMWIDTH"), EngineDoes::Stops,
+         {"    2    0", "F    8    2    0    0   29   92    28.000", "F    8    2    0    0    0   32"}},
+        {"an ASCOORD line after GO,HYD", after(lastPoints), EngineDoes::Stops,
+         {"    2    0", "F    8    3    0    0   29   94", "F    8    3    0    0   21   71   104.000    85.000"}},
+        {"a comment line inside the HYD table", {{flows, Op::InsertBefore, {"*"}}}, EngineDoes::ComputesOtherwise,
+         {"    0    1", "W    5    0    0    0    5   95"}},
+        {"a TITLE record inside the HYD table", {{flows, Op::InsertBefore, {"TITLE     Storm"}}},
+         EngineDoes::ComputesOtherwise, {"    0    1", "W    5    0    0    0    5   95"}},
+        {"HYD's ENDTABLE one row early", rowAfterEnd(lastFlows, "POOLDATA"), EngineDoes::ComputesOtherwise,
+         {"    1    0", "F    5    0    0    0    9   94"}},
+        {"ASMATERIAL's ENDTABLE one row early", rowAfterEnd(material, "GRAPHICS"), EngineDoes::ComputesOtherwise,
+         {"    1    0", "F    8    3    0    0   27   94"}},
+        {"ASCOORD's ENDTABLE one row early", rowAfterEnd(lastPoints, "ASMATERIAL"), EngineDoes::Stops,
+         {"    2    0", "F    8    3    0    0   24   94", "F    8    3    0    0   21   71   104.000    85.000"}},
+        {"a sixth flow in columns 71-80", {{flows, Op::Record, {lineOf(flows).substr(0, 70) + "    3100.0"}}},
+         EngineDoes::NeverReadsIt, {"    1    0", "F    5    0    0    0    5   97"}},
+        {"a fourth ASCOORD pair past column 70", {{firstPoints, Op::Record, {lineOf(firstPoints) + "     700.0      90.0"}}},
+         EngineDoes::NeverReadsIt, {"    1    0", "F    8    3    0    0   22   97"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> job = applyEdits(base, c.edits);
+        ASSERT_NE(job, base);
+        const std::string text = joinCrLf(job);
+        expectEngine(text, c.engine,
+                     c.meant ? runEngine(joinCrLf(applyEdits(base, *c.meant))).summary : baseSummary);
+        const std::string findings = checkWithProgram(text);
+        EXPECT_EQ(findings, joinCrLf(c.findings));
+        expectReadableLayout(findings, c.name);
+    }
+}
+
+namespace {
+
+// The records of pass_basic.P2D as [first, past last) line ranges: a table
+// from its header to its ENDTABLE, any other record alone.
+std::vector<std::pair<std::size_t, std::size_t>> blocksOf(const std::vector<std::string>& job) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    for (std::size_t i = 0; i < job.size();) {
+        std::size_t end = i + 1;
+        for (const char* table : {"HYD", "ASSPRFL", "ASSURFACE", "ASCOORD", "ASMATERIAL"})
+            if (job[i].rfind(table, 0) == 0)
+                while (end < job.size() && job[end - 1].rfind("ENDTABLE", 0) != 0) ++end;
+        out.emplace_back(i, end);
+        i = end;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Every record and table the engine reads values from, moved after GO,HYD
+// (it is read after the computation) and after ENDRUN (it is never read):
+// the engine stops or computes otherwise, and the checker has the error on
+// the moved record, naming the line of GO,HYD or ENDRUN.
+TEST(IntCheckPosition, EveryRecordMovedPastGoHydOrEndRun) {
+    const std::vector<std::string> base = passBasic();
+    const std::string baseSummary = runEngine(joinCrLf(base)).summary;
+    int moved = 0;
+    for (const auto& [first, end] : blocksOf(base)) {
+        const std::string word = base[first].substr(0, std::min<std::size_t>(base[first].find(' '), 10));
+        if (word == "GO,HYD" || word == "GRAPHICS" || word.rfind("END", 0) == 0) continue;
+        ++moved;
+        std::vector<std::string> rest = base;
+        rest.erase(rest.begin() + static_cast<long>(first), rest.begin() + static_cast<long>(end));
+        const std::vector<std::string> block(base.begin() + static_cast<long>(first), base.begin() + static_cast<long>(end));
+        for (const char* anchor : {"GO,HYD", "ENDRUN"}) {
+            SCOPED_TRACE(word + " after " + anchor);
+            std::vector<std::string> job = rest;
+            const auto at = std::find_if(job.begin(), job.end(), [&](const std::string& l) { return l.rfind(anchor, 0) == 0; });
+            ASSERT_NE(at, job.end());
+            const int anchorLine = static_cast<int>(at - job.begin()) + 1;
+            job.insert(at + 1, block.begin(), block.end());
+            const EngineRun run = runEngine(joinCrLf(job));
+            EXPECT_TRUE(!run.firstError.empty() || run.summary != baseSummary);
+            const CheckResult result = checkJob(job);
+            const int message = std::string(anchor) == "GO,HYD" ? kAfterGoHyd : kAfterEndRun;
+            const bool found = std::any_of(result.findings.begin(), result.findings.end(), [&](const Finding& f) {
+                return f.kind == Kind::Error && f.message == message && f.line == anchorLine + 1 &&
+                       f.values == std::vector<double>{static_cast<double>(anchorLine)};
+            });
+            EXPECT_TRUE(found) << formatFindings(result);
+        }
+    }
+    EXPECT_EQ(moved, 9);
+}
+
+// A value in columns 71-80 of each line of the job: the engine never reads
+// it. It is an error on a table row and on a record whose numbers run to
+// column 70; elsewhere (a title, a record word's line) nothing is lost.
+TEST(IntCheckPosition, AValuePastColumn70OfEveryLine) {
+    const std::vector<std::string> base = passBasic();
+    const std::string baseSummary = runEngine(joinCrLf(base)).summary;
+    std::vector<bool> row(base.size(), false);
+    for (const auto& [first, end] : blocksOf(base))
+        for (std::size_t k = first + 1; k + 1 < end; ++k) row[k] = true;
+    for (std::size_t k = 0; k < base.size(); ++k) {
+        SCOPED_TRACE(base[k]);
+        std::vector<std::string> job = base;
+        job[k] = (job[k] + std::string(70, ' ')).substr(0, 70) + "      99.0";
+        EXPECT_EQ(runEngine(joinCrLf(job)).summary, baseSummary);
+        const bool numbers = row[k] || base[k].rfind("POOLDATA", 0) == 0 || base[k].rfind("BTMWIDTH", 0) == 0 ||
+                             base[k].rfind("ASDATA", 0) == 0;
+        const CheckResult result = checkJob(job);
+        if (!numbers) {
+            EXPECT_TRUE(result.findings.empty()) << formatFindings(result);
+            continue;
+        }
+        ASSERT_EQ(result.findings.size(), 1u) << formatFindings(result);
+        EXPECT_EQ(result.findings[0].message, kPastColumn70);
+        EXPECT_EQ(result.findings[0].kind, Kind::Error);
+        EXPECT_EQ(result.findings[0].line, static_cast<int>(k) + 1);
+    }
+}
+
+// A comment or TITLE line as the first row of each table: the engine reads
+// it as a row (of zeros where blank); the checker warns on that line, and
+// any other finding is about the values the row gives.
+TEST(IntCheckPosition, CommentOrTitleInEveryTable) {
+    const std::vector<std::string> base = passBasic();
+    int tables = 0;
+    for (const auto& [first, end] : blocksOf(base)) {
+        if (end - first < 3) continue;
+        ++tables;
+        for (const char* line : {"*", "TITLE     x"}) {
+            SCOPED_TRACE(base[first] + " / " + line);
+            std::vector<std::string> job = base;
+            job.insert(job.begin() + static_cast<long>(first) + 1, line);
+            const CheckResult result = checkJob(job);
+            const auto it = std::find_if(result.findings.begin(), result.findings.end(),
+                                         [](const Finding& f) { return f.message == kCommentInTable; });
+            ASSERT_NE(it, result.findings.end()) << formatFindings(result);
+            EXPECT_EQ(it->kind, Kind::Warning);
+            EXPECT_EQ(it->line, static_cast<int>(first) + 2);
+        }
+    }
+    EXPECT_EQ(tables, 5);
+}
+
+// More findings than the error table can count: the file lists the first
+// ones, and the last line listed gives how many were found; the counts in
+// its first line are those of the lines listed.
+TEST(IntCheckRun, TooManyFindingsAreCountedNotOverflowed) {
+    std::vector<std::string> job = passBasic();
+    job.insert(job.begin() + 1, 100000, "BOGUS     1");
+    const std::string text = formatFindings(checkJob(job));
+    const std::vector<std::string> lines = splitLines(text);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kMostListed) + 1);
+    EXPECT_EQ(lines[0], "32767    0");
+    EXPECT_EQ(lines[1], "F    8    0    0    0    2   26");
+    EXPECT_EQ(lines.back(), "F    9    0    0    0    0   98100000.000");
+    expectReadableLayout(text, "too many");
 }
