@@ -407,9 +407,11 @@ CheckResult JobChecker::run() {
                 add(Kind::Error, kAfterEndRun, screen, tab, 0, i + 1, {static_cast<double>(endRunLine)});
             }
             if (isTable(w)) {
+                // Its rows are never read either, to its ENDTABLE or the end
+                // of the job.
                 lastTable = w;
-                const int end = tableEnd(i);
-                if (end < 0) break;
+                int end = tableEnd(i);
+                if (end < 0) end = n;
                 for (int j = i + 1; j < end; ++j)
                     if (words_[static_cast<std::size_t>(j)] == kUnknown) add(Kind::Error, 26, kPropertiesScreen, 0, 0, j + 1);
                 i = end;

@@ -996,6 +996,11 @@ TEST(IntCheckPosition, RecordsWhereTheEngineReadsThem) {
          EngineDoes::NeverReadsIt, {"    1    0", "F    5    0    0    0    5   97"}},
         {"a fourth ASCOORD pair past column 70", {{firstPoints, Op::Record, {lineOf(firstPoints) + "     700.0      90.0"}}},
          EngineDoes::NeverReadsIt, {"    1    0", "F    8    3    0    0   22   97"}},
+        // Not a table: the engine passes over the word and the data lines
+        // after it, with or without an ENDTABLE.
+        {"a word the engine ignores, its data lines and no ENDTABLE",
+         {{"GRAPHICS", Op::InsertBefore, {"ASEXSURF  41", row({"1", "2"}), row({"3", "4"})}}}, EngineDoes::NeverReadsIt,
+         {"    0    0"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
