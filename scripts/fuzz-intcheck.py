@@ -59,7 +59,8 @@ counted, not compared. Disagreements:
 Each is printed with the seed that makes the mutant again, the checker's
 error findings and the engine's first error line; with --keep the mutant and
 both programs' outputs are kept. The last line gives the figures: jobs tried,
-how the engine ended on them, the disagreements of each kind and the time.
+the engine's runs and how it ended on the jobs, the jobs whose verdicts agree,
+the disagreements of each kind and the time.
 """
 
 import importlib.util
@@ -578,7 +579,16 @@ def open_reach_lost(runner, folder, engine, job_lines):
 
 
 def try_mutant(runner, folder, text, job_lines):
-    """Runs both programs on the mutant; returns (engine outcome, disagreement or None)."""
+    """Runs both programs on the mutant; returns (engine outcome, disagreement
+    or None, engine runs)."""
+    runs = [1]
+    outcome, finding = judge_mutant(runner, folder, text, job_lines, runs)
+    return outcome, finding, runs[0]
+
+
+def judge_mutant(runner, folder, text, job_lines, runs):
+    """The engine's outcome on the mutant and the disagreement, or None;
+    counts the engine's runs in runs[0]."""
     bin_dir = runner.build / "bin"
     checker, engine = folder / "checker", folder / "engine"
     checker.mkdir()
@@ -606,6 +616,7 @@ def try_mutant(runner, folder, text, job_lines):
     except ValueError:
         dropped = None
     if not stop and not dropped and open_last_reach(job_lines):
+        runs[0] += 1
         dropped = open_reach_lost(runner, folder, engine, job_lines)
     outcome = "stops" if stop else "drops input" if dropped else "computes"
     codes = ", ".join(r[26:31].strip() + " (line " + r[21:26].strip() + ")" for r in errors)
@@ -641,7 +652,7 @@ def main():
     runner = fuzz_inputs.Runner(build, args.timeout)
 
     started = time.monotonic()
-    ran = 0
+    ran = engine_runs = agreements = 0
     outcomes = {}
     kinds = {}
     print(f"fuzz-intcheck: {len(jobs)} jobs to mutate, first seed {args.seed}, {args.jobs} at a time", flush=True)
@@ -658,24 +669,26 @@ def main():
         text = "\r\n".join(lines).encode("latin-1")
         with tempfile.TemporaryDirectory(prefix="quelda-fuzz-intcheck-") as tmp:
             folder = pathlib.Path(tmp)
-            outcome, finding = try_mutant(runner, folder, text, lines)
+            outcome, finding, runs = try_mutant(runner, folder, text, lines)
             if finding and args.keep:
                 keep = pathlib.Path(args.keep) / f"seed-{seed}"
                 shutil.copytree(folder, keep, dirs_exist_ok=True)
                 (keep / "EDITS.txt").write_text(f"{source}\n" + "\n".join(edits) + f"\n{finding}\n")
-        return seed, source, edits, outcome, finding
+        return seed, source, edits, outcome, finding, runs
 
-    def take(seed, source, edits, outcome, finding):
-        nonlocal ran
+    def take(seed, source, edits, outcome, finding, runs):
+        nonlocal ran, engine_runs, agreements
         ran += 1
+        engine_runs += runs
+        agreements += outcome not in ("stability job", "crash") and not finding
         outcomes[outcome] = outcomes.get(outcome, 0) + 1
         fuzz_inputs.note_findings(kinds, seed, source, edits, [finding] if finding else [])
 
     fuzz_inputs.run_mutants(args, started, one, take)
     ends = ", ".join(f"{k} {v}" for k, v in sorted(outcomes.items()))
     summary = ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) or "none"
-    print(f"fuzz-intcheck: {ran} jobs in {time.monotonic() - started:.0f} s (engine: {ends}); "
-          f"disagreements: {summary}")
+    print(f"fuzz-intcheck: {ran} jobs in {time.monotonic() - started:.0f} s, {engine_runs} engine runs "
+          f"(engine: {ends}); verdicts agreeing: {agreements}; disagreements: {summary}")
     return 1 if kinds else 0
 
 

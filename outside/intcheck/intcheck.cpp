@@ -1,6 +1,7 @@
 #include "outside/intcheck/intcheck.h"
 
 #include "engines/common/editfmt.h"
+#include "engines/common/number_field.h"
 #include "engines/common/record.h"
 #include "engines/common/own_outputs.h"
 #include "engines/spillway/engine.h"
@@ -9,12 +10,10 @@
 #include "engines/spillway/records.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -97,51 +96,21 @@ std::pair<int, int> placeOf(Word w) {
     }
 }
 
-// A fixed field as the spillway engine reads it: blanks ignored, optional
-// sign, digits, optional point, optional exponent (a letter E or D, or a sign
-// alone as in "1.5-3"); all blank reads 0. A whole-number field takes neither
-// point nor exponent and must fit an int. The value must fit a float: the
-// engine reads straight to single precision and ends the run on a number
-// that overflows or underflows it. Empty optional: the field is not a number.
+// A fixed field as the spillway engine reads it, with the engine's own
+// field reading: blanks ignored, optional sign, digits, optional point,
+// optional exponent (a letter E or D, or a sign alone as in "1.5-3"); all
+// blank reads 0. A whole-number field takes neither point nor exponent and
+// must fit an int; a real one must fit a float. Empty optional: the field is
+// not a number, and the engine ends its run on it.
 std::optional<float> fieldNumber(std::string_view text, bool whole = false) {
-    std::string s;
-    for (char c : text)
-        if (c != ' ') s += c;
-    if (s.empty()) return 0.0f;
-    std::size_t p = 0;
-    bool negative = false;
-    if (s[p] == '+' || s[p] == '-') negative = s[p++] == '-';
-    std::string num;
-    std::size_t digits = 0;
-    while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) num += s[p++], ++digits;
-    if (p < s.size() && s[p] == '.') {
-        if (whole) return std::nullopt;
-        num += s[p++];
-        while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) num += s[p++], ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-    if (p < s.size()) {
-        if (whole) return std::nullopt;
-        if (s[p] == 'E' || s[p] == 'e' || s[p] == 'D' || s[p] == 'd') ++p;
-        else if (s[p] != '+' && s[p] != '-') return std::nullopt;
-        num += 'e';
-        if (p < s.size() && (s[p] == '+' || s[p] == '-')) num += s[p++];
-        std::size_t expDigits = 0;
-        while (p < s.size() && std::isdigit(static_cast<unsigned char>(s[p]))) num += s[p++], ++expDigits;
-        if (expDigits == 0 || p != s.size()) return std::nullopt;
-    }
     if (whole) {
-        long long v = 0;
-        for (char c : num) {
-            v = v * 10 + (c - '0');
-            if (v > std::numeric_limits<int>::max()) return std::nullopt;
-        }
-        return static_cast<float>(negative ? -v : v);
+        int v = 0;
+        if (!quelda::engine::ParseNumberField(text, v)) return std::nullopt;
+        return static_cast<float>(v);
     }
     float v = 0.0f;
-    auto res = std::from_chars(num.data(), num.data() + num.size(), v);
-    if (res.ec != std::errc() || res.ptr != num.data() + num.size()) return std::nullopt;
-    return negative ? -v : v;
+    if (!quelda::engine::ParseNumberField(text, v)) return std::nullopt;
+    return v;
 }
 
 struct Point {
@@ -246,10 +215,10 @@ public:
         // control-word index and its columns 11-80.
         for (const auto& l : lines) {
             recs_.emplace_back(l);
-            words_.push_back(wordOf(recs_.back()));
-            std::string head = recs_.back().cols(1, 10);
-            int index = 0;
-            spill::Cntrl(index, head);
+            const Word w = wordOf(recs_.back());
+            words_.push_back(w);
+            // The program's own records are no words of the engine's.
+            const int index = w == kLinkRecord || w == kModified || w == kLhs ? 0 : static_cast<int>(w);
             scan_->io.scratch.recs.push_back({index, recs_.back().cols(11, 80)});
         }
     }
