@@ -62,15 +62,22 @@ struct ToolRun {
 };
 
 // quelda_run on `args` in `folder`, with a home and a configuration folder
-// of the test's own.
-ToolRun QueldaRun(const QStringList& args, const fs::path& folder, const fs::path& home) {
+// of the test's own. `asAnotherUser`: as a user who may not do what the
+// project's owner may, another user when the tests run as root (who may
+// read and write anything), else the test's own user.
+ToolRun QueldaRun(const QStringList& args, const fs::path& folder, const fs::path& home,
+                  bool asAnotherUser = false) {
   QProcess p;
   p.setWorkingDirectory(QString::fromStdString(folder.string()));
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("HOME", QString::fromStdString(home.string()));
   env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / ".config").string()));
   p.setProcessEnvironment(env);
-  p.start(QUELDA_BIN_DIR "/../tools/quelda_run", args);
+  const QString tool = QUELDA_BIN_DIR "/../tools/quelda_run";
+  if (asAnotherUser && ::geteuid() == 0)
+    p.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", tool} + args);
+  else
+    p.start(tool, args);
   ToolRun r;
   if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit) return r;
   r.status = p.exitCode();
@@ -199,27 +206,6 @@ TEST(RunTool, ArgumentsAndFoldersAreAnsweredAsEveryProgramAnswersThem) {
   EXPECT_FALSE(fs::exists(project / "EXAMPLE.OUT"));
 }
 
-// quelda_run as a user who may not do what the project's owner may: under
-// another user when the tests run as root (who may read and write anything),
-// else as the test's own user.
-ToolRun QueldaRunAsAnotherUser(const QStringList& args, const fs::path& folder, const fs::path& home) {
-  if (::geteuid() != 0) return QueldaRun(args, folder, home);
-  QProcess p;
-  p.setWorkingDirectory(QString::fromStdString(folder.string()));
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("HOME", QString::fromStdString(home.string()));
-  env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / ".config").string()));
-  p.setProcessEnvironment(env);
-  p.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", QUELDA_BIN_DIR "/../tools/quelda_run"} +
-                         args);
-  ToolRun r;
-  if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit) return r;
-  r.status = p.exitCode();
-  r.out = p.readAllStandardOutput().toStdString();
-  r.err = p.readAllStandardError().toStdString();
-  return r;
-}
-
 // A deck the user cannot read is refused with the reason before anything of
 // its earlier run is touched; a run index the user cannot write is said with
 // its reason.
@@ -237,7 +223,7 @@ TEST(RunTool, WhatTheUserMayNotReadOrWriteIsSaidWithItsReason) {
     SCOPED_TRACE("a deck the user cannot read");
     fs::permissions(project, open);
     fs::permissions(deck, fs::perms::none);
-    const ToolRun r = QueldaRunAsAnotherUser({QString::fromStdString(deck.string())}, project, home);
+    const ToolRun r = QueldaRun({QString::fromStdString(deck.string())}, project, home, true);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "quelda_run: Error: Unable to read the deck " + deck.string() + ": Permission denied.\n");
     EXPECT_TRUE(fs::exists(project / "EXAMPLE.AS1"));
@@ -251,7 +237,7 @@ TEST(RunTool, WhatTheUserMayNotReadOrWriteIsSaidWithItsReason) {
     fs::permissions(project / "EXAMPLE", open);
     fs::permissions(project, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const ToolRun r = QueldaRunAsAnotherUser({QString::fromStdString(deck.string())}, project, home);
+    const ToolRun r = QueldaRun({QString::fromStdString(deck.string())}, project, home, true);
     fs::permissions(project, open);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "quelda_run: Error: Unable to write the run index " +
