@@ -318,8 +318,8 @@ bool SaveSummaryIndex(Project& p, const std::string& path, std::string* message)
       fields, std::vector<std::string>(p.summaryRunNames.begin(), p.summaryRunNames.begin() + runs));
 
   // Replaced only when complete: a failed write never leaves a cut index.
-  if (!SaveWholeFile(path, QByteArray::fromStdString(text))) {
-    if (message) *message = "Unable to write the run index " + path;
+  if (std::string why; !SaveWholeFile(path, QByteArray::fromStdString(text), &why)) {
+    if (message) *message = "Unable to write the run index " + path + ": " + why;
     return false;
   }
   StoreSummaryOrderSetting(p.summaryOrder);

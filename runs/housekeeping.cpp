@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/text.h"
+#include "engines/common/own_outputs.h"
+#include "engines/common/run_outputs.h"
 #include "project/bounded.h"
 #include "project/project.h"
 #include "project/run_index.h"
@@ -19,23 +21,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsKeptExtension(const std::string& extension) {
-  const std::string lower = [&] {
-    std::string s = extension;
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
-  }();
-  return lower == "qlc" || lower == "p2c" || lower.rfind("as", 0) == 0;
+// The same letters, whatever their case.
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && ToUpperAscii(a) == ToUpperAscii(b);
 }
 
-// True when "<stem>.<rest>" is an output of another deck of the folder: a
-// deck "<stem>.<part of rest before one of its dots>.QLC" (any case) exists.
-bool BelongsToAnotherDeck(const fs::path& folder, const std::string& stem, const std::string& rest) {
-  for (std::size_t dot = rest.find('.'); dot != std::string::npos; dot = rest.find('.', dot + 1)) {
-    const fs::path deck = folder / (stem + "." + rest.substr(0, dot) + ".QLC");
-    if (FindFileNoCase(deck)) return true;
+// True when `name` is an output that a run or a check of the run `stem` in
+// `folder` writes: "<stem>.<one of the run outputs>", and for a deck's run
+// also "<stem><n>.<one of the sampler's files>" (n = 1 to 3, the job prefix
+// of spillway n), the stem and the extension in any letter case. A stem in
+// another case than the run's names another deck's outputs while that deck
+// ("<that stem>.QLC") is there.
+bool IsOutputOfRun(const fs::path& folder, const std::string& stem, bool deckRun, const std::string& name) {
+  if (name.size() <= stem.size() + 1 || !SameLetters(name.substr(0, stem.size()), stem)) return false;
+  const std::string ownStem = name.substr(0, stem.size());
+  const std::string_view rest = std::string_view(name).substr(stem.size());
+  bool output = false;
+  if (rest.front() == '.') {
+    output = engine::IsRunOutputExtension(rest.substr(1));
+  } else if (deckRun && rest.size() > 2 && rest[0] >= '1' && rest[0] <= '3' && rest[1] == '.') {
+    output = engine::IsSamplerFileExtension(rest.substr(2));
   }
-  return false;
+  if (!output) return false;
+  return ownStem == stem || !engine::DeckBeside((folder / ownStem).string());
 }
 
 // The folder and file stem of a run's outputs; false for a name that is not
@@ -153,17 +161,13 @@ void DeleteRunOutputs(const std::string& projectFolder, const std::string& runNa
   fs::path folder;
   std::string stem;
   if (!OutputsOf(projectFolder, runName, &folder, &stem)) return;
+  const bool deckRun = folder == fs::path(projectFolder);
   std::error_code ec;
-  const std::string prefix = stem + ".";
   std::vector<fs::path> doomed;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
     std::error_code fileEc;
     if (!it->is_regular_file(fileEc)) continue;
-    const std::string rest = name.substr(prefix.size());
-    if (IsKeptExtension(rest) || BelongsToAnotherDeck(folder, stem, rest)) continue;
-    doomed.push_back(it->path());
+    if (IsOutputOfRun(folder, stem, deckRun, it->path().filename().string())) doomed.push_back(it->path());
   }
   const fs::path runFolder = folder / stem;
   if (fs::is_directory(runFolder, ec) && !fs::is_symlink(runFolder, ec)) {

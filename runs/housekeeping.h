@@ -8,9 +8,9 @@
 //   exactly (letter case counts, as it does for the files).
 // - `DeleteRunOutputs` clears what an earlier run of the same name left
 //   before a run starts (the summary windows also call it when entries are
-//   deleted). It never uses a wildcard: only files named exactly
-//   "<name>.<extension>" are touched, so a run name holding "*" or "?" is a
-//   name like any other.
+//   deleted): the files runs and checks write, and nothing else. It never
+//   uses a wildcard, so a run name holding "*" or "?" is a name like any
+//   other.
 // - `DeleteFolderTree` removes a folder below the project folder with
 //   everything in it.
 // - `ExtensionOf`: the part of a file name after its first dot.
@@ -61,10 +61,18 @@ int DropRunEntries(Project& project, const std::string& runName);
 // the run index reads it (SummaryPathsOf): "X" beside the project's decks,
 // "X<n>_<i>" (a spillway job of a sample) in the run folder X/, an
 // alternative "X<n>_<i>/a" in the job's own folder X/X<n>_<i>/.
-//  - Files named "<name>.<extension>" there are deleted, except extensions
-//    (any case) "qlc", "p2c" and those beginning "as" (decks and spillway
-//    job files), and files of another deck: "X.1.OUT" stays while a deck
-//    "X.1.QLC" exists.
+//  - Files named "<name>.<extension>" there are deleted when the extension
+//    is one of the files runs and checks write (engines/common/run_outputs.h:
+//    the engines' reports, graph and summary files, the run summary, the
+//    derived deck, the checkers' findings), and for a deck's run also the
+//    sampler's files of its spillway jobs "<name><n>.LHI" ... (n = 1 to 3).
+//    Nothing else named after the run goes: the deck, its spillway jobs and
+//    the alternatives' jobs (.p2c), and whatever the user keeps beside them
+//    (X.pdf, X.QLC.bak, X.QLC~, X.notes.txt, X.OUT.bak) stay.
+//  - The name and the extension count in any letter case ("X.out",
+//    "x.BRE"): the viewer and the graphs find a run's files so. A name in
+//    another case is another deck's while that deck is there ("x.OUT" stays
+//    beside "x.QLC").
 //  - The files directly in the folder "<name>" there are deleted; its
 //    subfolders stay.
 // Names that could reach outside the project (separators other than an

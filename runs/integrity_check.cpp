@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "engines/common/run_outputs.h"
 #include "project/project.h"
 #include "runs/error_findings.h"
 
@@ -68,7 +69,7 @@ CheckEnd RunIntegrityChecks(RunContext& c, const std::string& deckPath) {
   if (deckPath.size() <= 3) return CheckEnd::Failed;
   const std::string stem = deckPath.substr(0, deckPath.size() - 3);
   // Findings of an earlier check must not pass for this one's.
-  for (const char* ending : {"ERR", "ERR0", "ER1", "ERR1", "ERR2", "ERR3"}) Remove(stem + ending);
+  for (const std::string_view ending : engine::kCheckFindings) Remove(stem + std::string(ending));
 
   std::vector<std::string> jobs;
   for (int n = 1; n <= 3; ++n)

@@ -116,8 +116,8 @@ class RunContext {
   virtual int Jobs() const;
 
   // ---- spillway jobs without a result
-  // Spillway job `job` is not run: the dam run report `listing` that its
-  // link names holds no routed outflow for it (or cannot be read). By
+  // Spillway job `job` is not run: the deck's dam run report `listing`
+  // holds no routed outflow for it (or cannot be read). By
   // default the message the interactive program shows (kHydrographError of
   // runs/spillway_phase.h, exclamation icon).
   virtual void RoutedOutflowMissing(const std::string& job, const std::string& listing);

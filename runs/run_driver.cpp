@@ -1,6 +1,13 @@
 #include "runs/run_driver.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -45,6 +52,68 @@ bool PrepareRunFolder(const std::string& folder, std::string* why) {
   }
   return true;
 }
+
+// The reason the deck cannot be read whole, or empty: a run reads its deck
+// before it touches anything of an earlier run.
+std::string UnreadableDeck(const std::string& deck) {
+  errno = 0;
+  std::FILE* f = std::fopen(OpenablePath(deck).c_str(), "rb");
+  if (!f) return std::strerror(errno ? errno : EIO);
+  char buffer[8192];
+  while (std::fread(buffer, 1, sizeof buffer, f) == sizeof buffer) {
+  }
+  const int code = std::ferror(f) ? (errno ? errno : EIO) : 0;
+  std::fclose(f);
+  return code ? std::strerror(code) : std::string();
+}
+
+// One run of a deck at a time, in this program or another: a run holds an
+// exclusive lock on its run folder (made when missing) from before it
+// touches anything of an earlier run until it ends; a run of the same deck
+// is refused meanwhile. The folder is the lock, so that no file is left for
+// it, and a deck replaced by a save while it runs is still the same run.
+class DeckRunLock {
+ public:
+  explicit DeckRunLock(const std::string& runFolder) {
+    std::error_code ec;
+    if (!fs::is_directory(runFolder, ec) && !fs::create_directory(runFolder, ec)) {
+      why_ = "Unable to create the run folder " + runFolder + (ec ? ": " + ec.message() : std::string());
+      return;
+    }
+    fd_ = ::open(runFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) {
+      why_ = "Unable to open the run folder " + runFolder + ": " + std::strerror(errno);
+      return;
+    }
+    int locked;
+    do {
+      locked = ::flock(fd_, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+      busy_ = errno == EWOULDBLOCK;
+      why_ = busy_ ? std::string() : "Unable to lock the run folder " + runFolder + ": " + std::strerror(errno);
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~DeckRunLock() {
+    // Closing the folder lets the lock go.
+    if (fd_ >= 0) ::close(fd_);
+  }
+  DeckRunLock(const DeckRunLock&) = delete;
+  DeckRunLock& operator=(const DeckRunLock&) = delete;
+
+  bool held() const { return fd_ >= 0; }
+  // Another run of the deck holds it.
+  bool busy() const { return busy_; }
+  // Why it could not be taken (not busy).
+  const std::string& why() const { return why_; }
+
+ private:
+  int fd_ = -1;
+  bool busy_ = false;
+  std::string why_;
+};
 
 // Ends a run: the progress window goes, a cancel says so.
 RunEnd Finish(RunContext& c, bool displayProgress, RunEnd end) {
@@ -106,7 +175,8 @@ std::optional<RunNames> DeckToRun(const std::string& projectFolder, const std::s
   auto names = NamesOfDeck(projectFolder, deck, problem);
   std::error_code ec;
   if (names && !fs::is_regular_file(names->deck, ec)) {
-    if (problem) *problem = {"Error", "The deck " + names->deck + " does not exist."};
+    if (problem) *problem = {"Error", fs::is_directory(names->deck, ec) ? FolderAsDeckText(names->deck)
+                                                                        : "The deck " + names->deck + " does not exist."};
     return std::nullopt;
   }
   return names;
@@ -188,6 +258,14 @@ RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps, std
   const auto names = DeckToRun(p.projectFolder, deck, &problem);
   if (!names) return Fail(c, displayProgress, problem.title, problem.text);
 
+  // The deck is read before anything of its earlier run is touched.
+  if (const std::string why = UnreadableDeck(names->deck); !why.empty())
+    return Fail(c, displayProgress, "Error", UnreadableDeckText(names->deck, why));
+  // Until this run ends, no other run of the deck starts.
+  const DeckRunLock lock(names->RunFolder());
+  if (lock.busy()) return Fail(c, displayProgress, kBuildTitle, DeckBeingRunText(names->fileName));
+  if (!lock.held()) return Fail(c, displayProgress, "Error", lock.why());
+
   DeckRun run;
   run.names = *names;
   // 5. Old outputs, spillway jobs. The earlier run's entries leave the run
@@ -201,8 +279,7 @@ RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps, std
   if (!run.split.complete)
     return Fail(c, displayProgress, "Error",
                 "Unable to split the spillway jobs of " + names->deck +
-                    ": the deck cannot be read, a job file cannot be written, or lines follow the third "
-                    "spillway job.");
+                    ": a job file cannot be written, or lines follow the third spillway job.");
   if (displayProgress) c.SetProgress(1);
 
   // 6. The dam engine.
@@ -268,6 +345,18 @@ std::string run_messages::UnderscoreInDeckName(const std::string& fileName) {
          " cannot be run: its name holds \"_\", and the summary table never lists the run of such a deck "
          "(\"_\" marks the runs of auxiliary spillways). Rename the deck without \"_\" (open it and save it "
          "under the new name with File > Save As) and run it again.";
+}
+
+std::string run_messages::UnreadableDeckText(const std::string& deck, const std::string& why) {
+  return "Unable to read the deck " + deck + ": " + why + ".";
+}
+
+std::string run_messages::FolderAsDeckText(const std::string& path) {
+  return path + " is a folder, not a deck.";
+}
+
+std::string run_messages::DeckBeingRunText(const std::string& fileName) {
+  return "The deck " + fileName + " is already being run: run it again once that run has ended.";
 }
 
 std::string run_messages::NoPeakValuesText(const std::string& summaryFile) {

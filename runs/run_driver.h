@@ -2,8 +2,10 @@
 // Files" of the home screen, and BuildMyFiles, which carries one saved deck
 // through a run:
 //   1. the deck is checked (it lies directly in the project folder, its
-//      name ends ".QLC", any case, and holds no "_") before anything is
-//      deleted;
+//      name ends ".QLC", any case, and holds no "_") and read whole before
+//      anything is deleted (one that cannot be read says why); a deck that
+//      another run, in this program or another, is running is refused until
+//      that run ends (the run holds a lock on its run folder <stem>/);
 //   2. the entries of the deck's earlier run leave the run summaries and
 //      the run index (the summary windows are told: RunContext::RunsRemoved),
 //      its outputs are deleted (DeleteRunOutputs) and the deck is split into
@@ -99,6 +101,12 @@ inline constexpr const char* kSaveFirst = "Do you want to save changes before bu
 inline constexpr const char* kCancelled = "The run was cancelled.";
 inline constexpr const char* kBuildTitle = "Build";
 inline constexpr const char* kBuildFileTitle = "Build File";
+// The deck cannot be read: nothing of its earlier run has been touched.
+std::string UnreadableDeckText(const std::string& deck, const std::string& why);
+// A folder was given as the deck.
+std::string FolderAsDeckText(const std::string& path);
+// Another run of the deck (in this program or another) has not ended.
+std::string DeckBeingRunText(const std::string& fileName);
 // The dam listing scan stopped early (a warning; the run goes on).
 std::string IncompleteSummaryText(const std::string& listing, const std::string& stoppedAt);
 // A deck whose name holds "_" is not run (its run would never be listed).

@@ -99,6 +99,12 @@ RoutedHydrograph ExtractRoutedHydrograph(const std::string& listingPath, int spi
   return result;
 }
 
+std::vector<std::string> LinkedToReport(std::vector<std::string> job, const std::string& report) {
+  for (std::string& line : job)
+    if (KeywordOf(line) == "QUELDA" && line.size() > 20) line = line.substr(0, 20) + report;
+  return job;
+}
+
 PreparedJob PrepareSpillwayJob(const std::vector<std::string>& job, const std::string& projectFolder,
                                const RoutedSource& routedSource) {
   PreparedJob out;

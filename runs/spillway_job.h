@@ -35,6 +35,14 @@ RoutedHydrograph ExtractRoutedHydrograph(const std::string& listingPath, int spi
 // its file-name part, with ".OUT" appended when it has no extension.
 std::string LinkedListingPath(const std::string& projectFolder, const std::string& linkPath);
 
+// The job with each of its link records (QUELDA, line longer than 20
+// characters) naming `report` from column 21, its columns 1-20 kept. A run
+// takes a job's inflow from its own deck's dam report, the one a save of the
+// deck at its place names: a deck copied under another name, or from another
+// project, still names the report of the deck it was copied from, whose
+// flood is not this deck's.
+std::vector<std::string> LinkedToReport(std::vector<std::string> job, const std::string& report);
+
 // What the preparation found and did.
 struct PreparedJob {
   std::vector<std::string> lines;  // the job for the engine

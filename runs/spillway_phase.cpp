@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "engines/common/run_outputs.h"
 #include "engines/spillway/memory_limit.h"
 #include "project/project.h"
 #include "project/run_index.h"
@@ -233,7 +234,9 @@ class SampleRun : public OrderedTask {
   void Prepare() {
     const auto original = ReadTextLines(job_);
     if (!original) return Error("unable to read " + job_);
-    PreparedJob prepared = PrepareSpillwayJob(*original, folder_, routed_);
+    // The inflow is this deck's routed outflow, whatever report the job's
+    // link still names.
+    PreparedJob prepared = PrepareSpillwayJob(LinkedToReport(*original, run_.names.stem + ".OUT"), folder_, routed_);
     if (prepared.error) return Error(*prepared.error);
     WriteTextLines(job_, prepared.lines);
     const bool inDamRun = run_.split.inDamRun[static_cast<std::size_t>(n_ - 1)];
@@ -308,7 +311,9 @@ class SampleRun : public OrderedTask {
       fs::create_directory(folderD_, ec);
     }
     // The job's earlier outputs beside it go; the job itself stays.
-    for (const char* ext : {".OUT", ".DHY", ".DIS", ".DWS", ".DSP"}) RemoveIfPresent(WithExtension(job_, ext));
+    // (Its graph-data files are named after the alternatives, in their folder.)
+    for (const std::string_view ext : engine::kSpillwayEngineOutputs)
+      if (ext.substr(0, 2) != "DG") RemoveIfPresent(WithExtension(job_, ("." + std::string(ext)).c_str()));
     fs::copy_file(c_.InstallDir() / "ASFILE", folderD_ / "ASFILE", fs::copy_options::overwrite_existing, ec);
   }
 

@@ -2,8 +2,9 @@
 // the run folder): every spillway job <stem>.AS<n> the split left beside the
 // deck becomes its per-sample jobs <stem>/<name><n>_<i>.P2D (through the
 // sampling preparation), and each of them is run:
-//   - the job is prepared in memory (the dam run's routed outflow through the
-//     spillway as its hydrograph, link and MODIFIED records removed) and
+//   - the job is prepared in memory (the routed outflow through the spillway
+//     of this deck's own dam run report as its hydrograph, whatever report
+//     the job's link names; link and MODIFIED records removed) and
 //     written once; a job whose routed outflow cannot be found is not run
 //     (RunContext::RoutedOutflowMissing: "Open Quelda Hydrograph File
 //     Error");

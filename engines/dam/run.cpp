@@ -7,8 +7,10 @@
 #include <new>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "engines/common/own_outputs.h"
+#include "engines/common/run_outputs.h"
 #include "engines/dam/convergence.h"
 #include "engines/dam/reader.h"
 #include "engines/dam/report.h"
@@ -188,9 +190,10 @@ int runDeck(DamState& s, int argc, const char* const* argv, std::ostream& out, s
         return 0;
     }
     s.file_out = sidePath(s, "OUT");
-    for (const char* ext : {"OUT", "HCT", "BRE", "BRI"}) {
-        if (samePath(path, sidePath(s, ext))) {
-            out << " Fatal Error--input file name must differ from the output file " << sidePath(s, ext) << ".\n";
+    for (const std::string_view output : engine::kDamEngineOutputs) {
+        const std::string side = sidePath(s, std::string(output).c_str());
+        if (samePath(path, side)) {
+            out << " Fatal Error--input file name must differ from the output file " << side << ".\n";
             commandLineStop(out, err, " Input file not overwritten.");
             return 0;
         }
@@ -210,8 +213,9 @@ int runDeck(DamState& s, int argc, const char* const* argv, std::ostream& out, s
     // The side files of an earlier run of this deck go: a run that writes no
     // headcut, breach or section file (its breach switched off, or a stop on
     // an input error) must not leave an earlier run's beside its report.
-    for (const char* ext : {"HCT", "BRE", "BRI"}) {
-        const std::string side = sidePath(s, ext);
+    for (const std::string_view output : engine::kDamEngineOutputs) {
+        if (output == "OUT") continue;
+        const std::string side = sidePath(s, std::string(output).c_str());
         const std::string why = engine::RemoveEarlierOutput(side);
         if (!why.empty()) throw std::runtime_error(side + ": the earlier file cannot be removed: " + why);
     }

@@ -13,6 +13,7 @@
 
 #include "engine.h"
 #include "engines/common/own_outputs.h"
+#include "engines/common/run_outputs.h"
 #include "format.h"
 #include "geoadj.h"
 #include "graphs.h"
@@ -307,8 +308,8 @@ std::optional<std::string> OutputNamingJob(const std::string& jobPath) {
     if (path.empty()) return std::nullopt;
     const std::string base = outputBase(path);
     std::vector<std::string> outputs;
-    for (const char* ext : {"OUT", "DHY", "DIS", "DWS", "DSP", "DG1", "DG2", "DG3", "DG4", "DG5", "DG6"})
-        outputs.push_back(base + "." + ext);
+    for (const std::string_view ext : quelda::engine::kSpillwayEngineOutputs)
+        outputs.push_back(base + "." + std::string(ext));
     for (int n = 1; n <= 6; ++n) outputs.push_back(GraphFileNameOf(base, n));
     return quelda::engine::OutputNamingInput(path, outputs);
 }

@@ -1,8 +1,12 @@
 // Run summary rows and run output housekeeping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <string_view>
 
+#include "engines/common/run_outputs.h"
 #include "project/project.h"
 #include "project/run_index.h"
 #include "runs/housekeeping.h"
@@ -85,10 +89,17 @@ struct OutputsCase {
 
 TEST(DeleteRunOutputs, DeletesExactlyTheRunsFiles) {
   const std::vector<OutputsCase> cases = {
+      // Only what runs and checks write goes, in any letter case: the
+      // user's own files named after the deck stay.
       {"Dam",
-       {"Dam.OUT", "Dam.DIS", "Dam.HCT", "Dam.P2D", "Dam.OUT.bak", "Dam.qlc2", "Dam/Dam1_0.P2D", "Dam/Dam1_0.DG1"},
-       {"Dam.QLC", "Dam.AS1", "Dam.as3", "Dam.p2c", "Dam.P2C", "Dam/sub/keep.txt", "Damx.OUT",
-        "dam.OUT", "Dam1.OUT", "Dam.1.OUT", "Dam.1.QLC", "Other.OUT", "SUMMARY.IDE"}},
+       {"Dam.OUT", "Dam.DIS", "Dam.HCT", "Dam.P2D", "Dam.ERR0", "Dam.out", "Dam.bre", "dam.HCT", "DAM.bri",
+        "Dam1.LHI", "dam3.lsp", "Dam2.MSP", "Dam/Dam1_0.P2D", "Dam/Dam1_0.DG1"},
+       {"Dam.QLC", "Dam.AS1", "Dam.as3", "Dam.p2c", "Dam.P2C", "Dam/sub/keep.txt", "Damx.OUT", "Dam1.OUT",
+        "Dam.1.OUT", "Dam.1.QLC", "Other.OUT", "SUMMARY.IDE", "Dam.OUT.bak", "Dam.qlc2", "Dam.pdf", "Dam.QLC.bak",
+        "Dam.QLC~", "Dam.notes.txt", "Dam.summary.txt", "Dam.sof.tmp", "Dam4.LHI", "Dam1.P2D", "Dam12.OUT"}},
+      // A name in another letter case is another deck's while that deck is
+      // there.
+      {"Dam", {"Dam.OUT", "DAM.OUT", "DAM1.LHI"}, {"dam.QLC", "dam.OUT", "dam.BRE", "dam1.LHI"}},
       // A spillway job's run: in the run folder of its deck.
       {"Dam1_0", {"Dam/Dam1_0.OUT", "Dam/Dam1_0.DIS", "Dam/Dam1_0.P2D", "Dam/Dam1_0/a.p2c.OUT"},
        {"Dam.OUT", "Dam1_0.OUT", "Dam/Dam1_0/sub/a.OUT", "Dam/Dam1_0.AS1",
@@ -118,6 +129,37 @@ TEST(DeleteRunOutputs, DeletesExactlyTheRunsFiles) {
     for (const auto& f : c.kept) EXPECT_TRUE(fs::exists(project / f)) << f;
     EXPECT_TRUE(fs::exists(dir.path / "Dam.OUT"));
   }
+}
+
+// Every output of the shared list, whatever its letter case, and nothing
+// else of the names a run's files could be confused with.
+TEST(DeleteRunOutputs, RemovesEveryOutputOfTheSharedList) {
+  std::vector<std::string> outputs{std::string(engine::kRunSummary), std::string(engine::kDerivedDeck)};
+  const auto add = [&outputs](const auto& list) {
+    for (const std::string_view ext : list) outputs.emplace_back(ext);
+  };
+  add(engine::kDamEngineOutputs);
+  add(engine::kSpillwayEngineOutputs);
+  add(engine::kCheckFindings);
+  std::vector<std::string> files;
+  for (const std::string& ext : outputs) {
+    std::string lower = ext;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const std::string& name : {"Dam." + ext, "Dam." + lower, "dAM." + ext}) files.push_back(name);
+  }
+  for (const std::string_view ext : engine::kSamplerFiles)
+    for (int n = 1; n <= 3; ++n) files.push_back("Dam" + std::to_string(n) + "." + std::string(ext));
+  TempDir dir;
+  for (const std::string& f : files) writeFile(dir.path / f, "x");
+  const std::vector<std::string> kept = {"Dam.QLC", "Dam.AS1", "Dam.OUT.bak", "Dam.DIS~", "Dam.pdf"};
+  for (const std::string& f : kept) writeFile(dir.path / f, "x");
+  DeleteRunOutputs(dir.path.string(), "Dam");
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir.path)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> sortedKept = kept;
+  std::sort(sortedKept.begin(), sortedKept.end());
+  EXPECT_EQ(left, sortedKept);
 }
 
 TEST(DeleteFolderTree, RemovesEverythingBelowTheProjectOnly) {

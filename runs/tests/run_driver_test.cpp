@@ -2,12 +2,18 @@
 // fake programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "project/project.h"
 #include "project/run_index.h"
 #include "runs/dam_run.h"
+#include "runs/job_split.h"
 #include "runs/run_driver.h"
+#include "runs/spillway_job.h"
 #include "runs/tests/scripted_context.h"
 #include "tests/support/test_files.h"
 
@@ -465,6 +471,119 @@ TEST_F(RunDriverTest, CancelStopsTheRunAndSimulateAll) {
   // The deck's split stays; nothing more was written.
   EXPECT_TRUE(fs::exists(folder / "EXAMPLE.AS1"));
   EXPECT_FALSE(fs::exists(folder / "EXAMPLE.DIS"));
+}
+
+// A run removes what runs and checks write, whatever the letter case of
+// the name (the viewer and the graphs find a run's files so), and nothing
+// else: the user's files named after the deck stay.
+TEST_F(RunDriverTest, ARunRemovesOnlyRunOutputsInAnyLetterCase) {
+  const std::vector<std::string> mine = {"EXAMPLE.pdf", "EXAMPLE.QLC.bak", "EXAMPLE.QLC~", "EXAMPLE.notes.txt",
+                                         "EXAMPLE.summary.txt"};
+  for (const auto& f : mine) writeFile(folder / f, "mine");
+  // Outputs of an earlier run that came from another system.
+  const std::vector<std::string> stale = {"example.BRE", "Example.HCT", "EXAMPLE.bri", "example.err", "EXAMPLE2.lsp"};
+  for (const auto& f : stale) writeFile(folder / f, "stale");
+  project.currentInputFile = (folder / "EXAMPLE.QLC").string();
+  ScriptedContext c(project);
+  ASSERT_EQ(BuildMyFiles(c, false), RunEnd::Done) << (c.messages.empty() ? "" : c.messages[0].text);
+  for (const auto& f : mine) EXPECT_EQ(readFile(folder / f), "mine") << f;
+  for (const auto& f : stale) EXPECT_FALSE(fs::exists(folder / f)) << f;
+}
+
+// The deck with its hydrograph's flows halved.
+void WriteHalvedDeck(const fs::path& from, const fs::path& to) {
+  std::vector<std::string> lines = readLines(from);
+  bool inHydrograph = false, done = false;
+  for (std::string& line : lines) {
+    if (line.rfind("ENDTABLE", 0) == 0 && inHydrograph) {
+      inHydrograph = false;
+      done = true;
+    }
+    if (inHydrograph) {
+      std::string halved = line.substr(0, std::min<std::size_t>(20, line.size()));
+      for (std::size_t col = 20; col < line.size(); col += 10) {
+        char field[32];
+        std::snprintf(field, sizeof field, "%-10.2f", std::stod(line.substr(col, 10)) / 2);
+        halved += field;
+      }
+      line = halved;
+    }
+    if (line.rfind("HYD ", 0) == 0 && !done) inHydrograph = true;
+  }
+  writeFile(to, joinCrLf(lines));
+}
+
+// The routed-outflow block of a spillway job: its HYD record through the
+// next ENDTABLE.
+std::vector<std::string> HydrographBlockOf(const fs::path& job) {
+  std::vector<std::string> block;
+  for (const std::string& line : readLines(job)) {
+    if (line.rfind("HYD ", 0) == 0) block.clear();
+    block.push_back(line);
+    if (line.rfind("ENDTABLE", 0) == 0 && !block.empty() && block.front().rfind("HYD ", 0) == 0) break;
+  }
+  return block;
+}
+
+// A deck copied under another name, or from another project, still links
+// its spillway jobs to the report the copy came from: the run gives each
+// job its own deck's routed outflow all the same, whatever the link names.
+TEST_F(RunDriverTest, ACopiedDeckTakesItsInflowFromItsOwnDamRun) {
+  project.currentInputFile = (folder / "EXAMPLE.QLC").string();
+  ScriptedContext first(project);
+  ASSERT_EQ(BuildMyFiles(first, false), RunEnd::Done);
+  const auto exampleFlood = ExtractRoutedHydrograph((folder / "EXAMPLE.OUT").string(), 1).block;
+
+  const fs::path half = folder / "HALF.QLC";
+  for (const std::string link : {"", "/elsewhere/OTHER.OUT", "C:\\old\\HALF.OUT"}) {
+    SCOPED_TRACE("link '" + link + "'");
+    WriteHalvedDeck(folder / "EXAMPLE.QLC", half);  // links as copied: EXAMPLE.OUT
+    if (!link.empty()) {
+      ASSERT_TRUE(SetJobLinks(half, link));
+    }
+    project.currentInputFile = half.string();
+    ScriptedContext c(project);
+    ASSERT_EQ(BuildMyFiles(c, false), RunEnd::Done);
+    EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
+    const auto ownFlood = ExtractRoutedHydrograph((folder / "HALF.OUT").string(), 1).block;
+    ASSERT_FALSE(ownFlood.empty());
+    EXPECT_NE(ownFlood, exampleFlood);
+    EXPECT_EQ(HydrographBlockOf(folder / "HALF" / "HALF1_0.P2D"), ownFlood);
+  }
+}
+
+// A second run of a deck while the first goes on (here: started from the
+// first run's dam engine) is refused before it touches anything; once the
+// first has ended the deck runs again.
+TEST_F(RunDriverTest, ADeckBeingRunIsRefusedUntilItsRunEnds) {
+  struct FirstRun : ScriptedContext {
+    using ScriptedContext::ScriptedContext;
+    std::function<void()> atEngine;
+    ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& workingDir) override {
+      if (auto hook = std::exchange(atEngine, nullptr)) hook();
+      return ScriptedContext::Run(program, args, workingDir);
+    }
+  };
+  const std::string deck = (folder / "EXAMPLE.QLC").string();
+  project.currentInputFile = deck;
+  FirstRun c(project);
+  Project other;
+  other.projectFolder = folder.string();
+  other.currentInputFile = deck;
+  ScriptedContext second(other);
+  c.atEngine = [&] {
+    EXPECT_EQ(BuildMyFiles(second, false), RunEnd::Failed);
+    EXPECT_TRUE(fs::exists(folder / "EXAMPLE.AS1"));
+  };
+  EXPECT_EQ(BuildMyFiles(c, false), RunEnd::Done);
+  EXPECT_EQ(second.Texts(), (std::vector<std::string>{DeckBeingRunText("EXAMPLE.QLC")}));
+  EXPECT_EQ(second.messages[0].title, kBuildTitle);
+  EXPECT_TRUE(second.started.empty());
+  EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"EXAMPLE"}));
+
+  ScriptedContext again(other);
+  EXPECT_EQ(BuildMyFiles(again, false), RunEnd::Done);
 }
 
 }  // namespace

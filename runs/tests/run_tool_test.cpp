@@ -3,6 +3,7 @@
 // in the interactive program the project equals its saved form before and
 // after.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -61,15 +62,22 @@ struct ToolRun {
 };
 
 // quelda_run on `args` in `folder`, with a home and a configuration folder
-// of the test's own.
-ToolRun QueldaRun(const QStringList& args, const fs::path& folder, const fs::path& home) {
+// of the test's own. `asAnotherUser`: as a user who may not do what the
+// project's owner may, another user when the tests run as root (who may
+// read and write anything), else the test's own user.
+ToolRun QueldaRun(const QStringList& args, const fs::path& folder, const fs::path& home,
+                  bool asAnotherUser = false) {
   QProcess p;
   p.setWorkingDirectory(QString::fromStdString(folder.string()));
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("HOME", QString::fromStdString(home.string()));
   env.insert("XDG_CONFIG_HOME", QString::fromStdString((home / ".config").string()));
   p.setProcessEnvironment(env);
-  p.start(QUELDA_BIN_DIR "/../tools/quelda_run", args);
+  const QString tool = QUELDA_BIN_DIR "/../tools/quelda_run";
+  if (asAnotherUser && ::geteuid() == 0)
+    p.start("setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", tool} + args);
+  else
+    p.start(tool, args);
   ToolRun r;
   if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit) return r;
   r.status = p.exitCode();
@@ -157,6 +165,85 @@ TEST(RunTool, AFailedDamRunSaysWhichDeckAndWhy) {
   EXPECT_EQ(r.err, "quelda_run: Quelda C: " +
                        dam_run_messages::FatalErrorText(deck.string(), report.string()) + "\n");
   EXPECT_NE(r.err.find("\nReason--Invalid control word.\n"), std::string::npos) << r.err;
+}
+
+// What the tool says of its arguments: a usage request wherever it stands,
+// an unknown option, a folder given as the deck.
+TEST(RunTool, ArgumentsAndFoldersAreAnsweredAsEveryProgramAnswersThem) {
+  TempDir dir;
+  const fs::path deck = ExampleProject(dir.path);
+  const fs::path project = deck.parent_path();
+  fs::create_directories(project / "sub");
+  fs::create_directories(project / "FOLDER.QLC");
+  const std::string usage = "usage: quelda_run [--relink | --relink-only] <deck.QLC>\n";
+  struct Case {
+    QStringList args;
+    int status;
+    std::string out, err;
+  };
+  const QString deckArg = QString::fromStdString(deck.string());
+  const std::vector<Case> cases = {
+      {{"--help"}, 0, usage, ""},
+      {{"-h"}, 0, usage, ""},
+      {{deckArg, "--help"}, 0, usage, ""},
+      {{"--relink", "-h"}, 0, usage, ""},
+      {{"--bogus", deckArg}, 2, "", "quelda_run: unknown option --bogus\n" + usage},
+      {{"-x", deckArg}, 2, "", "quelda_run: unknown option -x\n" + usage},
+      {{QString::fromStdString((project / "sub").string())}, 1, "",
+       "quelda_run: Error: " + (project / "sub").string() + " is a folder, not a deck.\n"},
+      {{"FOLDER.QLC"}, 1, "", "quelda_run: Error: " + (project / "FOLDER.QLC").string() + " is a folder, not a deck.\n"},
+      {{"--relink-only", "FOLDER.QLC"}, 1, "",
+       "quelda_run: Error: " + (project / "FOLDER.QLC").string() + " is a folder, not a deck.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const ToolRun r = QueldaRun(c.args, project, dir.path);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+  // Nothing was run or written.
+  EXPECT_FALSE(fs::exists(project / "EXAMPLE.OUT"));
+}
+
+// A deck the user cannot read is refused with the reason before anything of
+// its earlier run is touched; a run index the user cannot write is said with
+// its reason.
+TEST(RunTool, WhatTheUserMayNotReadOrWriteIsSaidWithItsReason) {
+  TempDir dir;
+  const fs::path deck = ExampleProject(dir.path);
+  const fs::path project = deck.parent_path();
+  const fs::path home = dir.path / "home";
+  fs::create_directories(home);
+  const auto open = fs::perms::all;
+  fs::permissions(dir.path, open);
+  fs::permissions(home, open);
+  writeFile(project / "EXAMPLE.OUT", "earlier");
+  {
+    SCOPED_TRACE("a deck the user cannot read");
+    fs::permissions(project, open);
+    fs::permissions(deck, fs::perms::none);
+    const ToolRun r = QueldaRun({QString::fromStdString(deck.string())}, project, home, true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "quelda_run: Error: Unable to read the deck " + deck.string() + ": Permission denied.\n");
+    EXPECT_TRUE(fs::exists(project / "EXAMPLE.AS1"));
+    EXPECT_EQ(readFile(project / "EXAMPLE.OUT"), "earlier");
+    fs::permissions(deck, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  }
+  {
+    SCOPED_TRACE("a run index the user cannot write");
+    writeFile(project / kSummaryIndexFileName, joinCrLf({"0", "0", "\"EXAMPLE\""}));
+    fs::create_directories(project / "EXAMPLE");
+    fs::permissions(project / "EXAMPLE", open);
+    fs::permissions(project, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const ToolRun r = QueldaRun({QString::fromStdString(deck.string())}, project, home, true);
+    fs::permissions(project, open);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "quelda_run: Error: Unable to write the run index " +
+                         (project / kSummaryIndexFileName).string() + ": Permission denied\n");
+    EXPECT_EQ(readFile(project / "EXAMPLE.OUT"), "earlier");
+  }
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 // error (the run index's notes on entries it left out too), questions are
 // answered No, progress is not shown. Exit status 0 when the run went
 // through all its steps (the run is then in the project's run index), 1 when
-// it failed or was refused (a deck whose name holds "_" is refused before
-// anything is written, as Run Simulation refuses it), 2 on a usage error
-// (what was wrong, then the usage line, on the standard error; --help prints
-// the usage line on the standard output, status 0). A run index SUMMARY.IDE
+// it failed or was refused (a deck whose name holds "_", a folder, a deck
+// another run of it is running: refused before anything is written, as Run
+// Simulation refuses them), 2 on a usage error (an unknown option, "-x" or
+// "--x": what was wrong, then the usage line, on the standard error;
+// --help or -h prints the usage line on the standard output, status 0). A
+// run index SUMMARY.IDE
 // that cannot be read is named with the line it stopped at; text that is
 // not printable is shown escaped (\xNN), never echoed raw to the terminal.
 // A spillway job that produced no summary, sampled or not, fails the run
@@ -24,7 +26,9 @@
 // --relink: first rewrites the link records of the deck's spillway jobs (in
 // the deck and its <name>.AS<n> files) to name this deck's own dam report,
 // as a save in the interactive program would; for a copied project whose
-// links still name the report at the place it was copied from.
+// links still name the report of the deck it was copied from. A run reads
+// its jobs' inflow from its own deck's report whatever the links name; the
+// rewrite spares the interactive program's offer to save the copy.
 // --relink-only: rewrites the links and runs nothing (a copy about to be
 // opened in the interactive program, which would otherwise see the links
 // differ from what it writes and offer to save before every run). Both
@@ -110,17 +114,12 @@ class ConsoleContext : public RunContext {
   // A termination signal cancels what runs.
   bool Poll() override { return TerminationSignal() == 0; }
   bool JobWithoutSummaryFailsRun() const override { return true; }
-  // A copied project's links still name the report where it was copied from.
+  // The job's inflow is read from the deck's own dam run report.
   void RoutedOutflowMissing(const std::string& job, const std::string& listing) override {
     std::cerr << "quelda_run: " << spillway_messages::kErrorTitle << ": " << spillway_messages::kHydrographError
-              << ": the spillway job " << job << " was not run: its link names the dam run report " << listing
-              << ", which " << (FindFileNoCase(listing) ? "holds no routed outflow for it" : "does not exist")
-              << ". --relink points the deck's link at this project (" << ownReport_ << ").\n";
+              << ": the spillway job " << job << " was not run: the dam run report " << Printable(listing, 400)
+              << (FindFileNoCase(listing) ? " holds no routed outflow for it" : " does not exist") << ".\n";
   }
-  void SetOwnReport(std::string report) { ownReport_ = std::move(report); }
-
- private:
-  std::string ownReport_;
 };
 
 fs::path ProgramsFolder() {
@@ -133,10 +132,12 @@ fs::path ProgramsFolder() {
 
 int RunTool(int argc, char** argv) {
   const char* const usage = "usage: quelda_run [--relink | --relink-only] <deck.QLC>\n";
-  if (argc == 2 && std::string(argv[1]) == "--help") {
-    std::cout << usage;
-    return 0;
-  }
+  // A usage request, wherever it stands, is answered and nothing else done.
+  for (int i = 1; i < argc; ++i)
+    if (const std::string a = argv[i]; a == "--help" || a == "-h") {
+      std::cout << usage;
+      return 0;
+    }
   if (argc < 2) {
     std::cerr << usage;
     return 2;
@@ -160,7 +161,7 @@ int RunTool(int argc, char** argv) {
       relinkOption = a;
       relink = true;
       runToo = a == "--relink";
-    } else if (a.rfind("--", 0) == 0) {
+    } else if (a.size() > 1 && a[0] == '-') {
       return usageError("unknown option " + Printable(a));
     } else if (a.empty()) {
       return usageError("an empty deck name");
@@ -172,6 +173,10 @@ int RunTool(int argc, char** argv) {
   }
   if (deckArg.empty()) return usageError("no deck given");
   const fs::path deck = fs::absolute(deckArg).lexically_normal();
+  if (std::error_code ec; fs::is_directory(deck, ec)) {
+    std::cerr << "quelda_run: Error: " << run_messages::FolderAsDeckText(Printable(deck.string(), 400)) << "\n";
+    return 1;
+  }
   // A deck the run would refuse (no such file, a name holding "_", one not
   // ending ".QLC") is refused before anything is read or its links are
   // rewritten.
@@ -209,7 +214,6 @@ int RunTool(int argc, char** argv) {
   }
 
   ConsoleContext context(project);
-  context.SetOwnReport(StripExtension(deck.string()) + ".OUT");
   if (BuildMyFiles(context, false) != RunEnd::Done) return 1;
   std::cout << "Dam run report: " << StripExtension(deck.string()) << ".OUT\n"
             << "Dam run summary: " << StripExtension(deck.string()) << ".DIS\n";

@@ -61,15 +61,15 @@ class SummaryDeleteFiles : public ::testing::Test {
 };
 
 TEST_F(SummaryDeleteFiles, ADamRunKeepsItsDeckAndJobs) {
-  Make({"X.QLC", "X.qlc", "X.AS1", "x.OUT", "X.OUT", "X.DIS", "X.HCT", "X.as2", "X.P2C", "X.1.QLC", "X.1.OUT",
+  Make({"X.QLC", "X.qlc", "X.AS1", "x.QLC", "x.OUT", "X.OUT", "X.DIS", "X.HCT", "X.as2", "X.P2C", "X.1.QLC", "X.1.OUT",
         "X.1.DIS", "XY.OUT", "X/X1_0.DIS", "X/X1_0.P2D", "X/X1_0/a.DIS"});
   DeleteRunOutputs(dir_.path.string(), "X");
-  // Another run's files (X.1, XY, x) stay; the run folder keeps its subfolders.
+  // Another deck's files (X.1, XY, x) stay; the run folder keeps its subfolders.
   EXPECT_EQ(Left(), (std::vector<std::string>{"X.1.DIS", "X.1.OUT", "X.1.QLC", "X.AS1", "X.P2C", "X.QLC", "X.as2",
-                                              "X.qlc", "X/X1_0/a.DIS", "XY.OUT", "x.OUT"}));
+                                              "X.qlc", "X/X1_0/a.DIS", "XY.OUT", "x.OUT", "x.QLC"}));
   DeleteRunOutputs(dir_.path.string(), "X.1");
   EXPECT_EQ(Left(), (std::vector<std::string>{"X.1.QLC", "X.AS1", "X.P2C", "X.QLC", "X.as2", "X.qlc",
-                                              "X/X1_0/a.DIS", "XY.OUT", "x.OUT"}));
+                                              "X/X1_0/a.DIS", "XY.OUT", "x.OUT", "x.QLC"}));
 }
 
 TEST_F(SummaryDeleteFiles, InstancesAndAlternatives) {

@@ -429,10 +429,11 @@ TEST_P(SummaryWindow, DeletingTheInstancesOfASpillway) {
             "Do you really want to delete the selected entry and all the corresponding files?");
   // Every instance of the spillway goes, with its files and its own folder's
   // files (its alternatives' among them); the index no longer lists the
-  // alternatives of the deleted instance.
+  // alternatives of the deleted instance. A file of another name that only
+  // begins like an instance's (an editor's backup) is no run's and stays.
   EXPECT_TRUE(aux->StatisticsRunNames().empty());
   EXPECT_EQ(FilesLeft(), (std::vector<std::string>{"ALPHA.AS1", "ALPHA.DIS", "ALPHA.HCT", "ALPHA.OUT", "ALPHA.QLC",
-                                                   "ALPHA/ALPHA2_0.DIS", "ALPHA/ALPHA2_0.OUT", "ALPHA/ALPHA2_0x.dis",
+                                                   "ALPHA/ALPHA1_1.dis~", "ALPHA/ALPHA2_0.DIS", "ALPHA/ALPHA2_0.OUT", "ALPHA/ALPHA2_0x.dis",
                                                    "BETA.DIS", "BETA.OUT", "GAMMA.DIS", "SUMMARY.IDE", "owner"}));
   EXPECT_EQ(testsupport::readFile(folder_ + "/SUMMARY.IDE"),
             "3\r\n0\r\n13\r\n2\r\n3\r\n0\r\n1\r\n2\r\n\"ALPHA\"\r\n\"BETA\"\r\n\"GAMMA\"\r\n");

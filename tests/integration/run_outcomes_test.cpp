@@ -145,19 +145,6 @@ TEST(RunOutcomes, QueldaRunFailsARunWhoseSpillwayJobLeftNoSummaryAndEntersNothin
                  "index."};
        },
        "EXAMPLE/EXAMPLE1_0.OUT"},
-      {"a copied deck whose link names the report it was copied beside", "AA", {},
-       [](const fs::path& folder) {
-         fs::rename(folder / "EXAMPLE.QLC", folder / "AA.QLC");
-         fs::remove(folder / "EXAMPLE.AS1");
-       },
-       [](const std::string& folder) -> Lines {
-         return {"quelda_run: Error Message: Open Quelda Hydrograph File Error: the spillway job AA1_0 was not run: "
-                 "its link names the dam run report " + folder + "/EXAMPLE.OUT, which does not exist. --relink "
-                 "points the deck's link at this project (" + folder + "/AA.OUT).",
-                 "quelda_run: Error: No summary from the spillway job AA1_0: the run is not entered in the run "
-                 "index."};
-       },
-       "AA/AA1_0.P2D"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
