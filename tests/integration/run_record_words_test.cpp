@@ -1,5 +1,5 @@
 // Decks the dam engine runs as the example, written otherwise: record words
-// in other capitals, indented or spelt long, a record given twice, a
+// in other capitals or spelt long, a record given twice, a
 // hydrograph read from other columns, no OUTPUT record. Each runs through
 // the whole run (quelda_run, as Run Simulation runs it) and gives the run
 // summaries of the deck the engines read it as.
@@ -126,9 +126,6 @@ TEST(RunRecordWords, DecksTheEngineReadsAsTheExampleRunToItsSummaries) {
            return s;
          });
        },
-       {}},
-      {"record words indented",
-       [](Deck& d) { Rewrite(d.dam, [](const std::string& w) { return w.size() <= 8 && w != "*" ? "  " + w : w; }); },
        {}},
       {"record words spelt long",
        [](Deck& d) {

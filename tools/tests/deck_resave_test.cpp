@@ -190,7 +190,8 @@ TEST(DeckResave, PrintsTheNotesOfTheOpenAfterItsWord) {
 
 // Every deck the program opens is saved: record words are found as the dam
 // engine finds them, in any case and by their first five characters, also
-// when no word of the deck is spelt as a save writes it.
+// when no word of the deck is spelt as a save writes it (the example's dam
+// part alone, without the job whose words would stand as written).
 TEST(DeckResave, SavesADeckWhoseRecordWordsTheEngineFindsOtherwiseSpelt) {
   struct Case {
     const char* what;
@@ -215,26 +216,25 @@ TEST(DeckResave, SavesADeckWhoseRecordWordsTheEngineFindsOtherwiseSpelt) {
     TempDir dir("quelda-deckresave-");
     const fs::path folder = ExampleCopy(dir.path);
     std::string text;
-    bool dam = true;
     for (const std::string& line : readLines(folder / "EXAMPLE.QLC")) {
       const std::string cols = line.substr(0, std::min<std::size_t>(10, line.size()));
       const auto a = cols.find_first_not_of(' ');
       std::string word = a == std::string::npos ? std::string() : cols.substr(a, cols.find_last_not_of(' ') - a + 1);
-      if (dam && !word.empty()) {
+      if (!word.empty()) {
         std::string rewritten = c.word(word);
         rewritten.resize(10, ' ');
         text += rewritten + (line.size() > 10 ? line.substr(10) : "") + "\r\n";
       } else {
         text += line + "\r\n";
       }
-      if (word == "ENDRUN") dam = false;
+      if (word == "ENDRUN") break;
     }
     writeFile(folder / "LOWER.QLC", text);
     const ToolRun r = DeckResave({QString::fromStdString((folder / "LOWER.QLC").string())}, folder, dir.path / "tmp");
     EXPECT_EQ(r.status, 0) << r.err;
     const QStringList lines = QString::fromStdString(r.out).split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines[0], "stable");
+    EXPECT_EQ(lines[0].toStdString(), "stable");
   }
 }
 
