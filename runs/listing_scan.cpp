@@ -180,8 +180,10 @@ class Scanner {
     }
     if (holds("HYD")) Hydrograph(line);
     if (holds("STROUTE")) {
+      // The routing starts at a discharge unless column 31 of the record
+      // is blank or says E (ELEV), in any case, as the engine reads it.
       item(10) = TCol(line, 12, 21);
-      if (line.size() > 31) item(10) += TCol(line, 32, 32) == "D" ? " cfs" : " ft";
+      if (line.size() > 31) item(10) += ToUpperAscii(TCol(line, 32, 32)).find_first_not_of("E") == 0 ? " cfs" : " ft";
     }
     if (holds("STRUCTURE")) SkipTable(line);
     if (holds("CRESTPRFL")) CrestProfile(line);

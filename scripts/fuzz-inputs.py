@@ -56,6 +56,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -348,7 +349,7 @@ def dam_report(folder, deck_name):
     if not any(l.strip() == "End of Run" for l in lines):
         return None
     end = next((i for i, l in enumerate(lines) if l[:1] == " " and l.strip().upper().startswith("ENDRU")), -1)
-    return [l.replace(str(folder), "<DIR>") for l in lines[end + 1:]]
+    return [l.replace(str(folder), "<DIR>").rstrip() for l in lines[end + 1:]]
 
 
 def spillway_report(path):
@@ -356,7 +357,7 @@ def spillway_report(path):
     empty line after the list), its date and time lines left out."""
     lines = split_lines(path.read_bytes().decode("latin-1"))
     start = next((i for i in range(6, len(lines)) if not lines[i].strip()), len(lines))
-    return [l for l in lines[start:] if " Xeq " not in l and "Time " not in l]
+    return [l.rstrip() for l in lines[start:] if " Xeq " not in l and "Time " not in l]
 
 
 def side_file(path):
@@ -396,13 +397,38 @@ def computes_otherwise(runner, folder, deck_name, saved, ran_jobs):
     return differs
 
 
-def try_mutant(runner, folder, deck_name, text, touched=()):
+def source_differs(runner, deck_name, text):
+    """Whether the fixture deck itself, unmutated, saves into a deck that
+    computes otherwise (its own differences, which its notes name)."""
+    with tempfile.TemporaryDirectory(prefix="quelda-fuzz-source-") as tmp:
+        folder = pathlib.Path(tmp)
+        for name in ("resave", "saved", "engine"):
+            (folder / name).mkdir()
+        (folder / "resave" / deck_name).write_bytes(text)
+        runner.run([str(runner.build / "tools" / "deck_resave"), "--save-as", str(folder / "saved" / deck_name),
+                    str(folder / "resave" / deck_name)], folder / "resave")
+        (folder / "engine" / deck_name).write_bytes(text)
+        runner.run([str(runner.build / "bin" / "QueldaSim"), str(folder / "engine" / deck_name)], folder / "engine",
+                   CLOCK)
+        if dam_report(folder / "engine", deck_name) is None or not (folder / "saved" / deck_name).exists():
+            return False
+        deck = folder / deck_name
+        deck.write_bytes(text)
+        (folder / "SUMMARY.IDE").write_bytes(b"0\r\n0\r\n")
+        status, _, _, _ = runner.run([str(runner.build / "tools" / "quelda_run"), "--relink", str(deck)], folder,
+                                     CLOCK)
+        jobs = status == 0 and (folder / deck_name[:-4]).is_dir()
+        return bool(computes_otherwise(runner, folder, deck_name, folder / "saved", jobs))
+
+
+def try_mutant(runner, folder, deck_name, text, touched=(), inherited=lambda: False):
     """Runs every program on the mutant in `folder`; returns the findings and
     the verdict on its save: None when the dam engine does not run the
     mutant to its end, "same" when the saved deck computes what the mutant
     computes, "noted" when it computes otherwise and a note of the open names
-    a record the edits touched (`touched`, first five characters), "silent"
-    otherwise (then a finding too)."""
+    a record the edits touched (`touched`, first five characters) or, for a
+    mutant of a fixture whose own save computes otherwise (`inherited()`),
+    the open has notes; "silent" otherwise (then a finding too)."""
     bin_dir = runner.build / "bin"
     tools = runner.build / "tools"
     findings = []
@@ -459,6 +485,7 @@ def try_mutant(runner, folder, deck_name, text, touched=()):
         jobs = run_ok and (folder / deck_name[:-4]).is_dir()
         differs = computes_otherwise(runner, folder, deck_name, saved, jobs)
         named = any(w and w in note.upper() for note in notes for w in touched)
+        named = named or (bool(differs) and bool(notes) and inherited())
         verdict = "same" if not differs else "noted" if named else "silent"
         if verdict == "silent":
             findings.append("silent: the saved deck computes otherwise with no note naming the record: "
@@ -516,6 +543,20 @@ def main():
     sources = sorted((ROOT / "tests" / "data").rglob("*.QLC")) + [ROOT / "examples" / "Example" / "EXAMPLE.QLC"]
     decks = [(p, p.read_bytes().decode("latin-1")) for p in sources]
     runner = Runner(build, args.timeout)
+    # Whether each fixture's own save computes otherwise, found once.
+    sources = {}
+    sources_lock = threading.Lock()
+
+    def inherited_from(source, text):
+        def ask():
+            with sources_lock:
+                if source in sources:
+                    return sources[source]
+            found = source_differs(runner, "FUZZ.QLC", text)
+            with sources_lock:
+                sources[source] = found
+            return found
+        return ask
 
     started = time.monotonic()
     ran = 0
@@ -534,7 +575,8 @@ def main():
             folder = pathlib.Path(tmp) / "Project"
             folder.mkdir()
             # Decks named as a run needs them: letters only, ".QLC".
-            findings, verdict = try_mutant(runner, folder, "FUZZ.QLC", text, touched)
+            findings, verdict = try_mutant(runner, folder, "FUZZ.QLC", text, touched,
+                                           inherited_from(source, data.encode("latin-1")))
             if findings and args.keep:
                 keep = pathlib.Path(args.keep) / f"seed-{seed}"
                 shutil.copytree(folder, keep, dirs_exist_ok=True)
