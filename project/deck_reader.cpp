@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/text.h"
+#include "engines/common/record_word.h"
 #include "project/deck.h"
 #include "project/fields.h"
 #include "project/jobtext.h"
@@ -22,50 +23,37 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& why) { throw DeckReadError(why); }
 
-// The dam engine upper-cases columns 1-10 of every record before it takes
-// the record word: a word is read in any case.
-bool IsEndRun(const std::string& line) { return ToUpperAscii(TrimBlanks(line)) == "ENDRUN"; }
+// The dam part ends at the record the dam engine takes for ENDRUN; each
+// spillway job at its own ENDRUN.
+bool IsEndRun(const std::string& line) { return engine::DamRecordWord(line) == "ENDRUN"; }
 
-// The record words of the dam part as the writer spells them, with the
-// five characters (columns 1-5, upper-cased) by which the dam engine knows
-// each: the engine matches no more than those. INTERNAL and TEMPLATE are
-// the engine's own records, which this program does not keep.
-struct RecordWordSpelling {
-  const char* word;
-  const char* engineKey;
-};
-constexpr RecordWordSpelling kRecordWords[] = {
-    {"QUELDA", "QUELD"},    {"VOSK", nullptr},       {"OPTION", "OPTIO"},    {"*", "*    "},
-    {"COMMENT", "COMME"},   {"HCMODEL", "HCMOD"},    {"IEMODEL", "IEMOD"},   {"UPSTREAM", "UPSTR"},
-    {"DAMCREST", "DAMCR"},  {"DWNSTREAM", "DWNST"},  {"CONDUIT", "CONDU"},   {"CRESTPRFL", "CREST"},
-    {"STRUCTURE", "STRUC"}, {"STROUTE", "STROU"},    {"STROUTING", nullptr}, {"HYD", "HYD  "},
-    {"HYDROGRAPH", nullptr}, {"PSpINLET", "PSPIN"},  {"PSpDATA", "PSPDA"},   {"PSpHOOD", "PSPHO"},
-    {"PSpCOEFFS", "PSPCO"}, {"TAILWATER", "TAILW"},  {"ASSURFACE", "ASSUR"}, {"ASRATING", "ASRAT"},
-    {"OUTPUT", "OUTPU"},    {"INTERNAL", "INTER"},   {"TEMPLATE", "TEMPL"},  {"ENDTABLE", "ENDTA"},
-    {"ENDRUN", "ENDRU"}};
+// The program's own spellings of dam part records that the dam engine does
+// not know (HYDROGRAPH, VOSK) or knows as another word's (STROUTING is
+// STROUTE to it): read as the program's older decks hold them.
+constexpr const char* kOwnRecordWords[] = {"VOSK", "STROUTING", "HYDROGRAPH"};
 
 // The engine's records that have no field in this program.
 bool KeptBySave(const std::string& word) { return word != "INTERNAL" && word != "TEMPLATE"; }
 
 bool IsRecordWord(const std::string& word) {
-  for (const auto& known : kRecordWords)
+  for (const char* own : kOwnRecordWords)
+    if (word == own) return true;
+  for (const auto& known : engine::kDamRecordWords)
     if (word == known.word) return true;
   return false;
 }
 
-// The word of a record (columns 1-10, trimmed) spelt as the writer spells
-// it when it is one of the dam part's words in any case, or when the dam
-// engine takes it for one by its first five characters ("CRESTPROF",
-// "structures"); otherwise as it stands.
+// The word of a record spelt as the writer spells it: one of the program's
+// own words in any case, else the record the dam engine takes the line for
+// (leading blanks aside, in any case, by its first five characters:
+// "CRESTPROF", "  structures"); otherwise columns 1-10 as they stand,
+// trimmed.
 std::string RecordWordOf(const std::string& line) {
   const std::string word = KeywordOf(line);
   const std::string upper = ToUpperAscii(word);
-  for (const auto& known : kRecordWords)
-    if (upper == ToUpperAscii(known.word)) return known.word;
-  std::string key = ToUpperAscii(line.substr(0, std::min<size_t>(line.size(), 5)));
-  key.resize(5, ' ');
-  for (const auto& known : kRecordWords)
-    if (known.engineKey && key == known.engineKey) return known.word;
+  for (const char* own : kOwnRecordWords)
+    if (upper == own) return own;
+  if (std::string known = engine::DamRecordWord(line); !known.empty()) return known;
   return word;
 }
 
@@ -890,7 +878,7 @@ void SplitDeckText(Project& p, const std::string& deckText) {
         if (d >= '1' && d <= '3') n = d - '0';
       }
       if (n != 0) p.spillwayJobTexts[n - 1] += line + "\r\n";
-      if (IsEndRun(line)) break;
+      if (engine::EndsSpillwayJob(line)) break;
     }
   }
 }

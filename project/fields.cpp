@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/text.h"
+#include "engines/common/dam_number.h"
 
 namespace quelda {
 
@@ -89,27 +90,10 @@ std::string EngineNumber(std::string_view field) {
     else break;
   }
   if (text.empty() || (i == text.size() && digits > 0 && points <= 1)) return text;
-  // The engine's reading, digit by digit: a point starts the fraction (again
-  // at every point), the last sign decides.
-  double value = 0, scale = 1;
-  bool negative = false, fraction = false;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      if (fraction) {
-        value += (c - '0') / scale;
-        scale *= 10;
-      } else {
-        value = value * 10 + (c - '0');
-      }
-    } else if (c == '.') {
-      fraction = true;
-      scale = 10;
-    } else if (c == '+' || c == '-') {
-      negative = c == '-';
-    }
-  }
+  // The engine's reading, digit by digit.
+  const double value = engine::DamNumber(text);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.10g", negative ? -value : value);
+  std::snprintf(buf, sizeof buf, "%.10g", value);
   return buf;
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/text.h"
+#include "engines/common/dam_number.h"
 #include "project/fields.h"
 #include "project/project.h"
 
@@ -41,8 +42,6 @@ std::string PopLine(std::string& text) {
   text.erase(0, i);
   return line;
 }
-
-std::string NoCommas(std::string_view s) { return RemoveChar(s, ","); }
 
 constexpr int kGridRows = 5000;
 
@@ -130,47 +129,52 @@ bool StoreHydrograph(Project& p, std::string* message) {
 
 void ParseHydTable(int& count, HydArray& times, HydArray& flows, std::string& block) {
   count = 1;
-  std::string header = PopLine(block);
-  if (header.size() > 41 && header[41] == 'C') {
-    double increment = LeadingNumber(NoCommas(Columns(header, 21, 30).value_or("")));
-    double start = LeadingNumber(NoCommas(Columns(header, 31, 40).value_or("")));
-    // Each field has its own time step, as the dam engine reads the block:
-    // a blank field is a flow of 0 at its time; blank fields after the last
-    // value end the hydrograph.
+  const std::string header = PopLine(block);
+  // The rows as the dam engine reads them: every line up to the next record
+  // (a word in columns 1-10, ENDTABLE or another), an empty one a row of
+  // blank fields; every field read as the engine reads it.
+  std::vector<std::string> rows;
+  while (!block.empty()) {
+    std::string line = PopLine(block);
+    if (!KeywordOf(line).empty()) break;
+    rows.push_back(std::move(line));
+  }
+  auto number = [](const std::string& line, size_t first) {
+    return engine::DamNumber(Columns(line, first, first + 9).value_or(""));
+  };
+  auto blank = [](const std::string& line, size_t first) {
+    return TrimBlanks(Columns(line, first, first + 9).value_or("")).empty();
+  };
+  if (!(header.size() > 41 && header[41] == 'V')) {
+    // Constant step (anything but "V" in column 42): five flows a row from
+    // column 21, each field its own time step: a blank field is a flow of 0
+    // at its time; blank fields after the last value end the hydrograph.
+    const double increment = number(header, 21);
+    const double start = number(header, 31);
     int field = 0;  // fields read so far
-    while (true) {
-      if (block.empty()) break;
-      std::string line = PopLine(block);
-      if (line.empty() || ToUpperAscii(KeywordOf(line)) == "ENDTABLE" || field >= 5000) break;
+    for (const std::string& line : rows) {
       for (size_t first = 21; first <= 61 && field < 5000; first += 10) {
         ++field;
-        std::string value = TrimBlanks(NoCommas(Columns(line, first, first + 9).value_or("")));
-        if (value.empty()) continue;
+        if (blank(line, first)) continue;
         for (; count < field; ++count) {
           flows[count] = 0;
           times[count] = (count - 1) * increment + start;
         }
-        flows[count] = LeadingNumber(value);
+        flows[count] = number(line, first);
         times[count] = (count - 1) * increment + start;
         ++count;
       }
     }
   } else {
-    // A row without a time is no point (the deck reader passes over it
-    // too); a blank discharge is 0, as the dam engine reads it.
-    for (int guard = 0; guard < 5000; ++guard) {
-      if (block.empty()) break;
-      std::string line = PopLine(block);
-      if (ToUpperAscii(KeywordOf(line)) == "ENDTABLE" || TrimBlanks(line).empty()) break;
-      const std::string time = TrimBlanks(NoCommas(Columns(line, 11, 20).value_or("")));
-      if (time.empty()) continue;
-      const std::string flow = TrimBlanks(NoCommas(Columns(line, 21, 30).value_or("")));
-      auto t = ParseDouble(time);
-      auto q = flow.empty() ? std::optional<double>(0.0) : ParseDouble(flow);
-      if (!t || !q)
-        throw std::runtime_error("Hydrograph point " + std::to_string(count) + " is not a number");
-      times[count] = *t;
-      flows[count] = *q;
+    // Time and flow pairs from column 11, or from column 21 when the first
+    // row leaves columns 11-20 blank. A row without a time is no point (the
+    // deck reader passes over it too); a blank discharge is 0.
+    const size_t low = !rows.empty() && blank(rows.front(), 11) ? 21 : 11;
+    for (const std::string& line : rows) {
+      if (count > 5000) break;
+      if (blank(line, low)) continue;
+      times[count] = number(line, low);
+      flows[count] = number(line, low + 10);
       ++count;
     }
   }

@@ -40,8 +40,9 @@ bool StoreHydrograph(Project& project, std::string* message = nullptr);
 std::string BuildHydrographBlock(const Project& project);
 
 // Parses a HYD block (consumed from the front of `block`) into times/flows at
-// indices 1..count. Throws std::runtime_error for a variable-step field that
-// is not a number.
+// indices 1..count, as the dam engine reads the block: constant step unless
+// column 42 holds "V", the rows up to the next record, every field by the
+// engine's number reading (engine::DamNumber).
 void ParseHydTable(int& count, HydArray& times, HydArray& flows, std::string& block);
 
 // Resamples at a constant step into project.resampledFlows (indices 1..count,

@@ -2,6 +2,7 @@
 
 #include "engines/common/number_field.h"
 #include "engines/common/record.h"
+#include "engines/common/record_word.h"
 
 #include <algorithm>
 #include <array>
@@ -19,18 +20,6 @@
 namespace quelda {
 
 namespace {
-
-// The engine's control words by the first five characters of their squeezed
-// columns 1-10, with the word this program writes for each.
-const std::array<std::pair<const char*, const char*>, 25> kWords = {{
-    {"VOSK ", "VOSK"},      {"HYD  ", "HYD"},       {"POOLD", "POOLDATA"}, {"BTMWI", "BTMWIDTH"},
-    {"GO,HY", "GO,HYD"},    {"*    ", "*"},         {"ENDTA", "ENDTABLE"}, {"ENDJO", "ENDJOB"},
-    {"ENDRU", "ENDRUN"},    {"GRAPH", "GRAPHICS"},  {"TITLE", "TITLE"},    {"ASCRE", "ASCREST"},
-    {"ASDAT", "ASDATA"},    {"ASRAT", "ASRATING"},  {"ASINC", "ASINC"},    {"ASFIL", "ASFIL"},
-    {"ASCOO", "ASCOORD"},   {"ASMAT", "ASMATERIAL"}, {"ASEXI", "ASEXI"},   {"ASSUR", "ASSURFACE"},
-    {"ASSPR", "ASSPRFL"},   {"ASINL", "ASINL"},     {"ASEXS", "ASEXS"},    {"ASINS", "ASINS"},
-    {"ORLEC", "ORLEC"},
-}};
 
 // Words the engine knows but only reports as ignored (with a message in its
 // report).
@@ -281,15 +270,7 @@ std::string Joined(const std::vector<std::string>& items) {
 
 }  // namespace
 
-std::string JobEngineWord(const std::string& line) {
-  std::string key = RemoveChar(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 10)), " ");
-  if (key.empty()) return "";
-  key = key.substr(0, std::min<std::size_t>(key.size(), 5));
-  key.resize(5, ' ');
-  for (const auto& [k, word] : kWords)
-    if (key == k) return word;
-  return "";
-}
+std::string JobEngineWord(const std::string& line) { return engine::SpillwayRecordWord(line); }
 
 std::vector<JobEngineRecord> JobEngineView(const std::string& jobText) { return ViewBuilder(jobText).Run(); }
 

@@ -1,5 +1,7 @@
 #include "runs/dam_run.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <system_error>
 
 #include "common/text.h"
+#include "engines/common/record_word.h"
 #include "project/fields.h"
 #include "project/hydrograph.h"
 #include "project/project.h"
@@ -44,7 +47,14 @@ struct DamDeck {
   bool adjust = false;
   bool variable = false;
   double t0 = 0, t1 = 0, t2 = 0;
+  // No OUTPUT record asks for the routing table (HYD or ALL), from which the
+  // run gives the spillway jobs their inflow: the deck the engine runs gains
+  // one before its ENDRUN.
+  bool addRoutingOutput = false;
 };
+
+// The record a derived deck gains to have the routing table reported.
+constexpr const char* kRoutingOutput = "OUTPUT    HYD";
 
 std::string Col(const std::string& line, std::size_t a, std::size_t b) {
   return Columns(line, a, b).value_or("");
@@ -59,43 +69,74 @@ DamDeck ReadDamDeck(const std::string& path) {
   text << in.rdbuf();
   const std::vector<std::string> lines = SplitLines(text.str());
 
+  // The records as the dam engine finds them; HYDROGRAPH is the program's
+  // older word for HYD. The engine reads the dam part up to its ENDRUN, and
+  // of a record given twice the last.
+  std::vector<std::string> words;
+  std::size_t damEnd = lines.size(), hyd = lines.size();
+  bool routing = false;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    std::string word = engine::DamRecordWord(lines[k]);
+    if (word.empty() && ToUpperAscii(KeywordOf(lines[k])) == "HYDROGRAPH") word = "HYDROGRAPH";
+    if (k < damEnd && IsHydrographRecord(word)) hyd = k;
+    if (k < damEnd && word == "OUTPUT") {
+      // The engine takes each report section named in columns 11-80, in
+      // any case, from every OUTPUT record.
+      const std::string sections = ToUpperAscii(Col(lines[k], 11, 80));
+      routing = routing || sections.find("ALL") != std::string::npos || sections.find("HYD") != std::string::npos;
+    }
+    if (k < damEnd && word == "ENDRUN") damEnd = k;
+    words.push_back(std::move(word));
+  }
+
   DamDeck d;
+  // The spillway jobs after the dam part's ENDRUN take their inflow from
+  // the routing table.
+  const bool jobs = std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(damEnd + 1, lines.size())),
+                                lines.end(), [](const std::string& l) { return !TrimBlanks(l).empty(); });
+  d.addRoutingOutput = !routing && jobs;
   enum { Head, Block, Tail } part = Head;
-  bool damPart = true;
-  for (const std::string& line : lines) {
-    const std::string word = KeywordOf(line);
-    if (damPart && word == "OPTION") {
-      const std::string option = TrimBlanks(Col(line, 41, 50));
-      d.test = option == "NOBREACH" ? BreachTest::NoBreach
-               : option == "DRAWDOWN" ? BreachTest::Drawdown
-                                      : BreachTest::Breach;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string& line = lines[k];
+    const std::string& word = words[k];
+    if (k == damEnd && d.addRoutingOutput) (part == Head ? d.head : d.tail).push_back(kRoutingOutput);
+    if (k < damEnd && word == "OPTION") {
+      // The engine's analysis is the letter in column 41, in any case.
+      const char analysis = line.size() >= 41 ? static_cast<char>(std::toupper(static_cast<unsigned char>(line[40]))) : ' ';
+      d.test = analysis == 'N'   ? BreachTest::NoBreach
+               : analysis == 'D' ? BreachTest::Drawdown
+                                 : BreachTest::Breach;
     }
-    if (damPart && IsHydrographRecord(word)) {
-      if (part == Head) {
-        d.record = line;
-        d.title = Col(line, 11, 20);
-        d.start = Col(line, 31, 40);
-        d.step = SafeCDbl(TrimBlanks(Col(line, 21, 30)));
-      }
-      if (line.size() >= 41) d.adjust = line[40] == '1';
-      if (line.size() >= 42) d.variable = line[41] == 'V';
-      if (line.size() >= 51) d.t0 = SafeCDbl(TrimBlanks(Col(line, 51, 60)));
-      if (line.size() >= 61) d.t1 = SafeCDbl(TrimBlanks(Col(line, 61, 70)));
-      if (line.size() >= 71) d.t2 = SafeCDbl(TrimBlanks(Col(line, 71, 80)));
+    if (k == hyd) {
+      d.record = line;
+      d.title = Col(line, 11, 20);
+      d.start = Col(line, 31, 40);
+      d.step = SafeCDbl(TrimBlanks(Col(line, 21, 30)));
+      d.adjust = line.size() >= 41 && line[40] == '1';
+      d.variable = line.size() >= 42 && line[41] == 'V';
+      d.t0 = SafeCDbl(TrimBlanks(Col(line, 51, 60)));
+      d.t1 = SafeCDbl(TrimBlanks(Col(line, 61, 70)));
+      d.t2 = SafeCDbl(TrimBlanks(Col(line, 71, 80)));
+      part = Block;
+      d.block.push_back(line);
+      continue;
     }
-    if (word == "ENDRUN") damPart = false;
     switch (part) {
       case Head:
-        if (damPart && IsHydrographRecord(word)) {
-          part = Block;
-          d.block.push_back(line);
-        } else {
-          d.head.push_back(line);
-        }
+        d.head.push_back(line);
         break;
       case Block:
-        d.block.push_back(line);
-        if (word == "ENDTABLE") part = Tail;
+        // The rows end at the next record, as the engine ends them: an
+        // ENDTABLE belongs to the block, another record to what follows.
+        if (word == "ENDTABLE") {
+          d.block.push_back(line);
+          part = Tail;
+        } else if (!KeywordOf(line).empty()) {
+          d.tail.push_back(line);
+          part = Tail;
+        } else {
+          d.block.push_back(line);
+        }
         break;
       case Tail:
         d.tail.push_back(line);
@@ -167,6 +208,7 @@ bool WriteDeck(const std::string& path, const DamDeck& d, const std::vector<std:
 struct RoutingMaxima {
   bool fatal = false;     // a "Fatal Error" line came first
   bool hasTable = false;  // "Hydrograph Routing" with at least one row
+  bool ended = false;     // the engine ran to its end ("End of Run")
   double q = 0, e = 0, d = 0;
 };
 
@@ -186,6 +228,9 @@ RoutingMaxima ReadRoutingMaxima(const std::string& listing) {
   text << in.rdbuf();
   const std::vector<std::string> lines = SplitLines(text.str());
   RoutingMaxima r;
+  // The engine writes "End of Run" after a run it completed only; the
+  // routing table is there when the deck's OUTPUT record asks for it.
+  for (const std::string& line : lines) r.ended = r.ended || TrimBlanks(line) == "End of Run";
   std::size_t i = 0;
   auto trimmed = [&](std::size_t k) { return TrimBlanks(lines[k]); };
   auto begins = [&](std::size_t k, const char* p) { return trimmed(k).rfind(p, 0) == 0; };
@@ -225,7 +270,7 @@ class DamRun {
       const DamDeck d = ReadDamDeck(deck_);
       if (progress_) c_.SetProgress(2);
       if (d.adjust) return Refine(d);
-      if (!d.variable) return Single(deck_);
+      if (!d.variable) return Single(d.addRoutingOutput ? WriteDerivedDeck(d, d.block) : deck_);
       return Single(WriteVariableDeck(d));
     } catch (const ComputationError& e) {
       c_.Message(RunIcon::Critical, "Error", std::string(kComputationError) + e.what());
@@ -256,7 +301,8 @@ class DamRun {
   DamRunEnd Single(const std::string& input) {
     const DamRunEnd end = Engine(input);
     if (end != DamRunEnd::Ran) return end;
-    if (!ReadRoutingMaxima(base_ + ".OUT").hasTable) return Fatal(base_ + ".OUT");
+    const RoutingMaxima m = ReadRoutingMaxima(base_ + ".OUT");
+    if (m.fatal || !(m.hasTable || m.ended)) return Fatal(base_ + ".OUT");
     return DamRunEnd::Ran;
   }
 
@@ -287,6 +333,11 @@ class DamRun {
       block.push_back(record);
     }
     block.push_back("ENDTABLE");
+    return WriteDerivedDeck(d, block);
+  }
+
+  // The deck <base>.P2D the engine runs instead of the deck itself.
+  std::string WriteDerivedDeck(const DamDeck& d, const std::vector<std::string>& block) {
     const std::string derived = base_ + ".P2D";
     if (!WriteDeck(derived, d, block)) throw ComputationError("unable to write " + derived);
     return derived;
@@ -359,8 +410,14 @@ class DamRun {
         for (int k = 3; k <= 5; ++k)
           if (!TrimBlanks(summary.items[k]).empty()) zmin = std::min(zmin, SafeCDbl(TrimBlanks(summary.items[k])));
       }
-      const RoutingMaxima m = ReadRoutingMaxima(passBase + ".OUT");
-      if (m.fatal || !m.hasTable) return Fatal(passBase + ".OUT");
+      RoutingMaxima m = ReadRoutingMaxima(passBase + ".OUT");
+      if (m.fatal || !(m.hasTable || m.ended)) return Fatal(passBase + ".OUT");
+      if (!m.hasTable) {
+        // Without the routing table (no OUTPUT record asks for it) the
+        // report's summary gives the peak outflow and the highest pool.
+        m.q = SafeCDbl(TrimBlanks(summary.items[12]));
+        m.e = SafeCDbl(TrimBlanks(summary.items[11]));
+      }
 
       const double p = m.q > 0.001 ? std::fabs(m.q - qp) * 100 / m.q : 0;
       const bool flowChanged = m.q > 0.001 && d.t0 > 0 && p > d.t0;

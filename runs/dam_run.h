@@ -2,8 +2,14 @@
 // leaves the engine's report and breach files under the deck's base name
 // (<base> = the deck path without its extension).
 //
-// What the deck's hydrograph record (HYD or HYDROGRAPH, dam part) asks for:
-// - constant step, no automatic adjustment: one run on the deck itself;
+// The deck's records are found as the dam engine finds them (any case,
+// leading blanks aside, by their first five characters), and of a record
+// given twice the last counts, as in the engine. What the deck's last
+// hydrograph record (HYD or HYDROGRAPH, dam part) asks for:
+// - constant step, no automatic adjustment: one run on the deck itself, or
+//   on <base>.P2D, the deck with an "OUTPUT    HYD" record before its
+//   ENDRUN, when it holds spillway jobs and no OUTPUT record asks for the
+//   routing table (HYD or ALL), from which the jobs take their inflow;
 // - variable step ("V" in column 42), no adjustment: one run on <base>.P2D,
 //   the deck with its hydrograph tabulated at the desired step;
 // - adjustment ("1" in column 41): refinement passes on <base><N>.P2D (N the
@@ -12,8 +18,9 @@
 //   passes); the converged pass's .OUT, .HCT, .BRE and .BRI are copied to
 //   <base>.OUT, ... and each pass leaves its own <base><N>.DIS summary.
 // A derived deck is the deck's lines before the hydrograph block, the new
-// block, and every line after the block's ENDTABLE, with CR LF line ends;
-// nothing else is written (no spillway job files).
+// block, and every line after the block's ENDTABLE (or the record that ends
+// its rows), with CR LF line ends, and the OUTPUT record above where it is
+// missing; nothing else is written (no spillway job files).
 //
 // Convergence of a pass, against the previous one (zeros before the first):
 // P = |Q - Qp| x 100 / Q, Q the peak total outflow and E the maximum
@@ -60,9 +67,11 @@ std::string FatalErrorText(const std::string& deck, const std::string& report);
 // been read. Messages (program title unless said otherwise):
 // - the engine does not start or ends on a signal: "Unable to run QueldaSim
 //   on <input>." ("Error");
-// - a listing without a routing table, or a refinement pass whose listing
-//   reaches a "Fatal Error" line first: FatalErrorText (the deck, that
-//   listing and its reason);
+// - a listing of a run the engine did not complete (neither a routing table
+//   nor its "End of Run"; a deck without an OUTPUT record has no table), or
+//   one that reaches a "Fatal Error" line first: FatalErrorText (the deck,
+//   that listing and its reason); a refinement pass without the table takes
+//   its peak outflow and highest pool from the report's summary;
 // - ten passes without convergence: "Failed to converge.";
 // - a listing that cannot be read, a step of 0 or less where one is needed,
 //   more than 32767 points, a derived hydrograph number that does not fit

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "engines/common/record_word.h"
 #include "project/fields.h"
 #include "project/save_file.h"
 
@@ -42,7 +43,10 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
-    const std::string word = line.size() < 2 ? std::string() : KeywordOf(line);
+    // The dam part's records as the dam engine finds them; a job ends at
+    // its ENDRUN as the deck reader ends it.
+    const std::string word = counter == 0 ? engine::DamRecordWord(line) : std::string();
+    const bool endRun = counter == 0 ? word == "ENDRUN" : engine::EndsSpillwayJob(line);
     if (counter == 0) {
       const char n = line.size() > 10 ? line[10] : ' ';
       if (n >= '1' && n <= '3') {
@@ -68,7 +72,7 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
       // Nothing but blank lines may follow the third spillway job.
       return fail();
     }
-    if (word != "ENDRUN") continue;
+    if (!endRun) continue;
     ++counter;
     if (job.is_open()) {
       job.close();
@@ -111,7 +115,7 @@ bool RelinkFile(const fs::path& asked, const std::string& report, bool jobFile) 
       out += line.substr(0, 20) + report + "\r\n";
     else
       out += line + "\r\n";
-    if (word == "ENDRUN") inJobs = true;
+    if (!inJobs && engine::DamRecordWord(line) == "ENDRUN") inJobs = true;
   }
   return SaveWholeFile(file.string(), QByteArray::fromStdString(out));
 }

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "common/text.h"
+#include "engines/common/dam_number.h"
+#include "engines/common/record_word.h"
 #include "project/fields.h"
 
 namespace quelda {
@@ -35,29 +37,7 @@ std::string Rounded(double value, int decimals) { return PlainDecimal(RoundVaria
 // setting the sign, every other character (blanks, a thousands comma)
 // passed over; a field without digits is 0. Every value the engine ran with
 // so reads as the number it used ("2,606.0" as 2606).
-double EchoedNumber(const std::string& text) {
-  double value = 0, sign = 1, scale = 1;
-  bool decimals = false;
-  for (const char ch : text) {
-    if (ch >= '0' && ch <= '9') {
-      const double digit = ch - '0';
-      if (decimals) {
-        value += digit / scale;
-        scale *= 10;
-      } else {
-        value = value * 10 + digit;
-      }
-    } else if (ch == '.') {
-      scale = 10;
-      decimals = true;
-    } else if (ch == '+') {
-      sign = 1;
-    } else if (ch == '-') {
-      sign = -1;
-    }
-  }
-  return value * sign;
-}
+double EchoedNumber(const std::string& text) { return engine::DamNumber(text); }
 
 // The value between column a and the first occurrence of `word`; nullopt
 // when the word stands at or before column a.
@@ -104,22 +84,58 @@ class Scanner {
 
   void Run() {
     std::string line;
-    while (in_.Next(line)) {
-      const std::string head = line.size() <= 1 ? std::string() : line.substr(0, std::min<std::size_t>(11, line.size()));
+    while (NextLine(line)) {
       if (line.size() > 1) {
         if (Contains(line, "ERROR") || Contains(line, "Error")) ++r_.errors;
         if (Contains(line, "WARNING") || Contains(line, "Warning")) ++r_.warnings;
       }
-      Offer(line, head);
+      // The input records the engine echoed, up to its ENDRUN, found as the
+      // engine found them; every record read again overrides the one
+      // before, as in the engine.
+      const std::string word = echo_ ? EchoedWord(line) : std::string();
+      if (word == "ENDRUN") echo_ = false;
+      Offer(line, word);
     }
   }
 
  private:
   std::string& item(int k) { return r_.items[static_cast<std::size_t>(k)]; }
 
+  // The record word of an echoed input record (the record from column 2),
+  // as the dam engine finds it; empty for any other line.
+  static std::string EchoedWord(const std::string& line) {
+    if (line.size() < 2 || line[0] != ' ') return {};
+    return engine::DamRecordWord(std::string_view(line).substr(1));
+  }
+
+  // The next line: one handed back by a table's handler first.
+  bool NextLine(std::string& line) {
+    if (pending_) {
+      line = std::move(*pending_);
+      pending_.reset();
+      return true;
+    }
+    return in_.Next(line);
+  }
+
   // The next line, which must exist.
   void Must(std::string& line) {
-    if (!in_.Next(line)) throw StopScan{"the listing ends inside " + std::string(field_)};
+    if (!NextLine(line)) throw StopScan{"the listing ends inside " + std::string(field_)};
+  }
+
+  // The next echoed row of a table: false at the record that ends it (its
+  // ENDTABLE, or any record the engine knows, which the engine then reads
+  // next: it is handed back to the scan). Lines between the rows that echo
+  // no record (a page heading, a message) are passed over.
+  bool TableRow(std::string& line) {
+    while (true) {
+      Must(line);
+      if (!EchoedWord(line).empty()) {
+        pending_ = line;
+        return false;
+      }
+      if (line.empty() || TCol(line, 1, 11).empty()) return true;
+    }
   }
 
   // A number field the engine printed, of what field_ names: converted
@@ -132,16 +148,18 @@ class Scanner {
     return *v;
   }
 
-  void Offer(std::string& line, const std::string& head) {
-    auto holds = [&](const char* w) { return Contains(head, w); };
+  void Offer(std::string& line, const std::string& word) {
+    auto holds = [&](const char* w) { return word == w; };
     const std::size_t n = line.size();
     // ---- echoed input records
-    if (holds("QUELDA") && item(1).empty() && n > 21) item(1) = TCol(line, 22, 71);
-    if (holds("OPTION") && n > 21) {
-      if (Col(line, 22, 27) == "RIPRAP")
-        riprap_ = true;
-      else if (Col(line, 22, 29) == "BARESOIL")
-        bareSoil_ = true;
+    if (holds("QUELDA") && n > 21) item(1) = TCol(line, 22, 71);
+    if (holds("OPTION")) {
+      // The downstream face as the engine takes it from columns 21-30 of
+      // the record: the first of EARTH, RIPRA, BARES found there.
+      const std::string face = Col(line, 22, 31);
+      const bool earth = Contains(face, "EARTH");
+      riprap_ = !earth && Contains(face, "RIPRA");
+      bareSoil_ = !earth && !riprap_ && Contains(face, "BARES");
     }
     if (holds("HCMODEL") && n > 11) Model(line);
     if (holds("CONDUIT")) {
@@ -160,13 +178,15 @@ class Scanner {
         if (n > 41) item(31) = TCol(line, 42, 51);
       }
     }
-    if (holds("HYD") && item(8).empty()) Hydrograph(line);
-    if (holds("STROUTE") && item(10).empty()) {
-      if (line.size() > 11) item(10) = TCol(line, 12, 21);
-      if (line.size() > 31) item(10) += TCol(line, 32, 32) == "D" ? " cfs" : " ft";
+    if (holds("HYD")) Hydrograph(line);
+    if (holds("STROUTE")) {
+      // The routing starts at a discharge unless column 31 of the record
+      // is blank or says E (ELEV), in any case, as the engine reads it.
+      item(10) = TCol(line, 12, 21);
+      if (line.size() > 31) item(10) += ToUpperAscii(TCol(line, 32, 32)).find_first_not_of("E") == 0 ? " cfs" : " ft";
     }
     if (holds("STRUCTURE")) SkipTable(line);
-    if (holds("CRESTPRFL") && item(6).empty()) CrestProfile(line);
+    if (holds("CRESTPRFL")) CrestProfile(line);
     if (Contains(line, "Principal Spillway Crest Elev:") && line.size() > 53) item(2) = TCol(line, 45, 54);
     if (holds("PSpINLET") && line.size() >= 32) item(2) = TCol(line, 32, 41);
     if (holds("ASSURFACE")) Surface(line);
@@ -218,8 +238,8 @@ class Scanner {
     between("Max. Interal Erosion conduit flow:", 35, "cfs", item(18));
     between("Max. Internal Erosion conduit flow:", 36, "cfs", item(18));
     between("Initial Low Point in Dam Crest Profile:", 40, "feet", lowPoint_);
-    auto remember = [&](const char* word, std::string& target) {
-      if (TCol(line, 1, 11) == word && target.empty() && line.size() > 12) target = TCol(line, 12, 21);
+    auto remember = [&](const char* record, std::string& target) {
+      if (word == record) target = TCol(line, 12, 21);
     };
     remember("UPSTREAM", upstream_);
     remember("DAMCREST", crestWidth_);
@@ -261,16 +281,20 @@ class Scanner {
     }
   }
 
+  // The inflow hydrograph as the engine reads it: five flows a row from
+  // column 21, or with "V" in column 42 time and flow pairs from column 11
+  // (from column 21 when the first row leaves columns 11-20 blank).
   void Hydrograph(std::string& line) {
     field_ = "the inflow hydrograph table";
-    if (line.size() > 11) item(8) = TCol(line, 12, 21);
+    item(8) = TCol(line, 12, 21);
+    const bool pairs = Col(line, 43, 43) == "V";
+    std::size_t low = 0;
     double peak = 0;
-    while (true) {
-      Must(line);
-      if (TrimBlanks(line) == "ENDTABLE") break;
-      for (std::size_t first = 22; first <= 62; first += 10) {
-        if (line.size() < first) break;
-        const std::string field = TCol(line, first, first + 9);
+    while (TableRow(line)) {
+      if (pairs && low == 0) low = TCol(line, 12, 21).empty() ? 22 : 12;
+      const std::size_t first = pairs ? low + 10 : 22, last = pairs ? low + 10 : 62;
+      for (std::size_t a = first; a <= last; a += 10) {
+        const std::string field = TCol(line, a, a + 9);
         if (!field.empty()) peak = std::max(peak, EchoedNumber(field));
       }
     }
@@ -279,30 +303,28 @@ class Scanner {
 
   void SkipTable(std::string& line) {
     field_ = "the structure table";
-    do Must(line);
-    while (TrimBlanks(line) != "ENDTABLE");
+    while (TableRow(line)) {
+    }
   }
 
   void CrestProfile(std::string& line) {
     field_ = "the crest profile table";
     double first = 0, last = 0, lowest = 0;
     item(6) = "N/A";
-    Must(line);
-    if (TrimBlanks(line) != "ENDTABLE") {
-      if (line.size() > 21) {
-        first = last = EchoedNumber(Col(line, 12, 21));
-        lowest = EchoedNumber(Col(line, 22, 31));
-        item(6) = Rounded(lowest, 2);
+    item(7).clear();
+    bool any = false;
+    while (TableRow(line)) {
+      if (line.size() <= 21) continue;
+      const double station = EchoedNumber(Col(line, 12, 21)), elevation = EchoedNumber(Col(line, 22, 31));
+      if (!any) {
+        first = station;
+        lowest = elevation;
+        any = true;
       }
-      while (true) {
-        Must(line);
-        if (TrimBlanks(line) == "ENDTABLE") break;
-        if (line.size() <= 21) continue;
-        last = EchoedNumber(Col(line, 12, 21));
-        lowest = std::min(lowest, EchoedNumber(Col(line, 22, 31)));
-      }
+      last = station;
+      lowest = std::min(lowest, elevation);
     }
-    if (item(6) != "N/A") {
+    if (any) {
       item(6) = Rounded(lowest, 2);
       if (item(6).find('.') == std::string::npos) item(6) += ".0";
     }
@@ -329,22 +351,16 @@ class Scanner {
     SpillwayNumber(line);
     field_ = "the auxiliary spillway surface profile table";
     double top = 0;
-    while (true) {
-      Must(line);
-      if (TrimBlanks(line) == "ENDTABLE") break;
+    while (TableRow(line))
       if (line.size() > 21) top = std::max(top, EchoedNumber(Col(line, 22, 31)));
-    }
     item(spillway_ + 2) = PlainDecimal(top);
   }
 
   void Rating(std::string& line) {
     SpillwayNumber(line);
     field_ = "the auxiliary spillway rating table";
-    while (true) {
-      Must(line);
-      if (TrimBlanks(line) == "ENDTABLE") break;
+    while (TableRow(line))
       if (line.size() > 21 && EchoedNumber(Col(line, 22, 31)) == 0) item(spillway_ + 2) = TCol(line, 12, 21);
-    }
   }
 
   // The first time the routing table shows internal-erosion outflow.
@@ -421,6 +437,10 @@ class Scanner {
 
   LineReader& in_;
   DamListingScan& r_;
+  // An echoed record that ended a table, read next.
+  std::optional<std::string> pending_;
+  // Within the echo of the input records (up to the echoed ENDRUN).
+  bool echo_ = true;
   bool riprap_ = false;
   bool bareSoil_ = false;
   int spillway_ = 0;

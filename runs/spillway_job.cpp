@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/text.h"
+#include "engines/common/record_word.h"
 #include "project/fields.h"
 #include "runs/text_lines.h"
 
@@ -112,7 +113,7 @@ PreparedJob PrepareSpillwayJob(const std::vector<std::string>& job, const std::s
   std::string listing, modified;
   std::optional<std::size_t> hyd;
   for (std::size_t i = 0; i < job.size(); ++i) {
-    const std::string word = KeywordOf(job[i]);
+    const std::string word = engine::JobRecordWord(job[i]);
     if (word == "QUELDA" && job[i].size() > 20) {
       const std::string field = TrimBlanks(PaddedColumns(job[i], 11, 20));
       const auto number = ParseDouble(field);
@@ -140,12 +141,12 @@ PreparedJob PrepareSpillwayJob(const std::vector<std::string>& job, const std::s
     for (const auto& l : routed.block)
       if (!l.empty()) refreshed.push_back(l);
     std::size_t i = *hyd + 1;
-    while (i < job.size() && KeywordOf(job[i]) != "ENDTABLE") ++i;
+    while (i < job.size() && engine::JobRecordWord(job[i]) != "ENDTABLE") ++i;
     for (++i; i < job.size(); ++i) refreshed.push_back(job[i]);
     work = std::move(refreshed);
   }
   for (auto& l : work) {
-    const std::string word = KeywordOf(l);
+    const std::string word = engine::JobRecordWord(l);
     if (word == "QUELDA" || word == "MODIFIED") continue;
     out.lines.push_back(std::move(l));
   }
@@ -175,7 +176,7 @@ std::vector<AlternativeJob> AlternativeJobs(const std::vector<std::string>& job)
   std::string widthUnit, crestUnit;
   std::optional<std::size_t> lastWidth, lastCrest;
   for (std::size_t i = 0; i < job.size(); ++i) {
-    const std::string word = KeywordOf(job[i]);
+    const std::string word = engine::JobRecordWord(job[i]);
     if (word != "BTMWIDTH" && word != "ASCREST") continue;
     const bool width = word == "BTMWIDTH";
     (width ? lastWidth : lastCrest) = i;

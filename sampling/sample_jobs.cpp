@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/text.h"
+#include "engines/common/record_word.h"
 #include "project/fields.h"
 #include "sampling/sample_file.h"
 
@@ -23,7 +24,7 @@ constexpr int kMaxFlows = 5000;
 constexpr int kMaxValues = 514;
 const std::string kCrLf = "\r\n";
 
-bool IsEndTable(std::string_view line) { return KeywordOf(line) == "ENDTABLE"; }
+bool IsEndTable(std::string_view line) { return engine::JobRecordWord(line) == "ENDTABLE"; }
 
 // True when the digits before the point (with the sign) fit `width`.
 bool Fits(const std::string& text, std::size_t width) {
@@ -43,7 +44,7 @@ std::string FieldOf(const std::string& text, std::size_t width, std::string* los
 std::size_t FindRecord(const std::vector<std::string>& lines, std::size_t from, std::size_t end,
                        std::initializer_list<const char*> words) {
   for (std::size_t i = from; i < end; ++i) {
-    const std::string key = KeywordOf(lines[i]);
+    const std::string key = engine::JobRecordWord(lines[i]);
     for (const char* w : words)
       if (key == w) return i;
   }
@@ -306,7 +307,7 @@ int WriteSampleInputFiles(SamplingJob& job, const std::string& jobBase, bool sam
       block.clear();
     }
     out += block;
-    while (i < lines.size() && lines[i] != "ENDTABLE") ++i;
+    while (i < lines.size() && !IsEndTable(lines[i])) ++i;
     if (i == lines.size()) {
       Report(report, kInvalidFormat);
       return -1;

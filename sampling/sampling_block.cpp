@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "engines/common/record_word.h"
 #include "project/fields.h"
 #include "project/jobtext.h"
 
@@ -22,7 +23,7 @@ void Report(const SamplingReporter& report, SamplingIcon icon, const char* title
   if (report) report({icon, title, text});
 }
 
-bool IsEndTable(std::string_view line) { return KeywordOf(line) == "ENDTABLE"; }
+bool IsEndTable(std::string_view line) { return engine::JobRecordWord(line) == "ENDTABLE"; }
 
 // A field read only when the line reaches its first column.
 bool Reaches(std::string_view line, std::size_t column) { return line.size() >= column; }
@@ -64,7 +65,7 @@ void ReadHydDistributions(SamplingJob& job, const std::string& text) {
   job.hydrograph[2] = DistributionRecord{};
   for (const std::string& line : SplitLines(text)) {
     if (TrimBlanks(line).empty()) break;
-    if (KeywordOf(line) != "HYD") continue;
+    if (engine::JobRecordWord(line) != "HYD") continue;
     if (Reaches(line, 51)) {
       job.hydrograph[1].baseValue = TrimmedColumns(line, 51, 60).value_or("");
       job.hydrograph[1].kind = 0;
@@ -160,7 +161,7 @@ int LoadLhsBlock(SamplingJob& job, const SamplingReporter& report) {
   while (i < lines.size()) {
     const std::string& line = lines[i++];
     if (line.empty()) break;  // an empty line between records ends the job
-    const std::string key = KeywordOf(line);
+    const std::string key = engine::JobRecordWord(line);
     if (key == "ASCOORD" || key == "ESCOORD") {
       if (job.materialCount < 102) ++job.materialCount;
     } else if (key == "ASMATERIAL" || key == "ESMATERIAL") {

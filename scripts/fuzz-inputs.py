@@ -4,15 +4,27 @@
 Not part of `make test`: run it by hand after a change to a reader, a writer
 or the run driver, for as long as you like:
 
-    scripts/fuzz-inputs.py --build build --seconds 600 [--jobs 2] [--seed 7] [--keep findings/]
+    scripts/fuzz-inputs.py --build build --minutes 10 [--jobs 2] [--seed 7] [--keep findings/]
 
 Each mutant is a fixture deck (tests/data/**/*.QLC and the example) with one
 to three edits: a number field replaced by an extreme or malformed value
 (1e308, -1.7e308, 3.4e39, inf, nan, "1.2.3", ...), a line shifted left or
-right, cut, doubled, dropped or swapped with the next, a character changed.
+right, cut, doubled, dropped or swapped with the next, a character changed;
+a record or a table given twice (alike, with a value changed, or shorter),
+OPTION, IEMODEL, HCMODEL or a face record moved before or after other
+records, a record word in lower case or spelt long, a number written again
+filling its field or with an exponent, a spillway job's own hydrograph
+without its link, a link naming another spillway.
 A mutant goes through, each in a folder of its own:
 
-  deck_resave     open + save twice: refused or stable, never drift
+  deck_resave     open + save twice: refused or stable, never drift; the
+                  first save is kept, with the notes of the open
+  QueldaSim       the dam engine on the mutant and on its save: a mutant the
+                  engine runs to its end whose save computes otherwise (the
+                  report after its echo of the deck, .HCT, .BRE, .BRI; for a
+                  deck with spillway jobs the spillway reports of a whole run
+                  of each) must have a note of the open naming a record the
+                  edits touched, or it is a silent difference (a finding)
   QueldaIntCheck  the deck checker: status 0
   quelda_run      the whole run (dam engine, summary, spillway jobs, sampler,
                   spillway engine, run index): status 0 or 1, a message for 1
@@ -28,8 +40,10 @@ starts (the engines, checkers and sampler that quelda_run runs), whatever the
 status: each run gets the sanitizers' log_path in a folder of its own, read
 afterwards, and its standard error is searched for a report too. Findings
 are printed with the seed that makes the mutant again; with --keep the mutant
-and the programs' output are kept. The last line gives how many mutants ran
-and how many findings each kind had.
+and the programs' output are kept. At the end: how many mutants ran, how many
+the dam engine ran to their end, how many of their saves compute the same,
+otherwise with a note, otherwise with none (each of these listed), and how
+many findings each kind had.
 """
 
 import argparse
@@ -42,6 +56,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -65,14 +80,151 @@ def number_fields(line):
     return starts
 
 
+def record_word(line):
+    """The record word of a line as the dam engine finds it (leading blanks
+    aside, in capitals, its first five characters); empty for a table row."""
+    word = line[:10].strip().upper()
+    return word[:5] if word else ""
+
+
+# The records of both engines, by the first five characters of their words:
+# the names a note of the open gives a record by.
+RECORDS = {"QUELD", "STRUC", "HYD", "ASSUR", "STROU", "ASRAT", "COMME", "INTER", "OUTPU", "UPSTR", "DAMCR",
+           "DWNST", "CREST", "OPTIO", "TEMPL", "PSPIN", "PSPDA", "PSPCO", "PSPHO", "TAILW", "IEMOD", "HCMOD",
+           "CONDU", "VOSK", "POOLD", "BTMWI", "GO,HY", "GRAPH", "TITLE", "ASCRE", "ASDAT", "ASINC", "ASFIL",
+           "ASCOO", "ASMAT", "ASEXI", "ASSPR", "ASINL", "ASEXS", "ASINS", "ORLEC"}
+
+
+def record_of(lines, k):
+    """The record a line belongs to: its own word, or the word of the record
+    whose table holds it."""
+    for i in range(min(k, len(lines) - 1), -1, -1):
+        if record_word(lines[i]):
+            return record_word(lines[i])
+    return ""
+
+
+def blocks(lines):
+    """(first, end) of each record with its table rows, in order."""
+    starts = [i for i, l in enumerate(lines) if record_word(l) and record_word(l) not in ("ENDTA", "ENDRU", "*")]
+    out = []
+    for i in starts:
+        j = i + 1
+        while j < len(lines) and not record_word(lines[j]):
+            j += 1
+        if j < len(lines) and record_word(lines[j]) == "ENDTA" and j > i + 1:
+            j += 1
+        out.append((i, j))
+    return out
+
+
+def dam_end(lines):
+    """The index of the dam part's ENDRUN (len(lines) when there is none)."""
+    return next((i for i, l in enumerate(lines) if record_word(l) == "ENDRU"), len(lines))
+
+
+def filled(field, rng):
+    """The number of a field written again filling its ten columns, or with
+    an exponent; None when the field holds no plain number."""
+    text = field.strip()
+    if not re.fullmatch(r"[-+]?(\d+\.?\d*|\.\d+)", text):
+        return None
+    value = float(text)
+    forms = ["%+010.1f" % value, ("%.9f" % value)[:10], "%.3E" % value, "%gE0" % value, "%.1e" % value,
+             "%+.2E" % value]
+    return rng.choice(forms)[:10]
+
+
 def mutate(lines, rng):
-    """One edit of the deck's lines; returns its description."""
+    """One edit of the deck's lines; returns its description and the record
+    words (first five characters) it touches."""
     if not lines:
         lines.append("")
     k = rng.randrange(len(lines))
     line = lines[k]
     kind = rng.choice(["number", "number", "number", "shift", "unshift", "cut", "double", "drop", "swap",
-                       "char", "lower", "blank"])
+                       "char", "lower", "blank", "twice", "twice", "move", "move", "long", "fill", "fill",
+                       "ownhyd", "link"])
+    if kind == "twice":
+        # A record or a table given twice: alike, changed or shorter.
+        found = blocks(lines)
+        if found:
+            first, end = rng.choice(found)
+            copy = lines[first:end]
+            how = rng.choice(["alike", "changed", "shorter"])
+            if how == "changed":
+                fields = [(i, s) for i, l in enumerate(copy) for s in number_fields(l)]
+                if fields:
+                    i, start = rng.choice(fields)
+                    value = float(copy[i][start:start + 10])
+                    copy[i] = copy[i][:start] + ("%g" % (value * rng.choice([0.5, 0.9, 1.1, 2]) + 1)).ljust(10)[:10] \
+                        + copy[i][start + 10:]
+            elif how == "shorter":
+                if len(copy) > 2 and rng.random() < 0.5:
+                    del copy[rng.randrange(1, len(copy) - 1)]
+                else:
+                    copy[0] = copy[0][:rng.choice([10, 20, 30, 40, 50])]
+            lines[end:end] = copy
+            return f"line {first + 1} ({record_word(lines[first])}) given twice, {how}", [record_word(lines[first])]
+        kind = "double"
+    if kind == "move":
+        # OPTION, IEMODEL, HCMODEL or a face record before or after others.
+        end = dam_end(lines)
+        movable = [(i, j) for i, j in blocks(lines[:end])
+                   if record_word(lines[i]) in ("OPTIO", "IEMOD", "HCMOD", "UPSTR", "DAMCR", "DWNST") and j == i + 1]
+        if movable:
+            i, _ = rng.choice(movable)
+            record = lines.pop(i)
+            targets = [a for a, _ in blocks(lines[:end - 1])] + [end - 1]
+            to = rng.choice(targets)
+            lines.insert(to, record)
+            return f"line {i + 1} ({record_word(record)}) moved to line {to + 1}", [record_word(record)]
+        kind = "swap"
+    if kind == "long":
+        words = [i for i, l in enumerate(lines) if record_word(l) and len(l[:10].strip()) >= 5 and l[:1] != " "]
+        if words:
+            k = rng.choice(words)
+            word = lines[k][:10].strip()
+            longer = (word[:5] + rng.choice(["S", "ES", "PROF", "XYZ", "ING"]) + word[5:])[:10]
+            if rng.random() < 0.5:
+                longer = longer.lower()
+            lines[k] = longer.ljust(10) + lines[k][10:]
+            return f"line {k + 1} word {word!r} spelt {longer!r}", [record_word(lines[k])]
+        kind = "lower"
+    if kind == "fill":
+        candidates = [(i, s) for i, l in enumerate(lines) for s in number_fields(l)]
+        if candidates:
+            k, start = rng.choice(candidates)
+            value = filled(lines[k][start:start + 10], rng)
+            if value is not None:
+                lines[k] = lines[k][:start] + value.ljust(10)[:10] + lines[k][start + 10:]
+                return f"line {k + 1} columns {start + 1}-{start + 10} = {value!r} (the same number)", \
+                    [record_of(lines, k)]
+        kind = "number"
+    if kind == "ownhyd":
+        # A job's own hydrograph, without its link to the dam run.
+        end = dam_end(lines)
+        hyd = next((i for i in range(end + 1, len(lines)) if lines[i][:10].replace(" ", "") == "HYD"), None)
+        if hyd is not None:
+            stop = next((i for i in range(hyd + 1, len(lines)) if lines[i][:10].strip()), len(lines))
+            flows = [rng.choice(["0", "120", "850.5", "2606", "1200", "40"]) for _ in range(rng.randint(3, 12))]
+            rows = [" " * 20 + "0.5".ljust(10) + "0.0"]
+            rows += [" " * 20 + "".join(f.ljust(10) for f in flows[a:a + 5]) for a in range(0, len(flows), 5)]
+            lines[hyd + 1:stop] = rows
+            lines[:] = [l for i, l in enumerate(lines) if i <= end or l[:10].replace(" ", "") != "QUELDA"]
+            return f"the job's hydrograph at line {hyd + 1} its own, without a link", ["HYD", "QUELD"]
+        kind = "number"
+    if kind == "link":
+        # A link naming another spillway.
+        end = dam_end(lines)
+        links = [i for i in range(end + 1, len(lines)) if lines[i][:10].replace(" ", "") == "QUELDA"]
+        if links:
+            k = rng.choice(links)
+            n = rng.choice("123")
+            lines[k] = lines[k][:10] + n.ljust(10) + lines[k][20:]
+            return f"line {k + 1} the link names spillway {n}", ["QUELD"]
+        kind = "number"
+    line = lines[k]
     if kind == "number":
         candidates = [(i, s) for i, l in enumerate(lines) for s in number_fields(l)]
         if candidates:
@@ -80,39 +232,42 @@ def mutate(lines, rng):
             line = lines[k]
             value = rng.choice(EXTREMES)
             lines[k] = line[:start] + value.ljust(10)[:10] + line[start + 10:]
-            return f"line {k + 1} columns {start + 1}-{start + 10} = {value!r}"
+            return f"line {k + 1} columns {start + 1}-{start + 10} = {value!r}", [record_of(lines, k)]
         kind = "shift"
     if kind == "shift":
         n = rng.randint(1, 12)
         lines[k] = " " * n + line
-        return f"line {k + 1} shifted right {n}"
+        return f"line {k + 1} shifted right {n}", [record_of(lines, k)]
     if kind == "unshift":
         n = rng.randint(1, 10)
         lines[k] = line[n:]
-        return f"line {k + 1} shifted left {n}"
+        return f"line {k + 1} shifted left {n}", [record_of(lines, k)]
     if kind == "cut":
         n = rng.randint(0, max(0, len(line)))
         lines[k] = line[:n]
-        return f"line {k + 1} cut to {n}"
+        return f"line {k + 1} cut to {n}", [record_of(lines, k)]
     if kind == "double":
         lines.insert(k, line)
-        return f"line {k + 1} doubled"
+        return f"line {k + 1} doubled", [record_of(lines, k)]
     if kind == "drop":
+        word = record_of(lines, k)
         del lines[k]
-        return f"line {k + 1} dropped"
+        return f"line {k + 1} dropped", [word]
     if kind == "swap" and k + 1 < len(lines):
         lines[k], lines[k + 1] = lines[k + 1], lines[k]
-        return f"lines {k + 1} and {k + 2} swapped"
+        return f"lines {k + 1} and {k + 2} swapped", [record_of(lines, k), record_of(lines, k + 1)]
     if kind == "lower":
-        lines[k] = line[:10].lower() + line[10:]
-        return f"line {k + 1} keyword in lower case"
+        words = [i for i, l in enumerate(lines) if record_word(l)]
+        k = rng.choice(words) if words else k
+        lines[k] = lines[k][:10].lower() + lines[k][10:]
+        return f"line {k + 1} keyword in lower case", [record_of(lines, k)]
     if kind == "blank":
         lines.insert(k, "")
-        return f"empty line before line {k + 1}"
+        return f"empty line before line {k + 1}", [record_of(lines, k)]
     pos = rng.randrange(max(1, len(line)))
     ch = rng.choice("0123456789.-+eE ABZ*,\t")
     lines[k] = line[:pos] + ch + line[pos + 1:]
-    return f"line {k + 1} column {pos + 1} = {ch!r}"
+    return f"line {k + 1} column {pos + 1} = {ch!r}", [record_of(lines, k)]
 
 
 # The sanitizers whose reports are findings, and the start of a report on
@@ -148,14 +303,14 @@ class Runner:
         self.build = build
         self.timeout = timeout
 
-    def run(self, args, cwd):
+    def run(self, args, cwd, extra_env=None):
         """(status or None on a hang, stdout, stderr, the first line of a
         sanitizer report or None)."""
         # An engine left running after a hang may still write its log.
         with tempfile.TemporaryDirectory(prefix="quelda-fuzz-sanitizer-", ignore_cleanup_errors=True) as tmp:
             logs = pathlib.Path(tmp)
             env = {"PATH": "/usr/bin:/bin", "QT_QPA_PLATFORM": "offscreen", "HOME": str(cwd),
-                   "XDG_CONFIG_HOME": str(cwd / ".config"), **sanitizer_env(logs)}
+                   "XDG_CONFIG_HOME": str(cwd / ".config"), **sanitizer_env(logs), **(extra_env or {})}
             try:
                 p = subprocess.run(args, cwd=cwd, env=env, capture_output=True, timeout=self.timeout)
             except subprocess.TimeoutExpired:
@@ -179,20 +334,123 @@ def judge(name, status, out, err, allowed, report=None):
     return None
 
 
-def try_mutant(runner, folder, deck_name, text):
-    """Runs every program on the mutant in `folder`; returns the findings."""
+# The engines' clock, the same for every run compared.
+CLOCK = {"QUELDA_SIM_CLOCK": "01/02/2026 03:04:05"}
+
+
+def dam_report(folder, deck_name):
+    """The dam engine's report after its echo of the deck (from the line
+    after the echoed ENDRUN), the deck's folder written <DIR>; None when the
+    engine did not run to its end."""
+    path = folder / (deck_name[:-3] + "OUT")
+    if not path.exists():
+        return None
+    lines = split_lines(path.read_bytes().decode("latin-1"))
+    if not any(l.strip() == "End of Run" for l in lines):
+        return None
+    end = next((i for i, l in enumerate(lines) if l[:1] == " " and l.strip().upper().startswith("ENDRU")), -1)
+    return [l.replace(str(folder), "<DIR>").rstrip() for l in lines[end + 1:]]
+
+
+def spillway_report(path):
+    """A spillway engine report after its list of input data (from the first
+    empty line after the list), its date and time lines left out."""
+    lines = split_lines(path.read_bytes().decode("latin-1"))
+    start = next((i for i in range(6, len(lines)) if not lines[i].strip()), len(lines))
+    return [l.rstrip() for l in lines[start:] if " Xeq " not in l and "Time " not in l]
+
+
+def side_file(path):
+    return path.read_bytes() if path.exists() else None
+
+
+def computes_otherwise(runner, folder, deck_name, saved, ran_jobs):
+    """What the saved deck computes otherwise than the mutant: the dam
+    engine's report after its echo, .HCT, .BRE, .BRI, and with `ran_jobs` the
+    spillway reports of the runs; `folder` holds the mutant's engine run
+    (engine/) and whole run, `saved` the saved deck and its jobs."""
+    bin_dir = runner.build / "bin"
+    again = folder / "engine-saved"
+    again.mkdir()
+    shutil.copy(saved / deck_name, again / deck_name)
+    runner.run([str(bin_dir / "QueldaSim"), str(again / deck_name)], again, CLOCK)
+    first = folder / "engine"
+    differs = []
+    a, b = dam_report(first, deck_name), dam_report(again, deck_name)
+    if b is None:
+        differs.append("the saved deck does not run to its end")
+    elif a != b:
+        at = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
+        differs.append(f"report line {at + 1}: {(a[at] if at < len(a) else '').strip()[:60]!r} became "
+                       f"{(b[at] if at < len(b) else '').strip()[:60]!r}")
+    for ext in ("HCT", "BRE", "BRI"):
+        if side_file(first / (deck_name[:-3] + ext)) != side_file(again / (deck_name[:-3] + ext)):
+            differs.append(ext)
+    if ran_jobs and not differs:
+        (saved / "SUMMARY.IDE").write_bytes(b"0\r\n0\r\n")
+        runner.run([str(runner.build / "tools" / "quelda_run"), "--relink", str(saved / deck_name)], saved, CLOCK)
+        stem = deck_name[:-4]
+        for report in sorted((folder / stem).glob("*.OUT")):
+            other = saved / stem / report.name
+            if not other.exists() or spillway_report(report) != spillway_report(other):
+                differs.append(report.name)
+    return differs
+
+
+def source_differs(runner, deck_name, text):
+    """Whether the fixture deck itself, unmutated, saves into a deck that
+    computes otherwise (its own differences, which its notes name)."""
+    with tempfile.TemporaryDirectory(prefix="quelda-fuzz-source-") as tmp:
+        folder = pathlib.Path(tmp)
+        for name in ("resave", "saved", "engine"):
+            (folder / name).mkdir()
+        (folder / "resave" / deck_name).write_bytes(text)
+        runner.run([str(runner.build / "tools" / "deck_resave"), "--save-as", str(folder / "saved" / deck_name),
+                    str(folder / "resave" / deck_name)], folder / "resave")
+        (folder / "engine" / deck_name).write_bytes(text)
+        runner.run([str(runner.build / "bin" / "QueldaSim"), str(folder / "engine" / deck_name)], folder / "engine",
+                   CLOCK)
+        if dam_report(folder / "engine", deck_name) is None or not (folder / "saved" / deck_name).exists():
+            return False
+        deck = folder / deck_name
+        deck.write_bytes(text)
+        (folder / "SUMMARY.IDE").write_bytes(b"0\r\n0\r\n")
+        status, _, _, _ = runner.run([str(runner.build / "tools" / "quelda_run"), "--relink", str(deck)], folder,
+                                     CLOCK)
+        jobs = status == 0 and (folder / deck_name[:-4]).is_dir()
+        return bool(computes_otherwise(runner, folder, deck_name, folder / "saved", jobs))
+
+
+def try_mutant(runner, folder, deck_name, text, touched=(), inherited=lambda: False):
+    """Runs every program on the mutant in `folder`; returns the findings and
+    the verdict on its save: None when the dam engine does not run the
+    mutant to its end, "same" when the saved deck computes what the mutant
+    computes, "noted" when it computes otherwise and a note of the open names
+    a record the edits touched (`touched`, first five characters) or, for a
+    mutant of a fixture whose own save computes otherwise (`inherited()`),
+    the open has notes; "silent" otherwise (then a finding too)."""
     bin_dir = runner.build / "bin"
     tools = runner.build / "tools"
     findings = []
     deck = folder / deck_name
-    # The reader and writer on a copy of their own.
+    # The reader and writer on a copy of their own; the first save is kept.
     resave = folder / "resave"
     resave.mkdir()
+    saved = folder / "saved"
+    saved.mkdir()
     (resave / deck_name).write_bytes(text)
-    status, out, err, report = runner.run([str(tools / "deck_resave"), str(resave / deck_name)], resave)
+    status, out, err, report = runner.run([str(tools / "deck_resave"), "--save-as", str(saved / deck_name),
+                                           str(resave / deck_name)], resave)
     f = judge("deck_resave", status, out, err, {0}, report)
     if f:
         findings.append(f)
+    notes = [l[5:] for l in out.splitlines() if l.startswith("note ")]
+    # The dam engine on the mutant as it stands.
+    engine = folder / "engine"
+    engine.mkdir()
+    (engine / deck_name).write_bytes(text)
+    runner.run([str(bin_dir / "QueldaSim"), str(engine / deck_name)], engine, CLOCK)
+    ran = dam_report(engine, deck_name) is not None
     # The checker, then the whole run.
     deck.write_bytes(text)
     status, out, err, report = runner.run([str(bin_dir / "QueldaIntCheck"), str(deck)], folder)
@@ -200,12 +458,13 @@ def try_mutant(runner, folder, deck_name, text):
     if f:
         findings.append(f)
     (folder / "SUMMARY.IDE").write_bytes(b"0\r\n0\r\n")
-    status, out, err, report = runner.run([str(tools / "quelda_run"), "--relink", str(deck)], folder)
+    status, out, err, report = runner.run([str(tools / "quelda_run"), "--relink", str(deck)], folder, CLOCK)
     f = judge("quelda_run", status, out, err, {0, 1}, report)
     if f:
         findings.append(f)
     elif status == 1 and "quelda_run:" not in err:
         findings.append("quelda_run: status 1 without a message")
+    run_ok = status == 0
     stem = deck.with_suffix("")
     for n in (1, 2, 3):
         job = pathlib.Path(f"{stem}.AS{n}")
@@ -221,7 +480,17 @@ def try_mutant(runner, folder, deck_name, text):
             f = judge(f"render_graph --graph {graph}", status, out, err, {0, 3}, report)
             if f:
                 findings.append(f)
-    return findings
+    verdict = None
+    if ran and (saved / deck_name).exists():
+        jobs = run_ok and (folder / deck_name[:-4]).is_dir()
+        differs = computes_otherwise(runner, folder, deck_name, saved, jobs)
+        named = any(w and w in note.upper() for note in notes for w in touched)
+        named = named or (bool(differs) and bool(notes) and inherited())
+        verdict = "same" if not differs else "noted" if named else "silent"
+        if verdict == "silent":
+            findings.append("silent: the saved deck computes otherwise with no note naming the record: "
+                            + "; ".join(differs))
+    return findings, verdict
 
 
 def note_findings(kinds, seed, source, edits, findings):
@@ -251,11 +520,15 @@ def parse_arguments(description, build_help, timeout, keep_help):
     parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=str(ROOT / "build"), help=build_help)
     parser.add_argument("--seconds", type=float, default=300, help="how long to run")
+    parser.add_argument("--minutes", type=float, help="how long to run, in minutes (instead of --seconds)")
     parser.add_argument("--seed", type=int, default=int(time.time()), help="the first mutant's seed")
     parser.add_argument("--timeout", type=float, default=timeout, help="seconds before a program counts as hung")
     parser.add_argument("--jobs", type=int, default=2, help="mutants run at a time")
     parser.add_argument("--keep", help=keep_help)
-    return parser.parse_args()
+    args = parser.parse_args()
+    if args.minutes is not None:
+        args.seconds = args.minutes * 60
+    return args
 
 
 def main():
@@ -263,13 +536,27 @@ def main():
                            "folder to keep each finding's mutant and outputs in")
 
     build = pathlib.Path(args.build).resolve()
-    for program in ("bin/QueldaIntCheck", "bin/IntCheck", "tools/quelda_run", "tools/render_graph",
-                    "tools/deck_resave"):
+    for program in ("bin/QueldaSim", "bin/QueldaIntCheck", "bin/IntCheck", "tools/quelda_run",
+                    "tools/render_graph", "tools/deck_resave"):
         if not (build / program).exists():
             sys.exit(f"fuzz-inputs: {build / program} is missing: build first (make build)")
     sources = sorted((ROOT / "tests" / "data").rglob("*.QLC")) + [ROOT / "examples" / "Example" / "EXAMPLE.QLC"]
     decks = [(p, p.read_bytes().decode("latin-1")) for p in sources]
     runner = Runner(build, args.timeout)
+    # Whether each fixture's own save computes otherwise, found once.
+    sources = {}
+    sources_lock = threading.Lock()
+
+    def inherited_from(source, text):
+        def ask():
+            with sources_lock:
+                if source in sources:
+                    return sources[source]
+            found = source_differs(runner, "FUZZ.QLC", text)
+            with sources_lock:
+                sources[source] = found
+            return found
+        return ask
 
     started = time.monotonic()
     ran = 0
@@ -280,27 +567,42 @@ def main():
         rng = random.Random(seed)
         source, data = rng.choice(decks)
         lines = split_lines(data)
-        edits = [mutate(lines, rng) for _ in range(rng.randint(1, 3))]
+        made = [mutate(lines, rng) for _ in range(rng.randint(1, 3))]
+        edits = [e for e, _ in made]
+        touched = {w for _, words in made for w in words if w in RECORDS}
         text = "\r\n".join(lines).encode("latin-1")
         with tempfile.TemporaryDirectory(prefix="quelda-fuzz-") as tmp:
             folder = pathlib.Path(tmp) / "Project"
             folder.mkdir()
             # Decks named as a run needs them: letters only, ".QLC".
-            findings = try_mutant(runner, folder, "FUZZ.QLC", text)
+            findings, verdict = try_mutant(runner, folder, "FUZZ.QLC", text, touched,
+                                           inherited_from(source, data.encode("latin-1")))
             if findings and args.keep:
                 keep = pathlib.Path(args.keep) / f"seed-{seed}"
                 shutil.copytree(folder, keep, dirs_exist_ok=True)
                 (keep / "EDITS.txt").write_text(f"{source}\n" + "\n".join(edits) + "\n" + "\n".join(findings) + "\n")
-        return seed, source, edits, findings
+        return seed, source, edits, findings, verdict
 
-    def take(seed, source, edits, findings):
+    verdicts = {}
+    silent = []
+
+    def take(seed, source, edits, findings, verdict):
         nonlocal ran
         ran += 1
+        verdicts[verdict] = verdicts.get(verdict, 0) + 1
+        if verdict == "silent":
+            silent.append(f"seed {seed} ({source.relative_to(ROOT)}; {'; '.join(edits)})")
         note_findings(kinds, seed, source, edits, findings)
 
     run_mutants(args, started, one, take)
     summary = ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) or "none"
-    print(f"fuzz-inputs: {ran} mutants in {time.monotonic() - started:.0f} s; findings: {summary}")
+    engine_ran = ran - verdicts.get(None, 0)
+    print(f"fuzz-inputs: {ran} mutants in {time.monotonic() - started:.0f} s; the dam engine ran {engine_ran} to "
+          f"their end; their saves: {verdicts.get('same', 0)} compute the same, {verdicts.get('noted', 0)} "
+          f"otherwise and noted, {len(silent)} otherwise with no note (silent)")
+    for line in silent:
+        print(f"  silent: {line}")
+    print(f"fuzz-inputs: findings: {summary}")
     return 1 if kinds else 0
 
 

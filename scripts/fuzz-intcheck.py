@@ -665,7 +665,7 @@ def main():
         edits = []
         for _ in range(rng.randint(1, 3)):
             edit = aimed_edit(lines, rng) if rng.random() < 0.6 else None
-            edits.append(edit or fuzz_inputs.mutate(lines, rng))
+            edits.append(edit or fuzz_inputs.mutate(lines, rng)[0])
         text = "\r\n".join(lines).encode("latin-1")
         with tempfile.TemporaryDirectory(prefix="quelda-fuzz-intcheck-") as tmp:
             folder = pathlib.Path(tmp)

@@ -22,6 +22,7 @@
 // path a save refuses is a usage error.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -29,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
+#include "engines/common/record_word.h"
 #include "project/deck.h"
 #include "project/fields.h"
 #include "project/project.h"
@@ -55,21 +58,27 @@ std::vector<std::string> SavedLines(const fs::path& deck) {
 }
 
 // Whether a line of the file is one of the records the deck reader takes
-// into the project. The reader takes any text and makes a default deck of
-// what it does not know ("hello world" would be saved as a whole deck);
-// comments and table ends alone make no deck either.
+// into the project, found as the dam engine finds it (leading blanks aside,
+// in any case, by its first five characters), or one of the program's own
+// older words. The reader takes any text and makes a default deck of what
+// it does not know ("hello world" would be saved as a whole deck);
+// comments, the report sections and table and run ends alone make no deck
+// either.
 bool HoldsDeckRecord(const fs::path& deck) {
-  static const char* const kWords[] = {
-      "QUELDA",    "VOSK",     "OPTION",   "HCMODEL",   "IEMODEL",   "UPSTREAM",  "DAMCREST",  "DWNSTREAM",
-      "CONDUIT",   "CRESTPRFL", "STRUCTURE", "STROUTE", "STROUTING", "HYD",       "HYDROGRAPH", "PSpINLET",
-      "PSpDATA",   "PSpHOOD",  "PSpCOEFFS", "TAILWATER", "ASSURFACE", "ASRATING"};
+  static const char* const kNoDeck[] = {"*", "COMMENT", "ENDTABLE", "ENDRUN", "OUTPUT", "INTERNAL", "TEMPLATE"};
+  static const char* const kOwn[] = {"VOSK", "STROUTING", "HYDROGRAPH"};
   std::ifstream in(deck, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   for (const std::string& line : SplitLines(text.str())) {
-    const std::string key = KeywordOf(line);
-    for (const char* word : kWords)
-      if (key == word) return true;
+    const std::string word = quelda::engine::DamRecordWord(line);
+    if (word.empty()) {
+      const std::string own = ToUpperAscii(KeywordOf(line));
+      for (const char* w : kOwn)
+        if (own == w) return true;
+      continue;
+    }
+    if (std::find(std::begin(kNoDeck), std::end(kNoDeck), word) == std::end(kNoDeck)) return true;
   }
   return false;
 }

@@ -5,15 +5,12 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "engines/common/dam_number.h"
 #include "engines/common/record.h"
+#include "engines/common/record_word.h"
 #include "engines/dam/report.h"
 
 namespace quelda::dam {
-
-const std::array<const char*, 26> ctrlwords = {
-    "QUELD", "STRUC", "HYD  ", "ASSUR", "STROU", "ASRAT", "*    ", "COMME", "INTER",
-    "OUTPU", "UPSTR", "DAMCR", "DWNST", "CREST", "OPTIO", "TEMPL", "ENDTA", "PSPIN",
-    "PSPDA", "PSPCO", "PSPHO", "TAILW", "IEMOD", "HCMOD", "CONDU", "ENDRU"};
 
 namespace {
 
@@ -35,7 +32,7 @@ char col(std::string_view rec, int c) {
     return (c >= 1 && c <= static_cast<int>(rec.size())) ? rec[static_cast<std::size_t>(c - 1)] : ' ';
 }
 bool blankCols(std::string_view rec, int a, int b) { return AllBlank(cols(rec, a, b), b - a + 1); }
-bool isEndrun(std::string_view rec) { return cols(rec, 1, 5) == ctrlwords[kEndrun - 1]; }
+bool isEndrun(std::string_view rec) { return cols(rec, 1, 5) == engine::kDamRecordWords[kEndrun - 1].key; }
 bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
 int trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
@@ -63,41 +60,11 @@ char runTypeOf(std::string_view rec) {
 
 int Control(std::string& rec) {
     if (rec.size() < 80) rec.resize(80, ' ');
-    std::string f = rec.substr(0, 10);
-    std::size_t first = f.find_first_not_of(' ');
-    if (first != std::string::npos && first > 0) f = f.substr(first) + std::string(first, ' ');
-    rec.replace(0, 10, f);
-    UpperCase(rec, 1, 10);
-    std::string key = rec.substr(0, 5);
-    for (std::size_t i = 0; i < ctrlwords.size(); ++i)
-        if (key == ctrlwords[i]) return static_cast<int>(i) + 1;
-    return 0;
+    rec.replace(0, 10, engine::DamWordColumns(rec));
+    return engine::DamRecordIndex(rec);
 }
 
-double Xget(std::string_view rec, int first, int last) {
-    double value = 0, sign = 1, scale = 1;
-    bool after = false;
-    for (int c = first; c <= last; ++c) {
-        char ch = col(rec, c);
-        if (ch >= '0' && ch <= '9') {
-            double d = ch - '0';
-            if (!after) {
-                value = value * 10.0 + d;
-            } else {
-                value = value + d / scale;
-                scale = scale * 10.0;
-            }
-        } else if (ch == '.') {
-            scale = 10.0;
-            after = true;
-        } else if (ch == '+') {
-            sign = 1;
-        } else if (ch == '-') {
-            sign = -1;
-        }
-    }
-    return value * sign;
-}
+double Xget(std::string_view rec, int first, int last) { return engine::DamNumber(cols(rec, first, last)); }
 
 void UpperCase(std::string& rec, int first, int last) {
     for (int c = first; c <= last; ++c) {

@@ -11,9 +11,6 @@
 
 namespace quelda::dam {
 
-// The 26 control-word keys; the index (1-based) is what Control returns.
-extern const std::array<const char*, 26> ctrlwords;
-
 // Result codes beyond the reader's own 1..19 and -1: the deck ends before an
 // ENDRUN record; an auxiliary spillway number outside the spillways counted.
 constexpr int kCodeNoEndrun = 20;
@@ -26,7 +23,7 @@ constexpr int kCodeUnitWeight = 22;
 constexpr int kCodeHydrograph = 23;
 
 // Left-justifies and upper-cases columns 1-10 of `rec` in place and returns
-// the index of the matching key, 0 when none.
+// the index of its record word (engine::kDamRecordWords), 0 when none.
 int Control(std::string& rec);
 // Fixed-field number: digits, point and signs only, no exponent.
 double Xget(std::string_view rec, int first, int last);

@@ -8,34 +8,14 @@
 #include "engine.h"
 #include "engines/common/number_field.h"
 #include "engines/common/record.h"
+#include "engines/common/record_word.h"
 #include "format.h"
 
 namespace spill {
 
-namespace {
-
-// Keys of the control words, in index order; index 25 (five blanks) marks a
-// data record of a table.
-const std::array<const char*, 26> kIdict = {
-    "VOSK ", "HYD  ", "POOLD", "BTMWI", "GO,HY", "*    ", "ENDTA", "ENDJO", "ENDRU",
-    "GRAPH", "TITLE", "ASCRE", "ASDAT", "ASRAT", "ASINC", "ASFIL", "ASCOO", "ASMAT",
-    "ASEXI", "ASSUR", "ASSPR", "ASINL", "ASEXS", "ASINS", "     ", "ORLEC"};
-
-}  // namespace
-
 void Cntrl(int& index, std::string& word) {
-    std::string sq;
-    for (char c : word)
-        if (c != ' ') sq += c;
-    sq.resize(word.size() < 10 ? 10 : word.size(), ' ');
-    word = sq;
-    const std::string_view first5 = std::string_view(word).substr(0, 5);
-    index = 0;
-    for (std::size_t i = 0; i < kIdict.size(); ++i)
-        if (first5 == kIdict[i]) {
-            index = static_cast<int>(i) + 1;
-            return;
-        }
+    word = quelda::engine::SpillwayWordColumns(word);
+    index = quelda::engine::SpillwayRecordIndex(word);
 }
 
 void RecCount(SpillState& st, int& count, int& stop) {

@@ -9,8 +9,9 @@
 
 namespace spill {
 
-// Control-word index of columns 1-10 (word is squeezed in place: blanks
-// removed, non-blanks moved left). 0 when the word is not known.
+// Control-word index of columns 1-10 (quelda::engine::SpillwayRecordIndex;
+// word becomes those columns squeezed: blanks removed, non-blanks moved
+// left). 0 when the word is not known.
 void Cntrl(int& index, std::string& word);
 
 // Counts the data records of a table in the scratch copy, from its current

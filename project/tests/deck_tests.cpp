@@ -626,17 +626,21 @@ TEST(DeckReader, SplittingIntoDamPartAndJobs) {
   EXPECT_EQ(p.damJobText, "A\r\nendrun\r\n");
   EXPECT_EQ(p.spillwayJobTexts[0], "VOSK      10/06/20221 first\r\nENDRUN\r\n");
 
-  // CR-only line ends; "  ENDRUN  " ends a part, "endrun x" and "ENDRUN x" do not.
-  SplitDeckText(p, std::string("A\rendrun x\rENDRUN x\r  ENDRUN  \r") +
+  // CR-only line ends; "  ENDRUN  " ends a part, "END RUN x" and "ENDR x" do
+  // not: the dam engine knows a record by the first five characters of its
+  // word.
+  SplitDeckText(p, std::string("A\rEND RUN x\rENDR x\r  ENDRUN  \r") +
                        "VOSK      10/06/20223 third\rmore\rENDRUN\r" +  // digit 3 first
                        "short\rVOSK      10/06/20221 first\rENDRUN\r" +      // short line dropped
                        "VOSK      10/06/20223 again\rENDRUN\r" +           // appended to element 2
                        "after the fourth\r");
-  EXPECT_EQ(p.damJobText, "A\r\nendrun x\r\nENDRUN x\r\n  ENDRUN  \r\n");
+  EXPECT_EQ(p.damJobText, "A\r\nEND RUN x\r\nENDR x\r\n  ENDRUN  \r\n");
   EXPECT_EQ(p.spillwayJobTexts[0], "VOSK      10/06/20221 first\r\nENDRUN\r\n");
   EXPECT_EQ(p.spillwayJobTexts[1], "");
   EXPECT_EQ(p.spillwayJobTexts[2],
             "VOSK      10/06/20223 third\r\nmore\r\nENDRUN\r\nVOSK      10/06/20223 again\r\nENDRUN\r\n");
+  SplitDeckText(p, "A\nendrun x\nVOSK      10/06/20221 first\nENDRUN\n");
+  EXPECT_EQ(p.damJobText, "A\r\nendrun x\r\n");
 
   // Digits 0 and 4-9 leave the number unknown: the block is dropped.
   SplitDeckText(p, "ENDRUN\nVOSK      10/06/20220 x\nVOSK      10/06/20227 y\nENDRUN\n");

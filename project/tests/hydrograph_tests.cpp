@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "project/fields.h"
 #include "project/hydrograph.h"
@@ -182,8 +185,51 @@ TEST(DeckHydBlock, ParseVariableForm) {
   ASSERT_EQ(count, 2);
   EXPECT_EQ(q[1], 1500.0);
   EXPECT_EQ(t[2], 2.5);
-  std::string bad = "HYD       T         0.1                 0V\r\n" + std::string(10, ' ') + "abc       1\r\n";
-  EXPECT_THROW(ParseHydTable(count, t, q, bad), std::runtime_error);
+  // Fields as the dam engine reads them: its digits, points and signs.
+  std::string text = "HYD       T         0.1                 0V\r\n" + std::string(10, ' ') + "abc       1 0\r\n";
+  ParseHydTable(count, t, q, text);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(t[1], 0.0);
+  EXPECT_EQ(q[1], 10.0);
+}
+
+// The block's form and columns as the dam engine takes them: time and flow
+// pairs only with "V" in column 42, from column 21 when the first row
+// leaves columns 11-20 blank; the rows up to the next record, whatever its
+// word.
+TEST(DeckHydBlock, ParseTakesTheFormAndColumnsTheEngineReads) {
+  const std::string ten(10, ' ');
+  struct Case {
+    const char* what;
+    std::string block;
+    std::vector<std::pair<double, double>> points;
+  };
+  const Case cases[] = {
+      {"pairs from column 21",
+       "HYD       T         0.1                 0V\r\n" + ten + ten + "0         5\r\n" + ten + ten +
+           "1.5       30\r\nendtable\r\n",
+       {{0, 5}, {1.5, 30}}},
+      {"pairs from column 11",
+       "HYD       T         0.1                 0V\r\n" + ten + "0         5\r\n" + ten + "1.5       30\r\n" +
+           "  ENDTABLE\r\n",
+       {{0, 5}, {1.5, 30}}},
+      {"a blank column 42 is the constant step",
+       "HYD       T         0.5       1\r\n" + ten + ten + "4         6\r\nENDTABLE\r\n", {{1, 4}, {1.5, 6}}},
+      {"the rows end at another record", "HYD       T         0.5       1         0C\r\n" + ten + ten +
+           "4\r\nSTROUTE   1040\r\n" + ten + ten + "9\r\n", {{1, 4}}},
+      {"an empty row is a row of blank fields", "HYD       T         0.5       1         0C\r\n" + ten + ten +
+           "4\r\n\r\n" + ten + ten + "9\r\nENDTABLE\r\n", {{1, 4}, {1.5, 0}, {2, 0}, {2.5, 0}, {3, 0}, {3.5, 0}, {4, 0}, {4.5, 0}, {5, 0}, {5.5, 0}, {6, 9}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string block = c.block;
+    int count = 0;
+    HydArray t, q;
+    ParseHydTable(count, t, q, block);
+    std::vector<std::pair<double, double>> points;
+    for (int k = 1; k <= count; ++k) points.emplace_back(t[k], q[k]);
+    EXPECT_EQ(points, c.points);
+  }
 }
 
 // ------------------------------------------------------------ resampling

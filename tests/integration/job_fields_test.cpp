@@ -23,6 +23,7 @@
 
 #include "common/process.h"
 #include "common/text.h"
+#include "engines/common/record_word.h"
 #include "project/deck.h"
 #include "project/fields.h"
 #include "project/job_engine_view.h"
@@ -429,23 +430,14 @@ TEST(JobFields, TheInventoryHoldsEveryFieldTheSpillwayEngineReads) {
     EXPECT_TRUE(engine.count(r)) << "the inventory lists " << r.first << " reading " << r.second
                                  << ", which the spillway engine's reader no longer does";
 
-  // Every control word the engine knows is in the inventory (or a word of
-  // the job's structure).
-  std::ifstream records(kSource / "engines" / "spillway" / "records.cpp");
-  std::stringstream text;
-  text << records.rdbuf();
-  const std::string source = text.str();
-  const std::size_t from = source.find("kIdict = {"), to = source.find("};", from);
-  ASSERT_NE(from, std::string::npos);
+  // Every control word the engine knows (its table of record words) is in
+  // the inventory (or a word of the job's structure).
   std::set<std::string> words;
   for (const Field& f : Inventory()) words.insert(f.word);
   for (const char* structure : {"ENDTABLE", "ENDJOB", "ENDRUN", "GRAPHICS"}) words.insert(structure);
   for (const char* ignored : {"ASINC", "ASFIL", "ASEXI", "ASINL", "ASEXS", "ASINS"}) words.insert(ignored);
-  const std::regex key(R"re("([^"]{5})")re");
-  const std::string dict = source.substr(from, to - from);
   int keys = 0;
-  for (std::sregex_iterator it(dict.begin(), dict.end(), key), end; it != end; ++it) {
-    const std::string k = (*it)[1];
+  for (const auto& [k, word] : engine::kSpillwayRecordWords) {
     if (TrimBlanks(k).empty()) continue;  // a table's data record
     ++keys;
     EXPECT_FALSE(JobEngineWord(k).empty()) << "the control word \"" << k << "\" is not known to the job view";

@@ -123,6 +123,8 @@ TEST(ExtremeNumbers, ThroughTheRunDriverARunEndsWithItsReasonAndNothingWrittenIs
        // The engine reads no exponent: its crest runs from station -1308 to
        // 1308, and the summary gives the span it ran with.
        RunEnd::Done, {}, "2616"},
+      // Flows as the dam engine reads them, without exponent: -1.7308 and
+      // 1.7308, a flood too small to reach the auxiliary spillway.
       {"neighbouring variable-step flows -1.7e308 and 1.7e308",
        [](Lines& l) {
          auto head = Find(l, "HYD");
@@ -132,10 +134,10 @@ TEST(ExtremeNumbers, ThroughTheRunDriverARunEndsWithItsReasonAndNothingWrittenIs
          l.erase(head, end);
          l.insert(Find(l, "ENDTABLE"), block.begin(), block.end());
        },
-       RunEnd::Failed,
-       {"Computation Error: the discharge of row 6 of the derived hydrograph, Inf, cannot be written in a "
-        "10-column field"},
-       nullptr},
+       RunEnd::Done,
+       {"Unable to build the summary file for EXAMPLE1_0.\n***** Error - Hydrograph does not contain values "
+        "greater than zero.  Cannot continue"},
+       "900"},
       {"a refinement of a hydrograph with a flow of 1e308",
        [](Lines& l) {
          std::string& hyd = *Find(l, "HYD");
@@ -144,10 +146,8 @@ TEST(ExtremeNumbers, ThroughTheRunDriverARunEndsWithItsReasonAndNothingWrittenIs
          SetField(hyd, 61, "0.1");
          SetField(*(Find(l, "HYD") + 3), 21, "1e308");
        },
-       RunEnd::Failed,
-       {"Computation Error: the discharge of point 11 of the derived hydrograph, 1E+308, cannot be written in a "
-        "10-column field"},
-       nullptr},
+       // A flow of 1308 to the engine, refined as it reads it.
+       RunEnd::Done, {}, "900"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -11,6 +11,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -184,6 +186,56 @@ TEST(DeckResave, PrintsTheNotesOfTheOpenAfterItsWord) {
   const ToolRun plain =
       DeckResave({QString::fromStdString((folder / "EXAMPLE.QLC").string())}, folder, dir.path / "tmp");
   EXPECT_EQ(plain.out, "stable\n");
+}
+
+// Every deck the program opens is saved: record words are found as the dam
+// engine finds them, in any case and by their first five characters, also
+// when no word of the deck is spelt as a save writes it (the example's dam
+// part alone, without the job whose words would stand as written).
+TEST(DeckResave, SavesADeckWhoseRecordWordsTheEngineFindsOtherwiseSpelt) {
+  struct Case {
+    const char* what;
+    std::string (*word)(const std::string&);
+  };
+  const Case cases[] = {
+      {"in lower case",
+       [](const std::string& w) {
+         std::string s = w;
+         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+         return s;
+       }},
+      {"indented and in lower case",
+       [](const std::string& w) {
+         std::string s = "  " + w;
+         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+         return s.size() > 10 ? s.substr(2) : s;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir("quelda-deckresave-");
+    const fs::path folder = ExampleCopy(dir.path);
+    std::string text;
+    for (const std::string& line : readLines(folder / "EXAMPLE.QLC")) {
+      const std::string cols = line.substr(0, std::min<std::size_t>(10, line.size()));
+      const auto a = cols.find_first_not_of(' ');
+      std::string word = a == std::string::npos ? std::string() : cols.substr(a, cols.find_last_not_of(' ') - a + 1);
+      if (!word.empty()) {
+        std::string rewritten = c.word(word);
+        rewritten.resize(10, ' ');
+        text += rewritten + (line.size() > 10 ? line.substr(10) : "") + "\r\n";
+      } else {
+        text += line + "\r\n";
+      }
+      if (word == "ENDRUN") break;
+    }
+    writeFile(folder / "LOWER.QLC", text);
+    const ToolRun r = DeckResave({QString::fromStdString((folder / "LOWER.QLC").string())}, folder, dir.path / "tmp");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const QStringList lines = QString::fromStdString(r.out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines[0].toStdString(), "stable");
+  }
 }
 
 // A deck whose save its own job file would overwrite or remove (a name
