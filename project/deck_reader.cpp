@@ -12,6 +12,7 @@
 
 #include "common/text.h"
 #include "project/deck.h"
+#include "project/engine_reading.h"
 #include "project/fields.h"
 #include "project/jobtext.h"
 #include "project/project.h"
@@ -962,6 +963,9 @@ DeckNotes ReadInputFile(Project& project, const std::string& path) {
   try {
     SplitDeckText(work, text);
     ParseInputRecords(work, &notes);
+    // What the engines read in the deck against what they would read in its
+    // save: every value a save would change, not only the fields above.
+    NoteEngineReadingDifferences(work, path, &notes);
   } catch (const DeckReadError&) {
     throw;
   } catch (const std::exception& e) {
