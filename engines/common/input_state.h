@@ -27,6 +27,13 @@ struct InputField {
     std::vector<long> lo, extent;
     std::vector<double> numbers;     // a number, a flag (0/1), a character code
     std::vector<std::string> texts;  // a text
+
+    // One more entry of a table.
+    template <class T>
+    void add(const T& v) {
+        if constexpr (std::is_same_v<T, std::string>) texts.push_back(v);
+        else numbers.push_back(static_cast<double>(v));
+    }
 };
 
 // One value that two readings give otherwise.

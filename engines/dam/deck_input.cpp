@@ -25,17 +25,11 @@ using engine::InputField;
 using engine::InputWalk;
 
 template <class T>
-void Put(InputField& f, const T& v) {
-    if constexpr (std::is_same_v<T, std::string>) f.texts.push_back(v);
-    else f.numbers.push_back(static_cast<double>(v));
-}
-
-template <class T>
 void Table(InputWalk& w, const Table1<T>& t, const char* name, const char* record) {
     InputField& f = w.table(&t, sizeof t, name, record);
     f.lo = {t.lo()};
     f.extent = {t.size()};
-    for (const T& v : t.raw()) Put(f, v);
+    for (const T& v : t.raw()) f.add(v);
 }
 
 template <class T>
@@ -48,7 +42,7 @@ void Table(InputWalk& w, const Table2<T>& t, const char* name, const char* recor
     f.extent = {t.size1(), t.size2()};
     for (int j = 0; j < t.size2() && t.size1() > 0; ++j) {
         const T* col = t.column(static_cast<int>(lo2) + j);
-        for (int i = 0; i < t.size1(); ++i) Put(f, col[i]);
+        for (int i = 0; i < t.size1(); ++i) f.add(col[i]);
     }
 }
 

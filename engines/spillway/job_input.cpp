@@ -33,19 +33,13 @@ using quelda::engine::InputField;
 using quelda::engine::InputWalk;
 
 template <class T>
-void Put(InputField& f, const T& v) {
-    if constexpr (std::is_same_v<T, std::string>) f.texts.push_back(v);
-    else f.numbers.push_back(static_cast<double>(v));
-}
-
-template <class T>
 void Table(InputWalk& w, const Vec1<T>& t, const char* name, const char* record) {
     InputField& f = w.table(&t, sizeof t, name, record);
     f.single = std::is_same_v<T, float>;
     f.lo = {t.lo()};
     f.extent = {t.allocated() ? t.size() : 0};
     if (!t.allocated()) return;
-    for (long i = t.lo(); i <= t.hi(); ++i) Put(f, t(i));
+    for (long i = t.lo(); i <= t.hi(); ++i) f.add(t(i));
 }
 
 template <class T>
@@ -55,7 +49,7 @@ void Table(InputWalk& w, const Vec2<T>& t, const char* name, const char* record)
     f.lo = {1, 1};
     f.extent = {t.n1(), t.n2()};
     for (long j = 1; j <= t.n2(); ++j)
-        for (long i = 1; i <= t.n1(); ++i) Put(f, t(i, j));
+        for (long i = 1; i <= t.n1(); ++i) f.add(t(i, j));
 }
 
 template <class T>
@@ -69,7 +63,7 @@ void Table(InputWalk& w, const Rows<T>& t, const char* name, const char* record)
     f.extent = {n};
     for (long i = 1; i <= t.rows(); ++i) f.numbers.push_back(static_cast<double>(t.length(i)));
     for (long i = 1; i <= t.rows(); ++i)
-        for (long j = 1; j <= t.length(i); ++j) Put(f, t(j, i));
+        for (long j = 1; j <= t.length(i); ++j) f.add(t(j, i));
 }
 
 void Variables(InputWalk& w, const A_Variable_Mod& v) {
