@@ -7,12 +7,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string_view>
 
 #include "common/text.h"
 #include "engines/common/record_word.h"
 #include "project/deck.h"
+#include "project/engine_reading.h"
 #include "project/fields.h"
 #include "project/jobtext.h"
 #include "project/project.h"
@@ -272,14 +274,51 @@ class RecordParser {
     }
   }
 
+  // The words the dam engine takes for one record.
+  static std::string SameRecord(const std::string& key) {
+    if (key == "IEMODEL") return "HCMODEL";
+    if (key == "STROUTING") return "STROUTE";
+    if (key == "HYDROGRAPH") return "HYD";
+    return key;
+  }
+  // The records whose every field the dam engine reads again when the
+  // record is given again (OUTPUT adds its sections to those before; a
+  // spillway's records are each spillway's own).
+  static bool ReadWhole(const std::string& key) {
+    for (const char* word : {"QUELDA", "OPTION", "HCMODEL", "IEMODEL", "UPSTREAM", "DAMCREST", "DWNSTREAM", "CONDUIT",
+                             "STROUTE", "STROUTING", "STRUCTURE", "HYD", "HYDROGRAPH", "PSpINLET", "PSpDATA", "PSpHOOD",
+                             "PSpCOEFFS"})
+      if (key == word) return true;
+    return false;
+  }
+  static std::string Padded80(const std::string& line) {
+    return line.size() >= 80 ? line : line + std::string(80 - line.size(), ' ');
+  }
+
+  void ClearTableOf(const std::string& key) {
+    if (key == "CRESTPRFL") in_.ClearGridData("frmDamSurface.grdTable");
+    if (key == "STRUCTURE") in_.ClearGridData("frmStructureTable.grdTable");
+    if (key == "TAILWATER") in_.ClearGridData("frmPSRatingTable.grdTable");
+    if (key == "HYD" || key == "HYDROGRAPH") {
+      in_.ClearGridData("frmHydrographData.grdTable");
+      in_.ClearGridData("frmHydrographData.varTable", 1, 0);
+    }
+  }
+
   // A field as the dam engine reads it (digits, points and signs; 0 when
   // blank).
   static double EngineValue(const std::string& line, size_t first, size_t last) {
     return LeadingNumber(EngineNumber(TrimmedColumns(line, first, last).value_or("")));
   }
 
-  void Record(const std::string& line) {
-    const std::string key = Word(line);
+  void Record(const std::string& stood) {
+    const std::string key = Word(stood);
+    // A record given again replaces the one before as the dam engine reads
+    // it: every field, a field the line does not reach being blank. A table
+    // given again is the engine's table, the one before gone.
+    const bool again = !key.empty() && !seen_.insert(SameRecord(key)).second;
+    const std::string line = again && ReadWhole(key) ? Padded80(stood) : stood;
+    if (again) ClearTableOf(key);
     record_ = key;
     if (key.rfind("PSp", 0) == 0) principalRecords_ = true;
     const std::string pi = "frmProjectInformation.";
@@ -429,14 +468,19 @@ class RecordParser {
       Put(line, 51, 60, pc + "txtHoodWeirInletCoefficient");
       Put(line, 61, 70, pc + "txtEntranceLossCoefficient");
     } else if (key == "PSpCOEFFS") {
-      Put(line, 11, 20, pc + "txtConduitOrificeDischargeCoefficient");
-      Put(line, 21, 30, pc + "txtConduitOrificeArea");
-      Put(line, 31, 40, pc + "txtOrificeLowStageWeirFlow");
-      Put(line, 41, 50, pc + "txtOrificeLowStageFullFlow");
+      // The dam engine takes a blank field of a record given again as the
+      // value before it.
+      const auto coeff = [&](size_t first, const std::string& control) {
+        if (!again || !TrimmedColumns(line, first, first + 9).value_or("").empty()) Put(line, first, first + 9, control);
+      };
+      coeff(11, pc + "txtConduitOrificeDischargeCoefficient");
+      coeff(21, pc + "txtConduitOrificeArea");
+      coeff(31, pc + "txtOrificeLowStageWeirFlow");
+      coeff(41, pc + "txtOrificeLowStageFullFlow");
       // The riser's weir coefficient; beside a hood inlet, whose own is the
       // one of PSpHOOD, it is kept aside.
-      Put(line, 51, 60, pc + (inletCode_ == "HD" ? "txtRiserWeirBesideHood" : "txtHighStageWeirCoefficient"));
-      Put(line, 61, 70, pc + "txtFilletSize");
+      coeff(51, pc + (inletCode_ == "HD" ? "txtRiserWeirBesideHood" : "txtHighStageWeirCoefficient"));
+      coeff(61, pc + "txtFilletSize");
     } else if (key == "TAILWATER") {
       Tailwater();
     } else if (key == "ASSURFACE") {
@@ -519,6 +563,8 @@ class RecordParser {
     // A blank word leaves the analysis as a record without one does (the
     // default, overtopping breach, is what the engines take for it).
     if (breach->empty()) {
+      // Blank, column 41 is the overtopping breach to the engines.
+      in_.SelectOption(pi + "optOvertoppingBreachAnalysis");
       in_.SetCheck(hd + "chk10daydrawdown", 0);
       return;
     }
@@ -607,7 +653,6 @@ class RecordParser {
       Put(line, 51, 60, f + "txtCriticalShearStress");
       NotePastField(line, internal ? "IEMODEL" : "HCMODEL", 51, 60, "the critical shear stress");
     }
-    if (internal) in_.SelectOption("frmProjectInformation.optInternalErosionBreachAnalysis");
   }
 
   void Hydrograph(const std::string& line) {
@@ -853,6 +898,7 @@ class RecordParser {
   bool nops_ = false;     // the OPTION record says NOPS
   bool principalRecords_ = false;
   std::string cutoff_;  // columns 71-80 of the HYD record
+  std::set<std::string> seen_;  // the record words read so far
 };
 
 }  // namespace
@@ -950,6 +996,9 @@ DeckNotes ReadInputFile(Project& project, const std::string& path) {
   try {
     SplitDeckText(work, text);
     ParseInputRecords(work, &notes);
+    // What the engines read in the deck against what they would read in its
+    // save: every value a save would change, not only the fields above.
+    NoteEngineReadingDifferences(work, path, &notes);
   } catch (const DeckReadError&) {
     throw;
   } catch (const std::exception& e) {

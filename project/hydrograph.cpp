@@ -17,13 +17,15 @@ const std::string kForm = "frmHydrographData";
 std::string C(const char* control) { return kForm + "." + control; }
 
 // A flow of the constant form: the cell padded to ten characters, its
-// decimals dropped where they would not fit the engine's field.
+// decimals dropped where they would fill the engine's field to its last
+// column; a value of nine characters or fewer is written whole, as the
+// engine reads it ("+002606.5").
 // A cell that is no plain number ("2000.0   1", which the dam engine reads
 // as 2000.01) is written as the number the engine reads in it: cutting its
 // text would drop digits the engine reads.
 std::string FlowField(std::string_view cell) {
   std::string f = PadField(EngineNumber(cell), 10);
-  if (f.find('.') == std::string::npos) return f;
+  if (f.find('.') == std::string::npos || f[9] == ' ') return f;
   if (f[7] != '.') return f.substr(0, 9) + " ";
   return f.substr(0, 7) + "   ";
 }

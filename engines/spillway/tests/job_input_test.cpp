@@ -1,0 +1,80 @@
+// The spillway engine's reading of a job without a run, and the walk of its
+// input state: every member of the walked modules is visited, so a member
+// added to the state is compared from the day it is read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "job_input.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using namespace spill;
+using quelda::engine::CompareInputs;
+using quelda::engine::UnwalkedBytes;
+
+// The example's job as a run hands it to the engine: its own hydrograph,
+// without the program's link and time-stamp records.
+std::vector<std::string> ExampleJob() {
+    std::vector<std::string> job;
+    for (const auto& line : quelda::testsupport::readLines(std::filesystem::path(QUELDA_TEST_DATA).parent_path().parent_path() /
+                                                           "examples" / "Example" / "EXAMPLE.AS1")) {
+        const std::string word = line.substr(0, std::min<std::size_t>(line.size(), 8));
+        if (word.rfind("QUELDA", 0) == 0 || word.rfind("MODIFIED", 0) == 0) continue;
+        job.push_back(line);
+    }
+    return job;
+}
+
+TEST(SpillJobInput, TheWalkVisitsEveryMemberOfEveryModule) {
+    auto st = std::make_unique<SpillState>();
+    const JobReading reading = ReadJobInput(*st, ExampleJob());
+    ASSERT_EQ(reading, JobReading::GoHyd);
+    const auto walk = WalkJobInput(*st, reading);
+    struct Group {
+        const char* name;
+        const void* at;
+        std::size_t size, padding;   // the bytes between the members
+    };
+    const Group groups[] = {
+        {"A_Variable_Mod", &st->var, sizeof st->var, 11}, {"A_Hydro_Mod", &st->hydro, sizeof st->hydro, 0},
+        {"A_Material_Mod", &st->mat, sizeof st->mat, 4}, {"A_Reach_Mod", &st->reach, sizeof st->reach, 0},
+        {"A_Surface_Mod", &st->surf, sizeof st->surf, 0}, {"A_Switch_Mod", &st->sw, sizeof st->sw, 0},
+        {"A_Barrier_Mod", &st->bar, sizeof st->bar, 5},   {"A_Orlec_Mod", &st->orl, sizeof st->orl, 6},
+        {"Extents", &st->ext, sizeof st->ext, 3},         {"SpillState", st.get(), sizeof *st, 29},
+    };
+    for (const auto& g : groups)
+        EXPECT_EQ(UnwalkedBytes(walk, g.at, g.size), g.padding)
+            << g.name << ": a member is not walked; add it to WalkJobInput (engines/spillway/job_input.cpp)";
+}
+
+TEST(SpillJobInput, TwoReadingsDifferWhereTheEngineReadsOtherwise) {
+    const auto job = ExampleJob();
+    auto changed = job;
+    for (auto& line : changed)
+        if (line.rfind("BTMWIDTH", 0) == 0) line = "BTMWIDTH            50";
+    auto a = std::make_unique<SpillState>(), b = std::make_unique<SpillState>(), c = std::make_unique<SpillState>();
+    const auto ra = ReadJobInput(*a, job), rb = ReadJobInput(*b, changed), rc = ReadJobInput(*c, job);
+    std::vector<std::string> seen;
+    for (const auto& d : CompareInputs(WalkJobInput(*a, ra), WalkJobInput(*b, rb)))
+        seen.push_back(d.record + " " + d.name + " " + d.before + " " + d.after);
+    EXPECT_EQ(seen, (std::vector<std::string>{"BTMWIDTH bwdth(1) 100 50"}));
+    EXPECT_TRUE(CompareInputs(WalkJobInput(*a, ra), WalkJobInput(*c, rc)).empty());
+}
+
+TEST(SpillJobInput, AJobWithoutGoHydEndsSo) {
+    auto job = ExampleJob();
+    std::vector<std::string> cut;
+    for (const auto& line : job) {
+        if (line.rfind("GO,HYD", 0) == 0) break;
+        cut.push_back(line);
+    }
+    auto st = std::make_unique<SpillState>();
+    EXPECT_EQ(ReadJobInput(*st, cut), JobReading::NoGoHyd);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include "project/engine_reading.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "common/text.h"
+#include "engines/dam/deck_input.h"
+#include "engines/spillway/job_input.h"
+#include "project/deck.h"
+#include "project/fields.h"
+#include "project/project.h"
+
+namespace quelda {
+
+namespace {
+
+std::function<void(Project&)>& Seam() {
+  static std::function<void(Project&)> seam;
+  return seam;
+}
+
+// A table that differs in many entries (a shifted hydrograph) is told in a
+// few lines; so is a reading that differs in many values.
+constexpr std::size_t kEntriesNamed = 3;
+constexpr std::size_t kLinesPerReading = 12;
+
+// One line a difference, in the order of the engine's state.
+std::vector<std::string> Lines(const std::vector<engine::InputDifference>& differences, const std::string& engine,
+                               const std::string& subject, const std::string& savedPart) {
+  std::vector<std::string> notes;
+  for (const auto& d : differences) {
+    const std::string record = d.record.empty() ? (subject.empty() ? "the deck" : "the job") : d.record;
+    notes.push_back(record + (subject.empty() ? "" : " of " + subject) + ": the " + engine + " reads " + d.name +
+                    " as " + d.before + " today; the " + savedPart + " would give it " + d.after + ".");
+  }
+  return notes;
+}
+
+// At most kLinesPerReading lines of one reading, the last saying how many
+// more values differ.
+void Capped(std::vector<std::string>& notes, const std::string& engine, const std::string& subject,
+            const std::string& savedPart) {
+  if (notes.size() <= kLinesPerReading) return;
+  const std::size_t more = notes.size() - (kLinesPerReading - 1);
+  notes.resize(kLinesPerReading - 1);
+  notes.push_back((subject.empty() ? std::string("The deck") : subject) + ": " + std::to_string(more) +
+                  " more values the " + engine + " reads differ in the " + savedPart + ".");
+}
+
+std::vector<engine::InputField> DamWalk(dam::DamState& s, const std::string& text, int& code) {
+  code = dam::ReadDeckInput(s, text);
+  return dam::WalkDamInput(s, code);
+}
+
+// The stand-in for the routed outflow of spillway n: the same block for the
+// deck and its saved copy, another for another spillway.
+std::vector<std::string> RoutedStandIn(int n) {
+  std::string flows(20, ' ');
+  for (int k = 1; k <= 5; ++k) flows += PadField(std::to_string(10 * n * (k <= 3 ? k : 6 - k)));
+  return {"HYD                           Aux Hyd", std::string(20, ' ') + PadField("0.5") + PadField("0"), flows,
+          "ENDTABLE"};
+}
+
+}  // namespace
+
+std::vector<std::string> JobAsRunReadsIt(const std::string& jobText) {
+  const std::vector<std::string> job = SplitLines(jobText);
+  int link = 0;
+  std::optional<std::size_t> hyd;
+  for (std::size_t i = 0; i < job.size(); ++i) {
+    const std::string word = KeywordOf(job[i]);
+    if (word == "QUELDA" && job[i].size() > 20) {
+      const auto number = ParseDouble(TrimBlanks(job[i].substr(10, 10)));
+      link = number ? static_cast<int>(std::nearbyint(*number)) : 0;
+    } else if (word == "HYD") {
+      hyd = i;
+    }
+  }
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < job.size(); ++i) {
+    if (hyd && link > 0 && i == *hyd) {
+      for (auto& l : RoutedStandIn(link)) lines.push_back(l);
+      while (i + 1 < job.size() && KeywordOf(job[i]) != "ENDTABLE") ++i;
+      continue;
+    }
+    const std::string word = KeywordOf(job[i]);
+    if (word == "QUELDA" || word == "MODIFIED") continue;
+    lines.push_back(job[i]);
+  }
+  return lines;
+}
+
+std::vector<std::string> DamReadingNotes(const std::string& deckText, const std::string& savedText) {
+  // The states are large (the run's series): on the heap.
+  auto before = std::make_unique<dam::DamState>(), after = std::make_unique<dam::DamState>();
+  int codeBefore = 0, codeAfter = 0;
+  const auto a = DamWalk(*before, deckText, codeBefore);
+  // The engine runs nothing of a deck it stops on as it stands: there is no
+  // result a save could change (the reader's notes tell why it stops).
+  if (codeBefore != 0) return {};
+  const auto b = DamWalk(*after, savedText, codeAfter);
+  return Lines(engine::CompareInputs(a, b, kEntriesNamed), "dam engine", "", "saved deck");
+}
+
+std::vector<std::string> JobReadingNotes(const std::string& jobText, const std::string& savedText,
+                                         const std::string& subject) {
+  auto before = std::make_unique<spill::SpillState>(), after = std::make_unique<spill::SpillState>();
+  const spill::JobReading ra = spill::ReadJobInput(*before, JobAsRunReadsIt(jobText));
+  if (ra != spill::JobReading::GoHyd) return {};
+  const spill::JobReading rb = spill::ReadJobInput(*after, JobAsRunReadsIt(savedText));
+  return Lines(engine::CompareInputs(spill::WalkJobInput(*before, ra), spill::WalkJobInput(*after, rb), kEntriesNamed),
+               "spillway engine", subject, "saved job");
+}
+
+void NoteEngineReadingDifferences(const Project& project, const std::string& deckPath,
+                                  std::vector<std::string>* notes) {
+  if (!notes) return;
+  Project saved(project);
+  DeckWriteOptions options;
+  options.forComparison = true;
+  // A deck whose save cannot be built says so when it is saved.
+  if (!WriteInputRecords(saved, deckPath, deckPath, options)) return;
+  if (Seam()) Seam()(saved);
+  // A record a note already names is told once.
+  auto named = [&](const std::string& note) {
+    const std::string record = note.substr(0, note.find_first_of(": "));
+    for (const auto& n : *notes)
+      if (n.rfind(record, 0) == 0 && n.size() > record.size() && (n[record.size()] == ':' || n[record.size()] == ' '))
+        return true;
+    return false;
+  };
+  auto add = [&](std::vector<std::string> found, const std::string& engine, const std::string& subject,
+                 const std::string& savedPart) {
+    std::erase_if(found, named);
+    Capped(found, engine, subject, savedPart);
+    for (auto& n : found) notes->push_back(std::move(n));
+  };
+  add(DamReadingNotes(project.damJobText, saved.damJobText), "dam engine", "", "saved deck");
+  for (int i = 0; i <= 2; ++i) {
+    // A job the save leaves out, or adds, is noted where the jobs are read.
+    if (TrimBlanks(project.spillwayJobTexts[i]).empty() || !SpillwayJobWritten(saved, i)) continue;
+    const std::string subject = "the job of auxiliary spillway " + std::to_string(i + 1);
+    add(JobReadingNotes(project.spillwayJobTexts[i], saved.spillwayJobTexts[i], subject), "spillway engine",
+        "The job of auxiliary spillway " + std::to_string(i + 1), "saved job");
+  }
+}
+
+void SetSavedDeckSeam(std::function<void(Project&)> seam) { Seam() = std::move(seam); }
+
+}  // namespace quelda

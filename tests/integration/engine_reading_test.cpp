@@ -1,0 +1,187 @@
+// The open compares the engines' own reading of a deck with their reading of
+// what a save writes. Decks the engines read otherwise than a list of fields
+// shows (a record or a table given twice, a record read by the options read
+// before it, a value filling its field, job records a run reads) are either
+// kept by the save, so the saved deck computes what the original computes,
+// or named by the open in its Data Check message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/text.h"
+#include "project/deck.h"
+#include "project/engine_reading.h"
+#include "project/fields.h"
+#include "project/project.h"
+#include "tests/integration/deck_save_check.h"
+#include "tests/support/saved_deck.h"
+#include "tests/support/test_files.h"
+
+namespace fs = std::filesystem;
+using namespace quelda;
+using namespace quelda::integration;
+
+namespace {
+
+const fs::path kExample = fs::path(QUELDA_SOURCE_DIR) / "examples" / "Example" / "EXAMPLE.QLC";
+
+using Lines = std::vector<std::string>;
+using Edit = std::function<void(Lines&)>;
+
+std::size_t Find(const Lines& deck, const std::string& start, std::size_t from = 0) {
+  for (std::size_t k = from; k < deck.size(); ++k)
+    if (deck[k].rfind(start, 0) == 0) return k;
+  ADD_FAILURE() << "no line starts with \"" << start << "\"";
+  return deck.size();
+}
+
+// Lines put before the first line that starts with `anchor`.
+Edit Before(const std::string& anchor, Lines lines) {
+  return [=](Lines& deck) { deck.insert(deck.begin() + static_cast<long>(Find(deck, anchor)), lines.begin(), lines.end()); };
+}
+// The first line that starts with `start` replaced.
+Edit Replace(const std::string& start, const std::string& line) {
+  return [=](Lines& deck) { deck[Find(deck, start)] = line; };
+}
+// The first line that starts with `start` moved before the first line that
+// starts with `anchor` (after it was taken out).
+Edit Move(const std::string& start, const std::string& anchor) {
+  return [=](Lines& deck) {
+    const std::string line = deck[Find(deck, start)];
+    deck.erase(deck.begin() + static_cast<long>(Find(deck, start)));
+    deck.insert(deck.begin() + static_cast<long>(Find(deck, anchor)), line);
+  };
+}
+
+Lines Deck(const fs::path& path, const std::vector<Edit>& edits) {
+  Lines deck = SplitLines(testsupport::readFile(path));
+  for (const auto& e : edits) e(deck);
+  return deck;
+}
+
+bool Names(const DeckNotes& notes, const std::string& record) {
+  return std::any_of(notes.begin(), notes.end(), [&](const std::string& n) { return n.rfind(record, 0) == 0; });
+}
+
+std::string Joined(const DeckNotes& notes) {
+  std::string s;
+  for (const auto& n : notes) s += "\n  " + n;
+  return s;
+}
+
+DeckNotes OpenWithSeam(const fs::path& deck, std::function<void(Project&)> seam) {
+  SetSavedDeckSeam(std::move(seam));
+  Project p;
+  DeckNotes notes;
+  try {
+    notes = testsupport::OpenDeck(p, deck);
+  } catch (...) {
+    SetSavedDeckSeam({});
+    throw;
+  }
+  SetSavedDeckSeam({});
+  return notes;
+}
+
+// A writer that writes a value otherwise: the open names it, with the value
+// the engines read today and the one the saved deck would give them. With
+// the writer as it is the example opens without a note.
+TEST(EngineReading, AValueTheSaveWouldWriteOtherwiseIsNamedOnTheOpen) {
+  testsupport::TempDir dir{"quelda-enginereading-"};
+  const fs::path deck = dir.path / "EXAMPLE.QLC";
+  fs::copy_file(kExample, deck);
+  EXPECT_EQ(OpenWithSeam(deck, {}), DeckNotes{});
+
+  const DeckNotes dam = OpenWithSeam(deck, [](Project& saved) {
+    std::string& t = saved.damJobText;
+    t.replace(t.find("1040.0    \r\nPSpDATA"), 6, "1041.0");
+  });
+  EXPECT_EQ(dam, DeckNotes{"PSpINLET: the dam engine reads hscrest as 1040 today; the saved deck would give it "
+                           "1041."});
+
+  const DeckNotes job = OpenWithSeam(deck, [](Project& saved) {
+    std::string& t = saved.spillwayJobTexts[0];
+    const auto at = t.find("BTMWIDTH");
+    t.replace(t.find("100", at), 3, "120");
+  });
+  EXPECT_EQ(job, DeckNotes{"BTMWIDTH of the job of auxiliary spillway 1: the spillway engine reads bwdth(1) as 100 "
+                           "today; the saved job would give it 120."});
+}
+
+enum class Fate { Kept, Noted };
+
+struct Kind {
+  const char* what;
+  fs::path deck;
+  std::vector<Edit> edits;
+  const char* record;  // the record the note names
+  Fate fate;
+};
+
+// Each kind on a deck the dam engine runs to its end: a save keeps what the
+// engines compute, or the open names the record.
+TEST(EngineReading, EveryKindIsKeptOrNamed) {
+  const fs::path hood = fs::path(QUELDA_SOURCE_DIR) / "tests" / "data" / "dam" / "HOOD.QLC";
+  const fs::path energy = fs::path(QUELDA_SOURCE_DIR) / "tests" / "data" / "dam" / "BREACH_ENERGY.QLC";
+  const Kind kinds[] = {
+      {"PSpINLET twice, the second shorter", kExample, {Before("PSpDATA", {"PSpINLET  0.7"})}, "PSpINLET", Fate::Kept},
+      {"DWNSTREAM twice, the second shorter", kExample, {Before("PSpINLET", {"DWNSTREAM 3.0       4.0"})}, "DWNSTREAM",
+       Fate::Kept},
+      {"UPSTREAM twice, the second shorter", kExample, {Before("PSpINLET", {"UPSTREAM  2.5"})}, "UPSTREAM", Fate::Kept},
+      {"DAMCREST twice, the second shorter", kExample, {Before("PSpINLET", {"DAMCREST  12.0      4.0"})}, "DAMCREST",
+       Fate::Kept},
+      {"PSpCOEFFS twice with blank fields", kExample, {Before("TAILWATER", {"PSpCOEFFS 0.7                 3.0"})},
+       "PSpCOEFFS", Fate::Kept},
+      {"PSpHOOD twice, the second shorter", hood, {Before("PSpCOEFFS", {"PSpHOOD   140.0"})}, "PSpHOOD", Fate::Kept},
+      {"OPTION twice, the second ending before column 41", kExample, {Before("HYD", {"OPTION    SIMPLE    EARTH"})},
+       "OPTION", Fate::Kept},
+      {"TAILWATER twice, the second shorter", kExample,
+       {Before("ASSURFACE", {"TAILWATER", "          1020.0    0", "          1030.0    3000", "ENDTABLE"})},
+       "TAILWATER", Fate::Kept},
+      {"STRUCTURE twice, the second shorter", kExample,
+       {Before("UPSTREAM", {"STRUCTURE SITE3", "                    1020.0              0         0",
+                            "                    1040.0              500       60",
+                            "                    1060.0              2400      140", "ENDTABLE"})},
+       "STRUCTURE", Fate::Kept},
+      {"CRESTPRFL twice, the second shorter", kExample,
+       {Before("STROUTE", {"CRESTPRFL", "          0         1058.0", "          450       1056.5",
+                           "          900       1058.5", "ENDTABLE"})},
+       "CRESTPRFL", Fate::Noted},
+      {"OPTION after the face records", kExample, {Move("OPTION", "PSpINLET")}, "DWNSTREAM", Fate::Noted},
+      {"constant flows filling their field", kExample, {Replace("                    2467.4", "                    +002467.4 2529.5    2572.7    2597.9    2606.0")},
+       "HYD", Fate::Kept},
+      {"HCMODEL of the energy law with the stress law's fields", energy,
+       {Replace("HCMODEL", "HCMODEL   1         120       0.5       20        0.3       1.0")}, "HCMODEL",
+       Fate::Noted},
+      {"an HYD adjust flag without tolerances", kExample,
+       {Replace("HYD       100-YR", "HYD       100-YR    0.25      0.0       1C")}, "HYD", Fate::Kept},
+      {"a job with its own hydrograph and no link", kExample,
+       {[](Lines& d) { d.erase(d.begin() + static_cast<long>(Find(d, "QUELDA", 2))); },
+        Replace("          1         1", "                    50        100       150       100       50")},
+       "HYD", Fate::Noted},
+      {"a link naming another spillway", kExample, {Replace("QUELDA    1 ", "QUELDA    2         EXAMPLE.OUT")}, "HYD",
+       Fate::Noted},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.what);
+    const SaveCheck check = CheckDamSave(Deck(k.deck, k.edits));
+    ASSERT_FALSE(check.refused) << check.reason;
+    ASSERT_FALSE(check.saveFailed) << check.reason;
+    EXPECT_TRUE(check.originalRuns);
+    if (k.fate == Fate::Kept) {
+      EXPECT_EQ(check.difference, "") << Joined(check.notes);
+      EXPECT_FALSE(Names(check.notes, k.record)) << Joined(check.notes);
+    } else {
+      EXPECT_TRUE(Names(check.notes, k.record)) << check.difference << Joined(check.notes);
+    }
+    if (!check.difference.empty()) {
+      EXPECT_TRUE(Names(check.notes, k.record)) << check.difference << Joined(check.notes);
+    }
+  }
+}
+
+}  // namespace
