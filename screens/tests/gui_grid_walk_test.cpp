@@ -576,6 +576,67 @@ TEST_F(DeckWalk, EditCommandsActOnTheGridInViewClickedLast) {
       }
 }
 
+// Escape in a grid leaves the typed value in its cell and the focus in the
+// grid, on every screen: it is not the screen's Previous Screen there.
+TEST_F(DeckWalk, EscapeInAGridStaysInTheGrid) {
+  for (const FoundGrid& f : AllGrids()) {
+    const std::string name = f.grid->Name();
+    SCOPED_TRACE(name);
+    ScreenGrid* g = ShowAsTheScreenDoes(f.screen, name);
+    ASSERT_NE(g, nullptr);
+    QTRY_VERIFY(g->isVisible());
+    inputs().ClearGridData(name, g->FixedRows(), g->FixedCols());
+    if (name == "frmAuxSpillwayProfile.grdCond") GiveProfile();  // the walk emptied it
+    const auto [r, c] = RecordCells(g, FirstRecord(g))[0];
+    Click(g, r, c);
+    QTest::keyClicks(g, "5");
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_TRUE(OnView(f.screen));
+    EXPECT_TRUE(g->hasFocus());
+    EXPECT_EQ(g->CellText(r, c), "5");
+    EXPECT_EQ(inputs().Cell(name, r, c), "5");
+  }
+}
+
+// A paste of one line without its line end (cells copied from a line of a
+// spreadsheet) is that line: its tabs part its cells. A whole record goes
+// in; a line along the points of a grid whose records are its columns
+// leaves them without their elevations and is refused for that, never as a
+// value that is no number.
+TEST_F(DeckWalk, AOneLinePasteWithoutItsLineEndIsOneRow) {
+  for (const FoundGrid& f : AllGrids()) {
+    const std::string name = f.grid->Name();
+    SCOPED_TRACE(name);
+    ScreenGrid* g = ShowAsTheScreenDoes(f.screen, name);
+    ASSERT_NE(g, nullptr);
+    QTRY_VERIFY(g->isVisible());
+    inputs().ClearGridData(name, g->FixedRows(), g->FixedCols());
+    if (name == "frmAuxSpillwayProfile.grdCond") GiveProfile();  // the walk emptied it
+    const int first = FirstRecord(g);
+    const auto cells = RecordCells(g, first);
+    QString line;
+    std::vector<std::pair<int, int>> along;
+    if (Points(g)) {
+      line = Value(first, 0) + "\t" + Value(first + 1, 0);
+      along = {cells[0], {cells[0].first, cells[0].second + 1}};
+    } else {
+      for (size_t k = 0; k < cells.size(); ++k) line += (k > 0 ? "\t" : "") + Value(first, static_cast<int>(k));
+      along = cells;
+    }
+    messages.clear();
+    Paste(g, along[0].first, along[0].second, line);
+    if (Points(g) && name != "frmAuxSpillwayProfile.grdCond") {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(LastText(), g->CellName(2, first) + " must contain data. Nothing was pasted.");
+      continue;
+    }
+    EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+    for (size_t k = 0; k < along.size(); ++k)
+      EXPECT_EQ(g->CellText(along[k].first, along[k].second), Points(g) ? Value(first + static_cast<int>(k), 0)
+                                                                         : Value(first, static_cast<int>(k)));
+  }
+}
+
 // Grids whose values go nowhere without other input: the conditions of a
 // reach need its profile points, the layer table a material, a rating grid
 // a spillway given by its rating.
