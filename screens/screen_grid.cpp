@@ -170,8 +170,8 @@ bool ScreenGrid::RefusesTyping(int row, int col, const std::string& text) {
     toRow = check.row;
     toCol = check.col;
     const bool points = Cols() > Rows();
-    const QString record = points ? QString("%1 %2").arg(columnItem_).arg(check.record)
-                                  : QString("Row %1").arg(check.record);
+    const QString record = points ? QString("%1 %2").arg(columnItem_.toLower()).arg(check.record)
+                                  : QString("row %1").arg(check.record);
     switch (check.fault) {
       case RecordFault::None:
         return false;

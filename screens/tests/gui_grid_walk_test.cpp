@@ -275,6 +275,62 @@ TEST_F(GridWalk, TheMessageNamesTheCellTheValueAndTheFault) {
   ExpectRefused(cond, 3, 1, "d\r\n");
 }
 
+// A typed key the save would not keep is refused with one message naming
+// the cell, and the cell to fill first is made current: a record after an
+// empty one, a value before the cell its record needs first, a Backspace
+// taking the last character of a cell its record needs.
+TEST_F(GridWalk, ATypedKeyTheSaveWouldNotKeepIsRefusedNamingTheCell) {
+  struct Case {
+    int screen;
+    const char* grid;
+    std::vector<InputStore::CellValue> cells;  // before the key
+    int row, col;
+    Qt::Key key;
+    const char* message;
+    int toRow, toCol;
+  };
+  std::vector<InputStore::CellValue> nineRows, sixPoints;
+  for (int r = 1; r <= 9; ++r) nineRows.push_back({r, 1, std::to_string(1040 + r)});
+  for (int c = 1; c <= 6; ++c) {
+    sixPoints.push_back({1, c, std::to_string(c * 50)});
+    sixPoints.push_back({2, c, "1060"});
+  }
+  const Case cases[] = {
+      {4, "grdTable", nineRows, 12, 1, Qt::Key_1,
+       "Row 12, Elevation, ft: row 10 before it holds no data, and the save keeps no empty row before a filled "
+       "one. Fill row 10 first.",
+       10, 1},
+      {3, "grdTable", sixPoints, 1, 9, Qt::Key_1,
+       "Point 9, Station (ft): point 7 before it holds no data, and the save keeps no empty point before a filled "
+       "one. Fill point 7 first.",
+       1, 7},
+      {8, "grdTable", {{1, 1, "1020"}, {1, 2, "0"}}, 2, 2, Qt::Key_5,
+       "Row 2, Tailwater Elevation, ft must contain data before Row 2, Reservoir Outflow, cfs.", 2, 1},
+      {3, "grdTable", {{1, 1, "0"}, {2, 1, "5"}}, 2, 1, Qt::Key_Backspace, "Point 1, Elev (ft) must contain data.",
+       2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    InputScreen* s = Open(c.screen);
+    auto* g = s->findChild<ScreenGrid*>(c.grid);
+    ASSERT_NE(g, nullptr);
+    Reveal(c.screen, g);
+    inputs().ClearGridData(g->Name(), g->FixedRows(), g->FixedCols());
+    inputs().SetCells(g->Name(), c.cells);
+    const std::vector<std::string> before = Cells(g);
+    g->SetCurrentCell(c.row, c.col);
+    g->ClearTyping();
+    messages.clear();
+    QTest::keyClick(g, c.key);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Data Check");
+    EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(messages[0].text.toStdString(), c.message);
+    EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(c.toRow, c.toCol));
+    EXPECT_TRUE(Cells(g) == before);
+  }
+}
+
 // A paste larger than the room from the cell pasted at to the grid's end
 // is refused whole; one that just fits goes in.
 TEST_F(GridWalk, APasteLargerThanTheGridIsRefusedWhole) {
