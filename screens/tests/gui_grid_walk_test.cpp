@@ -107,6 +107,13 @@ class GridWalk : public ScreenFixture {
       }
   }
 
+  // The grid of that object name on screen n, revealed.
+  ScreenGrid* Revealed(int n, const char* name) {
+    auto* g = Open(n)->findChild<ScreenGrid*>(name);
+    if (g) Reveal(n, g);
+    return g;
+  }
+
   // Every data cell of the grid in the store.
   std::vector<std::string> Cells(const ScreenGrid* g) {
     std::vector<std::string> cells;
@@ -256,10 +263,8 @@ TEST_F(GridWalk, TheMessageNamesTheCellTheValueAndTheFault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    InputScreen* s = Open(c.screen);
-    auto* g = s->findChild<ScreenGrid*>(c.grid);
+    ScreenGrid* g = Revealed(c.screen, c.grid);
     ASSERT_NE(g, nullptr);
-    Reveal(c.screen, g);
     ExpectRefused(g, c.row, c.col, c.text);
     EXPECT_EQ(LastText().toStdString(), c.message);
   }
@@ -311,10 +316,8 @@ TEST_F(GridWalk, ATypedKeyTheSaveWouldNotKeepIsRefusedNamingTheCell) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    InputScreen* s = Open(c.screen);
-    auto* g = s->findChild<ScreenGrid*>(c.grid);
+    ScreenGrid* g = Revealed(c.screen, c.grid);
     ASSERT_NE(g, nullptr);
-    Reveal(c.screen, g);
     inputs().ClearGridData(g->Name(), g->FixedRows(), g->FixedCols());
     inputs().SetCells(g->Name(), c.cells);
     const std::vector<std::string> before = Cells(g);
@@ -454,6 +457,17 @@ class DeckWalk : public GridWalk {
     for (QWidget* w = g; w && w != s; w = w->parentWidget())
       if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
         if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) tabs->setCurrentIndex(tabs->indexOf(w));
+    return g;
+  }
+  // The grid found, shown as the screen shows it, its data cells emptied
+  // (the conditions grid with a profile whose every reach exists).
+  ScreenGrid* EmptyOnView(const FoundGrid& f) {
+    const std::string name = f.grid->Name();
+    ScreenGrid* g = ShowAsTheScreenDoes(f.screen, name);
+    if (!g) return nullptr;
+    if (!QTest::qWaitFor([g] { return g->isVisible(); })) return nullptr;
+    inputs().ClearGridData(name, g->FixedRows(), g->FixedCols());
+    if (name == "frmAuxSpillwayProfile.grdCond") GiveProfile();
     return g;
   }
   static int Index(const std::string& name) {
@@ -638,11 +652,8 @@ TEST_F(DeckWalk, EscapeInAGridStaysInTheGrid) {
   for (const FoundGrid& f : AllGrids()) {
     const std::string name = f.grid->Name();
     SCOPED_TRACE(name);
-    ScreenGrid* g = ShowAsTheScreenDoes(f.screen, name);
+    ScreenGrid* g = EmptyOnView(f);
     ASSERT_NE(g, nullptr);
-    QTRY_VERIFY(g->isVisible());
-    inputs().ClearGridData(name, g->FixedRows(), g->FixedCols());
-    if (name == "frmAuxSpillwayProfile.grdCond") GiveProfile();  // the walk emptied it
     const auto [r, c] = RecordCells(g, FirstRecord(g))[0];
     Click(g, r, c);
     QTest::keyClicks(g, "5");
@@ -663,11 +674,8 @@ TEST_F(DeckWalk, AOneLinePasteWithoutItsLineEndIsOneRow) {
   for (const FoundGrid& f : AllGrids()) {
     const std::string name = f.grid->Name();
     SCOPED_TRACE(name);
-    ScreenGrid* g = ShowAsTheScreenDoes(f.screen, name);
+    ScreenGrid* g = EmptyOnView(f);
     ASSERT_NE(g, nullptr);
-    QTRY_VERIFY(g->isVisible());
-    inputs().ClearGridData(name, g->FixedRows(), g->FixedCols());
-    if (name == "frmAuxSpillwayProfile.grdCond") GiveProfile();  // the walk emptied it
     const int first = FirstRecord(g);
     const auto cells = RecordCells(g, first);
     QString line;
