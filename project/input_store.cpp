@@ -473,7 +473,9 @@ void InputStore::DefineAll() {
   // Tailwater rating (screen 8)
   {
     const std::string f = "frmPSRatingTable";
-    DefineGrid(f + ".grdTable", 51, 5);
+    // The pairs the deck keeps, and no column more: a value typed into a
+    // column the save never writes would be lost without a word.
+    DefineGrid(f + ".grdTable", 51, 3);
     DefineCell(f + ".grdTable", 0, 1, "Tailwater Elevation, ft");
     DefineCell(f + ".grdTable", 0, 2, "Reservoir Outflow, cfs");
   }
@@ -525,7 +527,7 @@ void InputStore::DefineAll() {
   {
     const std::string f = "frmAuxRatingTable";
     for (int i = 0; i < 3; ++i) {
-      DefineGrid(el(f + ".grdTable", i), 51, 5);
+      DefineGrid(el(f + ".grdTable", i), 51, 3);  // the pairs the deck keeps
       DefineCell(el(f + ".grdTable", i), 0, 1, "Elevation, ft");
       DefineCell(el(f + ".grdTable", i), 0, 2, "Discharge, cfs ");
     }

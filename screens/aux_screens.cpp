@@ -253,7 +253,8 @@ class ConditionsGrid : public ScreenGrid {
     }
     const QString text = key->text();
     const char32_t ch = text.isEmpty() ? 0 : text.toUcs4().value(0);
-    if (ch == 0 || ch == 9 || ch == 27 || ch == 127) return false;  // navigation
+    if (ch == 27) return ScreenGrid::eventFilter(watched, event);  // Escape stays, as in every grid
+    if (ch == 0 || ch == 9 || ch == 127) return false;  // navigation
     if (ch == 8) {
       if (!data) return true;
       const std::string cell = CellText(r, c).toStdString();
@@ -269,9 +270,27 @@ class ConditionsGrid : public ScreenGrid {
       if (!k.accepted) QApplication::beep();
       return true;
     }
+    if (k.cell && RefusesTyping(r, c, *k.cell)) {
+      typed_.clear();
+      return true;
+    }
     typed_ = k.typed;
     if (k.cell) Write(r, c, *k.cell);
     return true;
+  }
+  // The deck and the job keep the conditions of the profile's reaches only:
+  // reach k runs from point k to point k + 1, both with a station.
+  QString CellNotKept(int row, int col) const override {
+    if (row < FixedRows() || col < FixedCols()) return {};
+    const std::string profile = Name().substr(0, Name().find('.')) + ".grdProfile";
+    const auto station = [&](int k) {
+      return k < inputs_.Cols(profile) && !inputs_.CellTrimmed(profile, 1, k).empty();
+    };
+    if (station(col) && station(col + 1)) return {};
+    return QString("the surface profile has no reach %1 (points %1 and %2 with their stations), and the save "
+                   "keeps the conditions of its reaches only")
+        .arg(col)
+        .arg(col + 1);
   }
   void focusInEvent(QFocusEvent* event) override {
     ScreenGrid::focusInEvent(event);
@@ -340,6 +359,8 @@ void AuxPropertiesScreen::BuildTabs() {
   // Tab 0: the profile and the conditions of its reaches.
   auto* profileFrame = Frame(page[0], "fraProfile", "Surface Profile", 60, 60, 7935, 1620);
   grdProfile = AddGrid(profileFrame, "grdProfile", ProfileEnter, 240, 300, 7335, 1180);
+  // The save writes the points that have a station, closed up.
+  grdProfile->SetGapsRefused(true);
   condFrame_ = Frame(page[0], "fraConditions", "Surface Conditions", 60, 1740, 7935, 2480);
   grdCond = new ConditionsGrid(inputs(), Full("grdCond"), condFrame_);
   Place(grdCond, 240, 360, 7335, 1180);
@@ -350,8 +371,6 @@ void AuxPropertiesScreen::BuildTabs() {
     g->installEventFilter(this);
   }
   grdProfile->SetFocusNext([this] { cmdNext->setFocus(Qt::OtherFocusReason); });
-  connect(grdProfile, &QTableWidget::cellPressed, this, [this] { focusedGrid_ = 2; });
-  connect(grdCond, &QTableWidget::cellPressed, this, [this] { focusedGrid_ = 1; });
 
   // Tab 1: cross-section and exit channel, crest barrier and barrier.
   struct Box {
@@ -455,6 +474,8 @@ void AuxPropertiesScreen::BuildMaterialTab(QWidget* page) {
   AddOption(Frame4, "optDetach", "Detach. Rate (ft/hr)/(lb/ft^2):", 100, 650, 2500);
 
   grdTable = AddGrid(page, "grdTable", LayerTableEnter, 240, 3020 - 500, 7575, 1430);
+  // The job leaves out a line of points whose first station is empty.
+  grdTable->SetGapsRefused(true);
   grdTable->setRowHeight(0, Px(300));
   grdTable->setRowHeight(1, Px(425));
   grdTable->setRowHeight(2, Px(425));
@@ -463,7 +484,6 @@ void AuxPropertiesScreen::BuildMaterialTab(QWidget* page) {
   for (int c = 1; c < grdTable->Cols(); ++c) grdTable->SetHeader(0, c, QString::number(c));
   grdTable->setColumnWidth(0, Px(1300));
   grdTable->hide();
-  connect(grdTable, &QTableWidget::cellPressed, this, [this] { focusedGrid_ = 3; });
 
   const struct {
     QPushButton** button;
@@ -489,16 +509,15 @@ void AuxPropertiesScreen::BuildEditMenu() {
   connect(exit, &QAction::triggered, this, [this] { PreviousScreen(); });
 
   QMenu* edit = AddMenu("Edit", "mnuEdit");
-  auto grid = [this]() -> ScreenGrid* {
-    if (focusedGrid_ == 2) return grdProfile;
-    if (focusedGrid_ == 3) return grdTable;
-    return grdCond;
-  };
+  // The grid on view that the engineer clicked last (the conditions grid
+  // before any click); none on view, no command. A grid on another tab is
+  // never edited.
+  auto grid = [this]() -> ScreenGrid* { return ScreenGrid::InViewTouchedLast({grdCond, grdProfile, grdTable}); };
   // Insert and delete along a row of the profile or the layer table; the
   // conditions grid has no such commands.
   auto shift = [this, grid](bool column, bool insert) {
     ScreenGrid* g = grid();
-    if (g == grdCond) return;
+    if (!g || g == grdCond) return;
     const int r = g->Row(), c = g->Col();
     if (c < 1) return;
     const int last = g->Cols() - 1;
@@ -512,16 +531,21 @@ void AuxPropertiesScreen::BuildEditMenu() {
     StoreGrid(inputs(), g->Name(), *g);
     if (g == grdProfile) ColNum();
   };
+  auto on = [grid](void (ScreenGrid::*command)()) {
+    return [grid, command] {
+      if (ScreenGrid* g = grid()) (g->*command)();
+    };
+  };
   struct Item {
     const char *name, *caption, *keys;
     std::function<void()> run;
   };
   const Item items[] = {
-      {"mnuCopy", "Copy", "Ctrl+C", [grid] { grid()->Copy(); }},
-      {"mnuCut", "Cut", "Ctrl+X", [grid] { grid()->Cut(); }},
-      {"mnuDelete", "Delete", "Shift+Del", [grid] { grid()->Delete(); }},
-      {"mnuPaste", "Paste", "Ctrl+V", [grid] { grid()->Paste(); }},
-      {"mnuSelectAll", "Select All", "Ctrl+A", [grid] { grid()->SelectAll(); }},
+      {"mnuCopy", "Copy", "Ctrl+C", on(&ScreenGrid::Copy)},
+      {"mnuCut", "Cut", "Ctrl+X", on(&ScreenGrid::Cut)},
+      {"mnuDelete", "Delete", "Shift+Del", on(&ScreenGrid::Delete)},
+      {"mnuPaste", "Paste", "Ctrl+V", on(&ScreenGrid::Paste)},
+      {"mnuSelectAll", "Select All", "Ctrl+A", on(&ScreenGrid::SelectAll)},
       {"mnuInsertColumn", "Insert Column", "Ctrl+I", [shift] { shift(true, true); }},
       {"mnuInsertCell", "Insert Cell", "Ctrl+N", [shift] { shift(false, true); }},
       {"mnuDeleteColumn", "Delete Column", "Ctrl+D", [shift] { shift(true, false); }},
@@ -944,6 +968,8 @@ AuxRatingScreen::AuxRatingScreen(ScreenSet& screens)
   auto* frame = Frame(this, "Frame2", "Rating Table", 1680, 240, 4900, 4880);
   for (int i = 0; i < 3; ++i) {
     ScreenGrid* g = AddGrid(frame, El("grdTable", i), AuxRatingEnter, 320, 360, 4290, 4300);
+    // The save writes the whole pairs, closed up.
+    g->SetGapsRefused(true);
     g->setColumnWidth(0, Px(500));
     for (int c = 1; c < g->Cols(); ++c) g->setColumnWidth(c, Px(1750));
     for (int r = 0; r < g->Rows(); ++r) g->setRowHeight(r, Px(280));

@@ -137,7 +137,6 @@ class AuxPropertiesScreen : public InputScreen {
   int shown_ = -1;
   int material_ = 0;
   int condRows_ = 6;
-  int focusedGrid_ = 1;  // 1 conditions, 2 profile, 3 layer table
   int tab_ = 0;
   bool enterPressed_ = false;
   bool entering_ = false;

@@ -52,9 +52,11 @@ std::optional<std::pair<int, int>> KeyCellEmptiedByPaste(EnterRule rule, const C
 // The data cells of one grid: rows firstRow-lastRow, columns firstCol-
 // lastCol. A record is what the save writes as one line of its table: a row,
 // or a column where the grid's points run along its columns. Where
-// `endsAtGap` the save ends the table at the first record without data
-// (the crest profile, the structure table), and the records after it are
-// lost.
+// `endsAtGap` the save keeps no record without data before one that holds
+// data: it ends the table there (the crest profile, the structure table,
+// the variable hydrograph) or closes the records up (the auxiliary
+// profile, ratings and material points), and the grid would show records
+// the deck does not hold where it shows them.
 struct GridRecords {
   int firstRow = 1, lastRow = 1, firstCol = 1, lastCol = 1;
   bool columns = false;
@@ -72,15 +74,35 @@ std::optional<std::pair<int, int>> RecordLeftIncompleteByPaste(EnterRule rule, c
                                                                const std::vector<PasteCell>& pasted,
                                                                const GridRecords& grid);
 
+// What one typed key does to the records: `typed` is the cell's text after
+// it (empty after a Backspace that took its last character).
+// - KeyCellFirst: the key goes into a record whose cell before it (in the
+//   record's order) is one `rule` asks data of and is empty; Enter would
+//   have stopped there. `row`, `col`: that cell.
+// - KeyCellEmptied: a Backspace empties a cell the record needs while the
+//   record holds data (as a paste of an empty cell would). `row`, `col`:
+//   the cell the rule's message makes current.
+// - GapBefore (with `endsAtGap`): the key gives data to a record after
+//   one without data that the edit did not find so; `record` is the first
+//   such empty record, `row`, `col` its cell to fill first.
+enum class RecordFault { None, KeyCellFirst, KeyCellEmptied, GapBefore };
+struct TypedCellCheck {
+  RecordFault fault = RecordFault::None;
+  int row = 0, col = 0;
+  int record = 0;
+};
+TypedCellCheck CheckTypedCell(EnterRule rule, const CellReader& cells, const PasteCell& typed,
+                              const GridRecords& grid);
+
 // Crest profile: 3 rows x 102 columns, row 1 stations, row 2 elevations,
 // one point per column 1-101; stations must not decrease.
 EnterOutcome DamSurfaceEnter(const CellReader& cells, int row, int col);
 // Structure table: 51 x 5; an elevation (column 1) is required; Enter walks
 // the rows left to right. Leaving row 50 keeps the cell and goes to Next.
 EnterOutcome StructureTableEnter(const CellReader& cells, int row, int col);
-// Tailwater rating: 51 x 5; elevations (column 1) must not decrease, both
-// cells of a pair are required. Leaving row 50 keeps the cell and goes to
-// Next.
+// Tailwater rating: 51 x 3 (the pairs the deck keeps); elevations (column
+// 1) must not decrease, both cells of a pair are required. Leaving row 50
+// keeps the cell and goes to Next.
 EnterOutcome TailwaterEnter(const CellReader& cells, int row, int col);
 
 }  // namespace quelda

@@ -33,7 +33,8 @@ ShiftPlan PlanShift(GridTable table, GridCommand command, int row, int col) {
     }
     return plan;
   }
-  constexpr int kLastRow = 50, kLastCol = 4;
+  constexpr int kLastRow = 50;
+  const int kLastCol = table == GridTable::StructureTable ? 4 : 2;
   const ShiftOp op = insert ? ShiftOp::InsertCellInColumn : ShiftOp::DeleteCellInColumn;
   if (line) {
     for (int c = 1; c <= kLastCol; ++c) plan.calls.push_back({op, row, c, kLastRow, kLastCol});

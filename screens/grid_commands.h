@@ -12,8 +12,9 @@
 // - Structure Table (51 x 5, one point per row): Insert/Delete Row shift
 //   columns 1-4 from the current row to row 50; Insert/Delete Cell shift the
 //   elevation column only, whichever column is current, and make it current.
-// - Tailwater Rating Table (51 x 5): rows as the Structure Table; Insert/
-//   Delete Cell shift the current column only.
+// - Tailwater Rating Table (51 x 3, the auxiliary spillways' ratings
+//   too): Insert/Delete Row shift columns 1-2 from the current row to row
+//   50; Insert/Delete Cell shift the current column only.
 // - Hydrograph Data (5001 x 2, one point per row): the shifts end at row
 //   4999, one above the last row, which is never moved or emptied; a command
 //   with the last row current does nothing. The constant table shifts its

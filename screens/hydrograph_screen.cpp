@@ -45,6 +45,13 @@ void Place(QWidget* w, int left, int top, int width, int height) {
 
 // The grids' Enter is their own (HydroGrid); the base's rule never runs.
 EnterOutcome NoEnterRule(const CellReader&, int row, int col) { return {nullptr, false, row, col, false}; }
+// What the checks of typing and pasting ask of the variable table: a row
+// is a point by its time (a save writes a row without one as time 0, as
+// the dam engine reads it).
+EnterOutcome VariableTimeRule(const CellReader& cells, int row, int col) {
+  if (row >= 1 && cells(row, 0).empty()) return {kCellMustContainData, false, row, 0, false};
+  return {nullptr, false, row, col, false};
+}
 
 const char* kCaptionToVariable = "Convert from Constant Time to Variable Time";
 const char* kCaptionToConstant = "Convert from Variable Time to Constant Time";
@@ -103,10 +110,15 @@ HydroChooser HydrographDataScreen::SetChooser(HydroChooser chooser) {
 
 HydroGrid::HydroGrid(HydrographDataScreen& screen, InputStore& inputs, std::string name, bool variable,
                      QWidget* parent)
-    : ScreenGrid(inputs, std::move(name), NoEnterRule, false, parent), screen_(screen), variable_(variable) {
+    : ScreenGrid(inputs, std::move(name), variable ? VariableTimeRule : NoEnterRule, false, parent),
+      screen_(screen),
+      variable_(variable) {
   // Times are typed into the variable table; the constant table's are
   // numbered from the increment or imported, and kept in the store.
   if (variable_) SetFixedCols(0);
+  // A blank row of the variable table would be saved as a point at time 0;
+  // a blank flow of the constant table keeps its time step.
+  SetGapsRefused(variable_);
   SetFixedColumnsStored(true);
   verticalHeader()->setDefaultSectionSize(Px(240));
   setRowHeight(0, Px(300));

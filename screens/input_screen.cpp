@@ -187,7 +187,14 @@ QLineEdit* InputScreen::AddText(QWidget* parent, const std::string& name, int le
   const BoxKind kind = TextBoxKind(full);
   const std::size_t columns = BoxFieldWidth(full);
   if (kind != BoxKind::FreeText) e->installEventFilter(new NumberBoxFilter(e, kind, columns));
-  connect(e, &QLineEdit::textEdited, this, [this, e, full, kind, columns](const QString& t) {
+  connect(e, &QLineEdit::textEdited, this, [this, e, full, kind, columns](const QString& edited) {
+    // A pasted number keeps no blanks, tabs or line end around it, as a
+    // pasted grid cell keeps none.
+    QString t = edited;
+    if (kind != BoxKind::FreeText && t.trimmed() != t) {
+      t = t.trimmed();
+      e->setText(t);
+    }
     // What the key filter cannot see (a paste, a drop) is refused whole.
     const std::u32string text = t.toStdU32String();
     if (!NumberTextAllowed(text, kind)) {
@@ -336,10 +343,11 @@ void InputScreen::AddGridMenus(GridOfCommand grid, TableOfCommand table, const Q
     QKeySequence keys;
     std::function<void()> run;
   };
-  // Each command acts on the grid of the moment; none while there is none.
+  // Each command acts on the grid of the moment, and only while it is on
+  // view: never on one the engineer cannot see.
   auto on = [grid](std::function<void(ScreenGrid*)> act) {
     return [grid, act] {
-      if (ScreenGrid* g = grid()) act(g);
+      if (ScreenGrid* g = grid(); g && g->isVisible()) act(g);
     };
   };
   auto shift = [on, table](GridCommand c) { return on([table, c](ScreenGrid* g) { g->Shift(table(), c); }); };

@@ -137,7 +137,8 @@ class InputScreen : public QWidget, public MenuOwner {
   // Copy, Cut, Delete, Paste, Select All, Insert Row (Column on the Dam
   // Surface), Insert Cell, Delete Row (Column), Delete Cell. A screen with
   // two grids passes a function that answers the grid the commands act on
-  // at the time (read when each command runs; none leaves the command idle).
+  // at the time (read when each command runs; none, or a grid not on view,
+  // leaves the command idle).
   using GridOfCommand = std::function<ScreenGrid*()>;
   // The table's bounds likewise, where they follow the grid shown.
   using TableOfCommand = std::function<GridTable()>;

@@ -29,8 +29,28 @@ ScreenGrid::ScreenGrid(InputStore& inputs, std::string name, EnterRule enter, bo
   setTabKeyNavigation(false);
   installEventFilter(this);
   connect(this, &QTableWidget::currentCellChanged, this, [this] { typing_.Clear(); });
-  connect(this, &QTableWidget::cellPressed, this, [this] { typing_.Clear(); });
+  connect(this, &QTableWidget::cellPressed, this, [this] {
+    typing_.Clear();
+    Touch();
+  });
+  connect(this, &DataGrid::FixedCellPressed, this, [this] {
+    typing_.Clear();
+    Touch();
+    setFocus(Qt::MouseFocusReason);
+  });
   Refresh();
+}
+
+void ScreenGrid::Touch() {
+  static std::uint64_t touches = 0;
+  touched_ = ++touches;
+}
+
+ScreenGrid* ScreenGrid::InViewTouchedLast(const std::vector<ScreenGrid*>& grids) {
+  ScreenGrid* found = nullptr;
+  for (ScreenGrid* g : grids)
+    if (g && g->isVisible() && (!found || g->LastTouched() > found->LastTouched())) found = g;
+  return found;
 }
 
 void ScreenGrid::SetHeader(int row, int col, const QString& text) { SetCellText(row, col, text); }
@@ -48,6 +68,7 @@ void ScreenGrid::Refresh() {
 
 void ScreenGrid::focusInEvent(QFocusEvent* event) {
   DataGrid::focusInEvent(event);
+  Touch();
   switch (event->reason()) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
@@ -70,6 +91,8 @@ bool ScreenGrid::eventFilter(QObject* watched, QEvent* event) {
   const QString text = key->text();
   char32_t ch = text.isEmpty() ? 0 : text.toUcs4().value(0);
   if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) ch = 13;
+  // Escape stays in the grid, whatever the screen's Escape does elsewhere.
+  if (key->key() == Qt::Key_Escape) return true;
   const KeyVerdict verdict = GridCellKey(ch, minusAllowed_);
   if (verdict == KeyVerdict::Pass) return false;
   TypeKey(verdict, static_cast<char>(ch));
@@ -85,14 +108,19 @@ void ScreenGrid::TypeKey(KeyVerdict verdict, char c) {
       return;
     case KeyVerdict::Accept:
       if (!dataCell) return;
-      if (auto t = typing_.Type(c))
+      if (auto t = typing_.Type(c)) {
+        if (RefusesTyping(r, k, *t)) return;
         WriteCell(r, k, *t);
-      else
+      } else {
         QApplication::beep();  // the cell holds a whole field
+      }
       return;
     case KeyVerdict::Backspace:
       if (!dataCell) return;
-      if (auto t = typing_.Backspace(CellText(r, k).toStdString())) WriteCell(r, k, *t);
+      if (auto t = typing_.Backspace(CellText(r, k).toStdString())) {
+        if (RefusesTyping(r, k, *t)) return;
+        WriteCell(r, k, *t);
+      }
       return;
     case KeyVerdict::Enter:
       Enter();
@@ -127,36 +155,77 @@ void ScreenGrid::StoreAll() {
 
 void ScreenGrid::Copy() { CopyGridSelection(*this); }
 
+GridRecords ScreenGrid::Records() const {
+  return GridRecords{FixedRows(), Rows() - 1, FixedCols(), Cols() - 1, Cols() > Rows(), gapsRefused_};
+}
+
+bool ScreenGrid::RefusesTyping(int row, int col, const std::string& text) {
+  QString message;
+  int toRow = row, toCol = col;
+  if (const QString why = CellNotKept(row, col); !why.isEmpty() && !text.empty()) {
+    message = CellName(row, col) + ": " + why + ".";
+  } else {
+    const CellReader now = [this](int r, int c) { return CellText(r, c).toStdString(); };
+    const TypedCellCheck check = CheckTypedCell(enter_, now, {row, col, text}, Records());
+    toRow = check.row;
+    toCol = check.col;
+    const bool points = Cols() > Rows();
+    const QString record = points ? QString("%1 %2").arg(columnItem_.toLower()).arg(check.record)
+                                  : QString("row %1").arg(check.record);
+    switch (check.fault) {
+      case RecordFault::None:
+        return false;
+      case RecordFault::KeyCellFirst:
+        message = QString("%1 must contain data before %2.").arg(CellName(toRow, toCol), CellName(row, col));
+        break;
+      case RecordFault::KeyCellEmptied:
+        message = CellName(toRow, toCol) + " must contain data.";
+        break;
+      case RecordFault::GapBefore:
+        message = QString("%1: %2 before it holds no data, and the save keeps no empty %3 before a filled one. "
+                          "Fill %2 first.")
+                      .arg(CellName(row, col), record, points ? columnItem_.toLower() : QString("row"));
+        break;
+    }
+  }
+  typing_.Clear();
+  SetCurrentCell(toRow, toCol);
+  ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle, message);
+  return true;
+}
+
 // Whether writing `cells` would empty a cell the grid's Enter rule keeps
-// filled; if so the cell is made current and the user told, as when typing.
-bool ScreenGrid::RefusesEmptyingAKeyCell(const std::vector<PasteCell>& cells) {
+// filled; if so the cell is made current and the user told which, as when
+// typing.
+bool ScreenGrid::RefusesEmptyingAKeyCell(const std::vector<PasteCell>& cells, const QString& nothingDone) {
   const CellReader now = [this](int row, int col) { return CellText(row, col).toStdString(); };
   const auto key = KeyCellEmptiedByPaste(enter_, now, cells);
   if (!key) return false;
   SetCurrentCell(key->first, key->second);
-  ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle, kCellMustContainData);
+  ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle,
+              CellName(key->first, key->second) + " must contain data. " + nothingDone);
   return true;
 }
 
 // Cut and Delete empty the selection: like a paste of blanks, they may not
 // empty a key cell, or the save would end its table there while the rows
 // after it are still on screen.
-bool ScreenGrid::RefusesClearingTheSelection() {
+bool ScreenGrid::RefusesClearingTheSelection(const QString& nothingDone) {
   const GridRect at = Selection();
   std::vector<PasteCell> cleared;
   for (int r = at.top; r <= at.bottom; ++r)
     for (int c = at.left; c <= at.right; ++c) cleared.push_back({r, c, ""});
-  return RefusesEmptyingAKeyCell(cleared);
+  return RefusesEmptyingAKeyCell(cleared, nothingDone);
 }
 
 void ScreenGrid::Cut() {
-  if (RefusesClearingTheSelection()) return;
+  if (RefusesClearingTheSelection("Nothing was cut.")) return;
   CutGridSelection(*this);
   StoreAll();
 }
 
 void ScreenGrid::Delete() {
-  if (RefusesClearingTheSelection()) return;
+  if (RefusesClearingTheSelection("Nothing was deleted.")) return;
   ClearGridSelection(*this);
   StoreAll();
 }
@@ -184,7 +253,10 @@ PastedValueFault ScreenGrid::TakePastedValue(int, int, std::string& text) const 
 void ScreenGrid::Paste() {
   // A pasted cell holds what a typed one can, and the save writes every
   // record the grid shows: a paste that cannot keep both changes nothing.
-  const QString clip = QApplication::clipboard()->text();
+  QString clip = QApplication::clipboard()->text();
+  // One line copied without its line end (a spreadsheet's cells, a line of
+  // a text) is that line: its TABs part its cells, as in a line that ends.
+  if (!clip.contains('\n') && !clip.contains('\r')) clip += "\r\n";
   const GridRect at = Selection();
   const PastedTableSize size = PastedTableSizeOf(clip);
   const int rowsFree = Rows() - at.top, colsFree = Cols() - at.left;
@@ -211,12 +283,18 @@ void ScreenGrid::Paste() {
     }
     pasted.push_back({p.row, p.col, text});
   }
-  if (RefusesEmptyingAKeyCell(pasted)) return;
+  for (const PasteCell& p : pasted)
+    if (const QString why = CellNotKept(p.row, p.col); !why.isEmpty() && !p.text.empty()) {
+      ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle,
+                  CellName(p.row, p.col) + ": " + why + ". Nothing was pasted.");
+      return;
+    }
+  if (RefusesEmptyingAKeyCell(pasted, "Nothing was pasted.")) return;
   const CellReader now = [this](int row, int col) { return CellText(row, col).toStdString(); };
-  const GridRecords records{FixedRows(), Rows() - 1, FixedCols(), Cols() - 1, Cols() > Rows(), saveEndsAtGap_};
-  if (const auto key = RecordLeftIncompleteByPaste(enter_, now, pasted, records)) {
+  if (const auto key = RecordLeftIncompleteByPaste(enter_, now, pasted, Records())) {
     SetCurrentCell(key->first, key->second);
-    ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle, kCellMustContainData);
+    ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle,
+                CellName(key->first, key->second) + " must contain data. Nothing was pasted.");
     return;
   }
   SetCurrentCell(at.top, at.left);

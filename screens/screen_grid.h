@@ -8,12 +8,21 @@
 // - Enter runs the grid's Enter rule (screens/enter_rules.h): its message
 //   in a "Data Check" box, the emptied cell, the new current cell, the focus
 //   on to Next Screen.
+// - Escape does nothing: the grid keeps the focus and the typed value, on
+//   every screen (it is not the screen's Previous Screen there).
+// A key is refused with a "Data Check" message naming the cell when the
+// save would not keep what the grid would then show: a value before the
+// cell its record needs first, a record after a gap the save closes or
+// ends at, a Backspace emptying a cell a record needs, a value where the
+// deck keeps none.
 // A click, a change of the current cell and every Enter empty the buffer.
+// A press on a heading is a click on the grid: it takes the focus.
 // Gaining the focus from the keyboard (Tab, Backtab, a shortcut) makes row
 // 1, column 1 current; a click keeps the cell clicked, and a message box or
 // another window giving the focus back keeps the cell the user left.
 //
-// A paste is checked whole before anything changes, and refused with a
+// A paste is checked whole before anything changes (a text without a line
+// end is one line: its TABs part its cells), and refused with a
 // "Data Check" message when it does not fit the grid, when a value is not
 // what typing could put into its cell (a number of at most ten characters,
 // negative only where the grid takes a minus sign), when it empties a cell
@@ -24,8 +33,10 @@
 // itself from it when the store reports a change.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/gui/data_grid.h"
 #include "screens/enter_rules.h"
@@ -59,10 +70,10 @@ class ScreenGrid : public DataGrid {
   // (the constant hydrograph's time column): one the store holds empty is
   // shown empty, not left to numbers set by the screen.
   void SetFixedColumnsStored(bool stored) { fixedColumnsStored_ = stored; }
-  // The save ends the grid's table at its first record without data (the
-  // crest profile, the structure table): a paste may leave no gap before
-  // data.
-  void SetSaveEndsAtGap(bool ends) { saveEndsAtGap_ = ends; }
+  // The save keeps no record without data before one that holds data (it
+  // ends the table there, or closes the records up): neither a paste nor a
+  // typed key may leave such a gap before data.
+  void SetGapsRefused(bool refused) { gapsRefused_ = refused; }
   // What a message calls the grid's columns where its points run along
   // them ("Point"; the conditions grid's are reaches).
   void SetColumnItem(const QString& item) { columnItem_ = item; }
@@ -81,6 +92,14 @@ class ScreenGrid : public DataGrid {
   void SelectAll();
   void Shift(GridTable table, GridCommand command);
 
+  // When the engineer last pressed the grid (a cell or a heading) or gave
+  // it the focus, in the order of all grids' touches; 0 when never. The
+  // Edit commands act on the grid in view touched last.
+  std::uint64_t LastTouched() const { return touched_; }
+  // Of `grids`, the one on view touched last, else the first on view; null
+  // when none is on view.
+  static ScreenGrid* InViewTouchedLast(const std::vector<ScreenGrid*>& grids);
+
   const CellTypingBuffer& Typing() const { return typing_; }
   // Empties the typing buffer (an Enter rule that keeps the current cell).
   void ClearTyping() { typing_.Clear(); }
@@ -91,6 +110,17 @@ class ScreenGrid : public DataGrid {
   // A pasted value as the cell takes it: `text` trimmed of the blanks
   // around it, or the fault that keeps it out.
   virtual PastedValueFault TakePastedValue(int row, int col, std::string& text) const;
+  // Why the save keeps no value in a data cell (empty: it keeps one), in
+  // the words of a message after the cell's name.
+  virtual QString CellNotKept(int row, int col) const {
+    (void)row;
+    (void)col;
+    return {};
+  }
+  // A typed key (or a Backspace) leaving `text` in the cell at (row, col)
+  // is refused when the save would not keep what the grid then shows: the
+  // message names the cell, and the cell to fill first becomes current.
+  bool RefusesTyping(int row, int col, const std::string& text);
 
  private:
   void TypeKey(KeyVerdict verdict, char c);
@@ -98,15 +128,18 @@ class ScreenGrid : public DataGrid {
   void WriteCell(int row, int col, const std::string& text);
   // Every data cell of the widget into the store, in one batch.
   void StoreAll();
-  bool RefusesEmptyingAKeyCell(const std::vector<PasteCell>& cells);
-  bool RefusesClearingTheSelection();
+  bool RefusesEmptyingAKeyCell(const std::vector<PasteCell>& cells, const QString& nothingDone);
+  bool RefusesClearingTheSelection(const QString& nothingDone);
+  GridRecords Records() const;
+  void Touch();
 
   InputStore& inputs_;
   std::string name_;
   EnterRule enter_;
   bool minusAllowed_;
   bool fixedColumnsStored_ = false;
-  bool saveEndsAtGap_ = false;
+  bool gapsRefused_ = false;
+  std::uint64_t touched_ = 0;
   QString columnItem_ = "Point";
   CellTypingBuffer typing_;
   std::function<void()> focusNext_;

@@ -681,6 +681,11 @@ TEST_F(AuxScreens, GridEditorsThroughKeys) {
   Kind(0, "optProfile", "optVosk");
   screens().Screen(9)->cmdNext->click();
   AuxPropertiesScreen* p = Properties();
+  // Reaches 1 and 2: the conditions of a reach the profile has are kept.
+  for (int k = 1; k <= 3; ++k) {
+    inputs().SetCell("frmAuxSpillwayProfile.grdProfile", 1, k, std::to_string((k - 1) * 50));
+    inputs().SetCell("frmAuxSpillwayProfile.grdProfile", 2, k, "1000");
+  }
   ScreenGrid* cond = p->grdCond;
   cond->setFocus();
   cond->SetCurrentCell(2, 1);
@@ -697,6 +702,14 @@ TEST_F(AuxScreens, GridEditorsThroughKeys) {
   cond->SetCurrentCell(5, 20);
   QTest::keyClick(cond, Qt::Key_Return);
   EXPECT_EQ(std::make_pair(cond->Row(), cond->Col()), std::make_pair(2, 1));
+  // Reach 3 has no end point: its conditions would not be saved.
+  messages.clear();
+  cond->SetCurrentCell(3, 3);
+  QTest::keyClick(cond, Qt::Key_5);
+  EXPECT_EQ(cond->CellText(3, 3), "");
+  EXPECT_EQ(LastText().toStdString(),
+            "Reach 3, Veg Cov Factor: the surface profile has no reach 3 (points 3 and 4 with their stations), "
+            "and the save keeps the conditions of its reaches only.");
 
   ScreenGrid* profile = p->grdProfile;
   profile->setFocus();

@@ -8,6 +8,7 @@
 //
 // Each Edit menu's Paste (the screens' own and the auxiliary properties
 // screen's) runs the grid's Paste, which the walk calls directly.
+#include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,7 +16,10 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <map>
+
+#include "project/deck.h"
 
 #include "screens/aux_screens.h"
 #include "screens/hydrograph_screen.h"
@@ -47,6 +51,16 @@ class GridWalk : public ScreenFixture {
     }
     for (const char* option : {"optRating(0)", "optNone(0)", "optProfile(1)", "optVosk(1)"})
       Child<QRadioButton>(s, option)->click();
+    GiveProfile();
+  }
+  // Spillway B's profile, 21 points: every reach of the conditions grid
+  // exists, and the save keeps its conditions.
+  void GiveProfile() {
+    Open(kAuxPropertiesScreen);
+    for (int k = 1; k <= 21; ++k) {
+      inputs().SetCell("frmAuxSpillwayProfile.grdProfile", 1, k, std::to_string(k * 100));
+      inputs().SetCell("frmAuxSpillwayProfile.grdProfile", 2, k, "1000");
+    }
   }
   void TearDown() override {
     RegisterCommand("screens.auxSpillways", {});
@@ -91,6 +105,13 @@ class GridWalk : public ScreenFixture {
         w->show();
         w->raise();
       }
+  }
+
+  // The grid of that object name on screen n, revealed.
+  ScreenGrid* Revealed(int n, const char* name) {
+    auto* g = Open(n)->findChild<ScreenGrid*>(name);
+    if (g) Reveal(n, g);
+    return g;
   }
 
   // Every data cell of the grid in the store.
@@ -150,6 +171,12 @@ TEST_F(GridWalk, AClickIntoAGridScrolledToItsEndEditsTheCellClicked) {
     // cell where the grid has row headers, as the hydrograph's numbering
     // leaves it).
     const int row = g->Rows() - 1, col = g->Cols() - 1;
+    // Every other cell holds a value: the last cell completes the table.
+    std::vector<InputStore::CellValue> full;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+      for (int c = g->FixedCols(); c < g->Cols(); ++c)
+        if (r != row || c != col) full.push_back({r, c, std::to_string(r * 100 + c)});
+    inputs().SetCells(g->Name(), full);
     for (const int before : {col, 0}) {
       SCOPED_TRACE("current before: column " + std::to_string(before));
       g->SetCurrentCell(row, before);
@@ -194,11 +221,15 @@ TEST_F(GridWalk, APastedValueTypingWouldRefuseIsRefusedWhole) {
       const int r1 = points ? field : g->FixedRows(), c1 = points ? g->FixedCols() : field;
       const int r2 = points ? r1 : r1 + 1, c2 = points ? c1 + 1 : c1;
       const QString next = points ? "\t" : "\r\n";
-      // Whether typing takes a minus sign here.
-      g->SetCurrentCell(r2, c2);
+      // Whether typing takes a minus sign in the grid (into its first
+      // cell, which no other cell of a record comes before).
+      const int r0 = g->FixedRows(), c0 = g->FixedCols();
+      const std::string first = inputs().Cell(g->Name(), r0, c0);
+      g->SetCurrentCell(r0, c0);
+      g->ClearTyping();
       QTest::keyClick(g, '-');
-      const bool minus = inputs().Cell(g->Name(), r2, c2) == "-";
-      inputs().SetCell(g->Name(), r2, c2, "");
+      const bool minus = inputs().Cell(g->Name(), r0, c0) == "-";
+      inputs().SetCell(g->Name(), r0, c0, first);
       std::vector<QString> values(std::begin(bad), std::end(bad));
       if (!minus) values.push_back("-5");
       for (const QString& value : values) {
@@ -232,10 +263,8 @@ TEST_F(GridWalk, TheMessageNamesTheCellTheValueAndTheFault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    InputScreen* s = Open(c.screen);
-    auto* g = s->findChild<ScreenGrid*>(c.grid);
+    ScreenGrid* g = Revealed(c.screen, c.grid);
     ASSERT_NE(g, nullptr);
-    Reveal(c.screen, g);
     ExpectRefused(g, c.row, c.col, c.text);
     EXPECT_EQ(LastText().toStdString(), c.message);
   }
@@ -249,6 +278,60 @@ TEST_F(GridWalk, TheMessageNamesTheCellTheValueAndTheFault) {
   EXPECT_EQ(inputs().Cell(cond->Name(), 2, 1), "4.4");
   EXPECT_EQ(inputs().Cell(cond->Name(), 2, 2), "7.6");
   ExpectRefused(cond, 3, 1, "d\r\n");
+}
+
+// A typed key the save would not keep is refused with one message naming
+// the cell, and the cell to fill first is made current: a record after an
+// empty one, a value before the cell its record needs first, a Backspace
+// taking the last character of a cell its record needs.
+TEST_F(GridWalk, ATypedKeyTheSaveWouldNotKeepIsRefusedNamingTheCell) {
+  struct Case {
+    int screen;
+    const char* grid;
+    std::vector<InputStore::CellValue> cells;  // before the key
+    int row, col;
+    Qt::Key key;
+    const char* message;
+    int toRow, toCol;
+  };
+  std::vector<InputStore::CellValue> nineRows, sixPoints;
+  for (int r = 1; r <= 9; ++r) nineRows.push_back({r, 1, std::to_string(1040 + r)});
+  for (int c = 1; c <= 6; ++c) {
+    sixPoints.push_back({1, c, std::to_string(c * 50)});
+    sixPoints.push_back({2, c, "1060"});
+  }
+  const Case cases[] = {
+      {4, "grdTable", nineRows, 12, 1, Qt::Key_1,
+       "Row 12, Elevation, ft: row 10 before it holds no data, and the save keeps no empty row before a filled "
+       "one. Fill row 10 first.",
+       10, 1},
+      {3, "grdTable", sixPoints, 1, 9, Qt::Key_1,
+       "Point 9, Station (ft): point 7 before it holds no data, and the save keeps no empty point before a filled "
+       "one. Fill point 7 first.",
+       1, 7},
+      {8, "grdTable", {{1, 1, "1020"}, {1, 2, "0"}}, 2, 2, Qt::Key_5,
+       "Row 2, Tailwater Elevation, ft must contain data before Row 2, Reservoir Outflow, cfs.", 2, 1},
+      {3, "grdTable", {{1, 1, "0"}, {2, 1, "5"}}, 2, 1, Qt::Key_Backspace, "Point 1, Elev (ft) must contain data.",
+       2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    ScreenGrid* g = Revealed(c.screen, c.grid);
+    ASSERT_NE(g, nullptr);
+    inputs().ClearGridData(g->Name(), g->FixedRows(), g->FixedCols());
+    inputs().SetCells(g->Name(), c.cells);
+    const std::vector<std::string> before = Cells(g);
+    g->SetCurrentCell(c.row, c.col);
+    g->ClearTyping();
+    messages.clear();
+    QTest::keyClick(g, c.key);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, "Data Check");
+    EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(messages[0].text.toStdString(), c.message);
+    EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(c.toRow, c.toCol));
+    EXPECT_TRUE(Cells(g) == before);
+  }
 }
 
 // A paste larger than the room from the cell pasted at to the grid's end
@@ -308,7 +391,10 @@ TEST_F(GridWalk, APasteLeavingARecordTheSaveCannotWriteIsRefused) {
       {"frmAuxSpillwayProfile.grdTable", {{1, 1, "10\r\n", 2, 1, "10\r\n990\r\n"}}},
       // Every row they show is written.
       {"frmHydrographData.grdTable", {{3, 1, "5\r\n", 0, 0, "5\r\n"}}},
-      {"frmHydrographData.varTable", {{3, 1, "5\r\n", 0, 0, "5\r\n"}}},
+      // A row of the variable table is a point by its time, written as 0
+      // without one, and a blank row would be one such point.
+      {"frmHydrographData.varTable",
+       {{3, 1, "5\r\n", 3, 0, ""}, {3, 0, "2\t5\r\n", 1, 0, ""}, {1, 0, "0\t5\r\n", 0, 0, "0\t5\r\n"}}},
       {"frmAuxSpillwayProfile.grdCond", {{3, 2, "5\r\n", 0, 0, "5\r\n"}}},
   };
   for (const FoundGrid& f : AllGrids()) {
@@ -320,12 +406,13 @@ TEST_F(GridWalk, APasteLeavingARecordTheSaveCannotWriteIsRefused) {
       continue;
     }
     Reveal(f.screen, g);
+    if (Table(g) == "frmAuxSpillwayProfile.grdCond") GiveProfile();
     for (const Case& c : it->second) {
       SCOPED_TRACE(c.text);
       inputs().ClearGridData(g->Name(), g->FixedRows(), g->FixedCols());
       if (c.keyRow > 0) {
         ExpectRefused(g, c.row, c.col, QString::fromStdString(c.text));
-        EXPECT_EQ(LastText(), "This cell must contain data.");
+        EXPECT_EQ(LastText(), g->CellName(c.keyRow, c.keyCol) + " must contain data. Nothing was pasted.");
         EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(c.keyRow, c.keyCol));
       }
       if (c.complete.empty()) continue;
@@ -335,6 +422,378 @@ TEST_F(GridWalk, APasteLeavingARecordTheSaveCannotWriteIsRefused) {
       EXPECT_FALSE(inputs().Cell(g->Name(), c.row, c.col).empty());
     }
     inputs().ClearGridData(g->Name(), g->FixedRows(), g->FixedCols());
+  }
+}
+
+}  // namespace
+}  // namespace quelda::test
+
+// ---------------------------------------------------------------- the deck walk
+//
+// Each grid as the engineer reaches it, edited with every command a grid
+// has, then saved, opened again and shown: the grid shows what it showed
+// before the save, and every entry either changed the grid or was refused
+// with a message.
+
+namespace quelda::test {
+namespace {
+
+class DeckWalk : public GridWalk {
+ protected:
+  // The grid of that name on its screen (made again after an open), shown
+  // as the screen shows it: its tab current, the hydrograph mode that shows
+  // it chosen, the spillway whose rating it is active.
+  ScreenGrid* ShowAsTheScreenDoes(int n, const std::string& name) {
+    if (name == "frmHydrographData.varTable") inputs().SelectOption("frmHydrographData.optVariable");
+    if (name == "frmHydrographData.grdTable") inputs().SelectOption("frmHydrographData.optConst");
+    screens().Hide(n);
+    project().activeSpillwayIndex = n == kAuxPropertiesScreen ? 1 : static_cast<std::int16_t>(Index(name));
+    InputScreen* s = Show(n);
+    if (!s) return nullptr;
+    ScreenGrid* g = nullptr;
+    for (ScreenGrid* found : s->findChildren<ScreenGrid*>())
+      if (found->Name() == name) g = found;
+    if (!g) return nullptr;
+    for (QWidget* w = g; w && w != s; w = w->parentWidget())
+      if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) tabs->setCurrentIndex(tabs->indexOf(w));
+    return g;
+  }
+  // The grid found, shown as the screen shows it, its data cells emptied
+  // (the conditions grid with a profile whose every reach exists).
+  ScreenGrid* EmptyOnView(const FoundGrid& f) {
+    const std::string name = f.grid->Name();
+    ScreenGrid* g = ShowAsTheScreenDoes(f.screen, name);
+    if (!g) return nullptr;
+    if (!QTest::qWaitFor([g] { return g->isVisible(); })) return nullptr;
+    inputs().ClearGridData(name, g->FixedRows(), g->FixedCols());
+    if (name == "frmAuxSpillwayProfile.grdCond") GiveProfile();
+    return g;
+  }
+  static int Index(const std::string& name) {
+    const auto open = name.find('(');
+    return open == std::string::npos ? 0 : std::stoi(name.substr(open + 1));
+  }
+
+  static bool Points(const ScreenGrid* g) { return g->Cols() > g->Rows(); }
+  static int FirstRecord(const ScreenGrid* g) { return Points(g) ? g->FixedCols() : g->FixedRows(); }
+  static int LastRecord(const ScreenGrid* g) { return Points(g) ? g->Cols() - 1 : g->Rows() - 1; }
+  // The data cells of record i in the order Enter walks them.
+  static std::vector<std::pair<int, int>> RecordCells(const ScreenGrid* g, int i) {
+    std::vector<std::pair<int, int>> cells;
+    if (Points(g))
+      for (int r = g->FixedRows(); r < g->Rows(); ++r) cells.push_back({r, i});
+    else
+      for (int c = g->FixedCols(); c < g->Cols(); ++c) cells.push_back({i, c});
+    return cells;
+  }
+  // A value for a cell that keeps every table rising: stations, elevations
+  // and times grow from record to record.
+  static QString Value(int record, int field) { return QString::number(10 * record + field); }
+  // What the grid shows in its data cells.
+  static std::vector<QString> Shown(const ScreenGrid* g) {
+    std::vector<QString> cells;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+      for (int c = g->FixedCols(); c < g->Cols(); ++c) cells.push_back(g->CellText(r, c));
+    return cells;
+  }
+
+  // A click on the cell, scrolled into view first as the engineer would.
+  void Click(ScreenGrid* g, int row, int col) {
+    const QModelIndex cell = g->model()->index(row, col);
+    g->scrollTo(cell);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
+    QTRY_VERIFY(g->hasFocus());
+    EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(row, col));
+  }
+  // A click on the heading of the first data column.
+  void ClickHeading(ScreenGrid* g) {
+    const QModelIndex heading = g->model()->index(0, g->FixedCols());
+    g->scrollTo(g->model()->index(g->FixedRows(), g->FixedCols()));
+    QTableView* top = g->FrozenView(DataGrid::Frozen::Top);
+    QWidget* on = top->isVisible() ? top->viewport() : g->viewport();
+    QTest::mouseClick(on, Qt::LeftButton, {}, g->visualRect(heading).center());
+    QTRY_VERIFY(g->hasFocus());
+  }
+
+  // An entry either changes what the grid shows or is refused with a
+  // "Data Check" message; the message count before it is `before`.
+  void ExpectTakenOrRefused(const ScreenGrid* g, const std::vector<QString>& shown, size_t before,
+                            const std::string& what) {
+    const bool refused = messages.size() > before;
+    if (refused) {
+      EXPECT_EQ(messages.back().title, "Data Check") << what;
+    } else {
+      EXPECT_NE(Shown(g), shown) << what << ": nothing changed and nothing was said";
+    }
+  }
+  // Types `text` into the cell, clicked first: the cell shows it, or the
+  // entry is refused with a message.
+  void TypeCell(ScreenGrid* g, int r, int c, const QString& text, const std::string& what) {
+    Click(g, r, c);
+    const size_t before = messages.size();
+    // Key by key: the engineer answers a refusal before typing on.
+    for (const QChar ch : text) {
+      QTest::keyClick(g, ch.toLatin1());
+      if (messages.size() > before) break;
+    }
+    const bool refused = messages.size() > before;
+    EXPECT_TRUE(refused || g->CellText(r, c) == text)
+        << what << " " << r << "," << c << ": shows \"" << g->CellText(r, c).toStdString() << "\"";
+    if (refused) {
+      EXPECT_EQ(messages.back().title, "Data Check") << what;
+    }
+  }
+  // Types the cells of record i in the walk's order.
+  void TypeRecord(ScreenGrid* g, int i, const std::string& what) {
+    int field = 0;
+    for (auto [r, c] : RecordCells(g, i)) TypeCell(g, r, c, Value(i, field++), what);
+  }
+  // The clipboard text of record i whole.
+  QString RecordText(const ScreenGrid* g, int i) {
+    QString text;
+    int field = 0;
+    for (size_t k = 0; k < RecordCells(g, i).size(); ++k) {
+      if (k > 0) text += Points(g) ? "\r\n" : "\t";
+      text += Value(i, field++);
+    }
+    return text + "\r\n";
+  }
+  // A key of the Edit menu, as the engineer presses it on the grid.
+  void Keys(ScreenGrid* g, QKeyCombination keys, const std::string& what) {
+    const std::vector<QString> shown = Shown(g);
+    const size_t before = messages.size();
+    QTest::keyClick(g, keys.key(), keys.keyboardModifiers());
+    ExpectTakenOrRefused(g, shown, before, what);
+  }
+};
+
+// Every Edit command, from the menu and by its keys, and a typed key act on
+// the grid in view that the engineer clicked last (a click on a heading
+// is a click on the grid), whichever grid of the screen was clicked before,
+// on this tab or on another: never on a grid out of view or clicked before.
+TEST_F(DeckWalk, EditCommandsActOnTheGridInViewClickedLast) {
+  std::map<int, std::vector<std::string>> byScreen;
+  for (const FoundGrid& f : AllGrids()) byScreen[f.screen].push_back(f.grid->Name());
+  struct Command {
+    const char* action;  // null: the keys
+    QKeyCombination keys;
+  };
+  const Command commands[] = {
+      {"mnuPaste", {}},
+      {nullptr, QKeyCombination(Qt::ControlModifier, Qt::Key_V)},
+      {"mnuDelete", {}},
+      {nullptr, QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete)},
+      {"mnuCut", {}},
+      {nullptr, QKeyCombination(Qt::ControlModifier, Qt::Key_X)},
+      {nullptr, QKeyCombination(Qt::NoModifier, Qt::Key_7)},
+  };
+  for (const auto& [n, names] : byScreen)
+    for (const std::string& gName : names)
+      for (const std::string& hName : names) {
+        SCOPED_TRACE(hName + " clicked, then the heading of " + gName);
+        // Both grids hold a first record.
+        for (const std::string& name : {hName, gName}) {
+          ScreenGrid* grid = ShowAsTheScreenDoes(n, name);
+          ASSERT_NE(grid, nullptr);
+          inputs().ClearGridData(name, grid->FixedRows(), grid->FixedCols());
+          int field = 0;
+          for (auto [r, c] : RecordCells(grid, FirstRecord(grid)))
+            inputs().SetCell(name, r, c, Value(FirstRecord(grid), field++).toStdString());
+        }
+        if (n == kAuxPropertiesScreen) GiveProfile();
+        ScreenGrid* h = ShowAsTheScreenDoes(n, hName);
+        QTRY_VERIFY(h->isVisible());
+        const auto hCell = RecordCells(h, FirstRecord(h))[0];
+        Click(h, hCell.first, hCell.second);
+        ScreenGrid* g = ShowAsTheScreenDoes(n, gName);
+        QTRY_VERIFY(g->isVisible());
+        const auto gCell = RecordCells(g, FirstRecord(g))[0];
+        g->SetCurrentCell(gCell.first, gCell.second);
+        ClickHeading(g);
+        InputScreen* s = screens().Screen(n);
+        QString paste;
+        int field = 0;
+        for (size_t k = 0; k < RecordCells(g, FirstRecord(g)).size(); ++k)
+          paste += (k > 0 ? (Points(g) ? "\r\n" : "\t") : "") + Value(FirstRecord(g) + 5, field++);
+        QApplication::clipboard()->setText(paste + "\r\n");
+        const auto fillFirstRecord = [&](ScreenGrid* grid) {
+          int k = 0;
+          for (auto [r, c] : RecordCells(grid, FirstRecord(grid)))
+            inputs().SetCell(grid->Name(), r, c, Value(FirstRecord(grid), k++).toStdString());
+        };
+        for (const Command& command : commands) {
+          SCOPED_TRACE(command.action ? command.action : QKeySequence(command.keys).toString().toStdString());
+          // Each command finds the first record as it was.
+          fillFirstRecord(g);
+          g->SetCurrentCell(gCell.first, gCell.second);
+          const std::vector<std::string> hBefore = Cells(h);
+          const std::vector<QString> gBefore = Shown(g);
+          const size_t before = messages.size();
+          if (command.action) {
+            auto* action = s->findChild<QAction*>(command.action);
+            ASSERT_NE(action, nullptr);
+            action->trigger();
+          } else {
+            QTest::keyClick(QApplication::focusWidget(), command.keys.key(), command.keys.keyboardModifiers());
+          }
+          if (h != g) {
+            EXPECT_TRUE(Cells(h) == hBefore) << "the command changed " << hName;
+          }
+          EXPECT_TRUE(Shown(g) != gBefore || messages.size() > before) << "nothing happened in " << gName;
+          EXPECT_TRUE(g->isVisible());
+        }
+      }
+}
+
+// Escape in a grid leaves the typed value in its cell and the focus in the
+// grid, on every screen: it is not the screen's Previous Screen there.
+TEST_F(DeckWalk, EscapeInAGridStaysInTheGrid) {
+  for (const FoundGrid& f : AllGrids()) {
+    const std::string name = f.grid->Name();
+    SCOPED_TRACE(name);
+    ScreenGrid* g = EmptyOnView(f);
+    ASSERT_NE(g, nullptr);
+    const auto [r, c] = RecordCells(g, FirstRecord(g))[0];
+    Click(g, r, c);
+    QTest::keyClicks(g, "5");
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_TRUE(OnView(f.screen));
+    EXPECT_TRUE(g->hasFocus());
+    EXPECT_EQ(g->CellText(r, c), "5");
+    EXPECT_EQ(inputs().Cell(name, r, c), "5");
+  }
+}
+
+// A paste of one line without its line end (cells copied from a line of a
+// spreadsheet) is that line: its tabs part its cells. A whole record goes
+// in; a line along the points of a grid whose records are its columns
+// leaves them without their elevations and is refused for that, never as a
+// value that is no number.
+TEST_F(DeckWalk, AOneLinePasteWithoutItsLineEndIsOneRow) {
+  for (const FoundGrid& f : AllGrids()) {
+    const std::string name = f.grid->Name();
+    SCOPED_TRACE(name);
+    ScreenGrid* g = EmptyOnView(f);
+    ASSERT_NE(g, nullptr);
+    const int first = FirstRecord(g);
+    const auto cells = RecordCells(g, first);
+    QString line;
+    std::vector<std::pair<int, int>> along;
+    if (Points(g)) {
+      line = Value(first, 0) + "\t" + Value(first + 1, 0);
+      along = {cells[0], {cells[0].first, cells[0].second + 1}};
+    } else {
+      for (size_t k = 0; k < cells.size(); ++k) line += (k > 0 ? "\t" : "") + Value(first, static_cast<int>(k));
+      along = cells;
+    }
+    messages.clear();
+    Paste(g, along[0].first, along[0].second, line);
+    if (Points(g) && name != "frmAuxSpillwayProfile.grdCond") {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(LastText(), g->CellName(2, first) + " must contain data. Nothing was pasted.");
+      continue;
+    }
+    EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+    for (size_t k = 0; k < along.size(); ++k)
+      EXPECT_EQ(g->CellText(along[k].first, along[k].second), Points(g) ? Value(first + static_cast<int>(k), 0)
+                                                                         : Value(first, static_cast<int>(k)));
+  }
+}
+
+// Grids whose values go nowhere without other input: the conditions of a
+// reach need its profile points, the layer table a material, a rating grid
+// a spillway given by its rating.
+TEST_F(DeckWalk, TheSavedDeckHoldsWhatEveryGridShows) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  std::vector<std::pair<int, std::string>> grids;
+  for (const FoundGrid& f : AllGrids()) grids.push_back({f.screen, f.grid->Name()});
+  EXPECT_EQ(grids.size(), 11u);
+  int saves = 0;
+  for (const auto& [n, name] : grids) {
+    SCOPED_TRACE(name);
+    const int spillway = Index(name);
+    const bool rating = name.rfind("frmAuxRatingTable.", 0) == 0;
+    if (rating) {
+      // The rating screen shows the grid of a spillway given by its rating.
+      if (project().auxSpillwayCount <= spillway) inputs().SetComboIndex("frmAuxSpillways.cmbAuxSpillways", spillway + 1);
+      inputs().SetText("frmAuxSpillways.txtsway(" + std::to_string(spillway) + ")", "R");
+      inputs().SelectOption("frmAuxSpillways.optRating(" + std::to_string(spillway) + ")");
+    }
+    ScreenGrid* g = ShowAsTheScreenDoes(n, name);
+    ASSERT_NE(g, nullptr);
+    inputs().ClearGridData(name, g->FixedRows(), g->FixedCols());
+    if (name == "frmAuxSpillwayProfile.grdCond") {
+      // Reaches 1 and 2 only: points 1-3 with their stations.
+      inputs().ClearGridData("frmAuxSpillwayProfile.grdProfile");
+      for (int k = 1; k <= 3; ++k) {
+        inputs().SetCell("frmAuxSpillwayProfile.grdProfile", 1, k, std::to_string(k * 100));
+        inputs().SetCell("frmAuxSpillwayProfile.grdProfile", 2, k, "1000");
+      }
+    }
+    if (name == "frmAuxSpillwayProfile.grdTable" && project().materialCount[1] == 0) {
+      Child<QPushButton>(screens().Screen(n), "cmdAddMaterial")->click();
+      g = ShowAsTheScreenDoes(n, name);
+    }
+    QTRY_VERIFY(g->isVisible());
+    messages.clear();
+
+    // Records 1 and 2 typed; record 4 after the gap of record 3; a paste
+    // after a gap; the last record, scrolled to.
+    const int first = FirstRecord(g), last = LastRecord(g);
+    TypeRecord(g, first, "record 1");
+    TypeRecord(g, first + 1, "record 2");
+    TypeRecord(g, first + 3, "a record after a gap");
+    Click(g, RecordCells(g, first + 5)[0].first, RecordCells(g, first + 5)[0].second);
+    QApplication::clipboard()->setText(RecordText(g, first + 5));
+    Keys(g, QKeyCombination(Qt::ControlModifier, Qt::Key_V), "a paste after a gap");
+    TypeRecord(g, last, "the last record");
+    // Every column: where the points run along the columns, each point
+    // typed in turn; in a table of rows, each column of a row after a gap.
+    if (Points(g)) {
+      for (int i = first; i <= last; ++i) TypeRecord(g, i, "point " + std::to_string(i));
+    } else {
+      for (auto [r, c] : RecordCells(g, first + 7)) TypeCell(g, r, c, Value(r, c), "a column of a row after a gap");
+    }
+    // Emptying: Delete on record 1's first cell, Cut on record 2's last,
+    // Backspace on record 2's first cell to its end.
+    const auto one = RecordCells(g, first), two = RecordCells(g, first + 1);
+    Click(g, one[0].first, one[0].second);
+    Keys(g, QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete), "Delete");
+    Click(g, two.back().first, two.back().second);
+    Keys(g, QKeyCombination(Qt::ControlModifier, Qt::Key_X), "Cut");
+    Click(g, two[0].first, two[0].second);
+    for (int k = g->CellText(two[0].first, two[0].second).size(); k > 0; --k)
+      Keys(g, QKeyCombination(Qt::NoModifier, Qt::Key_Backspace), "Backspace");
+    for (const Message& m : messages) EXPECT_EQ(m.icon, MsgIcon::Exclamation) << m.text.toStdString();
+
+    // Saved and opened again, the grid shows the same.
+    const std::vector<QString> shown = Shown(g);
+    const std::string path = dir.filePath(QString("WALK%1.QLC").arg(++saves)).toStdString();
+    std::string message;
+    ASSERT_TRUE(SaveDeck(project(), path, &message)) << message;
+    UnloadInputScreens(project());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    {
+      ChangeTracker::Suspend quiet(shell->changes());
+      ASSERT_NO_THROW(ReadInputFile(project(), path));
+    }
+    ScreenGrid* again = ShowAsTheScreenDoes(n, name);
+    ASSERT_NE(again, nullptr);
+    QTRY_VERIFY(again->isVisible());
+    const std::vector<QString> reopened = Shown(again);
+    for (size_t k = 0; k < shown.size() && k < reopened.size(); ++k) {
+      const int cols = again->Cols() - again->FixedCols();
+      const int r = static_cast<int>(k) / cols + again->FixedRows(), c = static_cast<int>(k) % cols + again->FixedCols();
+      EXPECT_EQ(reopened[k].trimmed().toStdString(), shown[k].trimmed().toStdString())
+          << "cell " << r << ", " << c << " (" << again->CellName(r, c).toStdString() << ")";
+    }
+    EXPECT_EQ(reopened.size(), shown.size());
+    if (rating && spillway == 1) {
+      inputs().SelectOption("frmAuxSpillways.optProfile(1)");
+      inputs().SelectOption("frmAuxSpillways.optVosk(1)");
+    }
   }
 }
 

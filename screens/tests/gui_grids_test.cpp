@@ -19,6 +19,9 @@ TEST_F(ScreenGrids, TypingReplacesTheCellAndRefusesLetters) {
   auto* s = Show<StructureTableScreen>(4);
   ScreenGrid* g = s->grdTable;
   const std::string name = "frmStructureTable.grdTable";
+  // Rows 1-4 have their elevations: the save keeps what is typed beside
+  // them and in the row after them.
+  for (int r = 1; r <= 4; ++r) inputs().SetCell(name, r, 1, std::to_string(1000 + r));
   inputs().SetCell(name, 2, 1, "5");
   EXPECT_EQ(Cell(g, 2, 1), "5");
   g->SetCurrentCell(2, 1);
@@ -62,6 +65,9 @@ TEST_F(ScreenGrids, EnterChecksAndMovesAndLeavesRow50ForNext) {
   QTest::keyClicks(g, "5");  // the buffer was emptied: a new value
   EXPECT_EQ(Cell(g, 1, 2), "5");
   // Row 50, column 4 after typing: Next Screen takes the focus.
+  std::vector<InputStore::CellValue> elevations;
+  for (int r = 2; r <= 50; ++r) elevations.push_back({r, 1, std::to_string(100 + r)});
+  inputs().SetCells("frmStructureTable.grdTable", elevations);
   g->SetCurrentCell(50, 4);
   QTest::keyClicks(g, "9");
   QTest::keyClick(g, Qt::Key_Return);

@@ -2,7 +2,8 @@
 // fields of a line go into the columns from the cell pasted at, the lines
 // into the rows; an empty field or an empty line empties its cell, the
 // cells beyond a short line keep their texts. A paste that would empty a cell Enter asks
-// data of ("This cell must contain data.") is refused as Enter is.
+// data of is refused as Enter is, naming the cell ("Row 3, Elevation, ft must contain
+// data. Nothing was pasted.").
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -132,18 +133,22 @@ TEST_F(GridPaste, BlankFieldsAndLinesEmptyTheirCellsInEveryGrid) {
   const PasteCase cases[] = {
       {"hydrograph, constant time", 5, "frmHydrographData.grdTable", 16, 1,
        [this]() -> ScreenGrid* { return Show<HydrographDataScreen>(5)->grdTable; }},
-      {"hydrograph, variable time", 5, "frmHydrographData.varTable", 4, 0,
+      {"hydrograph, variable time", 5, "frmHydrographData.varTable", 4, 1,
        [this]() -> ScreenGrid* {
          auto* s = Show<HydrographDataScreen>(5);
          s->optVariable->click();
          return s->varTable;
        }},
-      // Pasted where its empty fields fall on cells Enter asks no data of.
+      // Pasted where its empty fields fall on cells Enter asks no data of
+      // (the rating grids hold none: both cells of a pair are asked for).
       {"structure", 4, "frmStructureTable.grdTable", 2, 2, [this] { return Structure(); }},
-      {"tailwater", 8, "frmPSRatingTable.grdTable", 3, 3, [this] { return Tailwater(); }},
-      {"auxiliary rating", kAuxRatingScreen, "frmAuxRatingTable.grdTable(0)", 5, 3, [this] { return AuxRating(); }},
+      // With a profile of 21 points: each reach's conditions are saved.
       {"surface conditions", kAuxPropertiesScreen, "frmAuxSpillwayProfile.grdCond", 2, 2,
-       [this] { return Properties(0, "grdCond"); }},
+       [this] {
+         ScreenGrid* g = Properties(0, "grdCond");
+         for (int k = 1; k <= 21; ++k) inputs().SetCell("frmAuxSpillwayProfile.grdProfile", 1, k, std::to_string(k));
+         return g;
+       }},
   };
   // Line 0: three fields, the middle one empty; line 1 empty; line 2 one
   // field of the ten columns a cell's deck field holds.
@@ -210,7 +215,7 @@ TEST_F(GridKeyCells, APasteThatEmptiesAKeyCellIsRefusedAsEnterIs) {
       ASSERT_EQ(messages.size(), 1u) << text.toStdString();
       EXPECT_EQ(messages[0].title, "Data Check");
       EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
-      EXPECT_EQ(messages[0].text, "This cell must contain data.");
+      EXPECT_EQ(messages[0].text, g->CellName(k.keyRow, k.keyCol) + " must contain data. Nothing was pasted.");
       EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(k.keyRow, k.keyCol));
       for (auto [r, col] : {std::pair{c.row, c.col}, std::pair{k.keyRow, k.keyCol}}) {
         EXPECT_EQ(g->CellText(r, col).toStdString(), Mark(r, col));
@@ -254,7 +259,8 @@ TEST_F(GridKeyCells, ACutOrDeleteThatEmptiesAKeyCellIsRefusedAsEnterIs) {
       action->trigger();
       ASSERT_EQ(messages.size(), 1u);
       EXPECT_EQ(messages[0].title, "Data Check");
-      EXPECT_EQ(messages[0].text, "This cell must contain data.");
+      EXPECT_EQ(messages[0].text, g->CellName(k.keyRow, k.keyCol) + " must contain data. Nothing was " +
+                                      (std::string(command) == "mnuCut" ? "cut." : "deleted."));
       EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(k.keyRow, k.keyCol));
       EXPECT_EQ(g->CellText(k.keyRow, k.keyCol).toStdString(), Mark(k.keyRow, k.keyCol));
       EXPECT_EQ(inputs().Cell(c.store, k.keyRow, k.keyCol), Mark(k.keyRow, k.keyCol));

@@ -116,7 +116,13 @@ TEST_F(ScreenWindows, APasteThatIsNoNumberIsRefusedNamingTheBox) {
                           {"-3", "12", "Dam Crest Width (ft) may not be negative."},
                           {"1.5.1", "12", "Dam Crest Width (ft) must be a number."},
                           {"7.5", "7.5", nullptr},
-                          {"30", "30", nullptr}};
+                          {"30", "30", nullptr},
+                          // Blanks, tabs and a line end around a number go,
+                          // as around a value pasted into a grid cell.
+                          {" 2.0 ", "2.0", nullptr},
+                          {"45\r\n", "45", nullptr},
+                          {"\t8\n", "8", nullptr},
+                          {" 1 2 ", "8", "Dam Crest Width (ft) must be a number."}};
   for (const Paste& p : pastes) {
     messages.clear();
     QApplication::clipboard()->setText(p.clipboard);

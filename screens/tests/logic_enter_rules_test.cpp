@@ -100,9 +100,8 @@ TEST(EnterRules, TailwaterRating) {
             {"empty outflow, empty elevation", {}, 2, 2, kData, false, 2, 1, false},
             {"outflow to the next row", {{{2, 1}, "80"}, {{2, 2}, "5"}}, 2, 2, nullptr, false, 3, 1, false},
             {"row 50 outflow keeps the cell", {{{50, 1}, "80"}, {{50, 2}, "5"}}, 50, 2, nullptr, false, 50, 2, true},
-            {"column 3 does nothing", {}, 4, 3, nullptr, false, 4, 3, false},
-            {"last cell beside a value", {{{50, 3}, "1"}}, 50, 4, kData, false, 50, 4, false},
-            {"last cell otherwise", {}, 50, 4, nullptr, false, 50, 3, true},
+            {"row 50 outflow missing", {{{50, 1}, "80"}}, 50, 2, kData, false, 50, 2, false},
+            {"no column past the outflow", {}, 4, 3, nullptr, false, 4, 3, false},
         });
 }
 
@@ -131,7 +130,6 @@ TEST(PasteGuard, KeyCellEmptiedByPaste) {
       {"a structure elevation emptied", StructureTableEnter, structure, {{2, 1, ""}}, std::pair{2, 1}},
       {"a structure discharge emptied", StructureTableEnter, structure, {{2, 3, ""}}, std::nullopt},
       {"a tailwater discharge emptied", TailwaterEnter, tailwater, {{2, 1, "1022"}, {2, 2, ""}}, std::pair{2, 2}},
-      {"a tailwater column Enter does not check", TailwaterEnter, tailwater, {{2, 3, ""}}, std::nullopt},
       {"a grid without an Enter rule", nullptr, crest, {{1, 2, ""}}, std::nullopt},
   };
   for (const PasteCase& c : cases) {
@@ -158,7 +156,7 @@ TEST(PasteGuard, RecordLeftIncompleteByPaste) {
   };
   const GridRecords crestGrid{1, 2, 1, 101, true, true};
   const GridRecords structureGrid{1, 50, 1, 4, false, true};
-  const GridRecords tailwaterGrid{1, 50, 1, 4, false, false};
+  const GridRecords tailwaterGrid{1, 50, 1, 2, false, false};
   const Cells crest = {{{1, 1}, "0"}, {{2, 1}, "1058"}};
   const Cells structure = {{{1, 1}, "1020"}, {{1, 3}, "0"}};
   const std::vector<std::tuple<RecordCase, GridRecords>> cases = {
@@ -200,5 +198,74 @@ TEST(PasteGuard, RecordLeftIncompleteByPaste) {
       return it == before.end() ? std::string() : it->second;
     };
     EXPECT_EQ(RecordLeftIncompleteByPaste(c.rule, cells, c.pasted, grid), c.refused) << c.what;
+  }
+}
+
+// One typed key (or a Backspace that empties its cell) follows the rules a
+// paste follows, in the order Enter walks a record: a key may not go past
+// an empty cell the record needs, nor give data to a record after a gap the
+// save would not keep; a Backspace may not leave a record without a cell it
+// needs. A station typed into a new point is work in progress, as after
+// Enter on it.
+TEST(PasteGuard, CheckTypedCell) {
+  struct TypedCase {
+    const char* what;
+    EnterRule rule;
+    GridRecords grid;
+    Cells before;
+    PasteCell typed;
+    RecordFault fault;
+    int row = 0, col = 0, record = 0;
+  };
+  const GridRecords crestGrid{1, 2, 1, 101, true, true};
+  const GridRecords structureGrid{1, 50, 1, 4, false, true};
+  const GridRecords tailwaterGrid{1, 50, 1, 2, false, false};
+  const GridRecords ratingGrid{1, 50, 1, 2, false, true};
+  const Cells crest = {{{1, 1}, "0"}, {{2, 1}, "1058"}, {{1, 2}, "50"}, {{2, 2}, "1059"}};
+  const Cells structure = {{{1, 1}, "1020"}, {{1, 3}, "0"}};
+  const std::vector<TypedCase> cases = {
+      {"a station of the next point", DamSurfaceEnter, crestGrid, crest, {1, 3, "7"}, RecordFault::None},
+      {"an elevation before its station", DamSurfaceEnter, crestGrid, crest, {2, 3, "7"}, RecordFault::KeyCellFirst,
+       1, 3},
+      {"a crest point after a gap", DamSurfaceEnter, crestGrid, crest, {1, 9, "7"}, RecordFault::GapBefore, 1, 3, 3},
+      {"the last crest point after a gap", DamSurfaceEnter, crestGrid, crest, {1, 101, "7"}, RecordFault::GapBefore,
+       1, 3, 3},
+      {"a station retyped", DamSurfaceEnter, crestGrid, crest, {1, 2, "6"}, RecordFault::None},
+      {"a station emptied by Backspace", DamSurfaceEnter, crestGrid, crest, {1, 2, ""}, RecordFault::KeyCellEmptied,
+       1, 2},
+      {"an elevation emptied by Backspace", DamSurfaceEnter, crestGrid, crest, {2, 2, ""},
+       RecordFault::KeyCellEmptied, 2, 2},
+      {"a new station emptied again", DamSurfaceEnter, crestGrid,
+       {{{1, 1}, "0"}, {{2, 1}, "1058"}, {{1, 2}, "50"}, {{2, 2}, "1059"}, {{1, 3}, "7"}}, {1, 3, ""},
+       RecordFault::None},
+      {"a discharge before its elevation", StructureTableEnter, structureGrid, structure, {2, 2, "5"},
+       RecordFault::KeyCellFirst, 2, 1},
+      {"a structure row after a gap", StructureTableEnter, structureGrid, structure, {12, 1, "1040"},
+       RecordFault::GapBefore, 2, 1, 2},
+      {"a storage beside its elevation", StructureTableEnter, structureGrid, structure, {1, 4, "3"},
+       RecordFault::None},
+      {"a tailwater row after a gap is written", TailwaterEnter, tailwaterGrid, {}, {3, 1, "100"}, RecordFault::None},
+      {"a rating row after a gap", TailwaterEnter, ratingGrid, {{{1, 1}, "1"}, {{1, 2}, "2"}}, {4, 1, "9"},
+       RecordFault::GapBefore, 2, 1, 2},
+      {"a rating discharge before its elevation", TailwaterEnter, ratingGrid, {}, {1, 2, "9"},
+       RecordFault::KeyCellFirst, 1, 1},
+      {"a gap the key found", StructureTableEnter, structureGrid, {{{5, 1}, "1"}}, {5, 2, "8"}, RecordFault::None},
+      {"a grid without an Enter rule, after a gap", nullptr, GridRecords{1, 5000, 0, 1, false, true},
+       {{{1, 0}, "0"}}, {4, 1, "8"}, RecordFault::GapBefore, 2, 0, 2},
+  };
+  for (const TypedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Cells before = c.before;
+    const CellReader cells = [&before](int r, int k) {
+      auto it = before.find({r, k});
+      return it == before.end() ? std::string() : it->second;
+    };
+    const TypedCellCheck got = CheckTypedCell(c.rule, cells, c.typed, c.grid);
+    EXPECT_EQ(got.fault, c.fault);
+    if (c.fault == RecordFault::None) continue;
+    EXPECT_EQ(std::make_pair(got.row, got.col), std::make_pair(c.row, c.col));
+    if (c.fault == RecordFault::GapBefore) {
+      EXPECT_EQ(got.record, c.record);
+    }
   }
 }

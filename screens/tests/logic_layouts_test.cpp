@@ -252,8 +252,10 @@ TEST(GridCommands, ShiftPlansUseEachGridsBounds) {
   p = PlanShift(GridTable::Tailwater, GridCommand::DeleteCell, 4, 2);
   EXPECT_EQ(p.calls, (std::vector<ShiftCall>{{DeleteCellInColumn, 4, 2, 50, 2}}));
   EXPECT_EQ(p.col, 2);
+  // Tailwater Delete Row: the two columns of its pairs.
   p = PlanShift(GridTable::Tailwater, GridCommand::DeleteLine, 4, 2);
-  EXPECT_EQ(p.calls.size(), 4u);
+  EXPECT_EQ(p.calls,
+            (std::vector<ShiftCall>{{DeleteCellInColumn, 4, 1, 50, 2}, {DeleteCellInColumn, 4, 2, 50, 2}}));
   // Dam Surface Insert Column: both rows from the current column to 101.
   p = PlanShift(GridTable::DamSurface, GridCommand::InsertLine, 2, 10);
   EXPECT_EQ(p.calls, (std::vector<ShiftCall>{{InsertCellInRow, 1, 10, 2, 101},
