@@ -278,6 +278,13 @@ TEST_F(SummaryFields, TheSummaryGraphWindow) {
   w->cmdAlt->click();
   EXPECT_EQ(S(w->windowTitle()), "Summary Graphics [ Scatter Plot ] ( file: " + scatter + " )");
 
+  // A name typed without an extension is saved as a bitmap file of that
+  // name with ".bmp".
+  chosen_ = QString::fromStdString((dir_.path / "sg1").string());
+  w->SaveAs();
+  EXPECT_FALSE(QImage(QString::fromStdString((dir_.path / "sg1.bmp").string())).isNull());
+  EXPECT_FALSE(QFile::exists(QString::fromStdString((dir_.path / "sg1").string())));
+
   // A write that fails says so and leaves the caption.
   const QString before = w->windowTitle();
   chosen_ = QString::fromStdString((dir_.path / "missing" / "graph.bmp").string());
@@ -384,6 +391,24 @@ TEST(SummaryGraphNumbers, NoTwoTouchAtAnyWindowSize) {
     test::MeasuredCanvas c(pixels, window.picScatter->canvas().Font());
     DrawSummaryGraph(c, g, "Peak Inflow (cfs)", "Max Pool Elevation (ft)", true, {});
     EXPECT_GE(test::ExpectNoNumbersTouch(c, test::Where("summary", pixels)), 1);
+    // No number is crossed by the frame's axes (x = 0 from y 0 to 100, and
+    // y = 100 from x 0 to 100).
+    const QPointF origin = c.Pixels(0, 100), top = c.Pixels(0, 0), right = c.Pixels(100, 100);
+    int numbers = 0;
+    for (const auto& t : c.printed) {
+      bool isNumber = false;
+      t.text.toDouble(&isNumber);
+      if (!isNumber) continue;
+      ++numbers;
+      const QRectF& r = t.pixels;
+      const bool crossesY = r.left() < origin.x() && r.right() > origin.x() && r.bottom() > top.y() &&
+                            r.top() < origin.y();
+      const bool crossesX = r.top() < origin.y() && r.bottom() > origin.y() && r.right() > origin.x() &&
+                            r.left() < right.x();
+      EXPECT_FALSE(crossesY || crossesX) << t.text.toStdString() << " at " << pixels.width() << "x"
+                                         << pixels.height();
+    }
+    EXPECT_GE(numbers, 4);
   }
 }
 
