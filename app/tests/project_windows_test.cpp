@@ -31,6 +31,12 @@ namespace fs = std::filesystem;
 const char* kProjectId = "frmProjectInformation.txtWatershedID";
 
 class ProjectWindows : public test::FileChooserFixture {
+ public:
+  // For the commands of a table, run with the fixture.
+  using FileChooserFixture::answers;
+  using FileChooserFixture::MakeProject;
+  using FileChooserFixture::tmp;
+
  protected:
   // A copy of the summary fixture project (a run with a sampled spillway,
   // whose graphs the spillway graph window shows).
@@ -85,16 +91,20 @@ TEST_F(ProjectWindows, TheSpillwayGraphsAreOnTheWindowsLists) {
   ASSERT_TRUE(graphs);
   EXPECT_EQ(f.ChildWindow(7), graphs.data());
   EXPECT_EQ(f.project().childWindowOpen[7], -1);
-  auto holder = [&](int n) { return dynamic_cast<WindowsMenuHolder*>(n == 1 ? f.Home() : f.ChildWindow(n)); };
-  for (int owner : {1, 2, 7}) {
-    ASSERT_NE(holder(owner), nullptr) << owner;
-    WindowsEntries& entries = holder(owner)->WindowsMenuArray();
+  // Entry k of the Windows list of window `owner`, as the list shows it
+  // when that window is active.
+  auto entry = [&](int owner, int k) {
+    f.RaiseScreen(owner);
+    QWidget* w = owner == 1 ? static_cast<QWidget*>(f.Home()) : f.ChildWindow(owner);
+    return w ? w->findChild<QAction*>(QString("mnuWindowsArray%1").arg(k)) : nullptr;
+  };
+  for (int owner : {1, 2, 7})
     for (int k : {1, 2, 3, 4, 5, 7}) {
-      ASSERT_NE(entries[static_cast<size_t>(k)], nullptr) << owner << " " << k;
-      EXPECT_EQ(entries[static_cast<size_t>(k)]->isVisible(), k == 1 || k == 2 || k == 7)
-          << "entry " << k << " in the list of " << owner;
+      QAction* a = entry(owner, k);
+      ASSERT_NE(a, nullptr) << owner << " " << k;
+      EXPECT_EQ(a->isVisible(), k == 1 || k == 2 || k == 7) << "entry " << k << " in the list of " << owner;
     }
-  }
+  auto holder = [&](int n) { return dynamic_cast<WindowsMenuHolder*>(n == 1 ? f.Home() : f.ChildWindow(n)); };
   EXPECT_EQ(holder(7)->WindowsMenuArray()[7]->text(), "S&pillway Graphs");
   // Chosen from another window's list, it comes to the front; its own list
   // brings the others.
@@ -108,7 +118,7 @@ TEST_F(ProjectWindows, TheSpillwayGraphsAreOnTheWindowsLists) {
   QTRY_VERIFY(graphs.isNull());
   EXPECT_EQ(f.project().childWindowOpen[7], 0);
   EXPECT_FALSE(f.Home()->mnuWindowsArray[7]->isVisible());
-  EXPECT_FALSE(holder(2)->WindowsMenuArray()[7]->isVisible());
+  EXPECT_FALSE(entry(2, 7)->isVisible());
 }
 
 // Every command that closes the open project or opens another: afterwards
