@@ -493,6 +493,8 @@ void Frame::RaiseScreen(int n) {
     ShowInputInterface();
     return;
   }
+  // The spillway graphs open from a run's summary only.
+  if (n == 7) return;
   NotAvailableYet(this, kWindowNames[n]);
 }
 
