@@ -40,7 +40,7 @@ bool IsSameFile(const QString& a, const QString& b) {
 // again; an existing file is replaced only after Yes, except
 // `replaceFreely` (the current deck, which the save-first dialogs replace
 // without asking).
-Choice ChooseDeckToWrite(QWidget* parent, const FileRequest& request, QString* path,
+Choice ChooseDeckToWrite(QWidget* parent, const Project& project, const FileRequest& request, QString* path,
                          const QString& replaceFreely = QString()) {
   for (;;) {
     QString chosen = ChooseFile(parent, request);
@@ -52,7 +52,7 @@ Choice ChooseDeckToWrite(QWidget* parent, const FileRequest& request, QString* p
       continue;
     }
     // A deck its own job file would replace or remove: another name.
-    if (const std::string clash = DeckSaveClash(Std(chosen)); !clash.empty()) {
+    if (const std::string clash = DeckSaveClash(Std(chosen), &project); !clash.empty()) {
       ShowMessage(parent, MsgIcon::Critical, "Save As...", Q(clash));
       continue;
     }
@@ -165,7 +165,7 @@ SaveAsResult SaveFirst(Frame& frame, QWidget* parent, bool makeCurrent) {
   Project& p = frame.project();
   const QString name = frame.inputFileNamed == -1 ? Q(p.currentInputFile) : QString(kDefaultDeckName);
   QString path;
-  if (ChooseDeckToWrite(parent, SaveRequest(Q(p.projectFolder), name), &path, Q(p.currentInputFile)) !=
+  if (ChooseDeckToWrite(parent, p, SaveRequest(Q(p.projectFolder), name), &path, Q(p.currentInputFile)) !=
       Choice::Chosen)
     return SaveAsResult::Cancelled;
   if (!WriteDeck(p, parent, path)) return SaveAsResult::Failed;
@@ -180,7 +180,7 @@ SaveAsResult SaveAs(Frame& frame, QWidget* parent) {
     const FileRequest request = SaveRequest(
         Q(p.projectFolder), way == SaveAsWay::AskNewName ? QString(kDefaultDeckName) : Q(p.currentInputFile));
     QString path;
-    switch (ChooseDeckToWrite(parent, request, &path)) {
+    switch (ChooseDeckToWrite(parent, p, request, &path)) {
       case Choice::DialogCancelled:
         frame.ShowHome();
         return SaveAsResult::Cancelled;

@@ -37,6 +37,7 @@
 #include "project/run_index.h"
 #include "runs/gui/run_commands.h"
 #include "screens/aux_screens.h"
+#include "screens/input_screen.h"
 #include "screens/screen_set.h"
 #include "results/dam_graphs.h"
 #include "results/headcut_animation.h"
@@ -77,9 +78,9 @@ class HomeCloseGuard : public QObject {
   Frame& frame_;
 };
 
-const char* const kWindowNames[] = {"", "The Principal Spillway Conduit screen", "The summary table",
+const char* const kWindowNames[] = {"", "The input interface", "The summary table",
                                     "The graphics window", "The text editor",
-                                    "The summary graphics", "The error table"};
+                                    "The summary graphics", "The error table", "The spillway graphs"};
 
 }  // namespace
 
@@ -316,7 +317,7 @@ Frame::StartResult Frame::Load(const QStringList& arguments) {
   mdi_->setBackground(ColorOf(graphColors[0]));
   // No registered child window is open.
   arrayNum = 0;
-  for (int n = 1; n <= 6; ++n) p.childWindowOpen[n] = 0;
+  for (int n = 1; n <= 7; ++n) p.childWindowOpen[n] = 0;
   LoadRecentProjects();
   QCoreApplication::processEvents();
   // A deck named on the command line opens its project (or ends the program).
@@ -439,31 +440,31 @@ QWidget* Frame::ChildWindow(int n) const {
 }
 
 void Frame::AddData(int n) {
-  if (n < 1 || n > 6) return;
+  if (n < 1 || n > 7) return;
   ++arrayNum;
   project_->childWindowOpen[n] = -1;
 }
 
 void Frame::RemoveData(int n) {
-  if (n < 1 || n > 6) return;
+  if (n < 1 || n > 7) return;
   --arrayNum;
   project_->childWindowOpen[n] = 0;
 }
 
 void Frame::FindFormToBuildItems() {
-  for (int i = 1; i <= 5; ++i) {
+  for (int i : kListedWindows) {
     if (project_->childWindowOpen[i] != -1) continue;
     auto* holder = dynamic_cast<WindowsMenuHolder*>(ChildWindow(i));
     if (!holder) continue;
     auto& entries = holder->WindowsMenuArray();
-    for (int k = 1; k <= 5; ++k)
+    for (int k : kListedWindows)
       if (entries[k]) entries[k]->setVisible(project_->childWindowOpen[k] == -1);
     if (entries[i]) entries[i]->setChecked(true);
   }
 }
 
 void Frame::RaiseScreen(int n) {
-  if (n < 1 || n > 6) return;
+  if (n < 1 || n > 7) return;
   if (n == 4 && ChildWindow(4)) {
     ChildWindow(4)->setProperty("currentSpillway", 0);
   }
@@ -486,19 +487,33 @@ void Frame::RaiseScreen(int n) {
     RunCommand(QStringLiteral("window.%1").arg(n), this, kWindowNames[n]);
     return;
   }
-  // Window 1 is the input screen of the Windows menu (the principal
-  // spillway conduit screen); the windows of the later subsystems are not
-  // part of this version yet.
+  // Window 1, the Input Interface, is where the engineer left the input:
+  // the input screen or home screen last active, never a screen not opened.
   if (n == 1) {
-    RunCommand("screens.show", this, kWindowNames[n], {QString::number(project_->inputWindowScreen)});
+    ShowInputInterface();
     return;
   }
+  // The spillway graphs open from a run's summary only.
+  if (n == 7) return;
   NotAvailableYet(this, kWindowNames[n]);
+}
+
+void Frame::ShowInputInterface() {
+  const QList<QMdiSubWindow*> order = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    QMdiSubWindow* sub = *it;
+    if (!sub->isVisible() || !(sub == homeSub_ || qobject_cast<InputScreen*>(sub->widget()))) continue;
+    RestoreMinimized(*sub);
+    mdi_->setActiveSubWindow(sub);
+    if (sub == homeSub_) ShowHome();
+    return;
+  }
+  ShowHome();
 }
 
 void Frame::LoadOrUnload() {
   if (project_->childWindowOpen[1] == 0) ShowHome();
-  for (int n = 2; n <= 6; ++n) {
+  for (int n = 2; n <= 7; ++n) {
     if (project_->childWindowOpen[n] != -1) continue;
     if (QWidget* w = ChildWindow(n)) {
       w->close();
@@ -582,8 +597,15 @@ bool Frame::CloseProject(bool ask) {
   p.sampleRecords.clear();
   setWindowTitle("Quelda C (Version 1.1)");
   p.programClosing = -1;
-  for (int n : {2, 6, 4, 3, 5})
+  for (int n : {2, 6, 4, 3, 5, 7})
     if (QWidget* w = ChildWindow(n)) w->close();
+  // The input screens show the project's input: they go with it.
+  {
+    ChangeTracker::Suspend quiet(*changes_);
+    UnloadInputScreens(p);
+    ResetProjectData(p);
+  }
+  p.programClosing = -1;
   childWindows_.erase(1);
   QMdiSubWindow* sub = homeSub_;
   home_ = nullptr;
@@ -646,7 +668,17 @@ QList<QAction*> Frame::RecentProjectActions() const {
 
 void Frame::OpenRecentProject(int k) {
   if (k < 1 || k > recent_.Count()) return;
-  OpenProjectDirectory(recent_.Entries()[k - 1].trimmed());
+  Project& p = *project_;
+  if (!OpenProjectDirectory(recent_.Entries()[k - 1].trimmed())) return;
+  // Nothing of the project that was open stays: its deck, its input and
+  // its input screens.
+  ChangeTracker::Suspend quiet(*changes_);
+  UnloadInputScreens(p);
+  ResetProjectData(p);
+  p.currentInputFile.clear();
+  inputFileNamed = 0;
+  newFileActive = 0;
+  p.dataChanged = 0;
 }
 
 // ---------------------------------------------------------------- projects
@@ -758,6 +790,8 @@ bool Frame::NewProjectOk(const QString& nameIn, NewProjectCheck* checkOut, QStri
   p.programClosing = -1;
   {
     ChangeTracker::Suspend quiet(*changes_);
+    // The input screens of the project that was open go with it.
+    UnloadInputScreens(p);
     ResetProjectData(p);
   }
   ShowHome();
@@ -789,6 +823,8 @@ bool Frame::OpenProjectOk(const QString& directoryIn) {
     p.programClosing = -1;
     {
       ChangeTracker::Suspend quiet(*changes_);
+      // The input screens of the project that was open go with it.
+      UnloadInputScreens(p);
       ResetProjectData(p);
     }
     ShowHome();
@@ -825,11 +861,14 @@ bool Frame::DeleteProjectOk(const QString& directoryIn) {
                                   "Do you really want to remove the Vosk project " + Q(dir) + " ?",
                                   QMessageBox::Yes | QMessageBox::No);
   if (answer != QMessageBox::Yes) return false;
-  RemoveRecentProject(Q(dir));
+  // The open project closes as Exit closes it: an unsaved edit is offered
+  // for saving first (Cancel keeps the project, open and listed), and its
+  // windows and input screens go with it.
   if (!p.projectFolder.empty() && SameDirectory(dir, p.projectFolder)) {
-    CloseProject(false);
+    if (!CloseProject(true)) return false;
     p.programClosing = 0;
   }
+  RemoveRecentProject(Q(dir));
   // The engines run in the current directory: it stays on the project that
   // remains open, and goes to the installation directory when none is.
   if (!p.projectFolder.empty())
@@ -911,6 +950,8 @@ void Frame::SetProgress(double value) {
 }
 
 void Frame::HideProgress() { UnloadProgressWindow(); }
+
+QString Frame::HomeCaption() const { return home_ ? home_->Caption() : QString(); }
 
 void Frame::SetHomeCaption(const QString& caption) {
   if (HomeScreen* home = Home(false)) home->SetCaption(caption);

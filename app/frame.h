@@ -48,7 +48,8 @@ class Frame : public QMainWindow, public Shell {
 
   // ---- window registry
   // A registered child window (1 home screen, 2 summary table, 3 graphics,
-  // 4 text editor, 5 summary graphics, 6 error table) calls, when it loads,
+  // 4 text editor, 5 summary graphics, 6 error table, 7 spillway graphs)
+  // calls, when it loads,
   // SetChildWindow(n, this), AddData(n) and FindFormToBuildItems(); when its
   // own Exit closes it (and when it is unloaded), RemoveData(n) and
   // FindFormToBuildItems(). A window with a Windows menu implements
@@ -62,6 +63,9 @@ class Frame : public QMainWindow, public Shell {
   void FindFormToBuildItems() override;
   void RaiseScreen(int n) override;
   void LoadOrUnload();
+  // Windows > Input Interface: the input screen or the home screen the
+  // engineer was on last (the home screen when none is shown).
+  void ShowInputInterface();
   // Registers the window object of number n (its Load does so before AddData).
   void SetChildWindow(int n, QWidget* window) override;
   QWidget* ChildWindow(int n) const override;
@@ -113,6 +117,7 @@ class Frame : public QMainWindow, public Shell {
   bool ProgressCancelled() const override { return progressCancelled_; }
   void SetRunning(bool running) override;
   void SetHomeCaption(const QString& caption) override;
+  QString HomeCaption() const override;
   bool Running() const { return running_; }
 
   // ---- help

@@ -28,7 +28,7 @@ class HomeScreen : public QWidget, public WindowsMenuHolder, public MenuOwner {
   void SetCaption(const QString& caption);
 
   QList<QMenu*> Menus() const override { return menus_; }
-  std::array<QAction*, 6>& WindowsMenuArray() override { return mnuWindowsArray; }
+  WindowsEntries& WindowsMenuArray() override { return mnuWindowsArray; }
 
   // Every activation: normal state, standard size at the frame's top left,
   // Save As enabled, the frame's own File and Help menus hidden.
@@ -51,7 +51,7 @@ class HomeScreen : public QWidget, public WindowsMenuHolder, public MenuOwner {
   QAction* mnuSpecifyLines = nullptr;
   QAction* mnuTile = nullptr;
   QAction* mnuCascade = nullptr;
-  std::array<QAction*, 6> mnuWindowsArray{};
+  WindowsEntries mnuWindowsArray{};
   QAction* mnuContents = nullptr;
   QAction* mnuKeyboard = nullptr;
   QAction* mnuAbout = nullptr;

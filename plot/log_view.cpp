@@ -90,7 +90,7 @@ void LogView::DrawLabel(LogGraph graph, Canvas& canvas, const GraphStyle& style)
   canvas.SetDrawStyle(0);
   canvas.SetForeColor(style.colors[1]);
   TextFrame(canvas);
-  PrintAt(canvas, 40, 90, "Kh (Erodibilty Index)");
+  PrintAt(canvas, 40, 90, "Kh (Erodibility Index)");
   const QString caption = graph == LogGraph::Threshold ? "Threshold Energy" : "Rate Coefficient";
   for (int k = 1; k <= caption.size(); ++k) {
     const QString letter = caption.mid(k - 1, 1).trimmed();

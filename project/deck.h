@@ -50,8 +50,10 @@ bool WriteInputFile(Project& project, const std::string& filePath, std::string* 
 // .AS<n>), so the save would replace or delete the deck it just wrote. The
 // case does not matter: the program finds its files whatever their case,
 // and on a file system that ignores case the two names are one file. Such a
-// deck still opens; only the save to that name is refused.
-std::string DeckSaveClash(const std::string& deckPath);
+// deck still opens; only the save to that name is refused. Given the
+// project, the reason names a spillway job only when the deck has it (one
+// it does not analyse is a file the save removes).
+std::string DeckSaveClash(const std::string& deckPath, const Project* project = nullptr);
 
 // A save as the file commands make it: WriteInputRecords then WriteInputFile
 // for `path` (the jobs refer to `path`). On success dataChanged is cleared;

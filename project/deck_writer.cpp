@@ -401,22 +401,32 @@ std::string JobFilePath(const std::string& deckPath, int n) {
   return StripExtension(deckPath) + ".AS" + std::to_string(n);
 }
 
-std::string DeckSaveClash(const std::string& deckPath) {
+std::string DeckSaveClash(const std::string& deckPath, const Project* project) {
   const std::string name = std::filesystem::path(TrimBlanks(deckPath)).filename().string();
   for (int n = 1; n <= 3; ++n) {
     const std::string job = JobFilePath(deckPath, n);
     if (ToUpperAscii(job) != ToUpperAscii(TrimBlanks(deckPath))) continue;
-    return "The deck cannot be saved as " + name + ": its spillway job " + std::to_string(n) +
-           " is saved beside it as " + std::filesystem::path(job).filename().string() +
-           ", which would replace or remove the deck. Choose a name that does not end in .AS1, .AS2 or .AS3 "
-           "(such as one ending in .QLC).";
+    const std::string jobName = std::filesystem::path(job).filename().string();
+    // Only a job the deck has is named as one.
+    std::string why;
+    if (!project)
+      why = "a save writes or removes the spillway job file " + jobName + " beside the deck, which would replace "
+            "or remove the deck.";
+    else if (SpillwayJobWritten(*project, n - 1))
+      why = "its spillway job " + std::to_string(n) + " is saved beside it as " + jobName +
+            ", which would replace the deck.";
+    else
+      why = "a save removes " + jobName + ", the job file of auxiliary spillway " + std::to_string(n) +
+            ", which this deck does not analyse, and the deck with it.";
+    return "The deck cannot be saved as " + name + ": " + why +
+           " Choose a name that does not end in .AS1, .AS2 or .AS3 (such as one ending in .QLC).";
   }
   return {};
 }
 
 bool WriteInputFile(Project& p, const std::string& filePath, std::string* message) {
   const char* kFailure = "Unable to generate spillway analysis input file";
-  if (std::string clash = DeckSaveClash(filePath); !clash.empty()) {
+  if (std::string clash = DeckSaveClash(filePath, &p); !clash.empty()) {
     if (message) *message = std::move(clash);
     return false;
   }
@@ -463,7 +473,7 @@ bool WriteInputFile(Project& p, const std::string& filePath, std::string* messag
 
 bool SaveDeck(Project& p, const std::string& path, std::string* message) {
   // Refused before the build, which already marks the dam report.
-  if (std::string clash = DeckSaveClash(path); !clash.empty()) {
+  if (std::string clash = DeckSaveClash(path, &p); !clash.empty()) {
     if (message) *message = std::move(clash);
     return false;
   }

@@ -167,7 +167,7 @@ struct ProjectState {
 
   // ---- screens and windows
   std::int16_t childWidth = 0, childHeight = 0;  // twips
-  Bounded<std::int16_t, 1, 6> childWindowOpen;
+  Bounded<std::int16_t, 1, 7> childWindowOpen;  // 7: the spillway graphs
   Bounded<std::string, 1, 12> screenForms;  // form names
   Bounded<std::string, 1, 12> screenNames;
   Bounded<std::int16_t, 1, 12> screenOrder;

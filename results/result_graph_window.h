@@ -106,7 +106,7 @@ class ResultGraphWindow : public QWidget, public MenuOwner, public WindowsMenuHo
 
   QList<QMenu*> Menus() const override { return menus_; }
   void Activated() override;
-  std::array<QAction*, 6>& WindowsMenuArray() override { return mnuWindowsArray_; }
+  WindowsEntries& WindowsMenuArray() override { return mnuWindowsArray_; }
 
  signals:
   void Closed();
@@ -174,7 +174,7 @@ class ResultGraphWindow : public QWidget, public MenuOwner, public WindowsMenuHo
   std::array<QAction*, 3> mnuGraphExt_{};
   std::array<QAction*, 3> mnuGraphExt2_{};
   std::array<QAction*, 2> mnuNullGraph_{};
-  std::array<QAction*, 6> mnuWindowsArray_{};
+  WindowsEntries mnuWindowsArray_{};
 };
 
 }  // namespace quelda

@@ -236,7 +236,7 @@ void DrawEquationAxes(Canvas& canvas, const GraphStyle& style, bool threshold) {
   canvas.SetScale(0, 0, 100, 100);
   canvas.SetCurrentX(40);
   canvas.SetCurrentY(95);
-  canvas.Print(QStringLiteral("Kh (Erodibilty Index)"));
+  canvas.Print(QStringLiteral("Kh (Erodibility Index)"));
   const QString title = threshold ? QStringLiteral("Threshold Energy") : QStringLiteral("Rate Coefficient");
   for (int k = 0; k < 16 && k < title.size(); ++k) {
     canvas.SetCurrentX(1.6);

@@ -57,6 +57,11 @@ SpillwayGraphWindow* ShowSpillwayGraphs(Shell& shell, const QString& openFileNam
   if (oldSub) CoveredWindowKeeper::Replace(*area, oldSub, sub);
   CloseOpen();
   TheWindow() = w;
+  // Registered while open: the Windows lists name it, and the frame closes
+  // it with its project.
+  shell.SetChildWindow(7, w);
+  shell.AddData(7);
+  shell.FindFormToBuildItems();
   w->Load(openFileName, outFileName, ratingOnly);
   ShowMaximizedWithNormalSize(*sub, QSize(kRestoredWidthTwips, kRestoredHeightTwips) / kTwipsPerPixel);
   area->setActiveSubWindow(sub);

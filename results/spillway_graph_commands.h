@@ -1,5 +1,5 @@
 // The commands that open and drive the spillway graph window (one instance
-// at a time, held here; it is not a registered child window):
+// at a time, held here; registered child window 7 while it is open):
 // - "spillwaygraph.open" [job .P2D, dam report .OUT, rating-only flag]:
 //   closes an open window, opens a new one maximised in the frame's area,
 //   and shows the Erosion tab (the Rating tab for a rating-only run);

@@ -25,6 +25,7 @@
 #include "common/gui/mdi_arrange.h"
 #include "common/gui/print_dialog.h"
 #include "common/gui/window_helpers.h"
+#include "project/project.h"
 #include "results/graph_output.h"
 
 namespace quelda {
@@ -160,6 +161,7 @@ void SpillwayGraphWindow::BuildMenus() {
   windows->addAction("&Cascade", this, [] {
     if (Shell* s = CurrentShell(); s && s->MdiArea()) CascadeSubWindows(*s->MdiArea());
   })->setObjectName("mnuCascade");
+  AddWindowsEntries(*windows, this, mnuWindowsArray_, 7);
 
   auto* help = new QMenu("&Help", this);
   help->setObjectName("mnuHelp");
@@ -330,6 +332,7 @@ void SpillwayGraphWindow::GetGraphToOpen(int summaryRunCount) {
 }
 
 void SpillwayGraphWindow::Activated() {
+  if (Shell* s = CurrentShell()) ShowWindowsEntries(mnuWindowsArray_, 7, s->project().childWindowOpen);
   const int tab = SelectedTab();
   ReDrawGraph(tab < 0 ? 1 : tab);
 }
@@ -480,9 +483,17 @@ void SpillwayGraphWindow::mnuHelp_Click() { ShowHelpTopic(this, kHelpSpillwayGra
 void SpillwayGraphWindow::closeEvent(QCloseEvent* event) {
   if (!closing_) {
     closing_ = true;
+    if (Shell* s = CurrentShell(); s && s->ChildWindow(7) == this) {
+      s->RemoveData(7);
+      s->SetChildWindow(7, nullptr);
+      s->FindFormToBuildItems();
+    }
     emit Closed();
   }
   QWidget::closeEvent(event);
+  // Closed as a registered window (the frame closes them with the project),
+  // the contents take their sub-window along: no empty frame stays.
+  if (QMdiSubWindow* sub = SubWindow(); sub && event->isAccepted()) sub->close();
 }
 
 // ---------------------------------------------------------------- preview

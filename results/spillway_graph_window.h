@@ -9,8 +9,9 @@
 //
 // The window is thin: frames, tools, read-outs, the composed picture and
 // the Save As rules are in spillway_graph_model.h and mouse_tools.h. It is
-// not a registered child window (entry 3 belongs to the result graph
-// window); the command layer holds the one instance.
+// registered child window 7 of the frame while it is open (the Windows
+// lists name it, and it closes with its project); the command layer holds
+// the one instance.
 #pragma once
 
 #include <QDialog>
@@ -34,7 +35,7 @@ namespace quelda {
 
 class CanvasWidget;
 
-class SpillwayGraphWindow : public QWidget, public MenuOwner {
+class SpillwayGraphWindow : public QWidget, public MenuOwner, public WindowsMenuHolder {
   Q_OBJECT
  public:
   explicit SpillwayGraphWindow(QWidget* parent = nullptr);
@@ -82,6 +83,7 @@ class SpillwayGraphWindow : public QWidget, public MenuOwner {
   QMdiSubWindow* SubWindow() const;
 
   QList<QMenu*> Menus() const override { return menus_; }
+  WindowsEntries& WindowsMenuArray() override { return mnuWindowsArray_; }
   void Activated() override;
 
  signals:
@@ -102,6 +104,7 @@ class SpillwayGraphWindow : public QWidget, public MenuOwner {
 
   SpillwayGraphModel model_;
   MouseTools tools_;
+  WindowsEntries mnuWindowsArray_{};
   QToolBar* toolbar_ = nullptr;
   QTabBar* tabs_ = nullptr;
   QStackedWidget* stack_ = nullptr;

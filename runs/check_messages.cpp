@@ -90,7 +90,7 @@ constexpr std::array<const char*, kSpillwayCheckMessageCount> kSpillwayMessages 
     "Allowable Stress appears to be too large.",
     "Effective Stress appears to be too small.",
     "Dry Density appears to be too small.",
-    "Headcut Erodability is outside recommended limits.",
+    "Headcut Erodibility is outside recommended limits.",
     "Representative Diameter is greater than 120.",
     "Erosion Rate Coefficient is less than -10.",
     "Representative Diameter vs. Dry Bulk seems inconsistent.",

@@ -43,7 +43,6 @@ int ConvertAll(RunContext& c) {
   const std::vector<fs::path> decks = DecksInFolder(p.projectFolder);
   c.ShowProgress(static_cast<int>(decks.size()));
   int done = 0;
-  std::optional<Project> last;
   for (const fs::path& deck : decks) {
     Project read(p);
     read.windows = WindowHooks{};
@@ -68,18 +67,11 @@ int ConvertAll(RunContext& c) {
       c.Message(RunIcon::Critical, "Error Message", message);
       break;
     }
-    last = std::move(read);
     c.SetProgress(++done);
   }
   c.HideProgress();
-  // The model holds the last deck converted; no deck is current.
-  if (last) {
-    UnloadInputScreens(p);
-    last->windows = p.windows;
-    p = std::move(*last);
-    p.dataChanged = 0;
-  }
-  p.currentInputFile.clear();
+  // Each deck was read into a copy: the project, its screens and its
+  // current deck are as they were before the command.
   return done;
 }
 

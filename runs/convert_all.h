@@ -15,10 +15,10 @@
 //   project directory." (a second Convert All writes nothing).
 // - A deck that cannot be read or written ends it with its reason; targets
 //   written before stay.
-// - Afterwards the project model holds the last deck converted (its input
-//   screens closed, to be opened on it), no deck is current, and the home
-//   screen's caption names the last deck converted ("Quelda C ( Converting
-//   <deck> )").
+// - Each deck is read into a copy of the project: afterwards the project,
+//   its screens and its current deck are as they were. While a deck is
+//   converted the home screen's caption names it ("Quelda C ( Converting
+//   <deck> )"); the caption it had comes back at the end.
 #pragma once
 
 #include <string>

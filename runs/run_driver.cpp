@@ -399,16 +399,20 @@ std::string run_messages::RunStoppedText(const std::string& deck, const std::str
 
 namespace {
 
-// The offer to save the screens first. The run goes on whatever Save As
-// answers: a deck that is still unnamed is asked for by BuildMyFiles.
-void OfferToSave(RunContext& c) {
-  if (c.Ask(RunIcon::Critical, "Quelda Input", kSaveFirst, RunButtons::YesNo) == RunAnswer::Yes) c.SaveFirst();
+// The offer to save the screens first; false when the engineer cancels the
+// command. The run goes on whatever Save As answers: a deck that is still
+// unnamed is asked for by BuildMyFiles.
+bool OfferToSave(RunContext& c) {
+  const RunAnswer a = c.Ask(RunIcon::Question, "Quelda Input", kSaveFirst, RunButtons::YesNoCancel);
+  if (a == RunAnswer::Cancel) return false;
+  if (a == RunAnswer::Yes) c.SaveFirst();
+  return true;
 }
 
 }  // namespace
 
 void RunSimulation(RunContext& c, const RunSteps& steps) {
-  if (c.HasUnsavedChanges()) OfferToSave(c);
+  if (c.HasUnsavedChanges() && !OfferToSave(c)) return;
   if (BuildMyFiles(c, true, steps) == RunEnd::Done)
     c.ShowSummaryTable();
   else
@@ -417,7 +421,7 @@ void RunSimulation(RunContext& c, const RunSteps& steps) {
 
 void RunSimulationFromOtherScreen(RunContext& c, const RunSteps& steps) {
   // The screens the run was started from always hold what is to be run.
-  OfferToSave(c);
+  if (!OfferToSave(c)) return;
   BuildMyFiles(c, true, steps);
   c.ShowHome();
 }
@@ -425,7 +429,7 @@ void RunSimulationFromOtherScreen(RunContext& c, const RunSteps& steps) {
 int SimulateAll(RunContext& c, const RunSteps& steps) {
   Project& p = c.project();
   // The decks are run as saved: the screens' changes are offered first.
-  if (c.HasUnsavedChanges()) OfferToSave(c);
+  if (c.HasUnsavedChanges() && !OfferToSave(c)) return 0;
   // The list is taken whole, in name order, before the first run.
   const std::vector<fs::path> decks = DecksInFolder(p.projectFolder);
   if (decks.empty()) {

@@ -56,7 +56,7 @@ std::vector<Rule> RulesOf(int kind) {
     case 2:
       return {Missing(1, "Please Enter value for Mean"), Missing(2, kSd), Missing(3, kLowerQ), Missing(4, kUpperQ),
               When(atMost(2, 0), kSdPositive),
-              When([](E e) { return X(e, 4) > 1; }, "Please enter value less than 1 for Upper Qunatile"),
+              When([](E e) { return X(e, 4) > 1; }, "Please enter value less than 1 for Upper Quantile"),
               When(order34, "The value of UpperQuantile must be greater than LowerQuantile")};
     case 3:
       return {Missing(1, kMean), Missing(2, kSd), Missing(3, "Please Enter Value for Lower Point Value"),
@@ -113,8 +113,8 @@ std::vector<Rule> RulesOf(int kind) {
       return {Needs(1, [](double x) { return x <= 0 || x > 1; },
                     "Please Enter Value for Failure Probability between 0 and 1"),
               Needs(2, [](double x) { return x < 1; },
-                    kind == 16 ? "In Binomial test you must specify atleast 1 test"
-                               : "In Negative Binomial test you must specify atleast 1 test")};
+                    kind == 16 ? "In Binomial test you must specify at least 1 test"
+                               : "In Negative Binomial test you must specify at least 1 test")};
     case 18:
       return {Missing(1, "Please Enter Value for Total Population"), Missing(2, "Please enter Value for Defective Items"),
               Missing(3, "Please Enter Value for Sample Size"),

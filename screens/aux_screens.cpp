@@ -671,6 +671,11 @@ void AuxPropertiesScreen::ShowMaterialAt(int n) {
     p.activeSpillwayIndex = active;
   }
   RefreshMaterialBoxes();
+  // The moves lead exactly where a material is (a fill's material, past
+  // the count, has no neighbours to move to).
+  const int count = shown_ < 0 ? 0 : p.materialCount[shown_];
+  cmdPreMaterial->setEnabled(n > 1 && n <= count);
+  cmdNextMaterial->setEnabled(n >= 1 && n < count);
 }
 
 void AuxPropertiesScreen::RefreshMaterialBoxes() {
@@ -708,7 +713,6 @@ void AuxPropertiesScreen::EnterTab(int tab) {
       w->show();
     grdTable->show();
     ShowMaterialAt(count > 0 ? 1 : 0);
-    cmdNextMaterial->setEnabled(count > 1);
     if (count == 0)
       cmdAddMaterial->setFocus(Qt::OtherFocusReason);
     else if (auto* d = findChild<QLineEdit*>("txtDescript"))
@@ -786,8 +790,6 @@ void AuxPropertiesScreen::MaterialNext() {
   const int n = material_;
   if (n >= count) return;
   ShowMaterialAt(n + 1);
-  cmdNextMaterial->setEnabled(n + 1 != count);
-  cmdPreMaterial->setEnabled(true);
   if (auto* d = findChild<QLineEdit*>("txtDescript")) d->setFocus(Qt::OtherFocusReason);
 }
 
@@ -797,8 +799,6 @@ void AuxPropertiesScreen::MaterialPrevious() {
   const int n = material_;
   if (n <= 1) return;
   ShowMaterialAt(n - 1);
-  cmdPreMaterial->setEnabled(n - 1 != 1);
-  cmdNextMaterial->setEnabled(true);
   if (auto* d = findChild<QLineEdit*>("txtDescript")) d->setFocus(Qt::OtherFocusReason);
 }
 
@@ -810,8 +810,6 @@ void AuxPropertiesScreen::MaterialAdd() {
     ShowMaterialAt(c);
     cmdDeleteMaterial->setEnabled(true);
   }
-  cmdPreMaterial->setEnabled(true);
-  cmdNextMaterial->setEnabled(false);
   if (auto* d = findChild<QLineEdit*>("txtDescript"); d && d->isVisible()) d->setFocus(Qt::OtherFocusReason);
 }
 
@@ -828,8 +826,6 @@ void AuxPropertiesScreen::MaterialInsert() {
       cmdInsertMaterial->setEnabled(false);
     }
   }
-  cmdPreMaterial->setEnabled(true);
-  cmdNextMaterial->setEnabled(false);
   if (auto* d = findChild<QLineEdit*>("txtDescript")) d->setFocus(Qt::OtherFocusReason);
 }
 
@@ -850,8 +846,6 @@ void AuxPropertiesScreen::MaterialDelete() {
     cmdAddMaterial->setEnabled(true);
     cmdInsertMaterial->setEnabled(true);
   }
-  cmdPreMaterial->setEnabled(true);
-  cmdNextMaterial->setEnabled(material_ < count);
   if (count > 0) {
     if (auto* d = findChild<QLineEdit*>("txtDescript")) d->setFocus(Qt::OtherFocusReason);
   } else {

@@ -32,6 +32,11 @@ std::string NotANumberMessage(int row) {
   return "The hydrograph table holds a value that is not a number (row " + std::to_string(row) + ").";
 }
 
+std::string GapMessage(int row) {
+  return "Row " + std::to_string(row) + " of the hydrograph table has no time and values follow it: the " +
+         "conversion would keep only the rows before it. Fill in or delete row " + std::to_string(row) + " first.";
+}
+
 std::string UnwritableMessage(const std::string& what, double value) {
   return "The converted hydrograph cannot be written: its " + what + ", " + GeneralNumber(value, 6) +
          ", does not fit a table cell. The tables are left as they were.";
@@ -131,6 +136,10 @@ HydroMessage ConvertToConstant(Project& p) {
   p.hydTimes[1] = 0;
   const int k = LoadTiQiArrays(p, kVarGrid);
   if (k < 0) return Refusal(NotANumberMessage(-k));
+  // The table is read to its first row without a time; values after that row
+  // would be lost without a word.
+  if (k < kDataRows && in.CellTrimmed(kVarGrid, k + 1, 0).empty() && LastHydrographRow(in, kVarGrid, true) > k)
+    return Refusal(GapMessage(k + 1));
   const double start = p.hydTimes[1];
   double step = *desired, used = 0;
   int m = 0;

@@ -45,13 +45,15 @@ std::string Cut10(const std::string& text);
 
 // Messages of the screen's checks and conversions (title kDataCheckTitle
 // unless said otherwise).
-inline constexpr const char* kConstIncrementMessage = "Constant time increment must greater than 0.";
-inline constexpr const char* kFinalIncrementMessage = "Time increment must greater than 0.";
+inline constexpr const char* kConstIncrementMessage = "Constant time increment must be greater than 0.";
+inline constexpr const char* kFinalIncrementMessage = "Time increment must be greater than 0.";
 inline constexpr const char* kHydrographErrorTitle = "Hydrograph Error";
 // "Too many points. Hydrograph truncated from <m> to 5000 points."
 std::string TruncatedMessage(int count);
 // "The hydrograph table holds a value that is not a number (row <r>)."
 std::string NotANumberMessage(int row);
+// "Row <r> of the hydrograph table has no time and values follow it: ..."
+std::string GapMessage(int row);
 // A conversion whose result does not fit the tables (a value not finite, or
 // too wide for a cell): refused with this text (title kHydrographErrorTitle),
 // naming the value ("discharge of row 2", "time increment") and showing it.
@@ -85,7 +87,8 @@ HydroMessage ConvertToVariable(Project& project);
 // The button in variable mode: the variable table re-sampled at the final
 // increment into the constant table, the start time the first time, the
 // screen in constant mode. Refused when the final increment is not greater
-// than 0 or a cell is no number; a warning when more than 5000 points were
+// than 0, a cell is no number or a row without a time has values after it
+// (GapMessage); a warning when more than 5000 points were
 // cut to 5000. A table with no complete row gives an empty constant table.
 // Refused, too, when a re-sampled value does not fit a cell
 // (UnwritableMessage).

@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "project/fields.h"
 #include "project/input_store.h"
+#include "screens/entry.h"
 #include "screens/hydro_convert.h"
 
 namespace quelda {
@@ -20,6 +21,21 @@ bool Blank(std::string_view s) { return TrimBlanks(s).empty(); }
 
 // A time-series line without data: nothing but blanks and TABs.
 bool NoData(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
+
+// An import that cannot take line `index` (0-based) of the file refuses the
+// whole file, naming the line: `failure`, then why.
+HydroImportResult LineFault(const char* title, const std::string& failure, size_t index, const std::string& why) {
+  return HydroImportResult::Fail(title, failure + "\n\nLine " + std::to_string(index + 1) + " " + why +
+                                            " Nothing was imported.");
+}
+
+constexpr const char* kBlankLineWhy = "is empty and lines after it hold data: the hydrograph would end there.";
+
+// The first line from `index` on that holds data; lines.size() when none.
+size_t NextDataLine(const std::vector<std::string>& lines, size_t index) {
+  while (index < lines.size() && NoData(lines[index])) ++index;
+  return index;
+}
 
 // Columns first..last trimmed, empty when the line does not reach them.
 std::string Field(std::string_view line, size_t first, size_t last) {
@@ -104,16 +120,20 @@ HydroImportResult TimeSeries(const std::vector<std::string>& lines, size_t next,
   if (!take(first)) return fail;
   // A second data line is needed: the file ending (or a blank line) right
   // after the first is a failure.
-  if (next >= lines.size() || NoData(lines[next])) return fail;
+  if (next >= lines.size()) return fail;
+  if (NoData(lines[next])) {
+    if (NextDataLine(lines, next) < lines.size())
+      return LineFault(kOpenFileTitle, failure, next, kBlankLineWhy);
+    return fail;
+  }
   for (; next < lines.size() && static_cast<int>(data.varRows.size()) < kDataRows; ++next) {
     if (NoData(lines[next])) {
       // Blank lines at the end of the file (editors add them) end the data;
       // a blank line with data after it would cut the series short.
-      for (size_t k = next + 1; k < lines.size(); ++k)
-        if (!NoData(lines[k])) return fail;
+      if (NextDataLine(lines, next) < lines.size()) return LineFault(kOpenFileTitle, failure, next, kBlankLineWhy);
       break;
     }
-    if (!take(lines[next])) return fail;
+    if (!take(lines[next])) return LineFault(kOpenFileTitle, failure, next, "holds no clock reading the import can read.");
   }
   data.title = title;
   data.startTime = "0.0";
@@ -164,17 +184,37 @@ HydroImportResult ParseUlmoran(std::string_view bytes) {
 }
 
 HydroImportResult ParseTabText(std::string_view bytes) {
+  const std::vector<std::string> lines = SplitLines(bytes);
+  const std::string failure = "Import Tab-delimited Text File Error";
   HydroImport data;
   data.mode = HydroMode::Variable;
   data.clearVar = true;
-  for (std::string line : SplitLines(bytes)) {
-    if (static_cast<int>(data.varRows.size()) >= kDataRows) break;
+  for (size_t i = 0; i < lines.size() && static_cast<int>(data.varRows.size()) < kDataRows; ++i) {
+    std::string line = lines[i];
+    if (NoData(line)) {
+      // Blank lines may end the file; one with data after it would leave a
+      // blank row inside the table, which a save writes as a time of 0.
+      if (NextDataLine(lines, i) < lines.size()) return LineFault(kOpenFileTitle, failure, i, kBlankLineWhy);
+      break;
+    }
     HydroRow row;
-    row.time = PopTabField(line);
-    row.discharge = PopTabField(line);
+    row.time = TrimBlanks(PopTabField(line));
+    row.discharge = TrimBlanks(PopTabField(line));
+    // Each line is a row of the table as a paste would fill it: a time and a
+    // discharge, numbers without a sign that fit a cell.
+    for (const auto& [what, text] : {std::pair<const char*, const std::string&>{"time", row.time},
+                                     std::pair<const char*, const std::string&>{"discharge", row.discharge}}) {
+      if (text.empty()) return LineFault(kOpenFileTitle, failure, i, std::string("holds no ") + what + ".");
+      const PastedValueFault fault = GridValueFault(text, false);
+      if (fault != PastedValueFault::None)
+        return LineFault(kOpenFileTitle, failure, i,
+                         std::string("holds the ") + what + " \"" + text + "\", which " + PastedValueFaultText(fault) + ".");
+    }
     data.varRows.push_back(std::move(row));
   }
-  data.title = "";
+  if (data.varRows.empty())
+    return HydroImportResult::Fail(kOpenFileTitle, failure + "\n\nThe file holds no data. Nothing was imported.");
+  // The title is the hydrograph's own; a file of numbers names none.
   data.focus = HydroFocus::VarFirstTime;
   return {data, "", ""};
 }
@@ -245,6 +285,11 @@ HydroImportResult MarloCards(const std::vector<std::string>& lines, const std::s
       time = ParseDouble(Field(lines[i], 2, 12));
       if (!time) return fail;
     } else {
+      // Any other line ends the points; a blank one with more points after
+      // it would drop them.
+      const size_t after = NextDataLine(lines, i);
+      if (NoData(lines[i]) && after < lines.size() && lines[after][0] == '5')
+        return LineFault(kErrorMessageTitle, "Open Marlo Hydrograph File Error", i, kBlankLineWhy);
       time = -1.0;
     }
   }
@@ -267,7 +312,6 @@ HydroImportResult MarloCards(const std::vector<std::string>& lines, const std::s
   // both tables (an earlier numbering would run on at the old increment).
   data.constTimes.resize(kDataRows);
   data.constIncrement = data.desired = step;
-  data.title = "";
   return {data, "", ""};
 }
 
@@ -286,6 +330,15 @@ HydroImportResult ParseMarlo(std::string_view bytes, const HydroChooser& choose)
         if (KeywordOf(lines[i]) == "ENDTABLE") break;
       }
       if (i >= lines.size()) return fail;  // no ENDTABLE record
+      // A value line without any value, with values after it, would put
+      // five empty discharges inside the table.
+      const size_t first = i + 1 - block.size();
+      for (size_t k = 2; k + 1 < block.size(); ++k) {
+        if (!NoData(block[k])) continue;
+        for (size_t after = k + 1; after + 1 < block.size(); ++after)
+          if (!NoData(block[after]))
+            return LineFault(kErrorMessageTitle, "Open Marlo Hydrograph File Error", first + k, kBlankLineWhy);
+      }
       HydroImport data;
       if (!LoadHydrographForms(block, data)) return fail;
       data.mode = HydroMode::Constant;
@@ -346,7 +399,9 @@ HydroImportResult ParseHx75(std::string_view bytes, const HydroChooser& choose) 
       while (BlankColumns(lines[h], 1, 20) && h + 1 < lines.size()) ++h;
     }
     const std::string& heading = lines[h];
-    data.title = Field(heading, 11, 20);
+    // A heading without a title keeps the hydrograph's own.
+    data.title.reset();
+    if (!BlankColumns(heading, 11, 20)) data.title = Field(heading, 11, 20);
     data.startTime = Field(heading, 41, 50);
     data.constIncrement = Field(heading, 51, 60);
     double base = 0;

@@ -7,20 +7,25 @@
 // half-imported table: ApplyHydroImport then writes the result to the store,
 // each grid in one batch.
 //
-// Imports:
+// Imports (a file is read whole or refused; a refusal that comes from one
+// line names it; no import empties the title: one that finds no title in the
+// file keeps the hydrograph's own):
 // - Zephyra and Ulmoran time series (TAB-delimited, a date and clock and a
 //   discharge a line): clock readings become hours since the first data line
 //   (a reading not later than the one before starts a new day); up to 5000
 //   rows. Blank lines may end the file; a blank line with data after it
 //   fails the import (the series would be cut short). Variable table, title "Zephyra" or
 //   "Ulmoran", start time "0.0", final increment emptied.
-// - TAB-delimited text: time and discharge a line, texts as they stand, up to
-//   5000 lines. Variable table, title emptied.
+// - TAB-delimited text: time and discharge a line, up to 5000 lines, each
+//   value a number without a sign that fits a cell (blanks around it go);
+//   blank lines may end the file, a blank line with data after it fails.
+//   Variable table.
 // - Marlo: a HYD record block (what the XHY export writes) into the constant
 //   table at its increment, or a card file ('3' cards name the hydrographs,
 //   '5' cards give their points) whose chosen hydrograph fills both tables,
 //   trailing zero rows trimmed and the rows past the import blanked in both,
-//   the increment taken from the first two times.
+//   the increment taken from the first two times (a blank line with more of
+//   its points after it fails the import).
 // - HX75 output: the chosen block after the "INPUT HYDROGRAPH:" line into the
 //   constant table, each value plus the block's base flow.
 // Imports that hold several hydrographs ask the chooser which one to take.

@@ -270,7 +270,7 @@ HydrographDataScreen::HydrographDataScreen(ScreenSet& screens) : InputScreen(scr
                         {"Import Ulmoran", "mnuImportUlmoran", &HydrographDataScreen::ImportUlmoran},
                         {"Import Marlo", "mnuImportMarlo", &HydrographDataScreen::ImportMarlo},
                         {"Import HX-75", "mnuImportHX75", &HydrographDataScreen::ImportHx75},
-                        {"ImportTab-delimited Text", "mnuImportTab", &HydrographDataScreen::ImportTab},
+                        {"Import Tab-delimited Text", "mnuImportTab", &HydrographDataScreen::ImportTab},
                         {nullptr, nullptr, nullptr},
                         {"Export Marlo", "mnuExport", &HydrographDataScreen::ExportMarlo},
                         {"Export Tab-delimited Text", "mnuExportTab", &HydrographDataScreen::ExportTab},

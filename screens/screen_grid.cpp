@@ -250,6 +250,9 @@ PastedValueFault ScreenGrid::TakePastedValue(int, int, std::string& text) const 
   return GridValueFault(text, minusAllowed_);
 }
 
+// "1 row", "2 rows".
+static QString Counted(int n, const char* what) { return QString("%1 %2%3").arg(n).arg(what).arg(n == 1 ? "" : "s"); }
+
 void ScreenGrid::Paste() {
   // A pasted cell holds what a typed one can, and the save writes every
   // record the grid shows: a paste that cannot keep both changes nothing.
@@ -262,14 +265,12 @@ void ScreenGrid::Paste() {
   const int rowsFree = Rows() - at.top, colsFree = Cols() - at.left;
   if (size.lines > rowsFree || size.fields > colsFree) {
     ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle,
-                QString("The pasted table has %1 rows and %2 columns; from row %3, column %4 the grid holds "
-                        "%5 rows and %6 columns. Nothing was pasted.")
-                    .arg(size.lines)
-                    .arg(size.fields)
+                QString("The pasted table has %1 and %2; from row %3, column %4 the grid holds "
+                        "%5 and %6. Nothing was pasted.")
+                    .arg(Counted(size.lines, "row"), Counted(size.fields, "column"))
                     .arg(at.top)
                     .arg(at.left)
-                    .arg(rowsFree)
-                    .arg(colsFree));
+                    .arg(Counted(rowsFree, "row"), Counted(colsFree, "column")));
     return;
   }
   std::vector<PasteCell> pasted;

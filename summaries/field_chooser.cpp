@@ -58,7 +58,16 @@ void FieldChooser::Reset() {
   for (int level = 0; level <= 1; ++level) {
     LoadCatalogue(level);
     selected_[level].Clear();
+    unlisted_[level].clear();
   }
+}
+
+std::vector<int> FieldChooser::SelectedNumbers(int level) const {
+  std::vector<int> numbers = selected_[level].numbers;
+  for (const auto& [place, number] : unlisted_[level])
+    numbers.insert(numbers.begin() + std::min<std::ptrdiff_t>(place, static_cast<std::ptrdiff_t>(numbers.size())),
+                   number);
+  return numbers;
 }
 
 namespace {
@@ -158,9 +167,16 @@ FieldChooser::LoadResult FieldChooser::LoadIndexText(std::string_view text) {
         result = LoadResult::NotANumber;
         break;
       }
-      // A number the level does not offer, or one moved already, is skipped.
+      // A number moved already is skipped; one the level does not offer is
+      // kept aside in its place.
       const auto it = std::find(available.numbers.begin(), available.numbers.end(), number);
-      if (it == available.numbers.end()) continue;
+      if (it == available.numbers.end()) {
+        const std::vector<int> taken = SelectedNumbers(level);
+        if (number >= offered_[level] && number < Project::kSummaryFieldLimit &&
+            std::find(taken.begin(), taken.end(), number) == taken.end())
+          unlisted_[level].push_back({static_cast<int>(taken.size()), number});
+        continue;
+      }
       available.EraseAt(static_cast<int>(it - available.numbers.begin()));
       ChooserList& selected = selected_[level];
       selected.InsertAt(selected.Size(), number);
@@ -174,7 +190,7 @@ FieldChooser::LoadResult FieldChooser::LoadIndexText(std::string_view text) {
 }
 
 std::string FieldChooser::IndexText(const std::vector<std::string>& runNames) const {
-  const std::vector<int> fields[2] = {selected_[0].numbers, selected_[1].numbers};
+  const std::vector<int> fields[2] = {SelectedNumbers(0), SelectedNumbers(1)};
   return SummaryIndexText(fields, runNames);
 }
 
@@ -183,7 +199,7 @@ void FieldChooser::Saved() { okEnabled_ = !selected_[0].Empty() && !selected_[1]
 FieldChooser::ApplyResult FieldChooser::Apply(Project& project) const {
   ApplyResult result;
   for (int level = 0; level <= 1; ++level) {
-    const std::vector<int>& numbers = selected_[level].numbers;
+    const std::vector<int> numbers = SelectedNumbers(level);
     const int count = static_cast<int>(numbers.size());
     const int before = project.summarySelectedCount[level];
     bool sameSet = count == before;

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "project/project.h"
@@ -64,16 +65,19 @@ class FieldChooser {
   void Reset();
   enum class LoadResult { Loaded, EndedEarly, NotANumber };
   // Refills the lists from the catalogues and moves the fields named by the
-  // text's items 1-4 into the selected lists. A field number the level does
-  // not offer, or one already moved, is skipped. An item that is not a whole
+  // text's items 1-4 into the selected lists. A field number already moved
+  // is skipped; one the level does not offer (second-level field 33, say)
+  // is kept aside in its place, never shown, and written back by IndexText
+  // and Apply: the dialog drops no field it cannot list. An item that is not a whole
   // number stops the load (NotANumber); so does the end of the text inside a
   // list (EndedEarly); the lists keep the fields read so far.
   LoadResult LoadIndexText(std::string_view text);
   // A run index: the selected lists' counts and numbers, then `runNames`.
   std::string IndexText(const std::vector<std::string>& runNames) const;
 
-  // The selected field numbers of a level, in order.
-  std::vector<int> SelectedNumbers(int level) const { return selected_[level].numbers; }
+  // The selected field numbers of a level, in order, with the fields kept
+  // aside in their places.
+  std::vector<int> SelectedNumbers(int level) const;
 
   // Enabled states: Insert while the available list has items, Remove and
   // Remove All while the selected list has items; OK and Save As are turned
@@ -109,6 +113,9 @@ class FieldChooser {
   int offered_[2] = {0, 0};
   ChooserList available_[2];
   ChooserList selected_[2];
+  // Fields the index selected that the level does not offer: their place in
+  // the index's list and their number.
+  std::vector<std::pair<int, int>> unlisted_[2];
   bool okEnabled_ = true;
 };
 

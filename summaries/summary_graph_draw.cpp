@@ -37,7 +37,8 @@ void DrawSummaryGraph(Canvas& canvas, const GraphPoints& g, const std::string& x
   const Axis y = YAxisOf(g.yMin, g.yMax);
   for (const AxisTick& t : y.ticks) {
     canvas.Line(0, t.at, 1, t.at);
-    numbers.At(false, -7, t.at - 2, QString::fromStdString(t.label));
+    // Each number ends left of the axis: none is crossed by the frame.
+    numbers.Beside(-1, t.at, QString::fromStdString(t.label));
   }
   numbers.Print();
   text(-8, -6, yName);

@@ -242,7 +242,10 @@ void SummaryGraphWindow::SaveAs() {
   rq.confirmOverwrite = false;
   const QString path = ChooseFile(this, rq);
   if (path.isEmpty()) return;
-  const QString full = QFileInfo(path).absoluteFilePath();
+  // The picture is a bitmap: a name typed without an extension gets ".bmp",
+  // so that the file opens as what it is.
+  const QString named = QFileInfo(path).suffix().isEmpty() ? path + ".bmp" : path;
+  const QString full = QFileInfo(named).absoluteFilePath();
   if (QFileInfo::exists(full) &&
       ShowMessage(this, MsgIcon::Exclamation, "Save As...",
                   "The file " + full + " already exists. Do you want to replace it?",

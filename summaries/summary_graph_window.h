@@ -54,7 +54,7 @@ class SummaryGraphWindow : public QWidget, public MenuOwner, public WindowsMenuH
   // MenuOwner, WindowsMenuHolder
   QList<QMenu*> Menus() const override { return menus_; }
   void Activated() override;
-  std::array<QAction*, 6>& WindowsMenuArray() override { return mnuWindowsArray; }
+  WindowsEntries& WindowsMenuArray() override { return mnuWindowsArray; }
 
   CanvasWidget* picScatter = nullptr;
   CanvasWidget* picLine = nullptr;
@@ -66,7 +66,7 @@ class SummaryGraphWindow : public QWidget, public MenuOwner, public WindowsMenuH
   QAction* mnuPrintPreview = nullptr;
   QAction* mnuPrint = nullptr;
   QAction* mnuCopyToClipboard = nullptr;
-  std::array<QAction*, 6> mnuWindowsArray{};
+  WindowsEntries mnuWindowsArray{};
 
  protected:
   void closeEvent(QCloseEvent* event) override;

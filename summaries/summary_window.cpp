@@ -770,7 +770,7 @@ void SummaryTableWindow::DeleteAll() {
   if (entries_.empty()) return;
   if (kind_ == TableKind::Aux && shown_ != Grid::Statistics) {
     ShowMessage(this, MsgIcon::Information, "Vosk IDE",
-                "In order to delete all enteries, click on View Summary button and click Delete All button");
+                "In order to delete all entries, click on View Summary button and click Delete All button");
     return;
   }
   if (ShowMessage(this, MsgIcon::Exclamation, "Delete All", kDeleteAllText, QMessageBox::Yes | QMessageBox::No) !=

@@ -120,7 +120,7 @@ class SummaryTableWindow : public QWidget, public MenuOwner {
   QAction* mnuGraph = nullptr;
   QAction* mnuText = nullptr;
   QAction* mnuSummaryGraphs = nullptr;
-  std::array<QAction*, 6> mnuWindowsArray{};
+  WindowsEntries mnuWindowsArray{};
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -60,7 +60,7 @@ class ViewerWindow : public QWidget, public MenuOwner, public WindowsMenuHolder 
   QMdiSubWindow* SubWindow() const;
 
   QList<QMenu*> Menus() const override { return menus_; }
-  std::array<QAction*, 6>& WindowsMenuArray() override { return mnuWindowsArray; }
+  WindowsEntries& WindowsMenuArray() override { return mnuWindowsArray; }
   // Sets which tabs are shown from the texts held (each activation).
   void Activated() override;
 
@@ -99,7 +99,7 @@ class ViewerWindow : public QWidget, public MenuOwner, public WindowsMenuHolder 
   QAction* mnuCascade = nullptr;
   QAction* mnuTileHorizontal = nullptr;
   QAction* mnuTileVertical = nullptr;
-  std::array<QAction*, 6> mnuWindowsArray{};
+  WindowsEntries mnuWindowsArray{};
   QAction* mnuAbout = nullptr;
 
  protected:

@@ -1166,18 +1166,17 @@ TEST_F(AppProjects, HomeExitFromItsOpenMenu) {
 namespace quelda {
 namespace {
 
-// "&Input Interface" of the Windows lists shows the Principal Spillway
-// Conduit screen.
-TEST_F(AppRegistry, InputInterfaceEntryShowsTheConduitScreen) {
+// "&Input Interface" of the Windows lists shows the home screen while no
+// input screen is open, and opens none.
+TEST_F(AppRegistry, InputInterfaceEntryShowsTheHomeScreenWithoutAnInputScreen) {
   Frame f;
   ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
   ASSERT_TRUE(f.OpenProjectOk(MakeProject("A")));
   messages.clear();
   f.Home()->mnuWindowsArray[1]->trigger();
   EXPECT_TRUE(messages.empty());
-  QWidget* screen = f.mdiArea()->findChild<QWidget*>("frmPSConduit");
-  ASSERT_NE(screen, nullptr);
-  EXPECT_FALSE(screen->parentWidget()->isHidden());
+  EXPECT_EQ(f.mdiArea()->findChild<QWidget*>("frmPSConduit"), nullptr);
+  EXPECT_EQ(f.mdiArea()->activeSubWindow(), f.HomeSubWindow());
   EXPECT_TRUE(f.Home()->mnuWindowsArray[1]->isChecked());
 }
 
@@ -1273,7 +1272,7 @@ TEST_F(AppStartup, MenuCaptionsInOrder) {
       {"&Error Table", "&Summary Table"},
       {"Specify &Summary Fields", "Specify &Colors", "Specify &Lines"},
       {"&Tile", "&Cascade", "-", "&Input Interface", "&Summary Table (hidden)",
-       "&Graphics (hidden)", "Te&xt Editor (hidden)", "Su&mmary Graphics (hidden)"},
+       "&Graphics (hidden)", "Te&xt Editor (hidden)", "Su&mmary Graphics (hidden)", "S&pillway Graphs (hidden)"},
       help};
   ASSERT_EQ(menus.size(), 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(MenuItems(menus[i]), items[i]) << i;

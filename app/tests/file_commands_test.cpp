@@ -176,7 +176,7 @@ TEST_F(FileCommands, ADeckNamedLikeItsOwnJobFileIsAskedAgain) {
     Choose(good);
     EXPECT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QString::fromStdString(DeckSaveClash((dir + "/" + name).toStdString())));
+    EXPECT_EQ(messages[0].text, QString::fromStdString(DeckSaveClash((dir + "/" + name).toStdString(), &p)));
     EXPECT_EQ(messages[0].title, QString("Save As..."));
     EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
     EXPECT_EQ(requests.size(), 2u);
@@ -198,7 +198,7 @@ TEST_F(FileCommands, ADeckNamedLikeItsOwnJobFileIsAskedAgain) {
   Cancel();
   OpenFile(f, f.Home());
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[1].text, QString::fromStdString(DeckSaveClash((dir + "/Y.AS1").toStdString())));
+  EXPECT_EQ(messages[1].text, QString::fromStdString(DeckSaveClash((dir + "/Y.AS1").toStdString(), &p)));
   EXPECT_EQ(files(), now);
   EXPECT_EQ(Id(f), "Edited");
 

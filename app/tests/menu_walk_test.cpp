@@ -166,6 +166,9 @@ Prepare PrepareFor(const QString& item) {
       f.Home()->mnuSummaryTable->trigger();
       f.ShowHome();
     };
+  // The input interface is the home screen here: it is brought back from
+  // behind another window.
+  if (item == "mnuWindowsArray1") return [](Frame& f) { f.Home()->mnuSummaryTable->trigger(); };
   return {};
 }
 

@@ -23,6 +23,8 @@
 #include "common/gui/data_grid.h"
 #include "common/gui/messages.h"
 #include "project/run_index.h"
+#include "screens/input_screen.h"
+#include "screens/screen_set.h"
 #include "summaries/summary_window.h"
 #include "tests/support/test_files.h"
 
@@ -106,6 +108,46 @@ TEST_F(RunCommands, RunSimulationRunsTheDeckWithItsProgressWindow) {
   EXPECT_EQ(f.MenuBarMenus(), dynamic_cast<MenuOwner*>(f.ChildWindow(2))->Menus());
   EXPECT_TRUE(f.menuBar()->isEnabled());
   EXPECT_TRUE(f.HomeSubWindow()->isEnabled());
+}
+
+// After Run Simulation, Windows > Input Interface (from the home screen's
+// list and from the summary table's) brings back the screen the engineer
+// was on: the home screen, or the input screen left open; never an input
+// screen that was not opened.
+TEST_F(RunCommands, InputInterfaceAfterARunShowsOnlyWhatWasOpened) {
+  Frame f;
+  Open(f);
+  f.Home()->mnuBuildFile->trigger();
+  ASSERT_EQ(IndexedRuns(), (std::vector<std::string>{"EXAMPLE"}));
+  auto* table = f.ChildWindow(2);
+  ASSERT_NE(table, nullptr);
+  auto visibleInputScreens = [&] {
+    QStringList shown;
+    for (QMdiSubWindow* sub : f.mdiArea()->subWindowList())
+      if (sub->isVisible() && qobject_cast<InputScreen*>(sub->widget())) shown << sub->windowTitle();
+    return shown;
+  };
+  auto* entry = table->findChild<QAction*>("mnuWindowsArray1");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_TRUE(entry->isVisible());
+  entry->trigger();
+  EXPECT_EQ(f.mdiArea()->activeSubWindow(), f.HomeSubWindow());
+  EXPECT_TRUE(visibleInputScreens().isEmpty()) << visibleInputScreens().join(", ").toStdString();
+  EXPECT_EQ(ScreenSet::Of(f).Screen(7, false), nullptr);
+  // Cascade then arranges the home screen and the summary table alone.
+  f.Home()->mnuCascade->trigger();
+  EXPECT_TRUE(visibleInputScreens().isEmpty());
+
+  // From an input screen: the list brings that screen back.
+  RunCommand("screens.show", &f, "screen", {"3"});
+  ASSERT_EQ(visibleInputScreens().size(), 1);
+  f.RaiseScreen(2);
+  ASSERT_EQ(f.mdiArea()->activeSubWindow()->widget(), table);
+  entry->trigger();
+  ASSERT_NE(f.mdiArea()->activeSubWindow(), nullptr);
+  EXPECT_EQ(f.mdiArea()->activeSubWindow()->widget(), ScreenSet::Of(f).Screen(3, false));
+  EXPECT_EQ(visibleInputScreens().size(), 1);
+  EXPECT_EQ(ScreenSet::Of(f).Screen(7, false), nullptr);
 }
 
 // A run ends by refreshing the windows that show runs; it opens none that
@@ -325,6 +367,11 @@ TEST_F(RunCommands, SaveOffersTheCurrentDecksNameAndFolder) {
     (f.Home()->*o.item)->trigger();
     ASSERT_FALSE(messages.empty()) << o.command;
     EXPECT_EQ(messages[0].text, o.question);
+    if (std::string(o.command) == "Run Simulation") {
+      // A question, which Cancel answers too.
+      EXPECT_EQ(messages[0].icon, MsgIcon::Question);
+      EXPECT_EQ(messages[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    }
     expectOffersTheDeck(o.command);
   }
 
@@ -341,6 +388,15 @@ TEST_F(RunCommands, SaveOffersTheCurrentDecksNameAndFolder) {
 TEST_F(RunCommands, ConvertAllWritesEveryDeckIntoNew) {
   Frame f;
   Open(f);
+  // Another deck, converted after the current one: the screens must not
+  // take its input.
+  {
+    QFile other(dir + "/ZOTHER.QLC");
+    QFile example(deck);
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly) && other.open(QIODevice::WriteOnly));
+    other.write(example.readAll());
+  }
+  const QString caption = f.Home()->windowTitle();
   // After an edit the screens differ from the deck as saved: saving first
   // is offered.
   f.project().inputs.SetText("frmProjectInformation.txtWatershedID", "Edited");
@@ -350,15 +406,32 @@ TEST_F(RunCommands, ConvertAllWritesEveryDeckIntoNew) {
   EXPECT_EQ(LastText(), "Do you want to save changes to the current file before converting all files?");
   EXPECT_TRUE(QFile::exists(dir + "/New/EXAMPLEP.p2c"));
   EXPECT_TRUE(QFile::exists(dir + "/New/EXAMPLEP.AS1"));
-  EXPECT_EQ(f.Home()->windowTitle(), "Quelda C ( Converting " + deck + " )");
-  EXPECT_TRUE(f.project().currentInputFile.empty());
+  EXPECT_TRUE(QFile::exists(dir + "/New/ZOTHERP.p2c"));
+  // The project is as it was: its caption, its current deck, the screens'
+  // input with the edit (still unsaved), which Save As offers to save under
+  // the current deck's name.
+  EXPECT_EQ(f.Home()->windowTitle(), caption);
+  EXPECT_EQ(f.windowTitle().contains("Converting"), false);
+  EXPECT_EQ(f.project().currentInputFile, deck.toStdString());
+  EXPECT_EQ(f.project().inputs.Text("frmProjectInformation.txtWatershedID"), "Edited");
+  EXPECT_EQ(f.project().dataChanged, -1);
   EXPECT_TRUE(f.menuBar()->isEnabled());
-
-  // Again: New exists. The model holds the last deck converted, as it is
-  // on disk, and no deck is current: nothing to offer for saving.
+  std::vector<FileRequest> requests;
+  SetFileChooser([&](QWidget*, const FileRequest& r) {
+    requests.push_back(r);
+    return QStringList{};
+  });
   messages.clear();
+  f.Home()->mnuSaveAs->trigger();
+  SetFileChooser(nullptr);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(QDir(requests[0].directory).filePath(requests[0].fileName), deck);
+
+  // Again: New exists.
+  messages.clear();
+  answers = {QMessageBox::No};
   f.Home()->mnuConvertAll->trigger();
-  ASSERT_EQ(messages.size(), 1u);
+  ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(LastText(), "The folder New already exists in the project directory.");
 }
 

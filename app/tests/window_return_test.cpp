@@ -280,31 +280,31 @@ TEST_F(WindowReturn, EveryWindowHasAUsableNormalSize) {
 }
 
 // The frame's own File and Help menus come back once no child is left:
-// the summary table, the conduit screen from its Windows list, the table's
-// Exit, the home screen's Exit (the screen stays), then the screen's close
-// box.
+// the summary table, the conduit screen from its Windows list (a screen
+// without menus of its own), the table's Exit, then the home screen's Exit,
+// which takes the input screens along.
 TEST_F(WindowReturn, TheFrameShowsItsOwnMenusWhenNoChildIsLeft) {
   Frame f;
   Open(f);
   SummaryTableWindow* dam = DamTable(f);
   ASSERT_TRUE(dam);
+  // The conduit screen, left open behind the table, is the input interface.
+  RunCommand("screens.show", &f, "screen", {"7"});
+  ActivateSubWindow(*f.mdiArea(), SubOf(dam));
   dam->mnuWindowsArray[1]->trigger();
   QMdiSubWindow* screen = f.mdiArea()->activeSubWindow();
   ASSERT_TRUE(screen);
   ASSERT_EQ(screen->widget()->objectName(), "frmPSConduit");
+  // The conduit screen has no menus of its own: the frame's are there.
+  ASSERT_TRUE(dynamic_cast<MenuOwner*>(screen->widget())->Menus().isEmpty());
+  QTRY_VERIFY(f.MenuBarMenus().contains(f.mnuFile));
+  EXPECT_TRUE(f.MenuBarMenus().contains(f.mnuHelp));
   ActivateSubWindow(*f.mdiArea(), SubOf(dam));
   MenuItem(dam, "mnuExit")->trigger();
   ActivateSubWindow(*f.mdiArea(), f.HomeSubWindow());
   answers = {QMessageBox::No};
   f.Home()->mnuExit->trigger();
   QTRY_VERIFY(!f.HomeSubWindow());
-  ASSERT_TRUE(screen->isVisible());
-  // The conduit screen has no menus of its own: the frame's are there.
-  ActivateSubWindow(*f.mdiArea(), screen);
-  ASSERT_TRUE(dynamic_cast<MenuOwner*>(screen->widget())->Menus().isEmpty());
-  QTRY_VERIFY(f.MenuBarMenus().contains(f.mnuFile));
-  EXPECT_TRUE(f.MenuBarMenus().contains(f.mnuHelp));
-  screen->close();
   auto noneShown = [&f] {
     const QList<QMdiSubWindow*> subs = f.mdiArea()->subWindowList();
     return std::none_of(subs.begin(), subs.end(), [](QMdiSubWindow* s) { return s->isVisible(); });

@@ -38,11 +38,15 @@ class MenuOwner {
   virtual void Activated() {}
 };
 
-// A child window with a Windows menu: entries 0 (separator) to 5.
+// The entries of a Windows menu by registered window number: 0 the
+// separator, 1-5 and 7 the windows (the error table, 6, has none).
+using WindowsEntries = std::array<QAction*, 8>;
+
+// A child window with a Windows menu.
 class WindowsMenuHolder {
  public:
   virtual ~WindowsMenuHolder() = default;
-  virtual std::array<QAction*, 6>& WindowsMenuArray() = 0;
+  virtual WindowsEntries& WindowsMenuArray() = 0;
 };
 
 // How a Save As ended. Saved: the input was written to the path the user
@@ -54,7 +58,7 @@ class WindowsMenuHolder {
 enum class SaveAsResult { Saved, Cancelled, Failed };
 
 // Registered child windows: 1 home screen, 2 summary table, 3 graphics,
-// 4 text editor, 5 summary graphics, 6 error table.
+// 4 text editor, 5 summary graphics, 6 error table, 7 spillway graphs.
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -109,6 +113,7 @@ class Shell {
   virtual void SetRunning(bool running);
   // The home screen's caption (without a frame: nothing).
   virtual void SetHomeCaption(const QString& caption);
+  virtual QString HomeCaption() const { return {}; }
 };
 
 // The running program's shell, or null (headless tests).

@@ -229,11 +229,11 @@ void AddTileAndCascade(QMenu& windows, QObject* owner) {
   });
 }
 
-void AddWindowsEntries(QMenu& windows, QWidget* owner, std::array<QAction*, 6>& entries, int self,
+void AddWindowsEntries(QMenu& windows, QWidget* owner, WindowsEntries& entries, int self,
                        const std::array<const char*, 5>& captions) {
   entries[0] = windows.addSeparator();
-  for (int i = 1; i <= 5; ++i) {
-    QAction* a = windows.addAction(captions[static_cast<std::size_t>(i - 1)]);
+  for (int i : kListedWindows) {
+    QAction* a = windows.addAction(i <= 5 ? captions[static_cast<std::size_t>(i - 1)] : kSpillwayGraphsEntry);
     a->setObjectName(QStringLiteral("mnuWindowsArray%1").arg(i));
     a->setCheckable(true);
     a->setVisible(false);

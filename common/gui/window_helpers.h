@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 
+#include "common/gui/shell.h"
+
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -89,22 +91,26 @@ QAction* AddNamedItem(QMenu* menu, const QString& text, const char* name);
 // arrange the frame's children, when there is a frame.
 void AddTileAndCascade(QMenu& windows, QObject* owner);
 
-// The captions of the registered windows 1-5 in a Windows menu.
+// The captions of the registered windows 1-5 in a Windows menu, and of
+// window 7.
 inline constexpr std::array<const char*, 5> kWindowsEntries = {
     "&Input Interface", "&Summary Table", "&Graphics", "Te&xt Editor", "Su&mmary Graphics"};
+inline constexpr const char* kSpillwayGraphsEntry = "S&pillway Graphs";
+// The registered windows a Windows menu lists, in menu order.
+inline constexpr std::array<int, 6> kListedWindows = {1, 2, 3, 4, 5, 7};
 
 // Adds to a window's Windows menu a separator (entries[0]) and one hidden,
-// checkable entry per registered window (entries[1..5], named
+// checkable entry per listed window (entries[n], named
 // "mnuWindowsArray<n>"). Choosing an entry leaves only the owner's own entry
 // (number `self`) ticked, as the frame ticks the active window, and raises
 // that window through the shell.
-void AddWindowsEntries(QMenu& windows, QWidget* owner, std::array<QAction*, 6>& entries, int self,
+void AddWindowsEntries(QMenu& windows, QWidget* owner, WindowsEntries& entries, int self,
                        const std::array<const char*, 5>& captions = kWindowsEntries);
 // On activation: shows the entries of the open registered windows
 // (open[k] == -1) and ticks only the owner's own (number `self`).
 template <class OpenFlags>
-void ShowWindowsEntries(std::array<QAction*, 6>& entries, int self, const OpenFlags& open) {
-  for (int k = 1; k <= 5; ++k) {
+void ShowWindowsEntries(WindowsEntries& entries, int self, const OpenFlags& open) {
+  for (int k : kListedWindows) {
     QAction* a = entries[static_cast<std::size_t>(k)];
     if (!a) continue;
     a->setVisible(open[k] == -1);

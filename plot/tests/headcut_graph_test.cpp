@@ -124,7 +124,7 @@ TEST(HeadcutGraphDraw, BrixThresholdGraphAxesNumbersAndLegend) {
   EXPECT_TRUE(Has(texts, "Brix"));
   EXPECT_FALSE(Has(texts, "Orlec"));
   EXPECT_TRUE(Has(texts, "[ft^3/s]"));
-  EXPECT_TRUE(Has(texts, "Kh (Erodibilty Index)"));
+  EXPECT_TRUE(Has(texts, "Kh (Erodibility Index)"));
 
   for (const auto& t : c.Texts()) {
     if (t.text == "10^4.0" && t.x1 == 12) {

@@ -62,7 +62,12 @@ TEST(DeckSaveClash, ASaveOverItsOwnJobFileIsRefusedAndWritesNothing) {
     p.dataChanged = -1;
     std::string message;
     EXPECT_FALSE(SaveDeck(p, deck.string(), &message));
-    EXPECT_EQ(message, DeckSaveClash(deck.string()));
+    EXPECT_EQ(message, DeckSaveClash(deck.string(), &p));
+    // The reason names a spillway job only when the deck has it: the
+    // example analyses spillway 1 alone.
+    const bool hasJob = c.name.back() == '1';
+    EXPECT_EQ(message.find("its spillway job") != std::string::npos, hasJob) << message;
+    EXPECT_EQ(message.find("does not analyse") != std::string::npos, !hasJob) << message;
     EXPECT_EQ(p.dataChanged, -1);
     // Nothing at all: not the deck, not a job, not the dam report's mark.
     EXPECT_TRUE(fs::is_empty(dir.path)) << Names(dir.path).front();
@@ -70,7 +75,7 @@ TEST(DeckSaveClash, ASaveOverItsOwnJobFileIsRefusedAndWritesNothing) {
     // The file writer alone refuses it too.
     message.clear();
     EXPECT_FALSE(WriteInputFile(p, deck.string(), &message));
-    EXPECT_EQ(message, DeckSaveClash(deck.string()));
+    EXPECT_EQ(message, DeckSaveClash(deck.string(), &p));
     EXPECT_TRUE(fs::is_empty(dir.path));
   }
   // Names that are no job file of their own deck save.

@@ -217,6 +217,14 @@ void RegisterRunCommands() {
         const std::function<void(const std::string&)> unload = p.windows.unload;
         ~KeepRunWindows() { p.windows.unload = unload; }
       } keep{c.project()};
+      // The caption names each deck while it is converted, then comes back.
+      struct KeepCaption {
+        Shell* shell = CurrentShell();
+        const QString caption = shell ? shell->HomeCaption() : QString();
+        ~KeepCaption() {
+          if (shell) shell->SetHomeCaption(caption);
+        }
+      } keepCaption;
       c.project().windows.unload = [unload = keep.unload](const std::string& form) {
         static const std::set<std::string> kept = {"frmSummaryTable", "frmOutputGraph", "frmSummaryGraphics",
                                                    "frmEditor",       "frmErrorTable",  "frmUpdateColors"};

@@ -271,6 +271,35 @@ TEST_F(RunDriverTest, RunSimulationOffersToSaveAndEndsOnTheSummaryTable) {
   EXPECT_EQ(other.started.size(), 2u);  // the dam and the spillway engine
 }
 
+// Cancel in the offer to save before a run cancels the command: nothing is
+// saved, run or shown, the edit stays unsaved.
+TEST_F(RunDriverTest, CancelInTheOfferToSaveCancelsTheRun) {
+  project.currentInputFile = (folder / "EXAMPLE.QLC").string();
+  struct Command {
+    const char* name;
+    std::function<void(ScriptedContext&)> run;
+  };
+  const Command commands[] = {
+      {"Run Simulation", [](ScriptedContext& c) { RunSimulation(c); }},
+      {"Run Simulation from the last spillway screen", [](ScriptedContext& c) { RunSimulationFromOtherScreen(c); }},
+      {"Simulate All Files", [](ScriptedContext& c) { EXPECT_EQ(SimulateAll(c), 0); }},
+  };
+  for (const Command& command : commands) {
+    SCOPED_TRACE(command.name);
+    ScriptedContext c(project);
+    c.unsaved = true;
+    c.answers = {RunAnswer::Cancel};
+    command.run(c);
+    EXPECT_EQ(c.asked, (std::vector<std::string>{kSaveFirst}));
+    EXPECT_EQ(c.saves, 0);
+    EXPECT_TRUE(c.started.empty());
+    EXPECT_TRUE(c.progress.empty());
+    EXPECT_EQ(c.summaryTableShown, 0);
+    EXPECT_EQ(c.homeShown, 0);
+    EXPECT_TRUE(c.unsaved);
+  }
+}
+
 TEST_F(RunDriverTest, SimulateAllRunsEveryDeckAndPassesAFailingOne) {
   fs::rename(folder / "EXAMPLE.QLC", folder / "C.qlc");
   fs::copy_file(folder / "C.qlc", folder / "A.QLC");

@@ -512,6 +512,42 @@ TEST_F(AuxDeckMaterials, EveryMaterialShowsItsOwnValuesAndTheRowsSaveUnchanged) 
   }
 }
 
+// After every material command, Previous leads to a material exactly when
+// one comes before the one shown and Next when one comes after it.
+TEST_F(AuxDeckMaterials, TheMoveButtonsLeadWhereAMaterialIs) {
+  Open(kFiveMaterials.deck);
+  AuxPropertiesScreen* p = Properties();
+  auto expectButtons = [&](const std::string& where) {
+    const int n = p->MaterialShown(), count = project().materialCount[0];
+    const std::string at = where + ", material " + std::to_string(n) + " of " + std::to_string(count);
+    EXPECT_EQ(p->cmdPreMaterial->isEnabled(), n > 1) << at;
+    EXPECT_EQ(p->cmdNextMaterial->isEnabled(), n < count) << at;
+  };
+  expectButtons("the tab entered");
+  const int count = project().materialCount[0];
+  for (int n = 1; n <= count; ++n) {
+    while (p->MaterialShown() < n && p->cmdNextMaterial->isEnabled()) p->cmdNextMaterial->click();
+    ASSERT_EQ(p->MaterialShown(), n);
+    expectButtons("Next");
+    p->cmdInsertMaterial->click();
+    expectButtons("Insert");
+    p->cmdNextMaterial->click();
+    expectButtons("Next after Insert");
+    p->cmdPreMaterial->click();
+    expectButtons("Previous after Insert");
+    p->cmdDeleteMaterial->click();
+    expectButtons("Delete");
+  }
+  p->cmdAddMaterial->click();
+  expectButtons("Add");
+  p->cmdPreMaterial->click();
+  expectButtons("Previous after Add");
+  while (p->MaterialShown() > 1 && p->cmdPreMaterial->isEnabled()) p->cmdPreMaterial->click();
+  expectButtons("back to the first");
+  p->cmdDeleteMaterial->click();
+  expectButtons("Delete of the first");
+}
+
 // Clicking an option stores that material's own value of the property
 // chosen, an empty one as empty, and no other material's.
 TEST_F(AuxDeckMaterials, AnOptionClickedChangesOnlyItsMaterialsRow) {

@@ -137,7 +137,7 @@ TEST_F(HydrographScreen, IncrementChecksAndResampling) {
     QTest::keyClicks(s->txtConst, typed);
     messages.clear();
     QTest::keyClick(s->txtConst, Qt::Key_Return);
-    EXPECT_EQ(LastText(), "Constant time increment must greater than 0.");
+    EXPECT_EQ(LastText(), "Constant time increment must be greater than 0.");
     EXPECT_EQ(messages.back().title, "Data Check");
     EXPECT_EQ(Text("txtConst"), "");
     QTRY_VERIFY(s->txtConst->hasFocus());
@@ -178,7 +178,7 @@ TEST_F(HydrographScreen, IncrementChecksAndResampling) {
   QTest::keyClicks(s->txtDesired, "0");
   messages.clear();
   QTest::keyClick(s->txtDesired, Qt::Key_Return);
-  EXPECT_EQ(LastText(), "Time increment must greater than 0.");
+  EXPECT_EQ(LastText(), "Time increment must be greater than 0.");
   EXPECT_EQ(Text("txtDesired"), "");
 }
 
@@ -383,7 +383,7 @@ TEST_F(HydrographScreen, ConversionButtonAndPlot) {
   SetText("txtDesired", "");
   Clean();
   s->cmdConvert->click();
-  EXPECT_EQ(LastText(), "Time increment must greater than 0.");
+  EXPECT_EQ(LastText(), "Time increment must be greater than 0.");
   EXPECT_TRUE(s->optVariable->isChecked());
   EXPECT_EQ(project().dataChanged, 0);
   SetText("txtDesired", "0.5");
@@ -452,7 +452,7 @@ TEST_F(HydrographScreen, ImportsThroughTheFileMenu) {
   QStringList items;
   for (QAction* a : file->actions()) items << (a->isSeparator() ? "-" : a->text());
   EXPECT_EQ(items, (QStringList{"Import Zephyra", "Import Ulmoran", "Import Marlo", "Import HX-75",
-                                "ImportTab-delimited Text", "-", "Export Marlo", "Export Tab-delimited Text",
+                                "Import Tab-delimited Text", "-", "Export Marlo", "Export Tab-delimited Text",
                                 "-", "Exit"}));
   SetCell("grdTable", 1, 1, "keep");
 
@@ -498,7 +498,7 @@ TEST_F(HydrographScreen, ImportsThroughTheFileMenu) {
   EXPECT_EQ(s->txtTitle->text(), "Ulmoran");
   EXPECT_EQ(project().dataChanged, -1);
 
-  // TAB text.
+  // TAB text: the file names no title, the hydrograph keeps its own.
   nextPath = Fixture("flows.txt");
   Clean();
   Menu(s, "mnuImportTab");
@@ -506,7 +506,7 @@ TEST_F(HydrographScreen, ImportsThroughTheFileMenu) {
   EXPECT_EQ(s->varTable->CellText(5, 0), "");
   EXPECT_EQ(s->varTable->Row(), 1);
   EXPECT_EQ(s->varTable->Col(), 0);
-  EXPECT_EQ(s->txtTitle->text(), "");
+  EXPECT_EQ(s->txtTitle->text(), "Ulmoran");
   EXPECT_EQ(project().dataChanged, -1);
 
   // Marlo card file: the dialog's choice.
@@ -621,7 +621,15 @@ TEST_F(HydrographScreen, TimeSeriesImportsReadTheWholeFileOrChangeNothing) {
         }
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].title, c.expect == Expect::NoData ? "File Import Error" : "Open File");
-        EXPECT_EQ(LastText(), c.expect == Expect::NoData ? f.noData : f.failure);
+        // A blank line with data after it is named by its number.
+        const bool midData = std::string(c.what).find("mid-data") != std::string::npos;
+        const std::string line = std::to_string(f.head.size() + 3);
+        EXPECT_EQ(LastText().toStdString(),
+                  c.expect == Expect::NoData ? f.noData
+                  : midData ? std::string(f.failure) + "\n\nLine " + line +
+                                  " is empty and lines after it hold data: the hydrograph would end there. Nothing "
+                                  "was imported."
+                            : f.failure);
         EXPECT_EQ(GridTexts("grdTable"), before.first);
         EXPECT_EQ(GridTexts("varTable"), before.second);
         EXPECT_TRUE(s->optConst->isChecked());
@@ -630,6 +638,39 @@ TEST_F(HydrographScreen, TimeSeriesImportsReadTheWholeFileOrChangeNothing) {
         EXPECT_EQ(Text("txtDesired"), "2");
         EXPECT_EQ(project().dataChanged, 0);
       }
+}
+
+// Import Tab-delimited Text of a file with an empty line inside: refused
+// with the line named, the hydrograph as it was (title, both tables, the
+// mode).
+TEST_F(HydrographScreen, ATabFileWithAnEmptyLineInsideChangesNothing) {
+  HydrographDataScreen* s = Screen();
+  inputs().SelectOption("frmHydrographData.optConst");
+  SetCell("grdTable", 1, 1, "kept");
+  SetText("txtTitle", "Mill Creek");
+  const auto before = std::make_pair(GridTexts("grdTable"), GridTexts("varTable"));
+  nextPath = Write("gap.txt", "0\t1\r\n1\t2\r\n2\t2.5\r\n\r\n3\t2\r\n4\t1\r\n");
+  Clean();
+  Menu(s, "mnuImportTab");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, "Open File");
+  EXPECT_EQ(LastText(), "Import Tab-delimited Text File Error\n\nLine 4 is empty and lines after it hold data: the "
+                        "hydrograph would end there. Nothing was imported.");
+  EXPECT_EQ(GridTexts("grdTable"), before.first);
+  EXPECT_EQ(GridTexts("varTable"), before.second);
+  EXPECT_TRUE(s->optConst->isChecked());
+  EXPECT_EQ(Text("txtTitle"), "Mill Creek");
+  EXPECT_EQ(project().dataChanged, 0);
+
+  // The file without the empty line: every row, the title kept.
+  nextPath = Write("whole.txt", "0\t1\r\n1\t2\r\n2\t2.5\r\n3\t2\r\n4\t1\r\n\r\n");
+  Clean();
+  Menu(s, "mnuImportTab");
+  EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+  EXPECT_TRUE(s->optVariable->isChecked());
+  EXPECT_EQ(Cell("varTable", 5, 0), "4");
+  EXPECT_EQ(Cell("varTable", 6, 0), "");
+  EXPECT_EQ(Text("txtTitle"), "Mill Creek");
 }
 
 // A card file over a table numbered at another increment: the imported

@@ -156,7 +156,7 @@ TEST_F(HydroConvert, RefusalsLeaveBothTablesAsTheyWere) {
     const HydroMessage m = ConvertToConstant(p);
     EXPECT_TRUE(m.refused);
     EXPECT_EQ(m.title, "Data Check");
-    EXPECT_EQ(m.text, "Time increment must greater than 0.") << desired;
+    EXPECT_EQ(m.text, "Time increment must be greater than 0.") << desired;
     same();
   }
   Text("txtDesired", "0.5");
@@ -174,9 +174,49 @@ TEST_F(HydroConvert, RefusalsLeaveBothTablesAsTheyWere) {
     Text("txtConst", inc);
     const HydroMessage m = ConvertToVariable(p);
     EXPECT_TRUE(m.refused);
-    EXPECT_EQ(m.text, "Constant time increment must greater than 0.");
+    EXPECT_EQ(m.text, "Constant time increment must be greater than 0.");
     EXPECT_TRUE(in().IsSet(hydro::Name("optConst")));
   }
+}
+
+// A variable table with a row without a time and values after it is not
+// converted: the conversion would keep only the rows before the gap.
+TEST_F(HydroConvert, ARowWithoutATimeBeforeLaterValuesRefusesTheConversion) {
+  Constant0_10_20_0();
+  in().SelectOption(hydro::Name("optVariable"));
+  Text("txtDesired", "0.5");
+  auto clear = [&] {
+    for (int r = 1; r <= 8; ++r)
+      for (int col = 0; col < 2; ++col) in().SetCell(kVarGrid, r, col, "");
+  };
+  struct Case {
+    const char* what;
+    int row, col;  // the value after the gap
+  };
+  for (const Case& c : {Case{"a whole row after the gap", 5, 0}, Case{"a time alone", 6, 0},
+                        Case{"a discharge alone", 5, 1}, Case{"a discharge in the gap row", 3, 1}}) {
+    SCOPED_TRACE(c.what);
+    clear();
+    Column(kVarGrid, 0, {"0", "1"});
+    Column(kVarGrid, 1, {"5", "6"});
+    in().SetCell(kVarGrid, c.row, c.col, "9");
+    if (c.row == 5 && c.col == 0) in().SetCell(kVarGrid, 5, 1, "7");
+    const InputStore before = in();
+    const HydroMessage m = ConvertToConstant(p);
+    EXPECT_TRUE(m.refused);
+    EXPECT_EQ(m.title, "Data Check");
+    EXPECT_EQ(m.text, "Row 3 of the hydrograph table has no time and values follow it: the conversion would keep "
+                      "only the rows before it. Fill in or delete row 3 first.");
+    for (const char* g : {kConstGrid, kVarGrid})
+      for (int r = 1; r <= 8; ++r)
+        for (int col = 0; col < 2; ++col) EXPECT_EQ(in().Cell(g, r, col), before.Cell(g, r, col)) << g << r << col;
+    EXPECT_TRUE(in().IsSet(hydro::Name("optVariable")));
+  }
+  // A last time without its discharge is no gap: the rows convert.
+  clear();
+  Column(kVarGrid, 0, {"0", "1", "2"});
+  Column(kVarGrid, 1, {"5", "6"});
+  EXPECT_TRUE(ConvertToConstant(p).Empty());
 }
 
 TEST_F(HydroConvert, NoCompleteRowGivesAnEmptyConstantTable) {

@@ -63,12 +63,13 @@ HydroChooser Never() {
   };
 }
 
-TEST(HydroFiles, EveryLineEndGivesTheSameRows) {
-  struct Case {
-    const char* file;
-    std::function<HydroImportResult(std::string_view)> parse;
-  };
-  const std::vector<Case> cases = {
+// One fixture of every import of the screen's File menu.
+struct ImportCase {
+  const char* file;
+  std::function<HydroImportResult(std::string_view)> parse;
+};
+std::vector<ImportCase> EveryImport() {
+  return {
       {"zephyra_rollover.txt", ParseZephyra},
       {"zephyra_ten_minutes.txt", ParseZephyra},
       {"ulmoran.txt", ParseUlmoran},
@@ -77,7 +78,10 @@ TEST(HydroFiles, EveryLineEndGivesTheSameRows) {
       {"marlo_cards.txt", [](std::string_view b) { return ParseMarlo(b, Pick(0)); }},
       {"hx75.out", [](std::string_view b) { return ParseHx75(b, Pick(1)); }},
   };
-  for (const Case& c : cases) {
+}
+
+TEST(HydroFiles, EveryLineEndGivesTheSameRows) {
+  for (const ImportCase& c : EveryImport()) {
     const std::string crlf = Fixture(c.file);
     const HydroImportResult base = c.parse(crlf);
     ASSERT_TRUE(base.data) << c.file << ": " << base.message;
@@ -88,6 +92,64 @@ TEST(HydroFiles, EveryLineEndGivesTheSameRows) {
       EXPECT_EQ(VarRows(*r.data), VarRows(*base.data)) << c.file;
       EXPECT_EQ(r.data->constFlows, base.data->constFlows) << c.file;
       EXPECT_EQ(r.data->title, base.data->title) << c.file;
+    }
+  }
+}
+
+// The title is the hydrograph's own: an import names it, or keeps it.
+TEST(HydroFiles, NoImportEmptiesTheTitle) {
+  for (const ImportCase& c : EveryImport()) {
+    const HydroImportResult r = c.parse(Fixture(c.file));
+    ASSERT_TRUE(r.data) << c.file << ": " << r.message;
+    EXPECT_TRUE(!r.data->title || !r.data->title->empty()) << c.file;
+  }
+  // An HX75 heading without a title, after one with a title.
+  const std::string marker = "INPUT HYDROGRAPH:", values = std::string(20, ' ') + "7";
+  const HydroImportResult hx = ParseHx75(Lines({marker, "HYD 1     T", values, marker, "HYD 1", values}), Pick(0));
+  ASSERT_TRUE(hx.data);
+  EXPECT_FALSE(hx.data->title);
+}
+
+// An empty line inside the data of each import: the file is refused naming
+// that line (nothing applied), or read whole as if the line were not there.
+TEST(HydroFiles, AnEmptyLineInsideTheDataIsRefusedByItsNumberOrPassedOver) {
+  struct Case {
+    const char* file;
+    size_t before;        // the empty line goes before this line (0-based)
+    const char* refusal;  // the import's failure text; none: read whole
+    const char* title;
+  };
+  const Case cases[] = {
+      {"zephyra_rollover.txt", 4, "Import Zephyra File Error", "Open File"},
+      {"zephyra_ten_minutes.txt", 3, "Import Zephyra File Error", "Open File"},
+      {"ulmoran.txt", 4, "Import Ulmoran File Error", "Open File"},
+      {"flows.txt", 2, "Import Tab-delimited Text File Error", "Open File"},
+      {"marlo_hyd.XHY", 3, "Open Marlo Hydrograph File Error", "Error Message"},
+      {"marlo_cards.txt", 5, "Open Marlo Hydrograph File Error", "Error Message"},
+      {"hx75.out", 7, nullptr, nullptr},
+  };
+  const std::vector<ImportCase> imports = EveryImport();
+  ASSERT_EQ(std::size(cases), imports.size());
+  for (size_t k = 0; k < imports.size(); ++k) {
+    const Case& c = cases[k];
+    ASSERT_STREQ(imports[k].file, c.file);
+    const std::string whole = Fixture(c.file);
+    size_t at = 0;
+    for (size_t line = 0; line < c.before; ++line) at = whole.find("\r\n", at) + 2;
+    const std::string withBlank = whole.substr(0, at) + "\r\n" + whole.substr(at);
+    const HydroImportResult r = imports[k].parse(withBlank);
+    if (c.refusal) {
+      EXPECT_FALSE(r.data) << c.file;
+      EXPECT_EQ(r.title, c.title) << c.file;
+      EXPECT_EQ(r.message, std::string(c.refusal) + "\n\nLine " + std::to_string(c.before + 1) +
+                               " is empty and lines after it hold data: the hydrograph would end there. Nothing "
+                               "was imported.")
+          << c.file;
+    } else {
+      const HydroImportResult plain = imports[k].parse(whole);
+      ASSERT_TRUE(r.data && plain.data) << c.file << ": " << r.message;
+      EXPECT_EQ(VarRows(*r.data), VarRows(*plain.data)) << c.file;
+      EXPECT_EQ(r.data->constFlows, plain.data->constFlows) << c.file;
     }
   }
 }
@@ -138,9 +200,10 @@ TEST(HydroFiles, TimeSeriesFailuresChangeNothing) {
       {"", false, "File Import Error", "Invalid tab-delimited Zephyra File"},
       {Lines({"Date\tFlow", "01Jan2020, 23:00\t150"}), false, "Open File", "Import Zephyra File Error"},
       {Lines({"Date\tFlow", "01Jan2020, 23:00\t150", "", "01Jan2020, 24:00\t150"}), false, "Open File",
-       "Import Zephyra File Error"},
+       "Import Zephyra File Error\n\nLine 3 is empty and lines after it hold data: the hydrograph would end "
+       "there. Nothing was imported."},
       {Lines({"Date\tFlow", "01Jan2020, 23:00\t150", "01Jan2020, xx:00\t150"}), false, "Open File",
-       "Import Zephyra File Error"},
+       "Import Zephyra File Error\n\nLine 3 holds no clock reading the import can read. Nothing was imported."},
       // A first line that is itself a data line leaves the discharge where
       // the clock is expected.
       {Lines({"01Jan2020, 22:00\t140", "01Jan2020, 23:00\t150", "01Jan2020, 24:00\t150"}), false, "Open File",
@@ -182,15 +245,43 @@ TEST(HydroFiles, UlmoranClockAndLongFilesStopAt5000Rows) {
   EXPECT_EQ(ParseZephyra(zephyra).data->varRows.back().time, "4999");
 }
 
-TEST(HydroFiles, TabTextTakesFieldsAsTheyStand) {
-  const HydroImportResult r = ParseTabText(Lines({"Time\tFlow", "0\t100\tthird", "12", " 3 \t 4 ", ""}));
-  ASSERT_TRUE(r.data);
-  EXPECT_EQ(VarRows(*r.data), (Rows{{"Time", "Flow"}, {"0", "100"}, {"12", ""}, {" 3 ", " 4 "}, {"", ""}}));
-  EXPECT_EQ(r.data->title, "");
+// Each line of a tab-delimited file is a row of the table, a time and a
+// discharge as a paste would take them, or the file is refused naming the
+// line; blank lines may only end it.
+TEST(HydroFiles, TabTextRowsAreNumbersOrTheFileIsRefused) {
+  const HydroImportResult r = ParseTabText(Lines({"0\t100\tthird", " 3 \t 4 ", "5.5\t0", "", " \t "}));
+  ASSERT_TRUE(r.data) << r.message;
+  EXPECT_EQ(VarRows(*r.data), (Rows{{"0", "100"}, {"3", "4"}, {"5.5", "0"}}));
+  EXPECT_FALSE(r.data->title);
   EXPECT_EQ(r.data->focus, HydroFocus::VarFirstTime);
   EXPECT_TRUE(r.data->clearVar);
   // The last line without a line end counts.
   EXPECT_EQ(ParseTabText("1\t2\r\n3\t4").data->varRows.size(), 2u);
+
+  const std::string head = "Import Tab-delimited Text File Error\n\n";
+  const std::string tail = " Nothing was imported.";
+  const std::pair<std::string, std::string> refused[] = {
+      {Lines({"Time\tFlow", "0\t1"}), "Line 1 holds the time \"Time\", which is not a number."},
+      {Lines({"0\t1", "12"}), "Line 2 holds no discharge."},
+      {Lines({"0\t1", "\t5"}), "Line 2 holds no time."},
+      {Lines({"0\t1", "1\t-5"}), "Line 2 holds the discharge \"-5\", which is negative, and the cell takes no minus sign."},
+      {Lines({"0\t1", "1\t12345678901"}),
+       "Line 2 holds the discharge \"12345678901\", which has more than the 10 characters a cell holds."},
+      {Lines({"0\t1", "", "2\t3"}), "Line 2 is empty and lines after it hold data: the hydrograph would end there."},
+      {Lines({"0\t1", " \t ", "", "2\t3"}),
+       "Line 2 is empty and lines after it hold data: the hydrograph would end there."},
+  };
+  for (const auto& [text, why] : refused) {
+    const HydroImportResult bad = ParseTabText(text);
+    EXPECT_FALSE(bad.data) << text;
+    EXPECT_EQ(bad.title, "Open File");
+    EXPECT_EQ(bad.message, head + why + tail) << text;
+  }
+  for (const std::string text : {"", "\r\n\r\n"}) {
+    const HydroImportResult none = ParseTabText(text);
+    EXPECT_FALSE(none.data);
+    EXPECT_EQ(none.message, head + "The file holds no data." + tail);
+  }
 }
 
 // ---------------------------------------------------------------- exports
@@ -292,7 +383,7 @@ TEST(HydroFiles, MarloCardFileListsItsKindsAndTrims) {
   EXPECT_EQ(r.data->startTime, "10.00");
   EXPECT_EQ(r.data->constIncrement, "0.5");
   EXPECT_EQ(r.data->desired, "0.5");
-  EXPECT_EQ(r.data->title, "");
+  EXPECT_FALSE(r.data->title);
   EXPECT_EQ(r.data->mode, HydroMode::Constant);
   EXPECT_FALSE(r.data->renumber);
 

@@ -126,6 +126,30 @@ TEST(FieldChooser, SavedIndexReadsBackWithEveryRunName) {
   EXPECT_EQ(again.Selected(1).numbers, (Numbers{4, 1}));
 }
 
+// A field the index selects but the dialog does not list (a new project's
+// second-level field 33, "Warnings", past the 33 offered) is neither shown
+// nor lost: OK and Save As write it back in its place.
+TEST(FieldChooser, FieldsTheDialogDoesNotListStayInTheIndex) {
+  Project p = CatalogueProject(6, 34);
+  FieldChooser chooser(p);
+  ASSERT_EQ(chooser.LoadIndexText("2\r\n1\r\n40\r\n3\r\n5\r\n33\r\n0\r\n\"RUN\"\r\n"),
+            FieldChooser::LoadResult::Loaded);
+  EXPECT_EQ(chooser.Selected(1).numbers, (Numbers{5, 0}));
+  EXPECT_EQ(chooser.IndexText({"RUN"}), "2\r\n1\r\n40\r\n3\r\n5\r\n33\r\n0\r\n\"RUN\"\r\n");
+  // A field inserted and one removed: the unlisted one keeps its place.
+  chooser.Selected(1).current = 1;
+  Mark(chooser.Available(1), {0});
+  chooser.Insert(1);
+  EXPECT_EQ(chooser.Selected(1).numbers, (Numbers{5, 0, 1}));
+  EXPECT_EQ(chooser.SelectedNumbers(1), (Numbers{5, 33, 0, 1}));
+  chooser.Apply(p);
+  EXPECT_EQ(p.summarySelectedCount[1], 4);
+  EXPECT_EQ(p.summaryFieldChosen(1, 33), -1);
+  EXPECT_EQ(p.summarySelectedFields(1, 1), 33);
+  EXPECT_EQ(p.summarySelectedCount[0], 2);
+  EXPECT_EQ(p.summarySelectedFields(0, 1), 40);
+}
+
 TEST(FieldChooser, ApplyMakesTheChoiceTheProjectsOnly) {
   Project p = CatalogueProject(6, 4);
   p.summarySelectedCount[0] = 3;

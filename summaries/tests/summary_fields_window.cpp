@@ -16,6 +16,8 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/gui/canvas_widget.h"
 #include "common/gui/data_grid.h"
 #include "common/gui/messages.h"
@@ -278,6 +280,13 @@ TEST_F(SummaryFields, TheSummaryGraphWindow) {
   w->cmdAlt->click();
   EXPECT_EQ(S(w->windowTitle()), "Summary Graphics [ Scatter Plot ] ( file: " + scatter + " )");
 
+  // A name typed without an extension is saved as a bitmap file of that
+  // name with ".bmp".
+  chosen_ = QString::fromStdString((dir_.path / "sg1").string());
+  w->SaveAs();
+  EXPECT_FALSE(QImage(QString::fromStdString((dir_.path / "sg1.bmp").string())).isNull());
+  EXPECT_FALSE(QFile::exists(QString::fromStdString((dir_.path / "sg1").string())));
+
   // A write that fails says so and leaves the caption.
   const QString before = w->windowTitle();
   chosen_ = QString::fromStdString((dir_.path / "missing" / "graph.bmp").string());
@@ -368,23 +377,55 @@ TEST_F(SummaryFields, TheSelectionsDialogChoosesFieldsAndType) {
   QTRY_VERIFY_WITH_TIMEOUT(SummarySelections(project_, false) == nullptr, 5000);
 }
 
-// The summary graph at the picture sizes of its window at the smallest size
-// it allows, the size it opens at and maximised, in the picture's font: no
-// two axis numbers cover each other.
-TEST(SummaryGraphNumbers, NoTwoTouchAtAnyWindowSize) {
+// The summary graph of `g` drawn at the picture sizes of its window at the
+// smallest size it allows, the size it opens at and maximised, in the
+// picture's font; `check` looks at each drawing.
+void AtEveryWindowSize(const GraphPoints& g, const std::function<void(test::MeasuredCanvas&, QSize)>& check) {
   test::App();
   Project project;
   SummaryGraphWindow window(project);
   std::vector<QSize> sizes;
   test::PictureSizes(window, *window.picScatter, sizes);
   ASSERT_EQ(sizes.size(), 3u);
-  const GraphPoints g =
-      GraphPointsOf({{"12500.5", "1032.75"}, {"987654.25", "1099.5"}, {"40000", "1050.125"}, {"650000", "1041"}});
   for (QSize pixels : sizes) {
     test::MeasuredCanvas c(pixels, window.picScatter->canvas().Font());
     DrawSummaryGraph(c, g, "Peak Inflow (cfs)", "Max Pool Elevation (ft)", true, {});
-    EXPECT_GE(test::ExpectNoNumbersTouch(c, test::Where("summary", pixels)), 1);
+    check(c, pixels);
   }
+}
+
+// No two axis numbers cover each other.
+TEST(SummaryGraphNumbers, NoTwoTouchAtAnyWindowSize) {
+  AtEveryWindowSize(
+      GraphPointsOf({{"12500.5", "1032.75"}, {"987654.25", "1099.5"}, {"40000", "1050.125"}, {"650000", "1041"}}),
+      [](test::MeasuredCanvas& c, QSize pixels) {
+        EXPECT_GE(test::ExpectNoNumbersTouch(c, test::Where("summary", pixels)), 1);
+      });
+}
+
+// With numbers as wide as a field holds, no number is crossed by the
+// frame's axes (x = 0 from y 0 to 100, and y = 100 from x 0 to 100).
+TEST(SummaryGraphNumbers, NoneIsCrossedByAnAxis) {
+  AtEveryWindowSize(
+      GraphPointsOf({{"12500.5", "103275.5"}, {"987654.25", "1099.5"}, {"40000", "650050.125"}}),
+      [](test::MeasuredCanvas& c, QSize pixels) {
+        const QPointF origin = c.Pixels(0, 100), top = c.Pixels(0, 0), right = c.Pixels(100, 100);
+        int numbers = 0;
+        for (const auto& t : c.printed) {
+          bool isNumber = false;
+          t.text.toDouble(&isNumber);
+          if (!isNumber) continue;
+          ++numbers;
+          const QRectF& r = t.pixels;
+          const bool crossesY = r.left() < origin.x() && r.right() > origin.x() && r.bottom() > top.y() &&
+                                r.top() < origin.y();
+          const bool crossesX = r.top() < origin.y() && r.bottom() > origin.y() && r.right() > origin.x() &&
+                                r.left() < right.x();
+          EXPECT_FALSE(crossesY || crossesX) << t.text.toStdString() << " at " << pixels.width() << "x"
+                                             << pixels.height();
+        }
+        EXPECT_GE(numbers, 4);
+      });
 }
 
 }  // namespace

@@ -107,8 +107,9 @@ TEST(SummaryGraph, DrawsFrameAxesPointsAndLine) {
   EXPECT_EQ(yName->y1, -6);
   const auto top = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.text == " .8"; });
   ASSERT_NE(top, texts.end());  // the top tick
-  EXPECT_EQ(top->x1, -7);
-  EXPECT_EQ(top->y1, -2);
+  // Ending left of the axis, centred on its tick.
+  EXPECT_DOUBLE_EQ(top->x1 + canvas.TextWidth(top->text), -1);
+  EXPECT_DOUBLE_EQ(top->y1 + canvas.TextHeight(top->text) / 2, 0);
 
   const auto circles = canvas.Circles();
   ASSERT_EQ(circles.size(), 3u);
@@ -169,8 +170,8 @@ TEST(SummaryGraph, DegenerateAxes) {
   EXPECT_EQ(texts[1].text, " 2");
   EXPECT_EQ(texts[1].x1, 48);
   EXPECT_EQ(texts[2].text, " 9");
-  EXPECT_EQ(texts[2].x1, -7);
-  EXPECT_EQ(texts[2].y1, 48);
+  EXPECT_DOUBLE_EQ(texts[2].x1 + one.TextWidth(texts[2].text), -1);
+  EXPECT_DOUBLE_EQ(texts[2].y1 + one.TextHeight(texts[2].text) / 2, 50);
 }
 
 }  // namespace

@@ -96,9 +96,10 @@ TEST(ConvertAll, EveryDeckIsWrittenAsASaveWritesIt) {
       EXPECT_GT(links, 0) << ext;
     }
   }
-  // The model holds the last deck; no deck is current.
-  EXPECT_TRUE(p.currentInputFile.empty());
-  EXPECT_EQ(p.auxSpillwayCount, 3);
+  // Each deck was read into a copy: the project and its current deck are as
+  // they were.
+  EXPECT_EQ(p.currentInputFile, (folder / "A.QLC").string());
+  EXPECT_EQ(p.auxSpillwayCount, NewProject().auxSpillwayCount);
 
   // Again: New exists.
   p.currentInputFile = (folder / "A.QLC").string();
