@@ -35,7 +35,7 @@ char col(std::string_view rec, int c) {
     return (c >= 1 && c <= static_cast<int>(rec.size())) ? rec[static_cast<std::size_t>(c - 1)] : ' ';
 }
 bool blankCols(std::string_view rec, int a, int b) { return AllBlank(cols(rec, a, b), b - a + 1); }
-bool isEndrun(std::string_view rec) { return cols(rec, 1, 5) == ctrlwords[kEndrun - 1]; }
+bool isEndrun(std::string_view rec) { return IsEndrun(rec); }
 bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
 int trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
@@ -48,8 +48,8 @@ int optionIn(std::string_view rec, int a, int b, const char* const (&words)[3]) 
         if (contains(f, words[k])) return k + 1;
     return 4;
 }
-int upOptionOf(std::string_view rec) { return optionIn(rec, 11, 20, {"COEFF", "SIMPL", "DETAI"}); }
-int downOptionOf(std::string_view rec) { return optionIn(rec, 21, 30, {"EARTH", "RIPRA", "BARES"}); }
+int upOptionOf(std::string_view rec) { return UpOption(rec); }
+int downOptionOf(std::string_view rec) { return DownOption(rec); }
 char runTypeOf(std::string_view rec) {
     char c = col(rec, 41);
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -57,6 +57,29 @@ char runTypeOf(std::string_view rec) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Reading rules shared with the deck checker
+
+bool EndsTable(std::string_view rec) { return !blankCols(rec, 1, 10); }
+
+bool IsEndrun(std::string_view rec) { return cols(rec, 1, 5) == ctrlwords[kEndrun - 1]; }
+
+bool TakesTableEnd(int key, int upoption, std::string_view ender) {
+    if (key == kAssurface || key == kAsrating) {
+        std::string probe(ender);
+        return !isEndrun(probe) && Control(probe) != kEndrun;
+    }
+    return key == kTemplate && upoption != 3;
+}
+
+int UpOption(std::string_view rec) { return optionIn(rec, 11, 20, {"COEFF", "SIMPL", "DETAI"}); }
+int DownOption(std::string_view rec) { return optionIn(rec, 21, 30, {"EARTH", "RIPRA", "BARES"}); }
+bool NoPrincipalSpillway(std::string_view rec) {
+    std::string f = cols(rec, 31, 40);
+    UpperCase(f, 1, 10);
+    return contains(f, "NOPS");
+}
 
 // ---------------------------------------------------------------------------
 // Primitives
@@ -198,7 +221,7 @@ int countRows(Deck& deck) {
     std::string rec;
     for (;;) {
         if (!deck.next(rec)) throw EndOfDeck{};
-        if (!blankCols(rec, 1, 10)) break;
+        if (EndsTable(rec)) break;
         ++n;
     }
     deck.back();
@@ -248,7 +271,7 @@ int Set_Max(DamState& s, Deck& deck) {
                         if (any) { positive = true; s.nohyd = false; }
                         else s.nohyd = true;
                     }
-                    if (!blankCols(cur, 1, 10)) break;
+                    if (EndsTable(cur)) break;
                 }
                 if (s.nohyd) s.hin.n = 0;
                 else s.hin.n -= s.incr;
@@ -625,7 +648,7 @@ void Reader::option() {
     default: code = 10; break;
     }
     UpperCase(rec, 31, 80);
-    if (contains(cols(rec, 31, 40), "NOPS")) s.nopspw = true;
+    if (NoPrincipalSpillway(rec)) s.nopspw = true;
     char c = col(rec, 41);
     s.drawdown = c == 'D';
     s.ierosion = c == 'I';
@@ -720,7 +743,7 @@ void Reader::templ() {
         warn5("^^^^^ Warning -- TEMPLATE records not required for this run.");
         for (;;) {
             if (!deck.next(r)) { code = kCodeNoEndrun; stop = true; return; }
-            if (!blankCols(r, 1, 10)) break;
+            if (EndsTable(r)) break;
         }
         return;
     }
@@ -856,7 +879,7 @@ void Reader::spillway(bool rated) {
         code = kCodeSpillwayNumber;
         for (;;) {
             if (!row(r)) return;
-            if (!blankCols(r, 1, 10)) break;
+            if (EndsTable(r)) break;
         }
         if (isEndrun(r)) rec = r;
         return;
@@ -891,7 +914,7 @@ void Reader::spillway(bool rated) {
     int j = 0;
     for (;;) {
         if (!row(r)) return;
-        if (!blankCols(r, 1, 10)) break;
+        if (EndsTable(r)) break;
         ++j;
         if (!rated) {
             a.psta(j, k) = Xget(r, 11, 20);
@@ -1108,6 +1131,17 @@ void Reader::finalChecks() {
 }
 
 }  // namespace
+
+int ReadingCode(const std::vector<std::string>& lines) {
+    DamState s;
+    // The driver's start values that the reading passes look at.
+    s.str.dz = sp(0.1f);
+    Deck deck(lines);
+    int linecount = -100;
+    int code = Set_Max(s, deck);
+    if (code == 0) code = Load_Data(s, deck, linecount);
+    return code;
+}
 
 int Load_Data(DamState& s, Deck& deck, int& linecount) {
     Reader r{s, deck, linecount, 0, 0, sp(1.0e20f), 0, false, std::string(80, ' ')};

@@ -58,6 +58,29 @@ int Set_Max(DamState& s, Deck& deck);
 // code; `linecount` as handed over by the run driver (-100).
 int Load_Data(DamState& s, Deck& deck, int& linecount);
 
+// The reading rules the deck checker shares with the reading passes.
+// A table runs from the record after its head to the first record whose
+// columns 1-10 are not blank (an ENDTABLE, or any other word); that record
+// ends it. Outside a table a record with blank columns 1-10 is passed over.
+bool EndsTable(std::string_view rec);
+// An ENDRUN record: columns 1-5 read exactly "ENDRU".
+bool IsEndrun(std::string_view rec);
+// Whether reading the table headed by control word `key` also takes the
+// record that ends it, which is then not handled: the spillway tables do
+// (except an ENDRUN), and so does a TEMPLATE table that the upstream option
+// in effect (`upoption`) does not use.
+bool TakesTableEnd(int key, int upoption, std::string_view ender);
+// The options of an OPTION record as the reading passes decide them: the
+// upstream option 1 COEFF, 2 SIMPLE, 3 DETAILED, 4 none of them (searched in
+// columns 11-20), the downstream option 1 EARTH, 2 RIPRAP, 3 BARESOIL, 4 none
+// (columns 21-30), and the no-principal-spillway word (columns 31-40).
+int UpOption(std::string_view rec);
+int DownOption(std::string_view rec);
+bool NoPrincipalSpillway(std::string_view rec);
+// Both reading passes over a deck, with no report written: the result code
+// the run would stop with (0 when it goes on to compute).
+int ReadingCode(const std::vector<std::string>& lines);
+
 // The fixed clock for tests: "MM/DD/YYYY HH:MM:SS" in QUELDA_SIM_CLOCK.
 void readClock(std::string& date10, std::string& time8);
 

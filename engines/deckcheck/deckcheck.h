@@ -34,6 +34,20 @@ enum Screen {
     kHomeScreen = 12,
 };
 
+// Codes for decks the dam engine stops on or reads otherwise than they show
+// (beyond the checks of the sections themselves).
+constexpr int kCodeNoEndrun = 73;            // the records end before ENDRUN
+constexpr int kCodeSpillwayNumbers = 74;     // a spillway number above the count of spillway heads, or repeated
+constexpr int kCodeHydrographEmpty = 75;     // an HYD record without inflow rows
+constexpr int kCodeGivenAgain = 76;          // a section given again with other values
+constexpr int kCodeRowOutsideTable = 77;     // a row outside any table: never read
+constexpr int kCodeRecordTaken = 78;         // a record read as the end of the table above it
+constexpr int kCodeOptionAfter = 79;         // read under other options than the OPTION record gives
+constexpr int kCodeEngineStops = 80;         // the engine's reading stops (its reason code as the value)
+
+// Every code the checker writes, ascending.
+const std::vector<int>& findingCodes();
+
 struct Finding {
     Kind kind = Kind::Error;
     int code = 0;          // always positive; the kind carries error/warning

@@ -318,7 +318,8 @@ TEST(DeckCheckRun, ExtraArgumentIsAUsageError) {
 TEST(DeckCheckRun, DeckWithoutEndrunIsCheckedToItsEnd) {
     auto deck = cleanDeck();
     deck.pop_back();   // ENDRUN
-    EXPECT_EQ(checkWithProgram(deck), "    0    0\r\n");
+    // The engine stops on a deck that ends before ENDRUN.
+    EXPECT_EQ(checkWithProgram(deck), "    1    0\r\nF   12    0    0    1   73\r\n");
     // A finding in the last section is still reported.
     auto bad = applyEdits(deck, {{"OUTPUT", Op::Record, {"BOGUS"}}});
     EXPECT_EQ(checkWithProgram(bad), "    1    0\r\nF   12    0    0    1    1\r\n");
@@ -347,7 +348,7 @@ TEST(DeckCheckRecordPass, ControlWordRecognition) {
         {"lower-case words are recognised",
          {{"UPSTREAM", Op::Record, {"upstream  3         5"}}}, "    0    0\r\n"},
         {"a word in columns 11-19 behind blanks is a blank record",
-         {{"OUTPUT", Op::InsertBefore, {"          STRUCTURE"}}}, "    0    0\r\n"},
+         {{"DAMCREST", Op::InsertBefore, {"          STRUCTURE"}}}, "    0    0\r\n"},
         {"comment text within columns 2-5 is an unknown word",
          {{"OUTPUT", Op::InsertBefore, {"*note about the dam"}}},
          "    1    0\r\nF   12    0    0    1    1\r\n"},
@@ -358,11 +359,11 @@ TEST(DeckCheckRecordPass, ControlWordRecognition) {
         {"an unknown word ends the pass; the cross-checks still run",
          {{"OUTPUT", Op::InsertBefore, {"BOGUS", "STRUCTURE", srow({"-5", "", "0", "0"}), "ENDTABLE"}}},
          "    1    0\r\nF   12    0    0    1    1\r\n"},
-        {"an unknown word before required sections gives the missing-section form",
-         {{"HYD", Op::InsertBefore, {"BOGUS"}}},
-         "    5\r\nF    3    0    0    0   32      0.00\r\nF    3    0    0    0   32      0.00\r\n"
-         "F    3    0    0    0   32      0.00\r\nF    3    0    0    0   32      0.00\r\n"
-         "F    4    0    0    0   32      0.00\r\n"},
+        {"sections behind an unknown word are not missing: the engine reads them",
+         {{"HYD", Op::InsertBefore, {"BOGUS"}}}, "    1    0\r\nF   12    0    0    1    1\r\n"},
+        {"sections behind an unknown word are still looked for",
+         {{"HYD", Op::InsertBefore, {"BOGUS"}}, {"UPSTREAM", Op::Record, {}}, {"STROUTE", Op::Record, {}}},
+         "    2\r\nF    3    0    0    0   32      0.00\r\nF    4    0    0    0   32      0.00\r\n"},
     };
     for (const Case& c : cases) {
         auto deck = applyEdits(cleanDeck(), c.edits);
@@ -382,13 +383,14 @@ TEST(DeckCheckRequiredSections, MissingSectionForms) {
           {"STROUTE", Op::Record, {}},
           {"QUELDA", Op::Record, {"QUELDA    01-01-2000"}}},
          "    2\r\nF    3    0    0    0   32      0.00\r\nF    4    0    0    0   32      0.00\r\n"},
+        // (The engine itself stops without them: reason 5.)
         {"template records stand for UPSTREAM and DAMCREST",
          {{"OPTION", Op::Record, {rec({"OPTION", "DETAILED", "EARTH", "", "BREACH"})}},
           {"UPSTREAM", Op::Record, {}},
           {"DAMCREST", Op::Record,
            {"TEMPLATE", row({"0", "1010.2", "5"}), row({"50", "1010.3", "5"}), row({"100", "1010.1", "5"}),
             "ENDTABLE"}}},
-         "    0    0\r\n"},
+         "    1    0\r\nF   12    0    0    1   80      5.00\r\n"},
         {"a NOBREACH deck needs no HCMODEL",
          {{"OPTION", Op::Record, {rec({"OPTION", "SIMPLE", "EARTH", "", "NOBREACH"})}},
           {"HCMODEL", Op::Record, {}}},
@@ -434,7 +436,9 @@ TEST(DeckCheckCodes, EachCodeFromItsOwnDeck) {
          {"    1    0", "F   12    0    0    1    2"}},
         {"2 program date with blanks", {{"QUELDA", Op::Record, {"QUELDA     10/6/2022Dam"}}},
          {"    1    0", "F   12    0    0    1    2"}},
-        {"2 older accepted date", {{"QUELDA", Op::Record, {"QUELDA    01/01/2004Dam"}}}, {"    0    0"}},
+        // No finding for the date; the engine's own date list stops it.
+        {"2 older accepted date", {{"QUELDA", Op::Record, {"QUELDA    01/01/2004Dam"}}},
+         {"    1    0", "F   12    0    0    1   80      2.00"}},
         {"65 QUELDA not first (and date-checked)",
          {{"*", Op::InsertBefore, {"QUELDA    01/02/2004"}}},
          {"    1    1", "W   12    0    0    1   65", "F   12    0    0    1    2"}},
@@ -471,7 +475,8 @@ TEST(DeckCheckCodes, EachCodeFromItsOwnDeck) {
           {"STROUTE", Op::InsertBefore,
            {"TEMPLATE", row({"0", "1010.2", "5"}), row({"50", "1010.3", "5"}), row({"100", "1010.1", "5"}),
             "ENDTABLE", rec({"OPTION", "SIMPLE", "EARTH", "", "BREACH"})}}},
-         {"    0    2", "W    3    0    0    1   18", "W    3    0    0    1   18"}},
+         {"    2    2", "F    1    0    0    1   76", "F    1    0    0    1   79", "W    3    0    0    1   18",
+          "W    3    0    0    1   18"}},
         {"19 downstream slope below 0",
          {{"DWNSTREAM", Op::Record, {rec({"DWNSTREAM", "-1", "5", "0.5", "2", "10"}) + "0.1"}}},
          {"    1    0", "F    3    0    0    1   19     -1.00      0.00"}},
@@ -771,10 +776,10 @@ TEST(DeckCheckRobustness, UndefinedCasesNeverCrash) {
          plus(kNoPrincipalSpillway,
               {{"STRUCTURE", Op::Table, {"STRUCTURE DAM1", srow({"1012", "", "100", "60"}), "ENDTABLE"}}}),
          "    1    0\r\nF    4    0    1    1   38\r\n"},
-        {"DWNSTREAM ahead of OPTION: option-dependent checks are skipped",
+        {"DWNSTREAM ahead of OPTION: option-dependent checks are skipped, the order is an error",
          {{"DWNSTREAM", Op::Record, {}},
           {"OPTION", Op::InsertBefore, {rec({"DWNSTREAM", "-3", "50", "5", "9", "-1"}) + "9"}}},
-         "    0    0\r\n"},
+         "    1    0\r\nF    1    0    0    1   79\r\n"},
         {"an empty tailwater table in a breach run",
          {{"TAILWATER", Op::Table, {"TAILWATER", "ENDTABLE"}}}, "    0    0\r\n"},
         {"spillway number 7 with a profile",
