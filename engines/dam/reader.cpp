@@ -65,14 +65,6 @@ bool EndsTable(std::string_view rec) { return !blankCols(rec, 1, 10); }
 
 bool IsEndrun(std::string_view rec) { return cols(rec, 1, 5) == ctrlwords[kEndrun - 1]; }
 
-bool TakesTableEnd(int key, int upoption, std::string_view ender) {
-    if (key == kAssurface || key == kAsrating) {
-        std::string probe(ender);
-        return !isEndrun(probe) && Control(probe) != kEndrun;
-    }
-    return key == kTemplate && upoption != 3;
-}
-
 int UpOption(std::string_view rec) { return optionIn(rec, 11, 20, {"COEFF", "SIMPL", "DETAI"}); }
 int DownOption(std::string_view rec) { return optionIn(rec, 21, 30, {"EARTH", "RIPRA", "BARES"}); }
 bool NoPrincipalSpillway(std::string_view rec) {
@@ -167,6 +159,7 @@ char SetDP(std::string_view field, double dt, int n) {
 Deck::Deck(std::vector<std::string> lines) {
     recs_.reserve(lines.size());
     for (auto& l : lines) recs_.push_back(engine::Record(l).text());
+    taken_.assign(recs_.size(), kNotReached);
 }
 
 Deck Deck::fromText(std::string_view text) {
@@ -186,6 +179,7 @@ Deck Deck::fromText(std::string_view text) {
 
 bool Deck::next(std::string& rec) {
     if (pos_ >= recs_.size()) return false;
+    taken_[pos_] = kReadAsRow;
     rec = recs_[pos_++];
     return true;
 }
@@ -457,7 +451,11 @@ void Reader::run() {
         if (isEndrun(rec)) break;
         if (!deck.next(rec)) { code = kCodeNoEndrun; return; }
         echo(rec);
-        if (blankCols(rec, 1, 10)) continue;
+        if (blankCols(rec, 1, 10)) {
+            deck.take(kPassedOver);
+            continue;
+        }
+        deck.take(kHandled);
         int idx = Control(rec);
         switch (idx) {
         case 0:
@@ -743,7 +741,10 @@ void Reader::templ() {
         warn5("^^^^^ Warning -- TEMPLATE records not required for this run.");
         for (;;) {
             if (!deck.next(r)) { code = kCodeNoEndrun; stop = true; return; }
-            if (EndsTable(r)) break;
+            if (EndsTable(r)) {
+                deck.take(kEndedTable);
+                break;
+            }
         }
         return;
     }
@@ -879,7 +880,10 @@ void Reader::spillway(bool rated) {
         code = kCodeSpillwayNumber;
         for (;;) {
             if (!row(r)) return;
-            if (EndsTable(r)) break;
+            if (EndsTable(r)) {
+                deck.take(kEndedTable);
+                break;
+            }
         }
         if (isEndrun(r)) rec = r;
         return;
@@ -914,7 +918,10 @@ void Reader::spillway(bool rated) {
     int j = 0;
     for (;;) {
         if (!row(r)) return;
-        if (EndsTable(r)) break;
+        if (EndsTable(r)) {
+            deck.take(kEndedTable);
+            break;
+        }
         ++j;
         if (!rated) {
             a.psta(j, k) = Xget(r, 11, 20);
@@ -1132,15 +1139,17 @@ void Reader::finalChecks() {
 
 }  // namespace
 
-int ReadingCode(const std::vector<std::string>& lines) {
+DeckReading ReadDeck(const std::vector<std::string>& lines) {
     DamState s;
     // The driver's start values that the reading passes look at.
     s.str.dz = sp(0.1f);
     Deck deck(lines);
     int linecount = -100;
-    int code = Set_Max(s, deck);
-    if (code == 0) code = Load_Data(s, deck, linecount);
-    return code;
+    DeckReading reading;
+    reading.code = Set_Max(s, deck);
+    if (reading.code == 0) reading.code = Load_Data(s, deck, linecount);
+    reading.taken = deck.taken();
+    return reading;
 }
 
 int Load_Data(DamState& s, Deck& deck, int& linecount) {

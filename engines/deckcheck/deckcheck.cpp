@@ -96,7 +96,16 @@ using Kept = std::optional<std::array<float, N>>;
 
 class Checker {
 public:
-    explicit Checker(std::vector<std::string> records) { out_.records = std::move(records); }
+    explicit Checker(std::vector<std::string> records) {
+        out_.records = std::move(records);
+        // The engine's own reading passes over the same records: where they
+        // stop, and how they take each record.
+        try {
+            reading_ = quelda::dam::ReadDeck(out_.records);
+        } catch (const std::exception&) {
+            reading_ = {};   // tables too large to size: nothing to compare
+        }
+    }
     CheckOutcome run();
 
 private:
@@ -131,19 +140,14 @@ private:
         return n() + 1;
     }
     // The index the pass resumes after: the record that ends the table is
-    // dispatched next, unless the engine's reading of this table takes it
-    // too; then it is not read, and that is an error unless it is an
-    // ENDTABLE or a comment.
-    int resumeAfter(int end) {
-        if (end > n()) return n();
-        if (!quelda::dam::TakesTableEnd(word_, upstreamOption_.value_or(0), rec(end))) return end - 1;
-        std::string ender = upperCase(rec(end));
-        int w = controlWord(ender);
-        if (w != kEndTable && w != kStar && w != kComment)
-            set(end, 1, screenOf(word_), 0, Kind::Error, kCodeRecordTaken);
-        if (w == kEndTable) shownOpen_ = false;
-        return end;
+    // looked at next.
+    int resumeAfter(int end) const { return std::min(end - 1, n()); }
+    // How the engine's reading pass took record i (a quelda::dam::Taken).
+    char taken(int i) const {
+        auto k = static_cast<std::size_t>(i - 1);
+        return k < reading_.taken.size() ? reading_.taken[k] : static_cast<char>(quelda::dam::kNotReached);
     }
+    bool takenBySectionBefore(int i, int word);
     // The record the end-of-table findings are raised on: the last data
     // record, or the head of an empty table.
     int endRecord(int i, int end) const { return std::max(i, std::min(end - 1, n())); }
@@ -183,6 +187,7 @@ private:
     }
 
     CheckOutcome out_;
+    quelda::dam::DeckReading reading_;
     std::array<bool, 28> seen_{};
     int word_ = kUnknown;   // the word of the record being dispatched
     // Where the deck shows a table: just behind one the engine ended, and
@@ -235,6 +240,7 @@ private:
     char hoodType_ = ' ';
     Kept<6> model_;
     bool hasDwnstream_ = false, hasCrestPrfl_ = false, hasStRoute_ = false;
+    bool hasStructure_ = false, hydRows_ = false;
     bool structureRead_ = false, routingRead_ = false, tailwaterRead_ = false;
 };
 
@@ -243,6 +249,7 @@ CheckOutcome Checker::run() {
     for (int i = 1; i <= n(); ++i) {
         std::string up = upperCase(rec(i));
         int word = controlWord(up);
+        if (takenBySectionBefore(i, word)) continue;
         if (word == kUnknown) {
             set(i, 1, kHomeScreen, 0, Kind::Error, 1);
             stoppedOnUnknown_ = true;
@@ -332,6 +339,23 @@ void Checker::presentAfter(int stop) {
     }
 }
 
+// A record that the engine's reading takes with the table before it (as the
+// record that ends it, or as one of its rows) is not handled by its word;
+// that loses it unless it is an ENDTABLE, a comment or (ending a table) an
+// ENDRUN that still ends the reading, with nothing read as a row.
+bool Checker::takenBySectionBefore(int i, int word) {
+    using quelda::dam::kEndedTable;
+    using quelda::dam::kReadAsRow;
+    char how = taken(i);
+    if (word == kBlank || (how != kEndedTable && how != kReadAsRow)) return false;
+    bool quiet = word == kEndTable || word == kStar || word == kComment;
+    bool harmless = how == kEndedTable ? quiet || word == kEndRun : quiet && allBlank(cols(rec(i), 11, 80));
+    if (!harmless) set(i, 1, screenOf(word_), 0, Kind::Error, kCodeRecordTaken);
+    if (word == kEndTable) shownOpen_ = false;
+    if (word == kEndRun) endrunMet_ = true;
+    return word != kEndRun;
+}
+
 int Checker::screenOf(int word) {
     switch (word) {
     case kQuelda: return kHomeScreen;
@@ -401,14 +425,8 @@ void Checker::spillwayNumbers() {
 // Where no check of the checker's own has found an error, the engine's own
 // reading passes run over the records: a deck they stop on is an error.
 void Checker::engineStops() {
-    if (out_.errors > 0) return;
-    int code = 0;
-    try {
-        code = quelda::dam::ReadingCode(out_.records);
-    } catch (const std::exception&) {
-        return;   // the engine could not even size its tables: nothing to compare
-    }
-    if (code == 0) return;
+    int code = reading_.code;
+    if (out_.errors > 0 || code == 0) return;
     if (code == quelda::dam::kCodeHydrograph)
         set(0, 1, kHydrograph, 0, Kind::Error, kCodeHydrographEmpty);
     else if (code == quelda::dam::kCodeSpillwayNumber)
@@ -428,6 +446,7 @@ void Checker::quelda(int i, const std::string& up) {
 
 int Checker::structure(int i) {
     structureRead_ = true;
+    hasStructure_ = true;
     int end = tableEnd(i);
     std::array<float, 4> prev{kUnsetLow, kUnsetLow, kUnsetLow, kUnsetLow};
     int rows = 0;
@@ -477,6 +496,7 @@ int Checker::structure(int i) {
 int Checker::hyd(int i, const std::string& up) {
     hydStep_ = xget(rec(i), 21, 30);
     int end = tableEnd(i);
+    if (end > i + 1) hydRows_ = true;
     if (col(up, 42) == 'V') {
         float prev = kUnsetLow;
         for (int j = i + 1; j < end; ++j) {
@@ -856,6 +876,12 @@ bool Checker::finalChecks() {
             set(0, 1, kAuxRating, 0, Kind::Warning, 63, *ratingLast_, *structLast_);
     }
 
+    // The engine computes nothing without a structure table, and a run that
+    // is neither a drawdown nor an internal-erosion run without inflow rows.
+    if (!hasStructure_ && !later(kStructure)) set(0, 1, kStructureTable, 0, Kind::Error, 38);
+    if (!drawdown_ && !internal_ && !hydRows_ && !later(kHyd))
+        set(0, 1, kHydrograph, 0, Kind::Error, kCodeHydrographEmpty);
+
     // 11. Principal-spillway type code.
     if (structLastQ_ && *structLastQ_ > 0.0f && !noPS_ && seen_[kPspData] && typeCodeSet_) {
         static constexpr std::array<std::string_view, 5> kTypes = {"SC", "SR", "TC", "TR", "HD"};
@@ -952,13 +978,12 @@ void Checker::hood() {
     const auto& h = *hood_;
     if (h[0] < 0.0f) set(0, 1, kPSConduit, 4, Kind::Error, 19, h[0], 0.0f);
     if (hoodType_ != 'B') return;
+    // Without a PSpINLET record the engine takes the inlet crest as 0.
+    float crest = inlet_ ? (*inlet_)[2] : 0.0f;
     if (h[1] < 0.0f) set(0, 1, kPSConduit, 4, Kind::Error, 19, h[1], 0.0f);
     if (h[3] > h[2]) set(0, 3, kPSConduit, 4, Kind::Warning, 47, h[2], h[3]);
-    if (inlet_) {
-        float crest = (*inlet_)[2];
-        if (h[2] >= crest) set(0, 3, kPSConduit, 4, Kind::Error, 49, h[2], crest);
-        if (h[3] >= crest) set(0, 4, kPSConduit, 4, Kind::Error, 48, h[3], crest);
-    }
+    if (h[2] >= crest) set(0, 3, kPSConduit, 4, Kind::Error, 49, h[2], crest);
+    if (h[3] >= crest) set(0, 4, kPSConduit, 4, Kind::Error, 48, h[3], crest);
     if (h[4] < 0.5f || h[4] > 1.4f) set(0, 5, kPSConduit, 4, Kind::Warning, 21, h[4], 0.5f, 1.4f);
     if (h[5] < 0.6f || h[5] > 1.1f) set(0, 6, kPSConduit, 4, Kind::Warning, 21, h[5], 0.6f, 1.1f);
 }
