@@ -671,6 +671,22 @@ def deck_edit(lines, rng):
     return f"{deck_word(lines[a])} ENDTABLE {how}", original
 
 
+def rows_passed_over(lines):
+    """The rows of the dam part that stand outside every table as the engine
+    ends tables (blank columns 1-10, something in columns 11-80): it passes
+    over them."""
+    rows, in_table = 0, False
+    for line in lines:
+        w = deck_word(line)
+        if w == "ENDRU":
+            break
+        if w:
+            in_table = w in DECK_TABLES
+        elif line[10:80].strip() and not in_table:
+            rows += 1
+    return rows
+
+
 def twice_with_other_values(lines):
     """Whether a section the engine keeps the last of is given twice with
     other values (the engine then reads one of two the deck shows)."""
@@ -734,6 +750,10 @@ class DeckRuns:
         return crash, errors, stop, (results, side)
 
 
+def lines_of(text):
+    return fuzz_inputs.split_lines(text.decode("latin-1"))
+
+
 def try_deck_mutant(runs, text, shown_text):
     """(engine outcome, disagreement or None) of one mutant."""
     crash, errors, stop, results = runs.outcome(text)
@@ -745,6 +765,8 @@ def try_deck_mutant(runs, text, shown_text):
         return "stops", None
     if shown_text is None:
         dropped = "a section given twice with other values"
+    elif rows_passed_over(lines_of(text)) > rows_passed_over(lines_of(shown_text)):
+        dropped = "rows the deck shows in a table stand outside it for the engine"
     else:
         _, shown_errors, shown_stop, shown_results = runs.outcome(shown_text)
         dropped = None

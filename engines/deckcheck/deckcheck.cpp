@@ -1068,17 +1068,6 @@ CheckOutcome checkRecords(std::vector<std::string> records) {
     return Checker(std::move(records)).run();
 }
 
-const std::vector<int>& findingCodes() {
-    static const std::vector<int> codes = {
-        1,  2,  4,  6,  7,  8,  9,  10, 16, 17, 18, 19, 20, 21, 22, 23, 25, 27, 30, 31, 32, 33,
-        34, 35, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56,
-        57, 58, 59, 63, 64, 65, 66, 67, 69, 70, 71, 72,
-        kCodeNoEndrun, kCodeSpillwayNumbers, kCodeHydrographEmpty, kCodeGivenAgain, kCodeRowOutsideTable,
-        kCodeRecordTaken, kCodeOptionAfter, kCodeEngineStops,
-    };
-    return codes;
-}
-
 int valuesWritten(int code) {
     switch (code) {
     case 4: case 7: case 29: case 39: case 44: case kCodeEngineStops:
