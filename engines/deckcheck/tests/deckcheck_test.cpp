@@ -808,3 +808,86 @@ TEST(DeckCheckRobustness, UndefinedCasesNeverCrash) {
     std::string out = checkWithProgram(junk);
     EXPECT_EQ(out.substr(0, 6), "    6\r");
 }
+
+// Decks the dam engine stops on, reads otherwise than they show, or reads
+// exactly as the clean deck: the checker errs on the first two and is silent
+// on the last. Each expectation was checked against the engine (QueldaSim on
+// the same deck).
+TEST(DeckCheckAgainstTheEngine, StopsDropsAndLayoutReadTheSame) {
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        std::vector<std::string> want;
+    };
+    const std::string asRatingHead = "ASRATING  1         1005";
+    const std::vector<std::string> ratingTable = {asRatingHead, row({"1005", "0"}), row({"1006", "50"}), "ENDTABLE"};
+    const std::vector<Case> cases = {
+        // The engine stops.
+        {"no ENDRUN", {{"ENDRUN", Op::Record, {}}}, {"    1    0", "F   12    0    0    1   73"}},
+        {"the only spillway numbered 2",
+         {{"ASSURFACE", Op::Record, {asSurface("2", "50", "3", "1", "1", "200")}}},
+         {"    1    0", "F    9    0    0    1   74"}},
+        {"an HYD table without rows", {{"HYD", Op::Table, {rec({"HYD", "INFLOW", "0.1", "0"}) + "0C", "ENDTABLE"}}},
+         {"    1    0", "F    5    0    0    1   75"}},
+        {"the ASSURFACE table given twice",
+         {{"OUTPUT", Op::InsertBefore,
+           {asSurface("1", "50", "3", "1", "1", "200"), row({"0", "1005", "5", "0.5", "2", "1"}),
+            row({"100", "1004", "5", "0.5", "2", "1"}), "ENDTABLE"}}},
+         {"    1    0", "F    9    0    0    1   74"}},
+        {"an empty TAILWATER table without ENDTABLE takes the ASRATING head as its row",
+         {{"TAILWATER", Op::Table, {"TAILWATER"}}, {"ASSURFACE", Op::Table, ratingTable}},
+         {"    2    0", "F    8    0    0    1   78", "F   12    0    1    1   77"}},
+        {"a non-blank in columns 1-10 of a table row",
+         {{"                    990", Op::Record, {"x" + srow({"990", "", "100", "20"}).substr(1)}}},
+         {"    4    1", "F    4    0    1    1   38", "F    4    0    1    1   40", "F   12    0    0    1    1",
+          "F    4    0    0    1   41    985.00    980.00", "W    4    0    0    1   37    980.00   1010.50"}},
+        // The engine reads otherwise than the deck shows.
+        {"a comment line inside a table ends it for the engine",
+         {{"          100       1010.5", Op::InsertBefore, {"*         surveyed again"}}},
+         {"    2    0", "F    3    0    1    1    6", "F   12    0    1    1   77"}},
+        {"a table given twice with other values: the engine keeps the second",
+         {{"STRUCTURE", Op::InsertBefore,
+           {"STRUCTURE DAM1", srow({"980", "", "0", "0"}), srow({"995", "", "150", "30"}), srow({"1012", "", "900", "60"}),
+            "ENDTABLE"}}},
+         {"    1    0", "F    4    0    0    1   76"}},
+        {"a record given twice with other values",
+         {{"DAMCREST", Op::InsertBefore, {rec({"DAMCREST", "12", "5", "3.0"})}}}, {"    1    0", "F    3    0    0    1   76"}},
+        {"OPTION after DAMCREST and DWNSTREAM",
+         {{"OPTION", Op::Record, {}},
+          {"PSpINLET", Op::InsertBefore, {rec({"OPTION", "SIMPLE", "EARTH", "", "BREACH"})}}},
+         {"    1    0", "F    1    0    0    1   79"}},
+        {"OPTION COEFF after DAMCREST: the engine reads no discharge coefficient",
+         {{"OPTION", Op::Record, {}},
+          {"DWNSTREAM", Op::InsertBefore, {rec({"OPTION", "COEFF", "EARTH", "", "BREACH"})}}},
+         {"    1    0", "F    1    0    0    1   79"}},
+        {"a row the ENDTABLE leaves behind",
+         {{"STRUCTURE", Op::Table,
+           {"STRUCTURE DAM1", srow({"980", "", "0", "0"}), srow({"990", "", "100", "20"}), srow({"1000", "", "400", "40"}),
+            "ENDTABLE", srow({"1012", "", "900", "60"})}}},
+         {"    1    1", "F   12    0    1    1   77", "W    4    0    0    1   37   1000.00   1010.50"}},
+        {"the ASSURFACE table without ENDTABLE takes the OUTPUT record",
+         {{"ASSURFACE", Op::Table,
+           {asSurface("1", "50", "3", "1", "1", "200"), row({"0", "1005", "5", "0.5", "2", "1"}),
+            row({"100", "1004", "5", "0.5", "2", "1"})}}},
+         {"    1    0", "F    9    0    0    1   78"}},
+        // The engine computes what the clean deck gives.
+        {"STRUCTURE's ENDTABLE indented", {{"ENDTABLE", Op::Record, {" ENDTABLE"}, 3}}, {"    0    0"}},
+        {"STRUCTURE's ENDTABLE in lower case", {{"ENDTABLE", Op::Record, {"endtable"}, 3}}, {"    0    0"}},
+        {"STRUCTURE's ENDTABLE missing", {{"ENDTABLE", Op::Record, {}, 3}}, {"    0    0"}},
+        {"a non-empty TAILWATER table without ENDTABLE before ASRATING",
+         {{"ENDTABLE", Op::Record, {}, 4}, {"ASSURFACE", Op::Table, ratingTable}}, {"    0    0"}},
+        {"the upstream option word one column into its field",
+         {{"OPTION", Op::Record, {"OPTION     SIMPLE   EARTH               BREACH"}}}, {"    0    0"}},
+        {"the downstream option word one column into its field",
+         {{"OPTION", Op::Record, {"OPTION    SIMPLE     EARTH              BREACH"}}}, {"    0    0"}},
+        {"a comment as a table's last line", {{"ENDTABLE", Op::InsertBefore, {"*         end of the profile"}, 2}},
+         {"    0    0"}},
+        {"a section given twice alike", {{"DAMCREST", Op::InsertBefore, {rec({"DAMCREST", "10", "5", "3.0"})}}},
+         {"    0    0"}},
+    };
+    for (const Case& c : cases) {
+        auto deck = applyEdits(cleanDeck(), c.edits);
+        std::string want = joinCrLf(c.want);
+        EXPECT_EQ(checkWithLibrary(deck), want) << c.name;
+    }
+}
