@@ -891,3 +891,91 @@ TEST(DeckCheckAgainstTheEngine, StopsDropsAndLayoutReadTheSame) {
         EXPECT_EQ(checkWithLibrary(deck), want) << c.name;
     }
 }
+
+namespace {
+
+// The clean deck's sections as [first, last] line indexes: each record, and
+// each table from its head to its ENDTABLE (ENDRUN excluded).
+std::vector<std::pair<std::size_t, std::size_t>> sectionsOf(const std::vector<std::string>& deck) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    for (std::size_t i = 0; i < deck.size() && deck[i].rfind("ENDRUN", 0) != 0; ++i) {
+        std::size_t last = i;
+        if (deck[i][0] != ' ' && deck[i].rfind("ENDTABLE", 0) != 0)
+            for (std::size_t j = i + 1; j < deck.size() && deck[j][0] == ' '; ++j) last = j + 1;
+        out.emplace_back(i, last);
+        i = last;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Where every table of the clean deck ends: however its ENDTABLE is written,
+// the engine ends the table at the first record with something in columns
+// 1-10; a comment among the rows ends it early and leaves the rows after it
+// unread, a comment as the last line loses nothing.
+TEST(DeckCheckAgainstTheEngine, EveryTableEndsWhereTheEngineEndsIt) {
+    const auto clean = cleanDeck();
+    int tables = 0;
+    for (auto [head, last] : sectionsOf(clean)) {
+        if (last == head) continue;
+        ++tables;
+        const std::string name = clean[head].substr(0, 10);
+        ASSERT_EQ(clean[last], "ENDTABLE") << name;
+        // The ASSURFACE table, followed by OUTPUT, takes that record as its
+        // end when its ENDTABLE is gone.
+        const bool takesNext = name.rfind("ASSURFACE", 0) == 0;
+        for (const std::string ending : {" ENDTABLE", "     ENDTABLE", "endtable", "EndTable", "ENDTA",
+                                         "ENDTABLE  end of the table", ""}) {
+            auto deck = clean;
+            if (ending.empty())
+                deck.erase(deck.begin() + static_cast<long>(last));
+            else
+                deck[last] = ending;
+            const std::string want =
+                ending.empty() && takesNext ? "    1    0\r\nF    9    0    0    1   78\r\n" : "    0    0\r\n";
+            EXPECT_EQ(checkWithLibrary(deck), want) << name << " ending \"" << ending << "\"";
+        }
+        for (std::size_t at = head + 2; at < last; ++at) {
+            auto deck = clean;
+            deck.insert(deck.begin() + static_cast<long>(at), "*         a note among the rows");
+            const std::string out = checkWithLibrary(deck);
+            EXPECT_NE(out.find("\r\nF   12    0    1    1   77\r\n"), std::string::npos) << name << " comment at " << at;
+        }
+        auto deck = clean;
+        deck.insert(deck.begin() + static_cast<long>(last), "COMMENT   the last line");
+        EXPECT_EQ(checkWithLibrary(deck), "    0    0\r\n") << name << " comment as the last line";
+    }
+    EXPECT_EQ(tables, 5);
+}
+
+// An option word is found anywhere in its field, as the engine finds it; a
+// word cut by the field's end is not recognised (and the engine stops).
+TEST(DeckCheckAgainstTheEngine, OptionWordsAnywhereInTheirField) {
+    for (std::size_t shift = 0; shift <= 6; ++shift) {
+        const std::string up = std::string(shift, ' ') + "SIMPLE";
+        const std::string down = std::string(shift, ' ') + "EARTH";
+        auto deck = applyEdits(cleanDeck(), {{"OPTION", Op::Record, {rec({"OPTION", up.substr(0, 10), "EARTH", "", "BREACH"})}}});
+        EXPECT_EQ(checkWithLibrary(deck), shift <= 5 ? "    0    0\r\n" : "    1    0\r\nF    1    0    0    1    9\r\n")
+            << "upstream shift " << shift;
+        deck = applyEdits(cleanDeck(), {{"OPTION", Op::Record, {rec({"OPTION", "SIMPLE", down.substr(0, 10), "", "BREACH"})}}});
+        EXPECT_EQ(checkWithLibrary(deck), shift <= 5 ? "    0    0\r\n" : "    1    0\r\nF    1    0    0    2   10\r\n")
+            << "downstream shift " << shift;
+    }
+}
+
+// Every section of the clean deck given twice alike reads as once, except a
+// spillway head: the engine counts the heads, so spillway 1 given twice
+// leaves spillway 2 empty. (A second QUELDA record has its own warning.)
+TEST(DeckCheckAgainstTheEngine, EverySectionGivenTwiceAlike) {
+    const auto clean = cleanDeck();
+    for (auto [first, last] : sectionsOf(clean)) {
+        auto deck = clean;
+        deck.insert(deck.begin() + static_cast<long>(last) + 1, clean.begin() + static_cast<long>(first),
+                    clean.begin() + static_cast<long>(last) + 1);
+        std::string want = "    0    0\r\n";
+        if (clean[first].rfind("ASSURFACE", 0) == 0) want = "    1    0\r\nF    9    0    0    1   74\r\n";
+        if (clean[first].rfind("QUELDA", 0) == 0) want = "    0    1\r\nW   12    0    0    1   65\r\n";
+        EXPECT_EQ(checkWithLibrary(deck), want) << clean[first];
+    }
+}
