@@ -779,6 +779,27 @@ def try_deck_mutant(runs, text, shown_text):
     return ("reads otherwise" if dropped else "computes"), None
 
 
+def tally_mutants(args, started, one, name, unit):
+    """Runs `one(seed)` (giving seed, source, edits, engine outcome, disagreement
+    or None) until the time is up, printing each disagreement and then the
+    figures; returns the exit status (1 when any disagreement was found)."""
+    ran = 0
+    outcomes = {}
+    kinds = {}
+
+    def take(seed, source, edits, outcome, finding):
+        nonlocal ran
+        ran += 1
+        outcomes[outcome] = outcomes.get(outcome, 0) + 1
+        fuzz_inputs.note_findings(kinds, seed, source, edits, [finding] if finding else [])
+
+    fuzz_inputs.run_mutants(args, started, one, take)
+    ends = ", ".join(f"{k} {v}" for k, v in sorted(outcomes.items()))
+    summary = ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) or "none"
+    print(f"{name}: {ran} {unit} in {time.monotonic() - started:.0f} s (engine: {ends}); disagreements: {summary}")
+    return 1 if kinds else 0
+
+
 def decks_main():
     args = fuzz_inputs.parse_arguments(DECKS_DOC, "the build folder (bin/)", 60,
                                        "folder to keep each disagreement's mutant and outputs in")
@@ -797,9 +818,6 @@ def decks_main():
         if not crash and not errors and not stop and not twice_with_other_values(lines):
             decks.append((p, lines))
     started = time.monotonic()
-    ran = 0
-    outcomes = {}
-    kinds = {}
     print(f"fuzz-intcheck --decks: {len(decks)} decks the engine runs and the checker passes, first seed "
           f"{args.seed}, {args.jobs} at a time", flush=True)
 
@@ -830,18 +848,7 @@ def decks_main():
             (keep / "EDITS.txt").write_text(f"{source}\n{description}\n{finding}\n")
         return seed, source, [description], outcome, finding
 
-    def take(seed, source, edits, outcome, finding):
-        nonlocal ran
-        ran += 1
-        outcomes[outcome] = outcomes.get(outcome, 0) + 1
-        fuzz_inputs.note_findings(kinds, seed, source, edits, [finding] if finding else [])
-
-    fuzz_inputs.run_mutants(args, started, one, take)
-    ends = ", ".join(f"{k} {v}" for k, v in sorted(outcomes.items()))
-    summary = ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) or "none"
-    print(f"fuzz-intcheck --decks: {ran} decks in {time.monotonic() - started:.0f} s (engine: {ends}); "
-          f"disagreements: {summary}")
-    return 1 if kinds else 0
+    return tally_mutants(args, started, one, "fuzz-intcheck --decks", "decks")
 
 
 def main():
@@ -867,9 +874,6 @@ def main():
     runner = fuzz_inputs.Runner(build, args.timeout)
 
     started = time.monotonic()
-    ran = 0
-    outcomes = {}
-    kinds = {}
     print(f"fuzz-intcheck: {len(jobs)} jobs to mutate, first seed {args.seed}, {args.jobs} at a time", flush=True)
 
     def one(seed):
@@ -891,18 +895,7 @@ def main():
                 (keep / "EDITS.txt").write_text(f"{source}\n" + "\n".join(edits) + f"\n{finding}\n")
         return seed, source, edits, outcome, finding
 
-    def take(seed, source, edits, outcome, finding):
-        nonlocal ran
-        ran += 1
-        outcomes[outcome] = outcomes.get(outcome, 0) + 1
-        fuzz_inputs.note_findings(kinds, seed, source, edits, [finding] if finding else [])
-
-    fuzz_inputs.run_mutants(args, started, one, take)
-    ends = ", ".join(f"{k} {v}" for k, v in sorted(outcomes.items()))
-    summary = ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) or "none"
-    print(f"fuzz-intcheck: {ran} jobs in {time.monotonic() - started:.0f} s (engine: {ends}); "
-          f"disagreements: {summary}")
-    return 1 if kinds else 0
+    return tally_mutants(args, started, one, "fuzz-intcheck", "jobs")
 
 
 if __name__ == "__main__":
