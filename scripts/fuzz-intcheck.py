@@ -517,8 +517,9 @@ whenever a section is given twice with other values. Disagreements:
   missed drop   the engine reads otherwise, the checker has no error
   false error   the checker has an error, the engine computes what the deck
                 shown gives and the checker finds no error in that deck
-  crash         either program ends on a signal or hangs, or the checker
-                ends with a status other than 0 or writes no findings file
+  crash         either program ends on a signal or hangs, the engine with a
+                status other than 0 or 1 (1 is a stop), or the checker with a
+                status other than 0 or without a findings file
 """
 
 DECK_TABLES = ("STRUC", "HYD", "ASSUR", "ASRAT", "CREST", "TEMPL", "TAILW")
@@ -735,11 +736,12 @@ class DeckRuns:
         rows = fuzz_inputs.split_lines(findings.read_bytes().decode("latin-1")) if findings.exists() else []
         errors = [r.rstrip() for r in rows[1:] if r.startswith("F")]
         status, out, err, report = self.runner.run([str(bin_dir / "QueldaSim"), "D.QLC"], engine)
-        crash = crash or fuzz_inputs.judge("QueldaSim", status, out, err, {0}, report)
+        # Status 1: the engine ends on an error of its own (a stop too).
+        crash = crash or fuzz_inputs.judge("QueldaSim", status, out, err, {0, 1}, report)
         listing = engine / "D.OUT"
         report_lines = fuzz_inputs.split_lines(listing.read_bytes().decode("latin-1")) if listing.exists() else []
-        stop = None
-        if not any(line.strip() == "End of Run" for line in report_lines):
+        stop = f"status 1: {err.strip()[:120]}" if status == 1 else None
+        if not stop and not any(line.strip() == "End of Run" for line in report_lines):
             reasons = [line.strip() for line in report_lines if "Reason--" in line or "Error" in line]
             stop = reasons[0] if reasons else "no End of Run"
         stamp = re.compile(r"\d\d/\d\d/\d{4}|\d\d:\d\d:\d\d")

@@ -16,6 +16,10 @@ namespace quelda::deckcheck {
 
 namespace {
 
+// The value of code 80 when the engine's reading ends on an error of its own
+// rather than a reason code.
+constexpr int kEngineFails = 99;
+
 constexpr float kUnsetLow = -1.0e20f;   // previous-row value, running maximum
 constexpr float kUnsetHigh = 1.0e20f;   // running minimum
 
@@ -103,7 +107,10 @@ public:
         try {
             reading_ = quelda::dam::ReadDeck(out_.records);
         } catch (const std::exception&) {
-            reading_ = {};   // tables too large to size: nothing to compare
+            // The engine ends on an error of its own (a table index outside
+            // its tables, memory): it computes nothing.
+            reading_ = {};
+            reading_.code = kEngineFails;
         }
     }
     CheckOutcome run();
@@ -422,8 +429,8 @@ void Checker::spillwayNumbers() {
     }
 }
 
-// Where no check of the checker's own has found an error, the engine's own
-// reading passes run over the records: a deck they stop on is an error.
+// Where no check of the checker's own has found an error, a deck the
+// engine's own reading passes stop on is an error.
 void Checker::engineStops() {
     int code = reading_.code;
     if (out_.errors > 0 || code == 0) return;

@@ -43,7 +43,8 @@ constexpr int kCodeGivenAgain = 76;          // a section given again with other
 constexpr int kCodeRowOutsideTable = 77;     // a row outside any table: never read
 constexpr int kCodeRecordTaken = 78;         // a record read as the end of the table above it
 constexpr int kCodeOptionAfter = 79;         // read under other options than the OPTION record gives
-constexpr int kCodeEngineStops = 80;         // the engine's reading stops (its reason code as the value)
+constexpr int kCodeEngineStops = 80;         // the engine's reading stops (its reason code as the value,
+                                             // 99 when it ends on an error of its own)
 
 // Every code the checker writes, ascending; the interactive program holds a
 // text for each.
