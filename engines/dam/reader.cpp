@@ -35,7 +35,7 @@ char col(std::string_view rec, int c) {
     return (c >= 1 && c <= static_cast<int>(rec.size())) ? rec[static_cast<std::size_t>(c - 1)] : ' ';
 }
 bool blankCols(std::string_view rec, int a, int b) { return AllBlank(cols(rec, a, b), b - a + 1); }
-bool isEndrun(std::string_view rec) { return IsEndrun(rec); }
+bool isEndrun(std::string_view rec) { return cols(rec, 1, 5) == ctrlwords[kEndrun - 1]; }
 bool contains(std::string_view hay, std::string_view needle) { return hay.find(needle) != std::string_view::npos; }
 int trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
@@ -63,7 +63,7 @@ char runTypeOf(std::string_view rec) {
 
 bool EndsTable(std::string_view rec) { return !blankCols(rec, 1, 10); }
 
-bool IsEndrun(std::string_view rec) { return cols(rec, 1, 5) == ctrlwords[kEndrun - 1]; }
+bool IsEndrun(std::string_view rec) { return isEndrun(rec); }
 
 int UpOption(std::string_view rec) { return optionIn(rec, 11, 20, {"COEFF", "SIMPL", "DETAI"}); }
 int DownOption(std::string_view rec) { return optionIn(rec, 21, 30, {"EARTH", "RIPRA", "BARES"}); }

@@ -79,7 +79,7 @@ int controlWord(std::string& rec) {
     if (!quelda::dam::EndsTable(rec)) return kBlank;
     int key = quelda::dam::Control(rec);
     if (key == 0) return kUnknown;
-    return std::string_view(quelda::dam::ctrlwords[static_cast<std::size_t>(key - 1)]) == "ENDRU" ? kEndRun : key;
+    return quelda::dam::IsEndrun(rec) ? kEndRun : key;
 }
 
 // The words that head a table.
