@@ -876,6 +876,9 @@ def main():
     runner = fuzz_inputs.Runner(build, args.timeout)
 
     started = time.monotonic()
+    ran = 0
+    outcomes = {}
+    kinds = {}
     print(f"fuzz-intcheck: {len(jobs)} jobs to mutate, first seed {args.seed}, {args.jobs} at a time", flush=True)
 
     def one(seed):
@@ -897,7 +900,19 @@ def main():
                 (keep / "EDITS.txt").write_text(f"{source}\n" + "\n".join(edits) + f"\n{finding}\n")
         return seed, source, edits, outcome, finding
 
-    return tally_mutants(args, started, one, "fuzz-intcheck", "jobs")
+    def take(seed, source, edits, outcome, finding):
+        nonlocal ran
+        ran += 1
+        outcomes[outcome] = outcomes.get(outcome, 0) + 1
+        fuzz_inputs.note_findings(kinds, seed, source, edits, [finding] if finding else [])
+
+    fuzz_inputs.run_mutants(args, started, one, take)
+    ends = ", ".join(f"{k} {v}" for k, v in sorted(outcomes.items()))
+    summary = ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) or "none"
+    print(f"fuzz-intcheck: {ran} jobs in {time.monotonic() - started:.0f} s (engine: {ends}); "
+          f"disagreements: {summary}")
+    return 1 if kinds else 0
+
 
 
 if __name__ == "__main__":
