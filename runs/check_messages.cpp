@@ -80,6 +80,15 @@ constexpr std::array<const char*, kDamCheckMessageCount> kDamMessages = {
     // The Stability spillway's ASSURFACE fields (columns 41-50 and 51-60).
     "Diameter of Surface Material must be greater than 0.",
     "End of Constructed Exit Channel must be greater than 0.",
+    // What the dam engine stops on or reads otherwise than the deck shows.
+    "ENDRUN record is missing: the dam engine stops.",
+    "Aux. Spillway numbers must run 1, 2, 3 without a gap or a repeat.",
+    "HYD table must have inflow rows.",
+    "Record given again with other values; only the last one is read.",
+    "Table row outside its table (after a comment or ENDTABLE); it is not read.",
+    "Record is read as part of the table above it; it is lost.",
+    "OPTION must come before DAMCREST, DWNSTREAM and TEMPLATE.",
+    "The dam engine stops reading this deck (its reason code is given).",
 };
 
 constexpr std::array<const char*, kSpillwayCheckMessageCount> kSpillwayMessages = {

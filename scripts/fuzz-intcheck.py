@@ -7,6 +7,9 @@ to the spillway engine, for as long as you like:
 
     scripts/fuzz-intcheck.py --build build --seconds 300 [--jobs 2] [--seed 7] [--keep findings/]
 
+With --decks it runs the deck checker against the dam engine instead (see
+decks_main below).
+
 Each mutant is one of the engine-ready spillway jobs (the example's
 examples/Example-spillway/EXAMPLE1_0.P2D and the job checker's fixtures in
 tests/data/intcheck, their placeholder hydrograph replaced by the example's
@@ -630,7 +633,372 @@ def judge_mutant(runner, folder, text, job_lines, runs):
     return outcome, None
 
 
+DECKS_DOC = """Deck mode (--decks): the same differential for the deck checker against
+the dam engine:
+
+    scripts/fuzz-intcheck.py --decks --build build --seconds 600 [--jobs 2] [--seed 7] [--keep findings/]
+
+Each mutant is one of the fixture decks (tests/data/**/*.QLC and the
+example) that the dam engine runs to its end and QueldaIntCheck finds no
+error in, with one edit to where its records stand, the deck's content kept:
+a record or a table moved (within the dam part, into a table, between a
+table's rows, before or after ENDRUN, or ENDRUN itself moved up), a comment
+line put inside a table, a record or a table given twice (alike, or with one
+value changed), an OPTION word shifted within its field, an ENDTABLE
+indented, in lower case, cut to ENDTA, followed by text, dropped, or moved a
+row early or a record late. The deck the mutant shows is the unmutated one,
+less what was moved behind ENDRUN.
+
+QueldaIntCheck and QueldaSim each run on the mutant in a folder of their
+own. The engine stops when its report has no "End of Run". It reads the
+deck otherwise than it shows when its results (the report after the input
+listing, and its side files) differ from those of the deck shown, and
+whenever a section is given twice with other values. Disagreements:
+
+  missed stop   the engine stops, the checker has no error
+  missed drop   the engine reads otherwise, the checker has no error
+  false error   the checker has an error, the engine computes what the deck
+                shown gives and the checker finds no error in that deck
+  crash         either program ends on a signal or hangs, the engine with a
+                status other than 0 or 1 (1 is a stop), or the checker with a
+                status other than 0 or without a findings file
+"""
+
+DECK_TABLES = ("STRUC", "HYD", "ASSUR", "ASRAT", "CREST", "TEMPL", "TAILW")
+
+
+def deck_word(line):
+    """The record word as the dam engine finds it: columns 1-10 left-adjusted,
+    upper case, the first five characters, blanks dropped; "" when blank."""
+    return line[:10].lstrip().upper()[:5].rstrip()
+
+
+def deck_units(lines):
+    """(first, last) line indexes of the records and tables of the dam part
+    (up to ENDRUN, which is not one of them), and the ENDRUN index or None.
+    A table runs to the record that ends it for the engine, taken with it
+    when it is an ENDTABLE."""
+    units, i = [], 0
+    while i < len(lines):
+        w = deck_word(lines[i])
+        if w == "ENDRU":
+            return units, i
+        if not w:
+            i += 1
+            continue
+        last = i
+        if w in DECK_TABLES:
+            j = i + 1
+            while j < len(lines) and not deck_word(lines[j]):
+                j += 1
+            last = j if j < len(lines) and deck_word(lines[j]) == "ENDTA" else j - 1
+        units.append((i, last))
+        i = last + 1
+    return units, None
+
+
+def deck_tables(lines):
+    units, _ = deck_units(lines)
+    return [(a, b) for a, b in units if deck_word(lines[a]) in DECK_TABLES]
+
+
+def deck_edit(lines, rng):
+    """One edit of `lines` in place: (its description, the deck it shows or
+    None when the edit gives a section twice with other values), or None when
+    the deck has nothing the edit needs."""
+    original = list(lines)
+    units, endrun = deck_units(lines)
+    tables = [(a, b) for a, b in units if deck_word(lines[a]) in DECK_TABLES]
+    if not units or endrun is None:
+        return None
+    kind = rng.choice(["move", "move", "endrun", "comment", "twice", "option", "endtable", "endtable"])
+    if kind == "move":
+        a, b = rng.choice(units)
+        block = lines[a:b + 1]
+        rest = lines[:a] + lines[b + 1:]
+        _, end = deck_units(rest)
+        where = rng.choice(["behind ENDRUN", "before ENDRUN", "between records", "inside a table"])
+        shown = original
+        if where == "behind ENDRUN":
+            at = end + 1
+            shown = rest
+        elif where == "before ENDRUN":
+            at = end
+        elif where == "between records":
+            others, _ = deck_units(rest)
+            at = rng.choice([u[0] for u in others] + [end])
+        else:
+            inner = [(c, d) for c, d in deck_tables(rest) if d > c]
+            if not inner:
+                return None
+            c, d = rng.choice(inner)
+            at = rng.randint(c + 1, d)
+        lines[:] = rest[:at] + block + rest[at:]
+        return f"{deck_word(block[0])} moved {where} (line {at + 1})", shown
+    if kind == "endrun":
+        k = rng.randrange(len(units))
+        at = units[k][0]
+        end_line = lines[endrun]
+        lines[:] = lines[:at] + [end_line] + lines[at:endrun] + lines[endrun + 1:]
+        return f"ENDRUN moved before {deck_word(original[at])}", original[:at] + original[endrun:]
+    if kind == "comment":
+        filled = [(a, b) for a, b in tables if b > a]
+        if not filled:
+            return None
+        a, b = rng.choice(filled)
+        at = rng.randint(a + 1, b)
+        note = rng.choice(["*         a note among the rows", "COMMENT   a note among the rows", "*"])
+        lines.insert(at, note)
+        return f"comment inside {deck_word(lines[a])} at line {at + 1}", original
+    if kind == "twice":
+        a, b = rng.choice(units)
+        w = deck_word(lines[a])
+        if w in ("*", "COMME", "ENDTA", "OUTPU", "QUELD"):
+            return None
+        block = lines[a:b + 1]
+        other = rng.random() < 0.4
+        if other:
+            numbered = [k for k, line in enumerate(block) if fuzz_inputs.number_fields(line)]
+            if not numbered:
+                return None
+            k = rng.choice(numbered)
+            start = rng.choice(fuzz_inputs.number_fields(block[k]))
+            old = block[k][start:start + 10].strip()
+            try:
+                new = f"{float(old) + rng.choice([1, 2, 5, 10]):g}"[:10]
+            except ValueError:
+                return None
+            block = list(block)
+            block[k] = set_field(block[k], start, new)
+        at = a if rng.random() < 0.5 else b + 1
+        lines[at:at] = block
+        return f"{w} given twice{' with other values' if other else ''}", None if other else original
+    if kind == "option":
+        k = next((u[0] for u in units if deck_word(lines[u[0]]) == "OPTIO"), None)
+        if k is None:
+            return None
+        line = lines[k].ljust(80)
+        start = rng.choice([10, 20, 30])
+        word = line[start:start + 10].strip()
+        if not word:
+            return None
+        shift = rng.randint(1, 10 - len(word)) if len(word) < 10 else 0
+        if shift == 0:
+            return None
+        lines[k] = (line[:start] + (" " * shift + word).ljust(10)[:10] + line[start + 10:]).rstrip()
+        return f"OPTION word {word} shifted {shift} in columns {start + 1}-{start + 10}", original
+    # An ENDTABLE spelt, indented or placed otherwise.
+    closed = [(a, b) for a, b in tables if deck_word(lines[b]) == "ENDTA"]
+    if not closed:
+        return None
+    a, b = rng.choice(closed)
+    how = rng.choice(["indented", "lower case", "ENDTA", "with text", "dropped", "a row early", "a record late"])
+    if how == "indented":
+        lines[b] = " " * rng.randint(1, 5) + lines[b].strip()
+    elif how == "lower case":
+        lines[b] = lines[b].lower()
+    elif how == "ENDTA":
+        lines[b] = "ENDTA"
+    elif how == "with text":
+        lines[b] = "ENDTABLE  end of the table"
+    elif how == "dropped":
+        del lines[b]
+    elif how == "a row early":
+        if b - a < 2:
+            return None
+        lines.insert(b - 1, lines.pop(b))
+    else:
+        if b + 1 >= len(lines) or deck_word(lines[b + 1]) == "ENDRU":
+            return None
+        lines.insert(b + 1, lines.pop(b))
+    return f"{deck_word(lines[a])} ENDTABLE {how}", original
+
+
+def rows_passed_over(lines):
+    """The rows of the dam part that stand outside every table as the engine
+    ends tables (blank columns 1-10, something in columns 11-80): it passes
+    over them."""
+    rows, in_table = 0, False
+    for line in lines:
+        w = deck_word(line)
+        if w == "ENDRU":
+            break
+        if w:
+            in_table = w in DECK_TABLES
+        elif line[10:80].strip() and not in_table:
+            rows += 1
+    return rows
+
+
+def twice_with_other_values(lines):
+    """Whether a section the engine keeps the last of is given twice with
+    other values (the engine then reads one of two the deck shows)."""
+    seen = {}
+    for a, b in deck_units(lines)[0]:
+        w = deck_word(lines[a])
+        if w in ("*", "COMME", "ENDTA", "OUTPU", "QUELD", "ASSUR", "ASRAT"):
+            continue
+        text = [line.rstrip() for line in lines[a:b + 1]]
+        if w in seen and seen[w] != text:
+            return True
+        seen.setdefault(w, text)
+    return False
+
+
+class DeckRuns:
+    """The two programs on decks, each deck's outcome kept by its text."""
+
+    def __init__(self, runner):
+        self.runner = runner
+        self.known = {}
+
+    def outcome(self, text):
+        """(crash or None, checker errors, engine stop or None, engine results)."""
+        if text in self.known:
+            return self.known[text]
+        bin_dir = self.runner.build / "bin"
+        with tempfile.TemporaryDirectory(prefix="quelda-fuzz-decks-") as tmp:
+            folder = pathlib.Path(tmp)
+            found = self.run_in(folder, bin_dir, text)
+        self.known[text] = found
+        return found
+
+    def run_in(self, folder, bin_dir, text):
+        checker, engine = folder / "checker", folder / "engine"
+        checker.mkdir(exist_ok=True)
+        engine.mkdir(exist_ok=True)
+        (checker / "D.QLC").write_bytes(text)
+        (engine / "D.QLC").write_bytes(text)
+        # The deck named from its own folder: the engine's report names it.
+        status, out, err, report = self.runner.run([str(bin_dir / "QueldaIntCheck"), "D.QLC"], checker)
+        crash = fuzz_inputs.judge("QueldaIntCheck", status, out, err, {0}, report)
+        findings = checker / "D.ERR"
+        if not crash and not findings.exists():
+            crash = "QueldaIntCheck: no findings file"
+        rows = fuzz_inputs.split_lines(findings.read_bytes().decode("latin-1")) if findings.exists() else []
+        errors = [r.rstrip() for r in rows[1:] if r.startswith("F")]
+        status, out, err, report = self.runner.run([str(bin_dir / "QueldaSim"), "D.QLC"], engine)
+        # Status 1: the engine ends on an error of its own (a stop too).
+        crash = crash or fuzz_inputs.judge("QueldaSim", status, out, err, {0, 1}, report)
+        listing = engine / "D.OUT"
+        report_lines = fuzz_inputs.split_lines(listing.read_bytes().decode("latin-1")) if listing.exists() else []
+        stop = f"status 1: {err.strip()[:120]}" if status == 1 else None
+        if not stop and not any(line.strip() == "End of Run" for line in report_lines):
+            reasons = [line.strip() for line in report_lines if "Reason--" in line or "Error" in line]
+            stop = reasons[0] if reasons else "no End of Run"
+        stamp = re.compile(r"\d\d/\d\d/\d{4}|\d\d:\d\d:\d\d")
+        first = next((k for k, line in enumerate(report_lines) if line.startswith("-----")), len(report_lines))
+        results = [stamp.sub("", line) for line in report_lines[first:] if not line.startswith("Input File")]
+        side = {f.suffix: stamp.sub("", f.read_bytes().decode("latin-1")) for f in sorted(engine.iterdir())
+                if f.suffix in (".HCT", ".BRE", ".BRI")}
+        return crash, errors, stop, (results, side)
+
+
+def lines_of(text):
+    return fuzz_inputs.split_lines(text.decode("latin-1"))
+
+
+def try_deck_mutant(runs, text, shown_text):
+    """(engine outcome, disagreement or None) of one mutant."""
+    crash, errors, stop, results = runs.outcome(text)
+    if crash:
+        return "crash", f"crash: {crash}"
+    if stop:
+        if not errors:
+            return "stops", f"missed stop: engine {stop!r}; the checker has no error"
+        return "stops", None
+    if shown_text is None:
+        dropped = "a section given twice with other values"
+    elif rows_passed_over(lines_of(text)) > rows_passed_over(lines_of(shown_text)):
+        dropped = "rows the deck shows in a table stand outside it for the engine"
+    else:
+        _, shown_errors, shown_stop, shown_results = runs.outcome(shown_text)
+        dropped = None
+        if shown_stop or shown_results != results:
+            dropped = "its results differ from the deck shown" + (" (which it stops on)" if shown_stop else "")
+        if not dropped and errors and not shown_errors:
+            return "computes", f"false error: checker errors {'; '.join(errors)}; the engine computes the deck shown"
+    if dropped and not errors:
+        return "reads otherwise", f"missed drop: {dropped}; the checker has no error"
+    return ("reads otherwise" if dropped else "computes"), None
+
+
+def tally_mutants(args, started, one, name, unit):
+    """Runs `one(seed)` (giving seed, source, edits, engine outcome, disagreement
+    or None) until the time is up, printing each disagreement and then the
+    figures; returns the exit status (1 when any disagreement was found)."""
+    ran = 0
+    outcomes = {}
+    kinds = {}
+
+    def take(seed, source, edits, outcome, finding):
+        nonlocal ran
+        ran += 1
+        outcomes[outcome] = outcomes.get(outcome, 0) + 1
+        fuzz_inputs.note_findings(kinds, seed, source, edits, [finding] if finding else [])
+
+    fuzz_inputs.run_mutants(args, started, one, take)
+    ends = ", ".join(f"{k} {v}" for k, v in sorted(outcomes.items()))
+    summary = ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())) or "none"
+    print(f"{name}: {ran} {unit} in {time.monotonic() - started:.0f} s (engine: {ends}); disagreements: {summary}")
+    return 1 if kinds else 0
+
+
+def decks_main():
+    args = fuzz_inputs.parse_arguments(DECKS_DOC, "the build folder (bin/)", 60,
+                                       "folder to keep each disagreement's mutant and outputs in")
+    build = pathlib.Path(args.build).resolve()
+    for program in ("bin/QueldaIntCheck", "bin/QueldaSim"):
+        if not (build / program).exists():
+            sys.exit(f"fuzz-intcheck: {build / program} is missing: build first (make build)")
+    runs = DeckRuns(fuzz_inputs.Runner(build, args.timeout))
+    sources = sorted((ROOT / "tests" / "data").rglob("*.QLC")) + [ROOT / "examples" / "Example" / "EXAMPLE.QLC"]
+    decks = []
+    for p in sources:
+        lines = fuzz_inputs.split_lines(p.read_bytes().decode("latin-1"))
+        while lines and not lines[-1]:
+            lines.pop()
+        crash, errors, stop, _ = runs.outcome("\r\n".join(lines).encode("latin-1"))
+        if not crash and not errors and not stop and not twice_with_other_values(lines):
+            decks.append((p, lines))
+    started = time.monotonic()
+    print(f"fuzz-intcheck --decks: {len(decks)} decks the engine runs and the checker passes, first seed "
+          f"{args.seed}, {args.jobs} at a time", flush=True)
+
+    def one(seed):
+        rng = random.Random(seed)
+        source, base = rng.choice(decks)
+        lines = list(base)
+        edit = None
+        for _ in range(20):
+            lines = list(base)
+            edit = deck_edit(lines, rng)
+            if edit:
+                break
+        if not edit:
+            return seed, source, ["no edit"], "unchanged", None
+        description, shown = edit
+        if shown is not None and twice_with_other_values(lines):
+            shown = None
+        text = "\r\n".join(lines).encode("latin-1")
+        shown_text = None if shown is None else "\r\n".join(shown).encode("latin-1")
+        outcome, finding = try_deck_mutant(runs, text, shown_text)
+        if finding and args.keep:
+            keep = pathlib.Path(args.keep) / f"seed-{seed}"
+            keep.mkdir(parents=True, exist_ok=True)
+            (keep / "D.QLC").write_bytes(text)
+            if shown_text is not None:
+                (keep / "SHOWN.QLC").write_bytes(shown_text)
+            (keep / "EDITS.txt").write_text(f"{source}\n{description}\n{finding}\n")
+        return seed, source, [description], outcome, finding
+
+    return tally_mutants(args, started, one, "fuzz-intcheck --decks", "decks")
+
+
 def main():
+    if "--decks" in sys.argv[1:]:
+        sys.argv.remove("--decks")
+        return decks_main()
     args = fuzz_inputs.parse_arguments(__doc__, "the build folder (bin/)", 60,
                                        "folder to keep each disagreement's mutant and outputs in")
 
@@ -690,6 +1058,7 @@ def main():
     print(f"fuzz-intcheck: {ran} jobs in {time.monotonic() - started:.0f} s, {engine_runs} engine runs "
           f"(engine: {ends}); verdicts agreeing: {agreements}; disagreements: {summary}")
     return 1 if kinds else 0
+
 
 
 if __name__ == "__main__":

@@ -45,8 +45,8 @@ int optionIn(std::string_view rec, int a, int b, const char* const (&words)[3]) 
         if (contains(f, words[k])) return k + 1;
     return 4;
 }
-int upOptionOf(std::string_view rec) { return optionIn(rec, 11, 20, {"COEFF", "SIMPL", "DETAI"}); }
-int downOptionOf(std::string_view rec) { return optionIn(rec, 21, 30, {"EARTH", "RIPRA", "BARES"}); }
+int upOptionOf(std::string_view rec) { return UpOption(rec); }
+int downOptionOf(std::string_view rec) { return DownOption(rec); }
 char runTypeOf(std::string_view rec) {
     char c = col(rec, 41);
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -54,6 +54,21 @@ char runTypeOf(std::string_view rec) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Reading rules shared with the deck checker
+
+bool EndsTable(std::string_view rec) { return !blankCols(rec, 1, 10); }
+
+bool IsEndrun(std::string_view rec) { return isEndrun(rec); }
+
+int UpOption(std::string_view rec) { return optionIn(rec, 11, 20, {"COEFF", "SIMPL", "DETAI"}); }
+int DownOption(std::string_view rec) { return optionIn(rec, 21, 30, {"EARTH", "RIPRA", "BARES"}); }
+bool NoPrincipalSpillway(std::string_view rec) {
+    std::string f = cols(rec, 31, 40);
+    UpperCase(f, 1, 10);
+    return contains(f, "NOPS");
+}
 
 // ---------------------------------------------------------------------------
 // Primitives
@@ -111,6 +126,7 @@ char SetDP(std::string_view field, double dt, int n) {
 Deck::Deck(std::vector<std::string> lines) {
     recs_.reserve(lines.size());
     for (auto& l : lines) recs_.push_back(engine::Record(l).text());
+    taken_.assign(recs_.size(), kNotReached);
 }
 
 Deck Deck::fromText(std::string_view text) {
@@ -130,6 +146,7 @@ Deck Deck::fromText(std::string_view text) {
 
 bool Deck::next(std::string& rec) {
     if (pos_ >= recs_.size()) return false;
+    taken_[pos_] = kReadAsRow;
     rec = recs_[pos_++];
     return true;
 }
@@ -165,7 +182,7 @@ int countRows(Deck& deck) {
     std::string rec;
     for (;;) {
         if (!deck.next(rec)) throw EndOfDeck{};
-        if (!blankCols(rec, 1, 10)) break;
+        if (EndsTable(rec)) break;
         ++n;
     }
     deck.back();
@@ -215,7 +232,7 @@ int Set_Max(DamState& s, Deck& deck) {
                         if (any) { positive = true; s.nohyd = false; }
                         else s.nohyd = true;
                     }
-                    if (!blankCols(cur, 1, 10)) break;
+                    if (EndsTable(cur)) break;
                 }
                 if (s.nohyd) s.hin.n = 0;
                 else s.hin.n -= s.incr;
@@ -401,7 +418,11 @@ void Reader::run() {
         if (isEndrun(rec)) break;
         if (!deck.next(rec)) { code = kCodeNoEndrun; return; }
         echo(rec);
-        if (blankCols(rec, 1, 10)) continue;
+        if (blankCols(rec, 1, 10)) {
+            deck.take(kPassedOver);
+            continue;
+        }
+        deck.take(kHandled);
         int idx = Control(rec);
         switch (idx) {
         case 0:
@@ -592,7 +613,7 @@ void Reader::option() {
     default: code = 10; break;
     }
     UpperCase(rec, 31, 80);
-    if (contains(cols(rec, 31, 40), "NOPS")) s.nopspw = true;
+    if (NoPrincipalSpillway(rec)) s.nopspw = true;
     char c = col(rec, 41);
     s.drawdown = c == 'D';
     s.ierosion = c == 'I';
@@ -687,7 +708,10 @@ void Reader::templ() {
         warn5("^^^^^ Warning -- TEMPLATE records not required for this run.");
         for (;;) {
             if (!deck.next(r)) { code = kCodeNoEndrun; stop = true; return; }
-            if (!blankCols(r, 1, 10)) break;
+            if (EndsTable(r)) {
+                deck.take(kEndedTable);
+                break;
+            }
         }
         return;
     }
@@ -823,7 +847,10 @@ void Reader::spillway(bool rated) {
         code = kCodeSpillwayNumber;
         for (;;) {
             if (!row(r)) return;
-            if (!blankCols(r, 1, 10)) break;
+            if (EndsTable(r)) {
+                deck.take(kEndedTable);
+                break;
+            }
         }
         if (isEndrun(r)) rec = r;
         return;
@@ -858,7 +885,10 @@ void Reader::spillway(bool rated) {
     int j = 0;
     for (;;) {
         if (!row(r)) return;
-        if (!blankCols(r, 1, 10)) break;
+        if (EndsTable(r)) {
+            deck.take(kEndedTable);
+            break;
+        }
         ++j;
         if (!rated) {
             a.psta(j, k) = Xget(r, 11, 20);
@@ -1075,6 +1105,19 @@ void Reader::finalChecks() {
 }
 
 }  // namespace
+
+DeckReading ReadDeck(const std::vector<std::string>& lines) {
+    DamState s;
+    // The driver's start values that the reading passes look at.
+    s.str.dz = sp(0.1f);
+    Deck deck(lines);
+    int linecount = -100;
+    DeckReading reading;
+    reading.code = Set_Max(s, deck);
+    if (reading.code == 0) reading.code = Load_Data(s, deck, linecount);
+    reading.taken = deck.taken();
+    return reading;
+}
 
 int Load_Data(DamState& s, Deck& deck, int& linecount) {
     Reader r{s, deck, linecount, 0, 0, sp(1.0e20f), 0, false, std::string(80, ' ')};

@@ -32,6 +32,15 @@ bool AllBlank(std::string_view text, int count);
 // Decimal digit of report times from the step as typed (columns 21-30 of HYD).
 char SetDP(std::string_view field, double dt, int n);
 
+// How the reading pass took each record of a deck (Deck::taken).
+enum Taken : char {
+    kNotReached = 0,
+    kHandled = 'H',    // handled by its control word
+    kPassedOver = 'B', // blank columns 1-10: passed over
+    kReadAsRow = 'R',  // read by the section before it as one of its rows
+    kEndedTable = 'E', // ended the table before it and was not handled
+};
+
 // The deck as a sequence of 80-column records (line ends stripped).
 class Deck {
 public:
@@ -41,10 +50,21 @@ public:
     // Next record into `rec`; false at the end of the file.
     bool next(std::string& rec);
     void back() { if (pos_ > 0) --pos_; }
-    void rewind() { pos_ = 0; }
+    // Back to the first record; how the records were taken starts again.
+    void rewind() {
+        pos_ = 0;
+        taken_.assign(recs_.size(), kNotReached);
+    }
+    // How the reading since the last rewind took each record (a Taken);
+    // next() marks a record read as a row, `take` re-marks the last one read.
+    const std::vector<char>& taken() const { return taken_; }
+    void take(Taken how) {
+        if (pos_ > 0) taken_[pos_ - 1] = how;
+    }
 
 private:
     std::vector<std::string> recs_;
+    std::vector<char> taken_;
     std::size_t pos_ = 0;
 };
 
@@ -54,6 +74,29 @@ int Set_Max(DamState& s, Deck& deck);
 // Second pass: banner, echo, handlers and final checks. Returns the result
 // code; `linecount` as handed over by the run driver (-100).
 int Load_Data(DamState& s, Deck& deck, int& linecount);
+
+// The reading rules the deck checker shares with the reading passes.
+// A table runs from the record after its head to the first record whose
+// columns 1-10 are not blank (an ENDTABLE, or any other word); that record
+// ends it. Outside a table a record with blank columns 1-10 is passed over.
+bool EndsTable(std::string_view rec);
+// An ENDRUN record: columns 1-5 read exactly "ENDRU".
+bool IsEndrun(std::string_view rec);
+// The options of an OPTION record as the reading passes decide them: the
+// upstream option 1 COEFF, 2 SIMPLE, 3 DETAILED, 4 none of them (searched in
+// columns 11-20), the downstream option 1 EARTH, 2 RIPRAP, 3 BARESOIL, 4 none
+// (columns 21-30), and the no-principal-spillway word (columns 31-40).
+int UpOption(std::string_view rec);
+int DownOption(std::string_view rec);
+bool NoPrincipalSpillway(std::string_view rec);
+// Both reading passes over a deck, with no report written: the result code
+// the run would stop with (0 when it goes on to compute) and how the reading
+// pass took each record.
+struct DeckReading {
+    int code = 0;
+    std::vector<char> taken;
+};
+DeckReading ReadDeck(const std::vector<std::string>& lines);
 
 // The fixed clock for tests: "MM/DD/YYYY HH:MM:SS" in QUELDA_SIM_CLOCK.
 void readClock(std::string& date10, std::string& time8);

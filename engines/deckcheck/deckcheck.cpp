@@ -3,6 +3,7 @@
 #include "engines/common/editfmt.h"
 #include "engines/common/record.h"
 #include "engines/common/own_outputs.h"
+#include "engines/dam/reader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +16,15 @@ namespace quelda::deckcheck {
 
 namespace {
 
+// The value of code 80 when the engine's reading ends on an error of its own
+// rather than a reason code.
+constexpr int kEngineFails = 99;
+
 constexpr float kUnsetLow = -1.0e20f;   // previous-row value, running maximum
 constexpr float kUnsetHigh = 1.0e20f;   // running minimum
 
-// Control words, by the first five characters of the left-adjusted word.
+// Control words, numbered as the dam engine's table (blank columns 1-10 and
+// ENDRUN, which the engine takes apart from its table, last).
 enum Word {
     kUnknown = 0,
     kQuelda = 1, kStructure, kHyd, kAsSurface, kStRoute, kAsRating, kStar, kComment, kInternal,
@@ -27,11 +33,6 @@ enum Word {
     kBlank, kEndRun,
 };
 
-constexpr std::array<std::string_view, 27> kControlWords = {
-    "QUELD", "STRUC", "HYD  ", "ASSUR", "STROU", "ASRAT", "*    ", "COMME", "INTER",
-    "OUTPU", "UPSTR", "DAMCR", "DWNST", "CREST", "OPTIO", "TEMPL", "ENDTA", "PSPIN",
-    "PSPDA", "PSPCO", "PSPHO", "TAILW", "IEMOD", "HCMOD", "CONDU", "     ", "ENDRU",
-};
 
 constexpr std::array<std::string_view, 5> kProgramDates = {
     "01/01/2004", "01/01/2009", "05/15/2020", "09/15/2020", "10/06/2022",
@@ -71,18 +72,20 @@ std::string leftPack(std::string_view rec, int a, int b, std::size_t len) {
     return out;
 }
 
-// Moves leading blanks of columns 1-10 behind the word, then looks the
-// first five columns up.
+// The word of a record as the dam engine finds it (its Control moves the
+// leading blanks of columns 1-10 behind the word and looks the first five
+// columns up); blank columns 1-10 are the blank word.
 int controlWord(std::string& rec) {
-    std::string head = rec.substr(0, 10);
-    std::size_t lead = head.find_first_not_of(' ');
-    if (lead != std::string::npos && lead > 0)
-        head = head.substr(lead) + std::string(lead, ' ');
-    rec.replace(0, 10, head);
-    std::string_view five = std::string_view(rec).substr(0, 5);
-    for (std::size_t k = 0; k < kControlWords.size(); ++k)
-        if (five == kControlWords[k]) return static_cast<int>(k) + 1;
-    return kUnknown;
+    if (!quelda::dam::EndsTable(rec)) return kBlank;
+    int key = quelda::dam::Control(rec);
+    if (key == 0) return kUnknown;
+    return quelda::dam::IsEndrun(rec) ? kEndRun : key;
+}
+
+// The words that head a table.
+bool headsTable(int word) {
+    return word == kStructure || word == kHyd || word == kAsSurface || word == kAsRating || word == kCrestPrfl ||
+           word == kTemplate || word == kWordTailwater;
 }
 
 bool startsExactly(std::string_view rec, std::string_view word) {
@@ -97,7 +100,19 @@ using Kept = std::optional<std::array<float, N>>;
 
 class Checker {
 public:
-    explicit Checker(std::vector<std::string> records) { out_.records = std::move(records); }
+    explicit Checker(std::vector<std::string> records) {
+        out_.records = std::move(records);
+        // The engine's own reading passes over the same records: where they
+        // stop, and how they take each record.
+        try {
+            reading_ = quelda::dam::ReadDeck(out_.records);
+        } catch (const std::exception&) {
+            // The engine ends on an error of its own (a table index outside
+            // its tables, memory): it computes nothing.
+            reading_ = {};
+            reading_.code = kEngineFails;
+        }
+    }
     CheckOutcome run();
 
 private:
@@ -121,23 +136,34 @@ private:
             ++out_.warnings;
     }
 
-    // The data records of the table headed by record i: i+1 .. end-1. The end
-    // is the first record whose stored columns 1-5 read "ENDTA"; a table left
-    // open runs to the last record (an ENDRUN that closes the image is not
-    // taken as data). Returns the index the pass resumes after.
+    // The data records of the table headed by record i: i+1 .. end-1. The
+    // table ends where the dam engine ends it: at the first record whose
+    // columns 1-10 are not blank, be it ENDTABLE, any other word or a row
+    // with something in columns 1-10; a table left open runs to the last
+    // record.
     int tableEnd(int i) const {
         for (int j = i + 1; j <= n(); ++j)
-            if (startsExactly(rec(j), "ENDTA")) return j;
-        if (n() > i && startsExactly(rec(n()), "ENDRU")) return n();
+            if (quelda::dam::EndsTable(rec(j))) return j;
         return n() + 1;
     }
-    int resumeAfter(int end) const {
-        // On the ENDTABLE record, or just before the closing ENDRUN / end.
-        if (end <= n() && startsExactly(rec(end), "ENDTA")) return end;
-        return end - 1;
+    // The index the pass resumes after: the record that ends the table is
+    // looked at next.
+    int resumeAfter(int end) const { return std::min(end - 1, n()); }
+    // How the engine's reading pass took record i (a quelda::dam::Taken).
+    char taken(int i) const {
+        auto k = static_cast<std::size_t>(i - 1);
+        return k < reading_.taken.size() ? reading_.taken[k] : static_cast<char>(quelda::dam::kNotReached);
     }
-    // The record the end-of-table findings are raised on.
-    int endRecord(int i, int end) const { return std::max(i, std::min(end, n())); }
+    bool takenBySectionBefore(int i, int word);
+    // The record the end-of-table findings are raised on: the last data
+    // record, or the head of an empty table.
+    int endRecord(int i, int end) const { return std::max(i, std::min(end - 1, n())); }
+    static int screenOf(int word);
+    void sectionGivenAgain(int i, int word);
+    void optionOrder();
+    void presentAfter(int stop);
+    void spillwayNumbers();
+    void engineStops();
 
     void quelda(int i, const std::string& up);
     int structure(int i);
@@ -168,7 +194,28 @@ private:
     }
 
     CheckOutcome out_;
+    quelda::dam::DeckReading reading_;
     std::array<bool, 28> seen_{};
+    int word_ = kUnknown;   // the word of the record being dispatched
+    // Where the deck shows a table: just behind one the engine ended, and
+    // from a table head to the next ENDTABLE.
+    bool afterTable_ = false, shownOpen_ = false;
+
+    // What the engine reads otherwise than the deck shows: each section's
+    // text as first given; the options in effect when an option-dependent
+    // record is read; the spillway number of each spillway head.
+    std::array<std::optional<std::string>, 28> firstText_{};
+    struct OptionUse {
+        int record, word, up, down;
+    };
+    std::vector<OptionUse> optionUses_;
+    int downOption_ = 0;
+    struct SpillwayHead {
+        int record, word, number;
+    };
+    std::vector<SpillwayHead> spillwayHeads_;
+    bool endrunMet_ = false, stoppedOnUnknown_ = false;
+    std::array<bool, 28> readLater_{};   // words the engine reads after an unknown word
 
     // Values the sections keep for the final cross-checks; unset ones skip
     // the checks that need them.
@@ -200,19 +247,38 @@ private:
     char hoodType_ = ' ';
     Kept<6> model_;
     bool hasDwnstream_ = false, hasCrestPrfl_ = false, hasStRoute_ = false;
+    bool hasStructure_ = false, hydRows_ = false;
     bool structureRead_ = false, routingRead_ = false, tailwaterRead_ = false;
 };
 
 CheckOutcome Checker::run() {
+    bool orphan = false;
     for (int i = 1; i <= n(); ++i) {
         std::string up = upperCase(rec(i));
         int word = controlWord(up);
+        if (takenBySectionBefore(i, word)) continue;
         if (word == kUnknown) {
             set(i, 1, kHomeScreen, 0, Kind::Error, 1);
+            stoppedOnUnknown_ = true;
+            presentAfter(i);
             break;
         }
         seen_[static_cast<std::size_t>(word)] = true;
-        if (word == kEndRun) break;
+        if (word == kEndRun) {
+            endrunMet_ = true;
+            break;
+        }
+        // A row outside any table, where the deck shows it in one (behind
+        // the record that ended the table early, or after a table head with
+        // no ENDTABLE since): the engine passes over it.
+        bool row = word == kBlank && !allBlank(cols(rec(i), 11, 80)) && (afterTable_ || shownOpen_);
+        if (row && !orphan) set(i, 1, kHomeScreen, 0, Kind::Error, kCodeRowOutsideTable);
+        orphan = row;
+        if (word == kEndTable) shownOpen_ = false;
+        if (word != kEndTable && word != kStar && word != kComment && word != kBlank) afterTable_ = false;
+        if (headsTable(word)) afterTable_ = shownOpen_ = true;
+        word_ = word;
+        sectionGivenAgain(i, word);
         switch (word) {
         case kQuelda: quelda(i, up); break;
         case kStructure: i = structure(i); break;
@@ -221,11 +287,20 @@ CheckOutcome Checker::run() {
         case kStRoute: stRoute(i, up); break;
         case kAsRating: i = asRating(i, up); break;
         case kUpstream: upstream_ = tenColumnValues<2>(i); break;
-        case kDamCrest: damCrest_ = tenColumnValues<3>(i); break;
-        case kDwnstream: dwnstream(i); break;
+        case kDamCrest:
+            damCrest_ = tenColumnValues<3>(i);
+            optionUses_.push_back({i, word, upstreamOption_.value_or(0), downOption_});
+            break;
+        case kDwnstream:
+            optionUses_.push_back({i, word, upstreamOption_.value_or(0), downOption_});
+            dwnstream(i);
+            break;
         case kCrestPrfl: i = crestPrfl(i); break;
         case kOption: option(i, up); break;
-        case kTemplate: i = templateTable(i); break;
+        case kTemplate:
+            optionUses_.push_back({i, word, upstreamOption_.value_or(0), downOption_});
+            i = templateTable(i);
+            break;
         case kPspInlet: inlet_ = tenColumnValues<6>(i); break;
         case kPspData: {
             const std::string& r = rec(i);
@@ -249,8 +324,124 @@ CheckOutcome Checker::run() {
         default: break;   // comments, INTERNAL, OUTPUT, stray ENDTABLE, CONDUIT, blank
         }
     }
-    finalChecks();
+    // The deck as the engine reads it: the end of its records, the options
+    // in effect when the records that depend on them are read, the spillway
+    // numbers against the spillways counted.
+    if (!endrunMet_ && !stoppedOnUnknown_) set(n(), 1, kHomeScreen, 0, Kind::Error, kCodeNoEndrun);
+    optionOrder();
+    spillwayNumbers();
+    if (!finalChecks()) engineStops();
     return out_;
+}
+
+// The checks end at an unknown word; the engine reads on. The required
+// sections it reads after that word are not reported missing.
+void Checker::presentAfter(int stop) {
+    for (int i = stop + 1; i <= n(); ++i) {
+        std::string up = upperCase(rec(i));
+        int word = controlWord(up);
+        if (word == kEndRun) break;
+        if (word >= 0 && word < static_cast<int>(readLater_.size())) readLater_[static_cast<std::size_t>(word)] = true;
+        if (headsTable(word)) i = tableEnd(i) - 1;
+    }
+}
+
+// A record that the engine's reading takes with the table before it (as the
+// record that ends it, or as one of its rows) is not handled by its word;
+// that loses it unless it is an ENDTABLE, a comment or (ending a table) an
+// ENDRUN that still ends the reading, with nothing read as a row.
+bool Checker::takenBySectionBefore(int i, int word) {
+    using quelda::dam::kEndedTable;
+    using quelda::dam::kReadAsRow;
+    char how = taken(i);
+    if (word == kBlank || (how != kEndedTable && how != kReadAsRow)) return false;
+    bool quiet = word == kEndTable || word == kStar || word == kComment;
+    bool harmless = how == kEndedTable ? quiet || word == kEndRun : quiet && allBlank(cols(rec(i), 11, 80));
+    if (!harmless) set(i, 1, screenOf(word_), 0, Kind::Error, kCodeRecordTaken);
+    if (word == kEndTable) shownOpen_ = false;
+    if (word == kEndRun) endrunMet_ = true;
+    return word != kEndRun;
+}
+
+int Checker::screenOf(int word) {
+    switch (word) {
+    case kQuelda: return kHomeScreen;
+    case kStructure: case kStRoute: return kStructureTable;
+    case kHyd: return kHydrograph;
+    case kAsSurface: return kAuxSpillways;
+    case kAsRating: return kAuxRating;
+    case kOption: return kProjectInformation;
+    case kUpstream: case kDamCrest: case kDwnstream: case kCrestPrfl: case kTemplate: return kDamSurface;
+    case kPspInlet: case kPspData: case kPspCoeffs: case kPspHood: return kPSConduit;
+    case kWordTailwater: return kTailwater;
+    case kIeModel: case kHcModel: case kConduit: case kInternal: return kProjectProperties;
+    default: return kHomeScreen;
+    }
+}
+
+// A section the engine keeps the last of, given again with other values:
+// the engine reads the later one (and a table of another length can shift
+// its reading of the tables in between).
+void Checker::sectionGivenAgain(int i, int word) {
+    switch (word) {
+    case kStructure: case kHyd: case kStRoute: case kUpstream: case kDamCrest: case kDwnstream:
+    case kCrestPrfl: case kOption: case kTemplate: case kPspInlet: case kPspData: case kPspCoeffs:
+    case kPspHood: case kWordTailwater: case kIeModel: case kHcModel: case kConduit: case kInternal:
+        break;
+    default: return;
+    }
+    std::string text = rec(i);
+    if (headsTable(word))
+        for (int j = i + 1; j <= n() && !quelda::dam::EndsTable(rec(j)); ++j) text += rec(j);
+    auto& first = firstText_[static_cast<std::size_t>(word)];
+    if (!first)
+        first = text;
+    else if (*first != text)
+        set(i, 1, screenOf(word), 0, Kind::Error, kCodeGivenAgain);
+}
+
+// Records whose reading depends on the options, read while other options
+// are in effect than the deck's OPTION record gives: the engine reads them
+// by the options in effect (none before the first OPTION).
+void Checker::optionOrder() {
+    if (!upstreamOption_) return;
+    int up = *upstreamOption_, down = downOption_;
+    for (const OptionUse& u : optionUses_) {
+        bool differs = false;
+        if (u.word == kDwnstream) differs = (u.up == 3) != (up == 3) || u.down != down;
+        if (u.word == kDamCrest) differs = (u.up == 1) != (up == 1);
+        if (u.word == kTemplate) differs = (u.up == 3) != (up == 3);
+        if (differs) set(u.record, 1, kProjectInformation, 0, Kind::Error, kCodeOptionAfter);
+    }
+}
+
+// The engine counts the spillway head records and takes each number as a
+// place among them: a number above that count stops it, a number given
+// twice leaves a place empty.
+void Checker::spillwayNumbers() {
+    int count = static_cast<int>(spillwayHeads_.size());
+    std::array<bool, 4> taken{};
+    for (const SpillwayHead& h : spillwayHeads_) {
+        if (h.number < 1 || h.number > 3) continue;   // code 33 already
+        auto k = static_cast<std::size_t>(h.number);
+        if (h.number > count || taken[k]) set(h.record, 1, screenOf(h.word), 0, Kind::Error, kCodeSpillwayNumbers);
+        taken[k] = true;
+    }
+}
+
+// Where no check of the checker's own has found an error, a deck the
+// engine's own reading passes stop on is an error.
+void Checker::engineStops() {
+    int code = reading_.code;
+    if (out_.errors > 0 || code == 0) return;
+    if (code == quelda::dam::kCodeHydrograph)
+        set(0, 1, kHydrograph, 0, Kind::Error, kCodeHydrographEmpty);
+    else if (code == quelda::dam::kCodeSpillwayNumber)
+        set(0, 1, kAuxSpillways, 0, Kind::Error, kCodeSpillwayNumbers);
+    else if (code == quelda::dam::kCodeNoEndrun)
+        set(0, 1, kHomeScreen, 0, Kind::Error, kCodeNoEndrun);
+    else
+        set(0, 1, kHomeScreen, 0, Kind::Error, kCodeEngineStops, static_cast<float>(code));
 }
 
 void Checker::quelda(int i, const std::string& up) {
@@ -262,6 +453,7 @@ void Checker::quelda(int i, const std::string& up) {
 
 int Checker::structure(int i) {
     structureRead_ = true;
+    hasStructure_ = true;
     int end = tableEnd(i);
     std::array<float, 4> prev{kUnsetLow, kUnsetLow, kUnsetLow, kUnsetLow};
     int rows = 0;
@@ -311,6 +503,7 @@ int Checker::structure(int i) {
 int Checker::hyd(int i, const std::string& up) {
     hydStep_ = xget(rec(i), 21, 30);
     int end = tableEnd(i);
+    if (end > i + 1) hydRows_ = true;
     if (col(up, 42) == 'V') {
         float prev = kUnsetLow;
         for (int j = i + 1; j < end; ++j) {
@@ -326,6 +519,7 @@ int Checker::asSurface(int i, const std::string& up) {
     const std::string& r = rec(i);
     int num = static_cast<int>(truncPart(xget(r, 11, 11)));
     bool valid = num >= 1 && num <= 3;
+    spillwayHeads_.push_back({i, kAsSurface, num});
     if (!valid) {
         set(i, 1, kAuxSpillways, 0, Kind::Error, 33);
     } else {
@@ -375,6 +569,7 @@ int Checker::asRating(int i, const std::string& /*up*/) {
     const std::string& r = rec(i);
     int num = static_cast<int>(truncPart(xget(r, 11, 11)));
     bool valid = num >= 1 && num <= 3;
+    spillwayHeads_.push_back({i, kAsRating, num});
     if (!valid)
         set(i, 1, kAuxRating, 0, Kind::Error, 33);
     else
@@ -464,27 +659,19 @@ int Checker::crestPrfl(int i) {
 }
 
 void Checker::option(int i, const std::string& up) {
-    std::string_view upType = cols(up, 11, 15);
-    if (upType == "COEFF")
-        upstreamOption_ = 1;
-    else if (upType == "SIMPL")
-        upstreamOption_ = 2;
-    else if (upType == "DETAI")
-        upstreamOption_ = 3;
-    else {
-        upstreamOption_ = 4;
-        set(i, 1, kProjectInformation, 0, Kind::Error, 9);
-    }
-    std::string_view down = cols(up, 21, 25);
-    if (down == "EARTH")
+    // The option words are found in their fields by the engine's own rule.
+    upstreamOption_ = quelda::dam::UpOption(rec(i));
+    if (*upstreamOption_ == 4) set(i, 1, kProjectInformation, 0, Kind::Error, 9);
+    downOption_ = quelda::dam::DownOption(rec(i));
+    if (downOption_ == 1)
         earth_ = true, riprap_ = false;
-    else if (down == "RIPRA")
+    else if (downOption_ == 2)
         earth_ = false, riprap_ = true;
-    else if (down == "BARES")
+    else if (downOption_ == 3)
         earth_ = false, riprap_ = false;
     else
         set(i, 2, kProjectInformation, 0, Kind::Error, 10);
-    if (cols(up, 31, 34) == "NOPS") noPS_ = true;
+    if (quelda::dam::NoPrincipalSpillway(rec(i))) noPS_ = true;
     char run = col(up, 41);
     breach_ = drawdown_ = internal_ = false;
     optionExemptsModel_ = false;
@@ -593,8 +780,14 @@ void Checker::zeroStorageCheck(int record) {
 bool Checker::finalChecks() {
     // 1. Required sections.
     bool templ = templateRecords_ > 0;
-    bool present[6] = {upstream_ || templ, damCrest_ || templ, hasDwnstream_, hasCrestPrfl_,
-                       model_ || optionExemptsModel_, hasStRoute_};
+    auto later = [&](int w) { return readLater_[static_cast<std::size_t>(w)]; };
+    bool templLater = later(kTemplate);
+    bool present[6] = {upstream_ || templ || later(kUpstream) || templLater,
+                       damCrest_ || templ || later(kDamCrest) || templLater,
+                       hasDwnstream_ || later(kDwnstream),
+                       hasCrestPrfl_ || later(kCrestPrfl),
+                       model_ || optionExemptsModel_ || later(kHcModel) || later(kIeModel),
+                       hasStRoute_ || later(kStRoute)};
     const int screens[6] = {kDamSurface, kDamSurface, kDamSurface, kDamSurface, kProjectProperties,
                             kStructureTable};
     for (int k = 0; k < 6; ++k)
@@ -689,6 +882,12 @@ bool Checker::finalChecks() {
         else if (*ratingLast_ > *structLast_)
             set(0, 1, kAuxRating, 0, Kind::Warning, 63, *ratingLast_, *structLast_);
     }
+
+    // The engine computes nothing without a structure table, and a run that
+    // is neither a drawdown nor an internal-erosion run without inflow rows.
+    if (!hasStructure_ && !later(kStructure)) set(0, 1, kStructureTable, 0, Kind::Error, 38);
+    if (!drawdown_ && !internal_ && !hydRows_ && !later(kHyd))
+        set(0, 1, kHydrograph, 0, Kind::Error, kCodeHydrographEmpty);
 
     // 11. Principal-spillway type code.
     if (structLastQ_ && *structLastQ_ > 0.0f && !noPS_ && seen_[kPspData] && typeCodeSet_) {
@@ -786,13 +985,12 @@ void Checker::hood() {
     const auto& h = *hood_;
     if (h[0] < 0.0f) set(0, 1, kPSConduit, 4, Kind::Error, 19, h[0], 0.0f);
     if (hoodType_ != 'B') return;
+    // Without a PSpINLET record the engine takes the inlet crest as 0.
+    float crest = inlet_ ? (*inlet_)[2] : 0.0f;
     if (h[1] < 0.0f) set(0, 1, kPSConduit, 4, Kind::Error, 19, h[1], 0.0f);
     if (h[3] > h[2]) set(0, 3, kPSConduit, 4, Kind::Warning, 47, h[2], h[3]);
-    if (inlet_) {
-        float crest = (*inlet_)[2];
-        if (h[2] >= crest) set(0, 3, kPSConduit, 4, Kind::Error, 49, h[2], crest);
-        if (h[3] >= crest) set(0, 4, kPSConduit, 4, Kind::Error, 48, h[3], crest);
-    }
+    if (h[2] >= crest) set(0, 3, kPSConduit, 4, Kind::Error, 49, h[2], crest);
+    if (h[3] >= crest) set(0, 4, kPSConduit, 4, Kind::Error, 48, h[3], crest);
     if (h[4] < 0.5f || h[4] > 1.4f) set(0, 5, kPSConduit, 4, Kind::Warning, 21, h[4], 0.5f, 1.4f);
     if (h[5] < 0.6f || h[5] > 1.1f) set(0, 6, kPSConduit, 4, Kind::Warning, 21, h[5], 0.6f, 1.1f);
 }
@@ -867,7 +1065,7 @@ std::vector<std::string> readRecordImage(std::istream& in) {
     std::string line;
     while (std::getline(in, line)) {
         records.push_back(quelda::engine::Record(line).text());
-        if (startsExactly(records.back(), "ENDRU")) break;
+        if (quelda::dam::IsEndrun(records.back())) break;
     }
     return records;
 }
@@ -879,7 +1077,7 @@ CheckOutcome checkRecords(std::vector<std::string> records) {
 
 int valuesWritten(int code) {
     switch (code) {
-    case 4: case 7: case 29: case 39: case 44:
+    case 4: case 7: case 29: case 39: case 44: case kCodeEngineStops:
         return 1;
     case 8: case 13: case 14: case 19: case 20: case 23: case 24: case 30: case 31: case 37:
     case 41: case 46: case 47: case 48: case 49: case 50: case 53: case 54: case 55: case 56:

@@ -34,6 +34,28 @@ enum Screen {
     kHomeScreen = 12,
 };
 
+// Codes for decks the dam engine stops on or reads otherwise than they show
+// (beyond the checks of the sections themselves).
+constexpr int kCodeNoEndrun = 73;            // the records end before ENDRUN
+constexpr int kCodeSpillwayNumbers = 74;     // a spillway number above the count of spillway heads, or repeated
+constexpr int kCodeHydrographEmpty = 75;     // an HYD record without inflow rows
+constexpr int kCodeGivenAgain = 76;          // a section given again with other values
+constexpr int kCodeRowOutsideTable = 77;     // a row outside any table: never read
+constexpr int kCodeRecordTaken = 78;         // a record read as the end of the table above it
+constexpr int kCodeOptionAfter = 79;         // read under other options than the OPTION record gives
+constexpr int kCodeEngineStops = 80;         // the engine's reading stops (its reason code as the value,
+                                             // 99 when it ends on an error of its own)
+
+// Every code the checker writes, ascending; the interactive program holds a
+// text for each.
+inline constexpr std::array<int, 64> kFindingCodes = {
+    1,  2,  4,  6,  7,  8,  9,  10, 16, 17, 18, 19, 20, 21, 22, 23, 25, 27, 30, 31, 32, 33,
+    34, 35, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56,
+    57, 58, 59, 63, 64, 65, 66, 67, 69, 70, 71, 72,
+    kCodeNoEndrun, kCodeSpillwayNumbers, kCodeHydrographEmpty, kCodeGivenAgain, kCodeRowOutsideTable,
+    kCodeRecordTaken, kCodeOptionAfter, kCodeEngineStops,
+};
+
 struct Finding {
     Kind kind = Kind::Error;
     int code = 0;          // always positive; the kind carries error/warning

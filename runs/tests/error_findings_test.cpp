@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "project/project.h"
+#include "engines/deckcheck/deckcheck.h"
 #include "outside/intcheck/intcheck.h"
 #include "runs/check_messages.h"
 #include "runs/error_findings.h"
@@ -57,7 +58,14 @@ TEST(CheckMessages, CataloguesCoverTheirNumbersAndNoMore) {
   EXPECT_EQ(DamCheckMessage(72), "End of Constructed Exit Channel must be greater than 0.");
   EXPECT_EQ(SpillwayCheckMessage(67), "Hydrograph Time Increment must be entered.");
   EXPECT_EQ(SpillwayCheckMessage(11), SpillwayCheckMessage(14));
-  for (int n : {0, -1, 73}) EXPECT_FALSE(DamCheckMessage(n)) << n;
+  for (int n : {0, -1, kDamCheckMessageCount + 1}) EXPECT_FALSE(DamCheckMessage(n)) << n;
+  // Every code the deck checker writes has its text, and the catalogue ends
+  // at the checker's last code.
+  for (int n : quelda::deckcheck::kFindingCodes) {
+    ASSERT_TRUE(DamCheckMessage(n)) << n;
+    EXPECT_FALSE(DamCheckMessage(n)->empty()) << n;
+  }
+  EXPECT_EQ(kDamCheckMessageCount, quelda::deckcheck::kFindingCodes.back());
   EXPECT_EQ(SpillwayCheckMessage(71), "Last surface point does not reach Valley Floor.");
   for (int n : {0, kSpillwayCheckMessageCount + 1}) EXPECT_FALSE(SpillwayCheckMessage(n)) << n;
   // Every message the job checker's set-up checks write has its text.
@@ -173,7 +181,8 @@ TEST_F(Loaders, AFileThatFailsAddsNoRowsAndTheNextStillLoad) {
        {}, {}, {}, 0},
       {"a short spillway header counts nothing", {"    0    0"}, {"   12", JobLine('F', 8, 1, 2)}, {}, {},
        {}, {}, {}, 0},
-      {"deck code 73 fails the deck file", {"    2    0", DeckLine('F', 1, 0, 5), DeckLine('F', 1, 0, 73)},
+      {"a deck code past the catalogue fails the deck file",
+       {"    2    0", DeckLine('F', 1, 0, 5), DeckLine('F', 1, 0, kDamCheckMessageCount + 1)},
        {}, {"    1    0", JobLine('F', 9, 0, 1)}, {}, {kUnableToLoadDeckFindings}, {"1"}, {"1"}, 1},
       {"a screen without a name fails the file", {"    1    0", DeckLine('F', 13, 0, 5)}, {}, {}, {},
        {kUnableToLoadDeckFindings}, {}, {}, 0},

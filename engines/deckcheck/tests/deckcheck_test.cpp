@@ -318,7 +318,8 @@ TEST(DeckCheckRun, ExtraArgumentIsAUsageError) {
 TEST(DeckCheckRun, DeckWithoutEndrunIsCheckedToItsEnd) {
     auto deck = cleanDeck();
     deck.pop_back();   // ENDRUN
-    EXPECT_EQ(checkWithProgram(deck), "    0    0\r\n");
+    // The engine stops on a deck that ends before ENDRUN.
+    EXPECT_EQ(checkWithProgram(deck), "    1    0\r\nF   12    0    0    1   73\r\n");
     // A finding in the last section is still reported.
     auto bad = applyEdits(deck, {{"OUTPUT", Op::Record, {"BOGUS"}}});
     EXPECT_EQ(checkWithProgram(bad), "    1    0\r\nF   12    0    0    1    1\r\n");
@@ -347,7 +348,7 @@ TEST(DeckCheckRecordPass, ControlWordRecognition) {
         {"lower-case words are recognised",
          {{"UPSTREAM", Op::Record, {"upstream  3         5"}}}, "    0    0\r\n"},
         {"a word in columns 11-19 behind blanks is a blank record",
-         {{"OUTPUT", Op::InsertBefore, {"          STRUCTURE"}}}, "    0    0\r\n"},
+         {{"DAMCREST", Op::InsertBefore, {"          STRUCTURE"}}}, "    0    0\r\n"},
         {"comment text within columns 2-5 is an unknown word",
          {{"OUTPUT", Op::InsertBefore, {"*note about the dam"}}},
          "    1    0\r\nF   12    0    0    1    1\r\n"},
@@ -358,11 +359,11 @@ TEST(DeckCheckRecordPass, ControlWordRecognition) {
         {"an unknown word ends the pass; the cross-checks still run",
          {{"OUTPUT", Op::InsertBefore, {"BOGUS", "STRUCTURE", srow({"-5", "", "0", "0"}), "ENDTABLE"}}},
          "    1    0\r\nF   12    0    0    1    1\r\n"},
-        {"an unknown word before required sections gives the missing-section form",
-         {{"HYD", Op::InsertBefore, {"BOGUS"}}},
-         "    5\r\nF    3    0    0    0   32      0.00\r\nF    3    0    0    0   32      0.00\r\n"
-         "F    3    0    0    0   32      0.00\r\nF    3    0    0    0   32      0.00\r\n"
-         "F    4    0    0    0   32      0.00\r\n"},
+        {"sections behind an unknown word are not missing: the engine reads them",
+         {{"HYD", Op::InsertBefore, {"BOGUS"}}}, "    1    0\r\nF   12    0    0    1    1\r\n"},
+        {"sections behind an unknown word are still looked for",
+         {{"HYD", Op::InsertBefore, {"BOGUS"}}, {"UPSTREAM", Op::Record, {}}, {"STROUTE", Op::Record, {}}},
+         "    2\r\nF    3    0    0    0   32      0.00\r\nF    4    0    0    0   32      0.00\r\n"},
     };
     for (const Case& c : cases) {
         auto deck = applyEdits(cleanDeck(), c.edits);
@@ -382,13 +383,14 @@ TEST(DeckCheckRequiredSections, MissingSectionForms) {
           {"STROUTE", Op::Record, {}},
           {"QUELDA", Op::Record, {"QUELDA    01-01-2000"}}},
          "    2\r\nF    3    0    0    0   32      0.00\r\nF    4    0    0    0   32      0.00\r\n"},
+        // (The engine itself stops without them: reason 5.)
         {"template records stand for UPSTREAM and DAMCREST",
          {{"OPTION", Op::Record, {rec({"OPTION", "DETAILED", "EARTH", "", "BREACH"})}},
           {"UPSTREAM", Op::Record, {}},
           {"DAMCREST", Op::Record,
            {"TEMPLATE", row({"0", "1010.2", "5"}), row({"50", "1010.3", "5"}), row({"100", "1010.1", "5"}),
             "ENDTABLE"}}},
-         "    0    0\r\n"},
+         "    1    0\r\nF   12    0    0    1   80      5.00\r\n"},
         {"a NOBREACH deck needs no HCMODEL",
          {{"OPTION", Op::Record, {rec({"OPTION", "SIMPLE", "EARTH", "", "NOBREACH"})}},
           {"HCMODEL", Op::Record, {}}},
@@ -434,7 +436,9 @@ TEST(DeckCheckCodes, EachCodeFromItsOwnDeck) {
          {"    1    0", "F   12    0    0    1    2"}},
         {"2 program date with blanks", {{"QUELDA", Op::Record, {"QUELDA     10/6/2022Dam"}}},
          {"    1    0", "F   12    0    0    1    2"}},
-        {"2 older accepted date", {{"QUELDA", Op::Record, {"QUELDA    01/01/2004Dam"}}}, {"    0    0"}},
+        // No finding for the date; the engine's own date list stops it.
+        {"2 older accepted date", {{"QUELDA", Op::Record, {"QUELDA    01/01/2004Dam"}}},
+         {"    1    0", "F   12    0    0    1   80      2.00"}},
         {"65 QUELDA not first (and date-checked)",
          {{"*", Op::InsertBefore, {"QUELDA    01/02/2004"}}},
          {"    1    1", "W   12    0    0    1   65", "F   12    0    0    1    2"}},
@@ -471,7 +475,8 @@ TEST(DeckCheckCodes, EachCodeFromItsOwnDeck) {
           {"STROUTE", Op::InsertBefore,
            {"TEMPLATE", row({"0", "1010.2", "5"}), row({"50", "1010.3", "5"}), row({"100", "1010.1", "5"}),
             "ENDTABLE", rec({"OPTION", "SIMPLE", "EARTH", "", "BREACH"})}}},
-         {"    0    2", "W    3    0    0    1   18", "W    3    0    0    1   18"}},
+         {"    2    2", "F    1    0    0    1   76", "F    1    0    0    1   79", "W    3    0    0    1   18",
+          "W    3    0    0    1   18"}},
         {"19 downstream slope below 0",
          {{"DWNSTREAM", Op::Record, {rec({"DWNSTREAM", "-1", "5", "0.5", "2", "10"}) + "0.1"}}},
          {"    1    0", "F    3    0    0    1   19     -1.00      0.00"}},
@@ -771,20 +776,20 @@ TEST(DeckCheckRobustness, UndefinedCasesNeverCrash) {
          plus(kNoPrincipalSpillway,
               {{"STRUCTURE", Op::Table, {"STRUCTURE DAM1", srow({"1012", "", "100", "60"}), "ENDTABLE"}}}),
          "    1    0\r\nF    4    0    1    1   38\r\n"},
-        {"DWNSTREAM ahead of OPTION: option-dependent checks are skipped",
+        {"DWNSTREAM ahead of OPTION: option-dependent checks are skipped, the order is an error",
          {{"DWNSTREAM", Op::Record, {}},
           {"OPTION", Op::InsertBefore, {rec({"DWNSTREAM", "-3", "50", "5", "9", "-1"}) + "9"}}},
-         "    0    0\r\n"},
+         "    1    0\r\nF    1    0    0    1   79\r\n"},
         {"an empty tailwater table in a breach run",
          {{"TAILWATER", Op::Table, {"TAILWATER", "ENDTABLE"}}}, "    0    0\r\n"},
         {"spillway number 7 with a profile",
          {{"ASSURFACE", Op::Record, {asSurface("7", "50", "3", "1", "1", "200")}}},
          "    1    0\r\nF    9    0    0    1   33\r\n"},
-        {"a drawdown deck without a hydrograph or structure table",
+        {"a drawdown deck without a hydrograph or structure table: the engine computes nothing",
          {{"OPTION", Op::Record, {rec({"OPTION", "SIMPLE", "EARTH", "", "DRAWDOWN", "50", "PERCENT"}) + "240"}},
           {"HYD", Op::Table, {}},
           {"STRUCTURE", Op::Table, {}}},
-         "    0    1\r\nW    5    0    0    1   35\r\n"},
+         "    1    1\r\nW    5    0    0    1   35\r\nF    4    0    0    1   38\r\n"},
         {"huge numbers",
          {{"DWNSTREAM", Op::Record, {rec({"DWNSTREAM", "99999999999999999999", "5", "0.5", "2", "10"}) + "0.1"}}},
          "    0    1\r\nW    3    0    0    1   20**********     20.00\r\n"},
@@ -802,4 +807,175 @@ TEST(DeckCheckRobustness, UndefinedCasesNeverCrash) {
     std::vector<std::string> junk = {binary, std::string(5000, '7')};
     std::string out = checkWithProgram(junk);
     EXPECT_EQ(out.substr(0, 6), "    6\r");
+}
+
+// Decks the dam engine stops on, reads otherwise than they show, or reads
+// exactly as the clean deck: the checker errs on the first two and is silent
+// on the last. Each expectation was checked against the engine (QueldaSim on
+// the same deck).
+TEST(DeckCheckAgainstTheEngine, StopsDropsAndLayoutReadTheSame) {
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        std::vector<std::string> want;
+    };
+    const std::string asRatingHead = "ASRATING  1         1005";
+    const std::vector<std::string> ratingTable = {asRatingHead, row({"1005", "0"}), row({"1006", "50"}), "ENDTABLE"};
+    const std::vector<Case> cases = {
+        // The engine stops.
+        {"no ENDRUN", {{"ENDRUN", Op::Record, {}}}, {"    1    0", "F   12    0    0    1   73"}},
+        {"the only spillway numbered 2",
+         {{"ASSURFACE", Op::Record, {asSurface("2", "50", "3", "1", "1", "200")}}},
+         {"    1    0", "F    9    0    0    1   74"}},
+        {"an HYD table without rows", {{"HYD", Op::Table, {rec({"HYD", "INFLOW", "0.1", "0"}) + "0C", "ENDTABLE"}}},
+         {"    1    0", "F    5    0    0    1   75"}},
+        {"the ASSURFACE table given twice",
+         {{"OUTPUT", Op::InsertBefore,
+           {asSurface("1", "50", "3", "1", "1", "200"), row({"0", "1005", "5", "0.5", "2", "1"}),
+            row({"100", "1004", "5", "0.5", "2", "1"}), "ENDTABLE"}}},
+         {"    1    0", "F    9    0    0    1   74"}},
+        {"an empty TAILWATER table without ENDTABLE takes the ASRATING head as its row",
+         {{"TAILWATER", Op::Table, {"TAILWATER"}}, {"ASSURFACE", Op::Table, ratingTable}},
+         {"    2    0", "F    8    0    0    1   78", "F   12    0    1    1   77"}},
+        {"a non-blank in columns 1-10 of a table row",
+         {{"                    990", Op::Record, {"x" + srow({"990", "", "100", "20"}).substr(1)}}},
+         {"    4    1", "F    4    0    1    1   38", "F    4    0    1    1   40", "F   12    0    0    1    1",
+          "F    4    0    0    1   41    985.00    980.00", "W    4    0    0    1   37    980.00   1010.50"}},
+        // The engine reads otherwise than the deck shows.
+        {"a comment line inside a table ends it for the engine",
+         {{"          100       1010.5", Op::InsertBefore, {"*         surveyed again"}}},
+         {"    2    0", "F    3    0    1    1    6", "F   12    0    1    1   77"}},
+        {"a table given twice with other values: the engine keeps the second",
+         {{"STRUCTURE", Op::InsertBefore,
+           {"STRUCTURE DAM1", srow({"980", "", "0", "0"}), srow({"995", "", "150", "30"}), srow({"1012", "", "900", "60"}),
+            "ENDTABLE"}}},
+         {"    1    0", "F    4    0    0    1   76"}},
+        {"a record given twice with other values",
+         {{"DAMCREST", Op::InsertBefore, {rec({"DAMCREST", "12", "5", "3.0"})}}}, {"    1    0", "F    3    0    0    1   76"}},
+        {"OPTION after DAMCREST and DWNSTREAM",
+         {{"OPTION", Op::Record, {}},
+          {"PSpINLET", Op::InsertBefore, {rec({"OPTION", "SIMPLE", "EARTH", "", "BREACH"})}}},
+         {"    1    0", "F    1    0    0    1   79"}},
+        {"OPTION COEFF after DAMCREST: the engine reads no discharge coefficient",
+         {{"OPTION", Op::Record, {}},
+          {"DWNSTREAM", Op::InsertBefore, {rec({"OPTION", "COEFF", "EARTH", "", "BREACH"})}}},
+         {"    1    0", "F    1    0    0    1   79"}},
+        {"a row the ENDTABLE leaves behind",
+         {{"STRUCTURE", Op::Table,
+           {"STRUCTURE DAM1", srow({"980", "", "0", "0"}), srow({"990", "", "100", "20"}), srow({"1000", "", "400", "40"}),
+            "ENDTABLE", srow({"1012", "", "900", "60"})}}},
+         {"    1    1", "F   12    0    1    1   77", "W    4    0    0    1   37   1000.00   1010.50"}},
+        {"the ASSURFACE table without ENDTABLE takes the OUTPUT record",
+         {{"ASSURFACE", Op::Table,
+           {asSurface("1", "50", "3", "1", "1", "200"), row({"0", "1005", "5", "0.5", "2", "1"}),
+            row({"100", "1004", "5", "0.5", "2", "1"})}}},
+         {"    1    0", "F    9    0    0    1   78"}},
+        // The engine computes what the clean deck gives.
+        {"STRUCTURE's ENDTABLE indented", {{"ENDTABLE", Op::Record, {" ENDTABLE"}, 3}}, {"    0    0"}},
+        {"STRUCTURE's ENDTABLE in lower case", {{"ENDTABLE", Op::Record, {"endtable"}, 3}}, {"    0    0"}},
+        {"STRUCTURE's ENDTABLE missing", {{"ENDTABLE", Op::Record, {}, 3}}, {"    0    0"}},
+        {"a non-empty TAILWATER table without ENDTABLE before ASRATING",
+         {{"ENDTABLE", Op::Record, {}, 4}, {"ASSURFACE", Op::Table, ratingTable}}, {"    0    0"}},
+        {"the upstream option word one column into its field",
+         {{"OPTION", Op::Record, {"OPTION     SIMPLE   EARTH               BREACH"}}}, {"    0    0"}},
+        {"the downstream option word one column into its field",
+         {{"OPTION", Op::Record, {"OPTION    SIMPLE     EARTH              BREACH"}}}, {"    0    0"}},
+        {"a comment as a table's last line", {{"ENDTABLE", Op::InsertBefore, {"*         end of the profile"}, 2}},
+         {"    0    0"}},
+        {"a section given twice alike", {{"DAMCREST", Op::InsertBefore, {rec({"DAMCREST", "10", "5", "3.0"})}}},
+         {"    0    0"}},
+    };
+    for (const Case& c : cases) {
+        auto deck = applyEdits(cleanDeck(), c.edits);
+        std::string want = joinCrLf(c.want);
+        EXPECT_EQ(checkWithLibrary(deck), want) << c.name;
+    }
+}
+
+namespace {
+
+// The clean deck's sections as [first, last] line indexes: each record, and
+// each table from its head to its ENDTABLE (ENDRUN excluded).
+std::vector<std::pair<std::size_t, std::size_t>> sectionsOf(const std::vector<std::string>& deck) {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    for (std::size_t i = 0; i < deck.size() && deck[i].rfind("ENDRUN", 0) != 0; ++i) {
+        std::size_t last = i;
+        if (deck[i][0] != ' ' && deck[i].rfind("ENDTABLE", 0) != 0)
+            for (std::size_t j = i + 1; j < deck.size() && deck[j][0] == ' '; ++j) last = j + 1;
+        out.emplace_back(i, last);
+        i = last;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Where every table of the clean deck ends: however its ENDTABLE is written,
+// the engine ends the table at the first record with something in columns
+// 1-10; a comment among the rows ends it early and leaves the rows after it
+// unread, a comment as the last line loses nothing.
+TEST(DeckCheckAgainstTheEngine, EveryTableEndsWhereTheEngineEndsIt) {
+    const auto clean = cleanDeck();
+    int tables = 0;
+    for (auto [head, last] : sectionsOf(clean)) {
+        if (last == head) continue;
+        ++tables;
+        const std::string name = clean[head].substr(0, 10);
+        ASSERT_EQ(clean[last], "ENDTABLE") << name;
+        // The ASSURFACE table, followed by OUTPUT, takes that record as its
+        // end when its ENDTABLE is gone.
+        const bool takesNext = name.rfind("ASSURFACE", 0) == 0;
+        for (const std::string ending : {" ENDTABLE", "     ENDTABLE", "endtable", "EndTable", "ENDTA",
+                                         "ENDTABLE  end of the table", ""}) {
+            auto deck = clean;
+            if (ending.empty())
+                deck.erase(deck.begin() + static_cast<long>(last));
+            else
+                deck[last] = ending;
+            const std::string want =
+                ending.empty() && takesNext ? "    1    0\r\nF    9    0    0    1   78\r\n" : "    0    0\r\n";
+            EXPECT_EQ(checkWithLibrary(deck), want) << name << " ending \"" << ending << "\"";
+        }
+        for (std::size_t at = head + 2; at < last; ++at) {
+            auto deck = clean;
+            deck.insert(deck.begin() + static_cast<long>(at), "*         a note among the rows");
+            const std::string out = checkWithLibrary(deck);
+            EXPECT_NE(out.find("\r\nF   12    0    1    1   77\r\n"), std::string::npos) << name << " comment at " << at;
+        }
+        auto deck = clean;
+        deck.insert(deck.begin() + static_cast<long>(last), "COMMENT   the last line");
+        EXPECT_EQ(checkWithLibrary(deck), "    0    0\r\n") << name << " comment as the last line";
+    }
+    EXPECT_EQ(tables, 5);
+}
+
+// An option word is found anywhere in its field, as the engine finds it; a
+// word cut by the field's end is not recognised (and the engine stops).
+TEST(DeckCheckAgainstTheEngine, OptionWordsAnywhereInTheirField) {
+    for (std::size_t shift = 0; shift <= 6; ++shift) {
+        const std::string up = std::string(shift, ' ') + "SIMPLE";
+        const std::string down = std::string(shift, ' ') + "EARTH";
+        auto deck = applyEdits(cleanDeck(), {{"OPTION", Op::Record, {rec({"OPTION", up.substr(0, 10), "EARTH", "", "BREACH"})}}});
+        EXPECT_EQ(checkWithLibrary(deck), shift <= 5 ? "    0    0\r\n" : "    1    0\r\nF    1    0    0    1    9\r\n")
+            << "upstream shift " << shift;
+        deck = applyEdits(cleanDeck(), {{"OPTION", Op::Record, {rec({"OPTION", "SIMPLE", down.substr(0, 10), "", "BREACH"})}}});
+        EXPECT_EQ(checkWithLibrary(deck), shift <= 5 ? "    0    0\r\n" : "    1    0\r\nF    1    0    0    2   10\r\n")
+            << "downstream shift " << shift;
+    }
+}
+
+// Every section of the clean deck given twice alike reads as once, except a
+// spillway head: the engine counts the heads, so spillway 1 given twice
+// leaves spillway 2 empty. (A second QUELDA record has its own warning.)
+TEST(DeckCheckAgainstTheEngine, EverySectionGivenTwiceAlike) {
+    const auto clean = cleanDeck();
+    for (auto [first, last] : sectionsOf(clean)) {
+        auto deck = clean;
+        deck.insert(deck.begin() + static_cast<long>(last) + 1, clean.begin() + static_cast<long>(first),
+                    clean.begin() + static_cast<long>(last) + 1);
+        std::string want = "    0    0\r\n";
+        if (clean[first].rfind("ASSURFACE", 0) == 0) want = "    1    0\r\nF    9    0    0    1   74\r\n";
+        if (clean[first].rfind("QUELDA", 0) == 0) want = "    0    1\r\nW   12    0    0    1   65\r\n";
+        EXPECT_EQ(checkWithLibrary(deck), want) << clean[first];
+    }
 }
