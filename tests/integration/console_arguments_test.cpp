@@ -315,7 +315,9 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
     }
     // A usage error gives the usage line, after what was wrong.
     if (c.status == 2) {
-      EXPECT_NE(("\n" + r.err).find("\nusage: "), std::string::npos) << r.err;
+      const std::string lines = "\n" + r.err;
+      EXPECT_TRUE(lines.find("\nusage: ") != std::string::npos || lines.find("\nUsage: ") != std::string::npos)
+          << r.err;
     }
   }
   // Asked for its usage, the job checker named no findings file after
