@@ -1,8 +1,10 @@
 #include "project/jobtext.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <string_view>
@@ -773,10 +775,13 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
   // The dam run report is out of date once its deck is saved: mark it, so
   // that no run takes its results for the new deck's.
   if (!options.forComparison && IsDeckExtension(deckPath)) {
+    errno = 0;
     std::ofstream report(reportPath, std::ios::binary | std::ios::trunc);
     if (report) report << "Error" << kCrLf;
-    report.close();
-    if (!report) return Fail(message, "Error: unable to write " + reportPath);
+    if (report) report.close();
+    // The system's reason for the open, write or close that failed.
+    const int why = errno ? errno : EIO;
+    if (!report) return Fail(message, "Error: unable to write " + reportPath + ": " + std::strerror(why));
   }
 
   text += std::string("GRAPHICS  I") + kCrLf;

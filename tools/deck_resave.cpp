@@ -16,8 +16,9 @@
 // --save-as <path>: the first save is also made to <path> (the deck, its job
 // files <path without extension>.AS<n> beside it and, for a .QLC name, the
 // dam report marked out of date), for a script to look at what a save writes.
-// Exit status 0 for refused and stable, 1 for failed and drift, 2 on a usage
-// error (what was wrong, then the usage line, on the standard error; --help
+// Exit status 0 for refused and stable, 1 for failed and drift and for a
+// folder given as the deck (said on the standard error), 2 on a usage error
+// (what was wrong, then the usage line, on the standard error; --help or -h
 // prints the usage line on the standard output with status 0). A --save-as
 // path a save refuses is a usage error.
 #include <stdlib.h>
@@ -32,6 +33,7 @@
 
 #include "common/text.h"
 #include "engines/common/record_word.h"
+#include "engines/common/console_args.h"
 #include "project/deck.h"
 #include "project/fields.h"
 #include "project/project.h"
@@ -190,7 +192,7 @@ int Resave(const fs::path& deck, const fs::path& saveAs) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] == "--help") {
+  if (engine::AsksForUsage(args)) {
     std::cout << kUsage;
     return 0;
   }
@@ -208,7 +210,7 @@ int main(int argc, char** argv) {
       if (i + 1 >= args.size() || args[i + 1].empty()) return usageError("--save-as without its path");
       saveAs = args[++i];
       saveAsGiven = true;
-    } else if (a.rfind("--", 0) == 0) {
+    } else if (engine::IsOption(a)) {
       return usageError("unknown option " + a);
     } else if (a.empty()) {
       return usageError("an empty deck name");
@@ -227,6 +229,11 @@ int main(int argc, char** argv) {
   }
   if (const std::string clash = DeckSaveClash(saveAs); saveAsGiven && !clash.empty())
     return usageError("--save-as " + saveAs + ": " + clash);
+  // A folder is no deck: a failure of the call, said on the error stream.
+  if (const auto folder = engine::FolderRefusal("deck_resave", deck, "a deck")) {
+    std::cerr << *folder << "\n";
+    return 1;
+  }
   try {
     return Resave(fs::absolute(deck), saveAs.empty() ? fs::path() : fs::absolute(saveAs));
   } catch (const std::exception& e) {

@@ -10,9 +10,10 @@
 // "series <k> <name> <count> <xmin> <xmax> <ymin> <ymax>" per series. An
 // internal-erosion run (OPTION analysis word "INTERNAL") draws the internal
 // variants. Exit status 0 after a graph was drawn; 1 when the deck or the
-// job is missing or a folder, or the picture cannot be written; 2 on a usage
-// error (what was wrong, then the usage line); 3 when the graph cannot be
-// scaled; the messages on the standard error. --help prints the usage line.
+// job is missing or a folder, or the picture cannot be written (said with
+// the reason); 2 on a usage error (what was wrong, then the usage line; an
+// option given twice too); 3 when the graph cannot be scaled; the messages
+// on the standard error. --help or -h prints the usage line.
 //
 // Graph 17, the headcut advance, draws row F of the run's headcut table
 // (--frame F, 0 when not given) as the window draws that frame alone:
@@ -33,17 +34,22 @@
 // --png saves the picture of every graph drawn, a titled or empty canvas
 // too, in the format its name's extension names; an extension the tool
 // cannot write is a usage error.
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/gui/canvas.h"
 #include "common/gui/graph_styles.h"
 #include "common/text.h"
+#include "engines/common/console_args.h"
 #include "results/dam_graphs.h"
 #include "results/dam_run_files.h"
 #include "results/graph_primitives.h"
@@ -101,8 +107,27 @@ void PrintPoints(const QString& name, const std::vector<XY>& points) {
   std::printf("\n");
 }
 
+// The picture cannot be written: said with the reason (a folder of that
+// name, a folder that is not there, the system's reason for the file).
 int CannotWrite(const QString& png) {
-  std::fprintf(stderr, "render_graph: cannot write %s\n", qPrintable(png));
+  const QFileInfo info(png);
+  QString why;
+  if (info.isDir()) {
+    why = QStringLiteral("a folder, not a file");
+  } else {
+    // Opened to append, the file keeps what it holds; one made only to ask
+    // is removed again.
+    const bool existed = info.exists();
+    QFile probe(png);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
+      why = probe.errorString();
+    } else {
+      probe.close();
+      if (!existed) probe.remove();
+      why = QStringLiteral("the picture could not be saved");
+    }
+  }
+  std::fprintf(stderr, "render_graph: cannot write %s: %s\n", qPrintable(png), qPrintable(why));
   return 1;
 }
 
@@ -249,17 +274,19 @@ int main(int argc, char** argv) {
   bool frameGiven = false;
   QStringList args;
   for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
-  if (args.size() == 2 && args[1] == "--help") {
+  if (engine::AsksForUsage(std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {
     std::fputs(kUsage, stdout);
     return 0;
   }
   if (args.size() == 1) return Usage();
+  QStringList given;  // each option once: a second value would be taken silently
   for (int i = 1; i < args.size(); ++i) {
     const QString& a = args[i];
-    if (a == "--help") return Usage();
     if (!a.startsWith("--")) return Usage(QStringLiteral("unknown argument %1").arg(a));
     if (!QStringList{"--deck", "--job", "--window", "--graph", "--frame", "--png"}.contains(a))
       return Usage(QStringLiteral("unknown option %1").arg(a));
+    if (given.contains(a)) return Usage(QStringLiteral("%1 given twice").arg(a));
+    given << a;
     if (i + 1 >= args.size()) return Usage(QStringLiteral("%1 without its value").arg(a));
     const QString v = args[++i];
     if (a == "--deck") deck = v;
@@ -294,6 +321,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // A folder where the picture goes is said before anything is drawn.
+  if (!png.isEmpty() && QFileInfo(png).isDir()) return CannotWrite(png);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   // The picture's format comes from its name: one the tool cannot write is

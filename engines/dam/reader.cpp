@@ -199,6 +199,9 @@ int Set_Max(DamState& s, Deck& deck) {
     s.nohyd = true;
     int headers = 0, maxsurf = 0, maxrate = 0;
     bool positive = false;
+    // Whether a TEMPLATE record stands under a DETAILED OPTION record, and
+    // whether one stands under another option (or before any OPTION).
+    bool detailedNow = false, templateDetailed = false, templateOther = false;
     std::string rec(80, ' ');
     deck.rewind();
     try {
@@ -266,11 +269,15 @@ int Set_Max(DamState& s, Deck& deck) {
             case kCrestprfl: s.ncrestprf = countRows(deck); break;
             case kOption:
                 s.upoption = upOptionOf(rec);
+                detailedNow = s.upoption == 3;
                 s.downoption = downOptionOf(rec);
                 if (runTypeOf(rec) == 'D') s.drawdown = true;
                 if (runTypeOf(rec) == 'I') s.ierosion = true;
                 break;
-            case kTemplate: s.nmaxdt = countRows(deck); break;
+            case kTemplate:
+                (detailedNow ? templateDetailed : templateOther) = true;
+                s.nmaxdt = countRows(deck);
+                break;
             case kTailwater: s.numhgl = countRows(deck); break;
             default: break;
             }
@@ -282,6 +289,7 @@ int Set_Max(DamState& s, Deck& deck) {
     deck.rewind();
     s.ncover = s.ncrestprf - 1;
     if (s.ncover <= 0) return 6;
+    if (detailedNow ? templateOther : templateDetailed) return kCodeTemplateOption;
     if (s.numhgl == 0) s.numhgl = 1;
     if (s.nohyd) {
         s.hout.n = 10000;
@@ -838,13 +846,12 @@ void Reader::conduit() {
 void Reader::spillway(bool rated) {
     int k = trunc(Xget(rec, 11, 11));
     std::string r;
-    if (k < 1 || k > s.aux.sref.size()) {
-        // No table entry for this number: the deck is refused after its
-        // table has been read past.
+    // A table that cannot be taken: the deck is refused after the table has
+    // been read past (ENDRUN still ends the reading).
+    auto refuse = [&](const std::string& why, int refusal) {
         putBlank(s);
-        putLine(s, "     ***** Error -- Auxiliary spillway number " + cols(rec, 11, 11) +
-                       " is not between 1 and " + std::to_string(s.aux.sref.size()) + ".");
-        code = kCodeSpillwayNumber;
+        putLine(s, "     ***** Error -- Auxiliary spillway number " + cols(rec, 11, 11) + why);
+        code = refusal;
         for (;;) {
             if (!row(r)) return;
             if (EndsTable(r)) {
@@ -853,10 +860,19 @@ void Reader::spillway(bool rated) {
             }
         }
         if (isEndrun(r)) rec = r;
+    };
+    // No table entry for this number.
+    if (k < 1 || k > s.aux.sref.size())
+        return refuse(" is not between 1 and " + std::to_string(s.aux.sref.size()) + ".", kCodeSpillwayNumber);
+    auto& a = s.aux;
+    // A second table for this number: a counted spillway has none, and the
+    // later checks would judge a spillway without a table. Reading ends.
+    if (a.sref(k) == k) {
+        refuse(" is given twice.", kCodeSpillwayTwice);
+        stop = true;
         return;
     }
     s.nspway = std::max(s.nspway, k);
-    auto& a = s.aux;
     s.rating(k) = rated;
     a.sref(k) = k;
     std::string id = cols(rec, 12, 20);

@@ -21,6 +21,13 @@ constexpr int kCodeUnitWeight = 22;
 // (in an earlier HYD record, or in the record that ends the empty table):
 // there is no inflow series to read.
 constexpr int kCodeHydrograph = 23;
+// The template tables are sized by the pre-scan for the last OPTION record,
+// and a TEMPLATE record is read under the OPTION record in force where it
+// stands: the two must agree on DETAILED.
+constexpr int kCodeTemplateOption = 24;
+// Two spillway tables with one number leave another number of the counted
+// spillways without a table.
+constexpr int kCodeSpillwayTwice = 25;
 
 // Left-justifies and upper-cases columns 1-10 of `rec` in place and returns
 // the index of its record word (engine::kDamRecordWords), 0 when none.

@@ -1,14 +1,19 @@
 #include "engines/dam/run.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
+#include "engines/common/console_args.h"
 #include "engines/common/own_outputs.h"
 #include "engines/common/run_outputs.h"
 #include "engines/dam/convergence.h"
@@ -48,6 +53,8 @@ std::string reasonText(int code) {
     else if (code == kCodeSpillwayNumber) t = "Auxiliary spillway number not in range.";
     else if (code == kCodeUnitWeight) t = "Stress Law needs a total unit weight above 0.";
     else if (code == kCodeHydrograph) t = "HYD record without inflow values.";
+    else if (code == kCodeTemplateOption) t = "TEMPLATE and the last OPTION differ on DETAILED.";
+    else if (code == kCodeSpillwayTwice) t = "Auxiliary spillway number given twice.";
     t.resize(50, ' ');
     return t;
 }
@@ -69,6 +76,31 @@ int lastDotOfFileName(const std::string& path) {
 
 std::string sidePath(const DamState& s, const char* ext) {
     return s.file_in.substr(0, static_cast<std::size_t>(s.fnlen)) + ext;
+}
+
+// Why the input is a spillway job rather than a deck; none for a deck. The
+// first record decides: the QUELDA record begins a deck (also one a run
+// derives, <deck>.P2D, or Convert All writes, .P2C), the VOSK header a job.
+// When it is neither, the names a save gives jobs (.AS1 to .AS3) still make
+// it a job: its report would replace the dam report beside it.
+std::optional<std::string> spillwayJobReason(const std::string& path, Deck& deck) {
+    // The word of the first record that has one, blanks left out, in upper
+    // case; comments are passed over.
+    std::string word, rec;
+    deck.rewind();
+    while (word.empty() && deck.next(rec)) {
+        for (char c : rec.substr(0, 10))
+            if (c != ' ') word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (word == "*" || word.rfind("COMME", 0) == 0) word.clear();
+    }
+    deck.rewind();
+    if (word.rfind("QUELD", 0) == 0) return std::nullopt;
+    if (word.rfind("VOSK", 0) == 0) return "its first record is the spillway job's header VOSK";
+    const std::string ext = std::filesystem::path(path).extension().string();
+    if (ext.size() == 4 && std::toupper(static_cast<unsigned char>(ext[1])) == 'A' &&
+        std::toupper(static_cast<unsigned char>(ext[2])) == 'S' && ext[3] >= '1' && ext[3] <= '3')
+        return "its name ends in " + ext + ", the name of a saved spillway job";
+    return std::nullopt;
 }
 
 bool samePath(const std::string& a, const std::string& b) {
@@ -107,9 +139,21 @@ void SideFile::close() {
 void SideFile::fail() { throw std::runtime_error(path_ + ": " + std::strerror(errno)); }
 
 int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    // One deck only: anything more is a usage error, and nothing is written.
+    const char* const usage = "usage: QueldaSim <deck.QLC>\n";
+    const std::vector<std::string> args(argv, argv + std::max(argc, 0));
+    if (engine::AsksForUsage(args)) {
+        out << usage;
+        return 0;
+    }
+    // An option or more than one deck is a usage error, and nothing is
+    // written.
+    for (const std::string& a : args)
+        if (engine::IsOption(a)) {
+            err << "QueldaSim: unknown option " << a << "\n" << usage;
+            return 2;
+        }
     if (argc > 1) {
-        err << "QueldaSim: one deck only: " << argv[1] << "\nusage: QueldaSim <deck.QLC>\n";
+        err << "QueldaSim: one deck only: " << argv[1] << "\n" << usage;
         return 2;
     }
     DamState s;
@@ -167,19 +211,21 @@ int runDeck(DamState& s, int argc, const char* const* argv, std::ostream& out, s
     std::error_code ec;
     std::ifstream in;
     errno = 0;
+    // A folder is no deck: a failure of the call, said on the error stream.
+    if (const auto refusal = engine::FolderRefusal("QueldaSim", path, "a deck")) {
+        err << *refusal << "\n";
+        return 1;
+    }
     const auto kind = path.empty() ? std::filesystem::file_type::not_found : std::filesystem::status(path, ec).type();
-    const bool folder = kind == std::filesystem::file_type::directory;
-    const bool special = !folder && kind != std::filesystem::file_type::regular &&
+    const bool special = kind != std::filesystem::file_type::regular &&
                          kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::none;
     if (kind == std::filesystem::file_type::regular || kind == std::filesystem::file_type::none)
         in.open(path, std::ios::binary);
     if (!in.is_open() || !in) {
-        const int code = folder ? EISDIR : special ? EINVAL : (errno ? errno : ENOENT);
+        const int code = special ? EINVAL : (errno ? errno : ENOENT);
         out << " " << path << ": " << std::strerror(code) << "\n";
         if (code == ENOENT || code == ENOTDIR)
             commandLineStop(out, err, " Fatal Error--file name given does not exist.");
-        else if (folder)
-            commandLineStop(out, err, " Fatal Error--the deck is a folder, not a file.");
         else
             commandLineStop(out, err, " Fatal Error--the deck cannot be read.");
         return 0;
@@ -202,6 +248,14 @@ int runDeck(DamState& s, int argc, const char* const* argv, std::ostream& out, s
     text << in.rdbuf();
     in.close();
     Deck deck = Deck::fromText(text.str());
+    // Refused before anything is written or removed: the report would
+    // replace the one of the run the job belongs to.
+    if (const auto job = spillwayJobReason(path, deck)) {
+        err << "QueldaSim: " << path << " is a spillway job, not a deck (" << *job
+            << "); the dam engine runs decks. Nothing was written: " << s.file_out
+            << ", the report it would have replaced, is left as it was.\n";
+        return 1;
+    }
 
     s.rpt = std::fopen(s.file_out.c_str(), "wb");
     if (!s.rpt) {

@@ -2,6 +2,7 @@
 
 #include "engines/common/editfmt.h"
 #include "engines/common/record.h"
+#include "engines/common/console_args.h"
 #include "engines/common/own_outputs.h"
 #include "engines/dam/reader.h"
 
@@ -1143,7 +1144,17 @@ const char* const kCheckerUsage = "usage: QueldaIntCheck <deck.QLC>\n";
 
 int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const char* openFailure = " Error opening file.  Check spelling.\n";
-    // One deck only: anything more is a usage error, and nothing is written.
+    if (quelda::engine::AsksForUsage(args)) {
+        out << kCheckerUsage;
+        return 0;
+    }
+    // An option or more than one deck is a usage error, and nothing is
+    // written.
+    for (const std::string& a : args)
+        if (quelda::engine::IsOption(a)) {
+            err << "QueldaIntCheck: unknown option " << a << "\n" << kCheckerUsage;
+            return 2;
+        }
     if (args.size() > 1) {
         err << "QueldaIntCheck: one deck only: " << args[1] << "\n" << kCheckerUsage;
         return 2;
@@ -1153,10 +1164,10 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
         return 0;
     }
     const std::string& deck = args[0];
-    std::error_code ec;
-    if (std::filesystem::is_directory(deck, ec)) {
-        out << openFailure;
-        return 0;
+    // A folder is no deck: a failure of the call, said on the error stream.
+    if (const auto folder = quelda::engine::FolderRefusal("QueldaIntCheck", deck, "a deck")) {
+        err << *folder << "\n";
+        return 1;
     }
     std::ifstream in(deck, std::ios::binary);
     if (!in) {

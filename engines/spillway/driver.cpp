@@ -5,6 +5,8 @@
 #include <new>
 
 #include "engine.h"
+#include "engines/common/console_args.h"
+#include "engines/common/own_outputs.h"
 #include "format.h"
 #include "graphs.h"
 
@@ -60,6 +62,11 @@ int RunJob(SpillState& st, const std::string& jobPath, const char* memoryOption)
     try {
         // Checked before anything is opened or removed: the run would
         // otherwise write over (or delete) its own job.
+        // A folder is no job: a failure of the call.
+        if (const auto folder = quelda::engine::FolderRefusal("MarloSim", jobPath, "a job")) {
+            std::fprintf(stderr, "%s\n", folder->c_str());
+            return 1;
+        }
         if (const auto clash = OutputNamingJob(jobPath)) {
             std::fprintf(stderr,
                          "STOP Program Terminated - Input file name must differ from the output file %s; "
@@ -82,6 +89,14 @@ int RunJob(SpillState& st, const std::string& jobPath, const char* memoryOption)
             RunError(st);
         }
         closeOutputs(st);
+        if (st.io.uncomputed) {
+            // Nothing was computed: no hydrograph or result file stands for
+            // a run's results.
+            for (const char* ext : {".DHY", ".DIS"}) quelda::engine::RemoveEarlierOutput(st.io.graphic + ext);
+            std::fprintf(stderr, "MarloSim: %s: the job ends before GO,HYD; nothing was computed.\n",
+                         jobPath.c_str());
+            return 1;
+        }
         return 0;
     } catch (const SpillRefusal& e) {
         std::fprintf(stderr, "%s\n", e.what());
@@ -111,12 +126,8 @@ constexpr const char* kUsage = "usage: MarloSim <job> [--memory-mb <N>]";
 
 std::optional<std::string> ParseArguments(const std::vector<std::string>& args, Arguments& parsed) {
     parsed = {};
-    // One argument is the job path, whatever it reads: the callers pass the
-    // path alone.
-    if (args.size() <= 1) {
-        if (!args.empty()) parsed.job = args[0];
-        return std::nullopt;
-    }
+    // No argument: the engine's own stop, as its callers know it.
+    if (args.empty()) return std::nullopt;
     bool jobSeen = false;
     for (std::size_t k = 0; k < args.size(); ++k) {
         const std::string& a = args[k];
@@ -129,7 +140,7 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args, 
             if (!note.empty())
                 return a + " " + value + ": a whole number of megabytes from 1 to " + std::to_string(kMaxMemoryLimitMB);
             parsed.memoryLimit = value;
-        } else if (a.size() > 1 && a[0] == '-') {
+        } else if (quelda::engine::IsOption(a)) {
             return "unknown option " + a;
         } else if (jobSeen) {
             return "one job only: " + a;
@@ -144,7 +155,12 @@ std::optional<std::string> ParseArguments(const std::vector<std::string>& args, 
 
 int Vosk(int argc, char** argv) {
     Arguments args;
-    if (const auto wrong = ParseArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), args)) {
+    const std::vector<std::string> given(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (quelda::engine::AsksForUsage(given)) {
+        std::printf("%s\n", kUsage);
+        return 0;
+    }
+    if (const auto wrong = ParseArguments(given, args)) {
         // Nothing is read or written on a usage error.
         std::fprintf(stderr, "MarloSim: %s\n%s\n", wrong->c_str(), kUsage);
         return 2;

@@ -268,6 +268,20 @@ bool isLinkRecord(const std::string& line) {
     return word == "QUELDA";
 }
 
+// True when the first record with a control word (comments aside) is the
+// QUELDA record a dam deck begins with: a saved job's link record stands
+// after its GO,HYD record, never first.
+bool beginsAsDamDeck(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        std::string word;
+        for (char c : line.substr(0, 10))
+            if (c != ' ' && c != '\r') word += c;
+        if (word.empty() || word == "*") continue;
+        return isLinkRecord(line);
+    }
+    return false;
+}
+
 // The refusal of a job as the deck saves it (`<folder>/<deck>.AS<n>`): its
 // hydrograph is a placeholder, and its outputs would be named after the deck,
 // so the dam report and run summary would be replaced. The job to run is
@@ -328,6 +342,10 @@ bool FileOpen(SpillState& st, const std::string& jobPath, const char* memoryOpti
     if (read == JobRead::Unreadable) return false;
     const std::string base = outputBase(path);
     // Refused before anything is written or removed.
+    if (beginsAsDamDeck(st.io.jobLines))
+        throw SpillRefusal("MarloSim: " + path + " is a dam deck, not a spillway job: its first record is the "
+                           "deck's QUELDA record. Nothing was written.\nMarloSim: the dam engine runs it (QueldaSim " +
+                           path + "); quelda_run " + path + " runs the deck and its spillway jobs.");
     for (const std::string& line : st.io.jobLines)
         if (isLinkRecord(line)) throw SpillRefusal(savedJobRefusal(path, line));
     if (const auto deck = quelda::engine::DeckBeside(base))

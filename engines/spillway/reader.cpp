@@ -85,6 +85,16 @@ void releaseJobTables(SpillState& st) {
         for (auto* a : {&r.xsi, &r.ysi, &r.xs, &r.ys}) a->release();
 }
 
+// A job that ends before its GO,HYD record computes nothing: that is an
+// error of the run, not its completion.
+void endedUncomputed(SpillState& st, const char* text) {
+    st.io.prnt.blank();
+    st.io.prnt.line(text);
+    st.io.uncomputed = true;
+    RunError(st);
+    st.io.readingScratch = false;
+}
+
 }  // namespace
 
 void RunError(SpillState& st) {
@@ -119,6 +129,8 @@ void Load1(SpillState& st, int& index) {
     bool coordDone = false;
     for (;;) {
         if (st.io.scratch.atEnd()) {
+            if (!st.io.goSeen)
+                return endedUncomputed(st, " ***** Error - The job file ends before GO,HYD: nothing was computed.");
             st.io.kstop = 2;
             st.io.readingScratch = false;
             return;
@@ -164,6 +176,9 @@ void Load1(SpillState& st, int& index) {
                 st.io.readingScratch = false;
                 return;
             case 9:
+                if (!st.io.goSeen)
+                    return endedUncomputed(st,
+                                           " ***** Error - The job ends at ENDRUN before GO,HYD: nothing was computed.");
                 for (int i = 0; i < 4; ++i) st.io.prnt.blank();
                 st.io.prnt.line(" VOSK.....Computations Complete.");
                 st.io.prnt.blank();

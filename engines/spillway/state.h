@@ -120,6 +120,7 @@ struct A_IO_Mod {
     bool copied = false;    // the copy phase has run
     bool goSeen = false;    // a GO,HYD record has been handled
     bool jobEnded = false;  // an ENDJOB record has been handled
+    bool uncomputed = false;  // the job ended before its GO,HYD: a failed run
 };
 
 // Job values and counters.

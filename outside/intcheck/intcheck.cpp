@@ -1,5 +1,7 @@
 #include "outside/intcheck/intcheck.h"
 
+#include "engines/common/console_args.h"
+
 #include "engines/common/editfmt.h"
 #include "engines/common/number_field.h"
 #include "engines/common/record.h"
@@ -1388,7 +1390,7 @@ int runIntCheck(const std::vector<std::string>& args, std::ostream& out, std::os
     }
     // Asked for its usage, the checker writes no findings file: "--help"
     // would otherwise name one ("--hER1") in the current folder.
-    if (args.size() == 1 && args[0] == "--help") {
+    if (quelda::engine::AsksForUsage(args)) {
         out << kUsage;
         return 0;
     }
@@ -1399,16 +1401,21 @@ int runIntCheck(const std::vector<std::string>& args, std::ostream& out, std::os
         return 2;
     };
     for (const std::string& a : args)
-        if (a.size() > 1 && a[0] == '-') return usageError("unknown option " + a);
+        if (quelda::engine::IsOption(a)) return usageError("unknown option " + a);
     if (args.size() > 1) return usageError("one job file only: " + args[1]);
     const std::string& job = args[0];
-    std::error_code ec;
-    if (std::filesystem::is_directory(job, ec)) return usageError(job + " is a folder, not a job file");
-    auto target = findingsPath(job);
-    if (!target) {
-        out << "IntCheck: the job file name is too short to name its findings file: " << job << "\n";
-        return 0;
+    // A folder is no job: a failure of the call, said on the error stream.
+    if (const auto folder = quelda::engine::FolderRefusal("IntCheck", job, "a job file")) {
+        err << *folder << "\n";
+        return 1;
     }
+    // The findings file takes the place of the last three characters of the
+    // job's name: a shorter name ("d/ab") would lend characters of its
+    // folder's name, so no findings file could be named.
+    auto target = findingsPath(job);
+    if (!target)
+        return usageError("the job file name " + std::filesystem::path(job).filename().string() +
+                          " is too short to name its findings file (its last three characters give way to ER1)");
     // A job named like its findings file (SP.ER1) would be replaced by its
     // own findings.
     if (quelda::engine::SameFile(job, *target)) {

@@ -1,5 +1,6 @@
 #include "outside/sorrel/sorrel.h"
 
+#include "engines/common/console_args.h"
 #include "engines/common/own_outputs.h"
 
 #include <boost/math/distributions/beta.hpp>
@@ -944,7 +945,7 @@ int runSorrel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         out << usage;
         return 1;
     }
-    if (args.size() == 1 && args[0] == "--help") {
+    if (quelda::engine::AsksForUsage(args)) {
         out << usage;
         return 0;
     }
@@ -955,11 +956,15 @@ int runSorrel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         return 2;
     };
     for (const std::string& a : args)
-        if (!a.empty() && a[0] == '-') return usageError("unknown option " + a);
+        if (quelda::engine::IsOption(a)) return usageError("unknown option " + a);
     if (args.size() > 1) return usageError("unknown argument " + args[1]);
     const std::string lhi = pathFromInput(args[0]);
-    std::error_code folderCheck;
-    if (std::filesystem::is_directory(lhi, folderCheck)) return usageError(lhi + ": a folder, not a sampler input");
+    // A folder is no sampler input: a failure of the call, said on the
+    // error stream; no message file or marker is written for it.
+    if (const auto folder = quelda::engine::FolderRefusal("SorrelLHS", lhi, "a sampler input")) {
+        err << *folder << "\n";
+        return 1;
+    }
     std::filesystem::path folder = std::filesystem::path(lhi).parent_path();
     std::string marker = (folder / "LHS.ERR").string();
     std::string msgPath = stemOf(lhi) + ".LMO";

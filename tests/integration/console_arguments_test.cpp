@@ -83,6 +83,29 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
       "[--png out.png]";
   const std::string resaveUsage = "usage: deck_resave [--save-as <path>] <deck.QLC>";
   const std::string runUsage = "usage: quelda_run [--relink | --relink-only] <deck.QLC>";
+  const std::string damUsage = "usage: QueldaSim <deck.QLC>";
+  const std::string spillUsage = "usage: MarloSim <job> [--memory-mb <N>]";
+  const std::string checkerUsage = "usage: QueldaIntCheck <deck.QLC>";
+  const std::string exampleUsage = "usage: make_example <existing project directory> [sampling] [two-widths]";
+  fs::copy_file(fs::path(QUELDA_SOURCE_DIR) / "tests" / "data" / "dam" / "HOOD.QLC", d / "HOOD.QLC");
+  const QString hood = QString::fromStdString((d / "HOOD.QLC").string());
+  fs::create_directories(d / "d");
+  writeFile(d / "d" / "ab", "VOSK      10/06/20221\r\nENDRUN\r\n");
+  const QString shortJob = QString::fromStdString((d / "d" / "ab").string());
+  // A run stopped on an input error: its report ends with the reason.
+  const fs::path stoppedDeck = d / "stopped" / "STOP.QLC";
+  fs::create_directories(stoppedDeck.parent_path());
+  {
+    std::string text = quelda::testsupport::readFile(kExample / "EXAMPLE.QLC");
+    const std::size_t start = text.find("\nSTROUTE   ");
+    ASSERT_NE(start, std::string::npos);
+    text.replace(start + 11, 10, std::string(10, ' '));  // no elevation to start routing
+    writeFile(stoppedDeck, text);
+  }
+  const QString stopped = QString::fromStdString(stoppedDeck.string());
+  ASSERT_EQ(RunConsoleProgram(kBin / "QueldaSim", {stopped}, stoppedDeck.parent_path()).status, 0);
+  ASSERT_EQ(quelda::testsupport::readLines(d / "stopped" / "STOP.OUT").back(),
+            " Reason--Must have Elev. to Start Routing.                 ");
 
   struct Case {
     fs::path program;
@@ -90,22 +113,74 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
     int status;
     Stream stream;
     std::string first;  // the first line on that stream
+    bool writesNothing = false;  // a refusal: no file is written or removed
   };
   const std::vector<Case> cases = {
       // The engines and checkers: their own console texts.
       {kBin / "QueldaSim", {}, 0, Stream::Out, " Fatal Error--file name not given on command line."},
       {kBin / "IntCheck", {}, 0, Stream::Out, "IntCheck: no job file given. Usage: IntCheck <job file>"},
-      {kBin / "IntCheck", {"--help"}, 0, Stream::Out, "Usage: IntCheck <job file>"},
       {kBin / "QueldaIntCheck", {}, 0, Stream::Out, " Error opening file.  Check spelling."},
-      {kBin / "QueldaIntCheck", {"--help"}, 0, Stream::Out, " Error opening file.  Check spelling."},
       {kBin / "QueldaIntCheck", {none}, 0, Stream::Out, " Error opening file.  Check spelling."},
       {kBin / "MarloSim", {}, 0, Stream::Err, "STOP Program Terminated - Specified Input File not found."},
-      {kBin / "MarloSim", {"--help"}, 0, Stream::Err, "STOP Program Terminated - Specified Input File not found."},
+      // --help or -h, alone or with other arguments, asks every program for
+      // its usage line: on the standard output, status 0, nothing read.
+      {kBin / "QueldaSim", {"--help"}, 0, Stream::Out, damUsage},
+      {kBin / "QueldaSim", {"-h"}, 0, Stream::Out, damUsage},
+      {kBin / "QueldaSim", {deck, "--help"}, 0, Stream::Out, damUsage},
+      {kBin / "MarloSim", {"--help"}, 0, Stream::Out, spillUsage},
+      {kBin / "MarloSim", {job, "-h"}, 0, Stream::Out, spillUsage},
+      {kBin / "QueldaIntCheck", {"--help"}, 0, Stream::Out, checkerUsage},
+      {kBin / "QueldaIntCheck", {deck, "-h"}, 0, Stream::Out, checkerUsage},
+      {kBin / "IntCheck", {"--help"}, 0, Stream::Out, "Usage: IntCheck <job file>"},
+      {kBin / "IntCheck", {"-h", saved}, 0, Stream::Out, "Usage: IntCheck <job file>"},
+      {kBin / "SorrelLHS", {"-h"}, 0, Stream::Out, "usage: SorrelLHS <file.lhi>"},
+      {kTools / "render_graph", {"-h"}, 0, Stream::Out, renderUsage},
+      {kTools / "render_graph", {"--deck", deck, "--help"}, 0, Stream::Out, renderUsage},
+      {kTools / "deck_resave", {"-h"}, 0, Stream::Out, resaveUsage},
+      {kTools / "make_example", {"--help"}, 0, Stream::Out, exampleUsage},
+      {kTools / "make_example", {folder, "-h"}, 0, Stream::Out, exampleUsage},
+      // A folder given as the input is a failure of the call: status 1, the
+      // reason on the standard error, nothing written.
+      {kBin / "QueldaSim", {folder}, 1, Stream::Err, "QueldaSim: " + folder.toStdString() + " is a folder, not a deck",
+       true},
+      {kBin / "MarloSim", {folder}, 1, Stream::Err, "MarloSim: " + folder.toStdString() + " is a folder, not a job",
+       true},
+      {kBin / "QueldaIntCheck", {folder}, 1, Stream::Err,
+       "QueldaIntCheck: " + folder.toStdString() + " is a folder, not a deck", true},
+      {kBin / "IntCheck", {folder}, 1, Stream::Err,
+       "IntCheck: " + folder.toStdString() + " is a folder, not a job file", true},
+      {kBin / "SorrelLHS", {folder}, 1, Stream::Err,
+       "SorrelLHS: " + folder.toStdString() + " is a folder, not a sampler input", true},
+      {kTools / "deck_resave", {folder}, 1, Stream::Err,
+       "deck_resave: " + folder.toStdString() + " is a folder, not a deck", true},
+      // An input that is another program's: refused before anything is
+      // written, naming what it is and the file it would have replaced.
+      {kBin / "QueldaSim", {saved}, 1, Stream::Err,
+       "QueldaSim: " + saved.toStdString() +
+           " is a spillway job, not a deck (its first record is the spillway job's header VOSK); the dam engine runs "
+           "decks. Nothing was written: " + (d / "EXAMPLE.OUT").string() +
+           ", the report it would have replaced, is left as it was.", true},
+      {kBin / "QueldaSim", {job}, 1, Stream::Err,
+       "QueldaSim: " + job.toStdString() +
+           " is a spillway job, not a deck (its first record is the spillway job's header VOSK); the dam engine runs "
+           "decks. Nothing was written: " + (d / "EXAMPLE1_0.OUT").string() +
+           ", the report it would have replaced, is left as it was.", true},
+      {kBin / "MarloSim", {hood}, 1, Stream::Err,
+       "MarloSim: " + hood.toStdString() +
+           " is a dam deck, not a spillway job: its first record is the deck's QUELDA record. Nothing was written.",
+       true},
+      // A job name too short to name the findings file (the job path with
+      // ER1 for its last three characters) is a usage error.
+      {kBin / "IntCheck", {shortJob}, 2, Stream::Err,
+       "IntCheck: the job file name ab is too short to name its findings file (its last three characters give way "
+       "to ER1)"},
       // More than they take is a usage error: nothing is written.
       {kBin / "QueldaSim", {deck, deck}, 2, Stream::Err, "QueldaSim: one deck only: " + deck.toStdString()},
-      {kBin / "QueldaSim", {deck, "--help"}, 2, Stream::Err, "QueldaSim: one deck only: --help"},
-      {kBin / "QueldaIntCheck", {deck, "--help"}, 2, Stream::Err, "QueldaIntCheck: one deck only: --help"},
+      {kBin / "QueldaSim", {"--bogus", deck}, 2, Stream::Err, "QueldaSim: unknown option --bogus"},
+      {kBin / "QueldaSim", {"--bogus"}, 2, Stream::Err, "QueldaSim: unknown option --bogus"},
+      {kBin / "QueldaIntCheck", {deck, "--bogus"}, 2, Stream::Err, "QueldaIntCheck: unknown option --bogus"},
       {kBin / "QueldaIntCheck", {deck, deck}, 2, Stream::Err, "QueldaIntCheck: one deck only: " + deck.toStdString()},
+      {kBin / "MarloSim", {"--bogus"}, 2, Stream::Err, "MarloSim: unknown option --bogus"},
       {kBin / "MarloSim", {job, "--bogus"}, 2, Stream::Err, "MarloSim: unknown option --bogus"},
       {kBin / "MarloSim", {job, "--memory-mb=5"}, 2, Stream::Err, "MarloSim: unknown option --memory-mb=5"},
       {kBin / "MarloSim", {job, "--memory-mb"}, 2, Stream::Err, "MarloSim: --memory-mb without its value"},
@@ -151,11 +226,22 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
       {kTools / "render_graph", {"--deck", none, "--graph", "2"}, 1, Stream::Err,
        "render_graph: --deck " + none.toStdString() + ": no such file"},
       {kTools / "render_graph", {"--deck", folder, "--graph", "2"}, 1, Stream::Err,
-       "render_graph: --deck " + folder.toStdString() + ": a folder, not a file"},
+       "render_graph: --deck " + folder.toStdString() + ": a folder, not a file", true},
       {kTools / "render_graph", {"--deck", deck, "--job", none, "--graph", "13"}, 1, Stream::Err,
        "render_graph: --job " + none.toStdString() + ": no such file"},
       {kTools / "render_graph", {"--deck", deck, "--graph", "2", "--png", png}, 1, Stream::Err,
-       "render_graph: cannot write " + png.toStdString()},
+       "render_graph: cannot write " + png.toStdString() + ": No such file or directory"},
+      {kTools / "render_graph", {"--deck", deck, "--graph", "2", "--png", folder}, 1, Stream::Err,
+       "render_graph: cannot write " + folder.toStdString() + ": a folder, not a file", true},
+      {kTools / "render_graph", {"--deck", deck, "--graph", "2", "--deck", deck}, 2, Stream::Err,
+       "render_graph: --deck given twice"},
+      {kTools / "render_graph", {"--deck", deck, "--graph", "2", "--graph", "3"}, 2, Stream::Err,
+       "render_graph: --graph given twice"},
+      {kTools / "render_graph", {"--deck", deck, "--window", "result", "--graph", "2", "--window", "result"}, 2,
+       Stream::Err, "render_graph: --window given twice"},
+      // A run stopped on an input error has no headcut rows: the page shows
+      // the title the window shows.
+      {kTools / "render_graph", {"--deck", stopped, "--graph", "17"}, 0, Stream::Out, "title No Headcut Formed"},
       {kTools / "render_graph", {"--deck", deck, "--graph", "2", "--png", xyz}, 2, Stream::Err,
        "render_graph: --png " + xyz.toStdString() +
            ": unknown picture format \"xyz\" (the name's extension gives the format, such as .png, .bmp or .jpg)"},
@@ -175,7 +261,9 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
       {kTools / "deck_resave", {"--save-as", text}, 2, Stream::Err, "deck_resave: no deck given"},
       {kTools / "deck_resave", {"--check", deck}, 2, Stream::Err, "deck_resave: unknown option --check"},
       {kTools / "deck_resave", {none}, 0, Stream::Out, "refused The file does not exist"},
-      {kTools / "deck_resave", {folder}, 0, Stream::Out, "refused This is a folder, not a deck file"},
+      // A file that cannot be written is named with the reason.
+      {kTools / "deck_resave", {"--save-as", (d / "none" / "X.QLC").string().c_str(), deck}, 1, Stream::Out,
+       "failed Error: unable to write " + (d / "none" / "X.OUT").string() + ": No such file or directory"},
       {kTools / "deck_resave", {QString::fromStdString((d / "H.QLC").string())}, 0, Stream::Out,
        "refused The file holds no deck record"},
       // quelda_run
@@ -204,8 +292,9 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
   // The files of the folder, the drawing tool's runtime folder aside.
   const auto files = [&d] {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(d))
-      if (e.path().filename() != "runtime") names.push_back(e.path().filename().string());
+    for (const auto& e : fs::recursive_directory_iterator(d))
+      if (const fs::path name = fs::relative(e.path(), d); name.begin()->string() != "runtime")
+        names.push_back(name.string());
     std::sort(names.begin(), names.end());
     return names;
   };
@@ -213,8 +302,8 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
     SCOPED_TRACE(c.program.filename().string() + " " + c.args.join(' ').toStdString());
     const std::vector<std::string> before = files();
     const Console r = RunConsoleProgram(c.program, c.args, d);
-    // A usage error writes nothing.
-    if (c.status == 2) {
+    // A usage error or a refusal writes nothing.
+    if (c.status == 2 || c.writesNothing) {
       EXPECT_EQ(files(), before);
     }
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
@@ -226,7 +315,9 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
     }
     // A usage error gives the usage line, after what was wrong.
     if (c.status == 2) {
-      EXPECT_NE(("\n" + r.err).find("\nusage: "), std::string::npos) << r.err;
+      const std::string lines = "\n" + r.err;
+      EXPECT_TRUE(lines.find("\nusage: ") != std::string::npos || lines.find("\nUsage: ") != std::string::npos)
+          << r.err;
     }
   }
   // Asked for its usage, the job checker named no findings file after

@@ -1,17 +1,22 @@
 // Writes the example project's deck and spillway job file with the
-// program's own deck writer: make_example <project directory> [variant...].
+// program's own deck writer: make_example <project directory> [variant...]
+// (--help or -h: the usage line).
 // The directory must exist (it holds the project's owner marker and run
 // index); EXAMPLE.QLC and EXAMPLE.AS1 are written into it, their job links
 // naming the dam report "EXAMPLE.OUT" without a folder.
 // Variants of the cross-program tests, applied in the order given:
 // "sampling" (a sampling block on two material properties), "two-widths"
 // (two bottom widths analysed in one job: alternatives).
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "engines/common/console_args.h"
 #include "runs/job_split.h"
 #include "tests/integration/example_project.h"
 
@@ -22,10 +27,15 @@ int main(int argc, char** argv) {
       {"sampling", quelda::integration::UseSampling},
       {"two-widths", quelda::integration::UseTwoBottomWidths},
   };
+  const char* const usage = "usage: make_example <existing project directory> [sampling] [two-widths]\n";
+  if (quelda::engine::AsksForUsage(std::vector<std::string>(argv + std::min(argc, 1), argv + argc))) {
+    std::cout << usage;
+    return 0;
+  }
   bool known = true;
   for (int i = 2; i < argc; ++i) known = known && variants.count(argv[i]);
   if (argc < 2 || !fs::is_directory(argv[1]) || !known) {
-    std::cerr << "usage: make_example <existing project directory> [sampling] [two-widths]\n";
+    std::cerr << usage;
     return 2;
   }
   const fs::path dir = fs::absolute(argv[1]);

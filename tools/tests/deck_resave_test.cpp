@@ -167,7 +167,8 @@ TEST(DeckResave, SaveAsWritesTheFirstSave) {
                                      QString::fromStdString((folder / "EXAMPLE.QLC").string())},
                                     folder, dir.path / "tmp");
   EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(failed.out, "failed Error: unable to write " + (dir.path / "none" / "X.OUT").string() + "\n");
+  EXPECT_EQ(failed.out, "failed Error: unable to write " + (dir.path / "none" / "X.OUT").string() +
+                            ": No such file or directory\n");
   EXPECT_TRUE(Snapshot(folder) == before) << "the folder changed";
 }
 

@@ -50,7 +50,9 @@ TEST(DamCommandLine, Failures) {
 // written, is said as such, naming the file and the reason: the stop text
 // of a missing deck is kept for the deck that is not there. A report that
 // cannot be written is a failure of the run (status 1); the inputs are
-// errors of the input (status 0, as every diagnosed input error).
+// errors of the input (status 0, as every diagnosed input error). A folder
+// given as the deck is a failure of the call: status 1, the reason alone on
+// the error stream.
 TEST(DamCommandLine, FilesThatCannotBeUsedAreNamed) {
     TempDir dir;
     fs::create_directory(dir.path / "FOLDER.QLC");
@@ -71,7 +73,6 @@ TEST(DamCommandLine, FilesThatCannotBeUsedAreNamed) {
         {(dir.path / "NONE" / "X.QLC").string(), 0,
          " " + (dir.path / "NONE" / "X.QLC").string() + ": No such file or directory",
          " Fatal Error--file name given does not exist."},
-        {folder, 0, " " + folder + ": Is a directory", " Fatal Error--the deck is a folder, not a file."},
         {blocked, 1, " " + (dir.path / "BLOCKED.OUT").string() + ": Is a directory",
          " Fatal Error--the report cannot be written."},
     };
@@ -83,8 +84,76 @@ TEST(DamCommandLine, FilesThatCannotBeUsedAreNamed) {
         EXPECT_EQ(r.out, c.first + "\n" + c.stop + "\n\n Execution terminated.\n\n");
         EXPECT_EQ(r.err, "STOP Program Terminated\n");
     }
+    for (const std::string& arg : {folder, folder + "/"}) {
+        const char* argv[] = {arg.c_str()};
+        RunResult r = runArgs(1, argv);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "QueldaSim: " + arg + " is a folder, not a deck\n");
+    }
     EXPECT_FALSE(fs::exists(dir.path / "FOLDER.OUT"));
     EXPECT_TRUE(fs::is_directory(dir.path / "BLOCKED.OUT"));
+}
+
+// A spillway job is not the dam engine's to run: its report would replace
+// the one of the run it belongs to (the dam report beside a saved job, the
+// job's own report in a run folder). The first record decides where it
+// tells: a deck begins with QUELDA (the decks a run derives, <deck>.P2D, and
+// those Convert All writes, .P2C, too), a job with its VOSK header; a file
+// that begins with neither is a job by a saved job's name (.AS1-.AS3).
+// Refused: status 1, the reason on the error stream, nothing written or
+// removed.
+TEST(DamCommandLine, SpillwayJobIsRefusedBeforeAnythingIsWritten) {
+    const std::string job = "VOSK      10/06/20221         RIGHT AUX";
+    const std::vector<std::string> deck = baseDeck();
+    std::vector<std::string> commented = {"*         a job", job};
+    std::vector<std::string> noHeader = {"HYD       9         1         C", "ENDRUN"};
+    struct Case {
+        std::string name;
+        std::vector<std::string> text;
+        std::string why;  // empty: a deck, run as such
+    };
+    const std::string byHeader = "its first record is the spillway job's header VOSK";
+    const Case cases[] = {
+        {"EXAMPLE.AS1", {job, "ENDRUN"}, byHeader},
+        {"EXAMPLE1_0.P2D", {job, "ENDRUN"}, byHeader},
+        {"a.P2C", {job, "ENDRUN"}, byHeader},
+        {"J.QLC", commented, byHeader},
+        {"EXAMPLE.as2", noHeader, "its name ends in .as2, the name of a saved spillway job"},
+        {"EXAMPLE.AS3", noHeader, "its name ends in .AS3, the name of a saved spillway job"},
+        {"DERIVED.P2D", deck, ""},
+        {"DERIVED48.P2D", deck, ""},
+        {"NEWP.P2C", deck, ""},
+        {"ODD.AS1", deck, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto input = dir.write(c.name, joinCrLf(c.text));
+        const fs::path report = fs::path(input).replace_extension(".OUT");
+        const fs::path headcut = fs::path(input).replace_extension(".HCT");
+        dir.write(report.filename().string(), "another run's report\r\n");
+        dir.write(headcut.filename().string(), "another run's headcut file\r\n");
+        const std::string arg = input.string();
+        const char* argv[] = {arg.c_str()};
+        RunResult r = runArgs(1, argv);
+        if (c.why.empty()) {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, "");
+            const auto lines = readLines(report);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back(), "End of Run");
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "QueldaSim: " + arg + " is a spillway job, not a deck (" + c.why +
+                             "); the dam engine runs decks. Nothing was written: " + report.string() +
+                             ", the report it would have replaced, is left as it was.\n");
+        EXPECT_EQ(readFile(report), "another run's report\r\n");
+        EXPECT_EQ(readFile(headcut), "another run's headcut file\r\n");
+        EXPECT_EQ(readFile(input), joinCrLf(c.text));
+    }
 }
 
 // A report whose last lines cannot be written (a full disk: they reach the
@@ -103,19 +172,37 @@ TEST(DamCommandLine, ReportCutShortByAFullDiskIsAFailure) {
     EXPECT_EQ(r.err, (dir.path / "FULL.OUT").string() + ": No space left on device\n");
 }
 
-// More than one argument is a usage error: status 2, the reason and the
-// usage on the error stream, nothing written.
+// An option or more than one argument is a usage error: status 2, the
+// reason and the usage on the error stream, nothing written. --help or -h
+// asks for the usage line: on the standard output, status 0, nothing read.
 TEST(DamCommandLine, ExtraArgumentIsAUsageError) {
     TempDir dir;
     auto deck = dir.write("X.QLC", joinCrLf(baseDeck()));
     const std::string arg = deck.string();
-    for (const char* extra : {"--verbose", "Y.QLC", ""}) {
-        SCOPED_TRACE(extra);
-        const char* argv[] = {arg.c_str(), extra};
-        RunResult r = runArgs(2, argv);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, std::string("QueldaSim: one deck only: ") + extra + "\nusage: QueldaSim <deck.QLC>\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    };
+    const std::string usage = "usage: QueldaSim <deck.QLC>\n";
+    const Case cases[] = {
+        {{arg, "Y.QLC"}, 2, "", "QueldaSim: one deck only: Y.QLC\n" + usage},
+        {{arg, ""}, 2, "", "QueldaSim: one deck only: \n" + usage},
+        {{arg, "--verbose"}, 2, "", "QueldaSim: unknown option --verbose\n" + usage},
+        {{"--bogus", arg}, 2, "", "QueldaSim: unknown option --bogus\n" + usage},
+        {{"-x"}, 2, "", "QueldaSim: unknown option -x\n" + usage},
+        {{"--help"}, 0, usage, ""},
+        {{"-h"}, 0, usage, ""},
+        {{arg, "--help"}, 0, usage, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv;
+        for (const std::string& a : c.args) argv.push_back(a.c_str());
+        SCOPED_TRACE(c.args.back());
+        RunResult r = runArgs(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
         EXPECT_FALSE(fs::exists(dir.path / "X.OUT"));
     }
 }

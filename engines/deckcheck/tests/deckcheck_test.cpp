@@ -217,9 +217,12 @@ TEST(DeckCheckRun, CommandLineFailuresLeaveTheFindingsFileAlone) {
     EXPECT_EQ(readFile(old), "old findings\r\n");
     EXPECT_FALSE(fs::exists(tmp.path / "a.b" / "deck.ERR"));
 
+    // A folder is a failure of the call: status 1, said on the error stream
+    // (ExtraArgumentIsAUsageError).
     std::string dir = (tmp.path / "a.b").string();
     ProgramRun folder = runProgram(tmp.path, &dir);
-    EXPECT_EQ(folder.stdoutText, msg);
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.stdoutText, "");
     EXPECT_EQ(readFile(old), "old findings\r\n");
 }
 
@@ -300,18 +303,38 @@ TEST(DeckCheckRun, FindingsFileThatCannotBeWrittenIsNotLeftFromAnEarlierCheck) {
     quelda::testsupport::ExpectUnwritableFindingsFail("QueldaIntCheck", runChecker, "DAM.QLC", joinCrLf(cleanDeck()), "DAM.ERR");
 }
 
-// More than one argument is a usage error: status 2, nothing written.
+// An option or more than one argument is a usage error (status 2), a
+// folder as the deck a failure (status 1, the reason alone); --help or -h
+// asks for the usage line (status 0). Nothing is written.
 TEST(DeckCheckRun, ExtraArgumentIsAUsageError) {
     TempDir tmp;
     writeFile(tmp.path / "DAM.QLC", joinCrLf(cleanDeck()));
+    fs::create_directory(tmp.path / "DIR.QLC");
     const std::string deck = (tmp.path / "DAM.QLC").string();
-    for (const std::string extra : {"--verbose", "OTHER.QLC", ""}) {
-        SCOPED_TRACE(extra);
+    const std::string folder = (tmp.path / "DIR.QLC").string();
+    const std::string usage = "usage: QueldaIntCheck <deck.QLC>\n";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {{deck, "OTHER.QLC"}, 2, "", "QueldaIntCheck: one deck only: OTHER.QLC\n" + usage},
+        {{deck, ""}, 2, "", "QueldaIntCheck: one deck only: \n" + usage},
+        {{deck, "--verbose"}, 2, "", "QueldaIntCheck: unknown option --verbose\n" + usage},
+        {{"-x"}, 2, "", "QueldaIntCheck: unknown option -x\n" + usage},
+        {{folder}, 1, "", "QueldaIntCheck: " + folder + " is a folder, not a deck\n"},
+        {{"--help"}, 0, usage, ""},
+        {{deck, "-h"}, 0, usage, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
         std::ostringstream out, err;
-        EXPECT_EQ(runChecker({deck, extra}, out, err), 2);
-        EXPECT_EQ(out.str(), "");
-        EXPECT_EQ(err.str(), "QueldaIntCheck: one deck only: " + extra + "\nusage: QueldaIntCheck <deck.QLC>\n");
+        EXPECT_EQ(runChecker(c.args, out, err), c.status);
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(), c.err);
         EXPECT_FALSE(fs::exists(tmp.path / "DAM.ERR"));
+        EXPECT_FALSE(fs::exists(tmp.path / "DIR.ERR"));
     }
 }
 

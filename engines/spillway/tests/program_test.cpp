@@ -301,6 +301,40 @@ TEST(SpillProgram, SavedJobIsRefusedBeforeAnythingIsWritten) {
     }
 }
 
+// A dam deck is not a spillway job: its first record is the deck's QUELDA
+// record (never a saved job's link record, which follows GO,HYD). Refused
+// as a deck, naming the engine that runs it, before anything is written; a
+// folder given as the job is refused too (status 1, the reason alone).
+TEST(SpillProgram, DamDeckAndFolderAreRefused) {
+    JobDir d("deck");
+    const fs::path dir = d.path("");
+    fs::copy_file(fs::path(QUELDA_TEST_DATA) / "dam" / "HOOD.QLC", dir / "HOOD.QLC");
+    fs::copy_file(kExample / "EXAMPLE.QLC", dir / "EXAMPLE.QLC");
+    d.write("EXAMPLE.OUT", {"the dam report"});
+    d.write("C.QLC", {"*         a comment first", "QUELDA    10/06/2022A dam", "ENDRUN"});
+    fs::create_directory(dir / "F.P2D");
+    const auto before = snapshot(dir);
+    for (const char* name : {"HOOD.QLC", "EXAMPLE.QLC", "C.QLC"}) {
+        SCOPED_TRACE(name);
+        const std::string deck = (dir / name).string();
+        const Ran r = runIn(dir, shellArg(deck));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, (std::vector<std::string>{
+                             "MarloSim: " + deck +
+                                 " is a dam deck, not a spillway job: its first record is the deck's QUELDA record. "
+                                 "Nothing was written.",
+                             "MarloSim: the dam engine runs it (QueldaSim " + deck + "); quelda_run " + deck +
+                                 " runs the deck and its spillway jobs."}));
+        EXPECT_EQ(snapshot(dir), before);
+    }
+    for (const fs::path& folder : {dir / "F.P2D", dir / "F.P2D/"}) {
+        const Ran r = runIn(dir, shellArg(folder));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, (std::vector<std::string>{"MarloSim: " + folder.string() + " is a folder, not a job"}));
+        EXPECT_EQ(snapshot(dir), before);
+    }
+}
+
 // A job beside a deck of its name would write the deck run's report and
 // summary (<name>.OUT, <name>.DIS): refused before anything is written. A
 // job of a name of its own runs.

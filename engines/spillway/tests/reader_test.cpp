@@ -78,11 +78,44 @@ TEST(SpillReader, InvalidControlWordStopsBeforeAnything) {
     EXPECT_TRUE(d.lines("JOB.DIS").empty());
 }
 
-TEST(SpillReader, EmptyJobFileWritesNothing) {
-    JobDir d("empty");
-    d.write("JOB.P2D", {});
-    EXPECT_EQ(d.run("JOB.P2D"), 0);
-    EXPECT_TRUE(d.lines("JOB.OUT").empty());
+// A job that ends before its GO,HYD record computes nothing: an error in
+// the report, not the computations-complete lines, and status 1 (the run of
+// a deck then fails the job as any other). With GRAPHICS no empty
+// hydrograph or result file is left to stand for the results. An empty job
+// file is such a job too.
+TEST(SpillReader, JobEndingBeforeGoHydIsAnError) {
+    const std::string atEndrun = " ***** Error - The job ends at ENDRUN before GO,HYD: nothing was computed.";
+    const std::string atEnd = " ***** Error - The job file ends before GO,HYD: nothing was computed.";
+    struct Case {
+        const char* what;
+        std::vector<std::string> job;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"ENDRUN before GO,HYD", replaceLine(base(), "GO,HYD", {"ENDRUN", "GO,HYD    L                             1"}),
+         atEndrun},
+        {"ENDJOB and ENDRUN before GO,HYD", replaceLine(base(), "GO,HYD", {"ENDJOB", "ENDRUN"}), atEndrun},
+        {"no GO,HYD record", replaceLine(base(), "GO,HYD", {}), atEndrun},
+        {"no GO,HYD record nor ENDRUN", replaceLine(replaceLine(base(), "GO,HYD", {}), "ENDRUN", {}), atEnd},
+        {"an empty job file", {}, atEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JobDir d("uncomputed");
+        d.write("JOB.DHY", {"an earlier hydrograph file"});
+        d.write("JOB.DIS", {"an earlier result file"});
+        d.write("JOB.P2D", c.job);
+        SpillState st;
+        EXPECT_EQ(d.run("JOB.P2D", st), 1);
+        const auto out = d.lines("JOB.OUT");
+        ASSERT_GE(out.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(out.end() - 2, out.end()), (std::vector<std::string>{"", c.error}));
+        EXPECT_FALSE(hasBlock(out, {" VOSK.....Computations Complete."}));
+        EXPECT_EQ(st.var.nerr, 1);
+        EXPECT_FALSE(d.exists("JOB.DHY"));
+        EXPECT_FALSE(d.exists("JOB.DIS"));
+        EXPECT_FALSE(d.exists("JOB.DG1"));
+    }
 }
 
 TEST(SpillReader, IgnoredRecordAndItsTable) {
@@ -210,15 +243,17 @@ TEST(SpillReader, SecondJobIsRefused) {
     EXPECT_EQ(st.var.istop, 1);
 }
 
+// The job's records are still read to its end (the ENDJOB lines), but the
+// run is an error: JobEndingBeforeGoHydIsAnError.
 TEST(SpillReader, JobWithoutGoHydComputesNothing) {
     auto job = replaceLine(base(), "GO,HYD", {});
     JobDir d("nogo");
     d.write("J.P2D", job);
     SpillState st;
-    EXPECT_EQ(d.run("J.P2D", st), 0);
+    EXPECT_EQ(d.run("J.P2D", st), 1);
     const auto out = d.lines("J.OUT");
     EXPECT_TRUE(hasBlock(out, {"1VOSK.....Job Complete."}));
-    EXPECT_TRUE(hasBlock(out, {" VOSK.....Computations Complete."}));
+    EXPECT_FALSE(hasBlock(out, {" VOSK.....Computations Complete."}));
     EXPECT_FALSE(hasBlock(out, {" Summary of Auxiliary Spillway Surface Conditions used in Computations by Reach"}));
     EXPECT_FALSE(d.exists("J.DG1"));
 }

@@ -192,23 +192,26 @@ TEST(IntCheckRun, UnreadableInputsNeverCrash) {
     EXPECT_EQ(checkWithProgram(lf), "    0    0\r\n");
 }
 
-// An unknown option, a second argument or a folder is a usage error: status
-// 2, the reason and the usage line on the standard error, and no file
-// written anywhere (an option would otherwise name a findings file after
-// itself, "--boER1", and a folder one beside it).
+// An unknown option, a second argument or a job name too short to name its
+// findings file is a usage error: status 2, the reason and the usage line on
+// the standard error; a folder is a failure: status 1 and the reason alone.
+// Either way no file is written anywhere (an option would otherwise name a
+// findings file after itself, "--boER1", and a folder one beside it).
 TEST(IntCheckRun, UsageErrorsWriteNothing) {
     struct Case {
         std::vector<std::string> args;   // "@" stands for the temporary folder
         std::string why;
+        int status = 2;
     };
     const std::vector<Case> cases = {
         {{"--bogus", "X.AS1"}, "unknown option --bogus"},
         {{"X.AS1", "--bogus"}, "unknown option --bogus"},
-        {{"--help", "X.AS1"}, "unknown option --help"},
         {{"-x"}, "unknown option -x"},
         {{"X.AS1", "Y.AS1"}, "one job file only: Y.AS1"},
-        {{"@/DIR.AS1"}, "@/DIR.AS1 is a folder, not a job file"},
-        {{"@/DIR.AS1/"}, "@/DIR.AS1/ is a folder, not a job file"},
+        {{"@/ab"}, "the job file name ab is too short to name its findings file (its last three characters give way "
+                   "to ER1)"},
+        {{"@/DIR.AS1"}, "@/DIR.AS1 is a folder, not a job file", 1},
+        {{"@/DIR.AS1/"}, "@/DIR.AS1/ is a folder, not a job file", 1},
     };
     for (const Case& c : cases) {
         TempDir tmp;
@@ -224,19 +227,23 @@ TEST(IntCheckRun, UsageErrorsWriteNothing) {
         cmd += " > '" + (tmp.path / "out.txt").string() + "' 2> '" + (tmp.path / "err.txt").string() + "'";
         const int status = std::system(cmd.c_str());
         SCOPED_TRACE(cmd);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status;
         EXPECT_EQ(readFile(tmp.path / "out.txt"), "");
-        EXPECT_EQ(readFile(tmp.path / "err.txt"), "IntCheck: " + expand(c.why) + "\nUsage: IntCheck <job file>\n");
+        EXPECT_EQ(readFile(tmp.path / "err.txt"),
+                  "IntCheck: " + expand(c.why) + "\n" + (c.status == 2 ? "Usage: IntCheck <job file>\n" : ""));
         std::vector<std::string> files;
         for (const auto& e : fs::recursive_directory_iterator(tmp.path)) files.push_back(e.path().filename().string());
         std::sort(files.begin(), files.end());
         EXPECT_EQ(files, (std::vector<std::string>{"DIR.AS1", "X.AS1", "err.txt", "out.txt", "work"}));
     }
-    // --help alone is no error.
-    std::ostringstream out, err;
-    EXPECT_EQ(runIntCheck({"--help"}, out, err), 0);
-    EXPECT_EQ(out.str(), "Usage: IntCheck <job file>\n");
-    EXPECT_EQ(err.str(), "");
+    // --help or -h, alone or with a job, asks for the usage line: no error,
+    // nothing read.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"--help", "X.AS1"}}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(runIntCheck(args, out, err), 0);
+        EXPECT_EQ(out.str(), "Usage: IntCheck <job file>\n");
+        EXPECT_EQ(err.str(), "");
+    }
 }
 
 // A findings file that cannot be written ends the check with status 1 and

@@ -358,23 +358,24 @@ TEST(SorrelRun, InputNamedLikeAnOutputIsRefused) {
     }
 }
 
-// An unknown option, a second argument or a folder is a usage error: status
-// 2, what was wrong and the usage line on the standard error, and nothing
-// written (no message file, no failure marker) beside the input, the folder
-// or in the current directory.
+// An unknown option or a second argument is a usage error: status 2, what
+// was wrong and the usage line on the standard error; a folder as the input
+// is a failure: status 1 and the reason alone. Either way nothing is written
+// (no message file, no failure marker) beside the input, the folder or in
+// the current directory.
 TEST(SorrelRun, UsageErrorsWriteNothing) {
     struct Case {
         std::vector<std::string> args;  // "<dir>" stands for the project folder
         std::string why;                // the first line on the standard error
+        int status = 2;
     };
     const Case cases[] = {
         {{"--bogus", "S.lhi"}, "unknown option --bogus"},
         {{"S.lhi", "--bogus"}, "unknown option --bogus"},
         {{"-x"}, "unknown option -x"},
-        {{"--help", "S.lhi"}, "unknown option --help"},
         {{"S.lhi", "T.lhi"}, "unknown argument T.lhi"},
-        {{"<dir>"}, "<dir>: a folder, not a sampler input"},
-        {{"sub"}, "sub: a folder, not a sampler input"},
+        {{"<dir>"}, "<dir> is a folder, not a sampler input", 1},
+        {{"sub"}, "sub is a folder, not a sampler input", 1},
     };
     for (const Case& c : cases) {
         TempDir tmp, logs;
@@ -392,9 +393,10 @@ TEST(SorrelRun, UsageErrorsWriteNothing) {
         if (why.rfind("<dir>", 0) == 0) why = dir.string() + why.substr(5);
         cmd += " > \"" + (logs.path / "out").string() + "\" 2> \"" + (logs.path / "err").string() + "\"";
         const int rc = std::system(cmd.c_str());
-        EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 2);
+        EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, c.status);
         EXPECT_EQ(readFile(logs.path / "out"), "");
-        EXPECT_EQ(readFile(logs.path / "err"), "SorrelLHS: " + why + "\nusage: SorrelLHS <file.lhi>\n");
+        EXPECT_EQ(readFile(logs.path / "err"),
+                  "SorrelLHS: " + why + "\n" + (c.status == 2 ? "usage: SorrelLHS <file.lhi>\n" : ""));
         std::vector<std::string> files;
         for (const auto& e : fs::recursive_directory_iterator(tmp.path))
             files.push_back(fs::relative(e.path(), tmp.path).string());
