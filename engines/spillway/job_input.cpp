@@ -23,6 +23,9 @@ JobReading ReadJobInput(SpillState& st, const std::vector<std::string>& lines) {
     } catch (const SpillBoundsError&) {
         return JobReading::TableStorage;
     }
+    // A job that ends before GO,HYD stops the engine with an error of its own,
+    // but what it says of the job is that it is never computed.
+    if (st.io.uncomputed) return JobReading::NoGoHyd;
     if (st.var.istop > 0) return JobReading::Stopped;
     return st.io.goSeen && st.io.kstop == 0 ? JobReading::GoHyd : JobReading::NoGoHyd;
 }
