@@ -1,7 +1,6 @@
 #include "project/dropped_records.h"
 
 #include "common/text.h"
-#include "project/deck.h"
 #include "project/project.h"
 
 namespace quelda {
@@ -55,7 +54,7 @@ bool Written(const Project& p, const std::string& grid, const GridSaveRule& rule
   *caption = rule.caption;
   const int i = ElementOf(grid);
   if (i < 0) return true;
-  if (i >= CheckedSpillwayCount(p) || !p.inputs.IsSet("frmAuxSpillways.optRating(" + std::to_string(i) + ")"))
+  if (i >= p.auxSpillwayCount || !p.inputs.IsSet("frmAuxSpillways.optRating(" + std::to_string(i) + ")"))
     return false;
   *caption = "Auxiliary Spillway " + std::to_string(i + 1) + " " + rule.caption;
   return true;
