@@ -13,6 +13,7 @@
 #include "app/home_screen.h"
 #include "app/messages.h"
 #include "project/deck.h"
+#include "project/dropped_records.h"
 #include "project/input_walk.h"
 #include "project/job_import.h"
 #include "project/project.h"
@@ -117,6 +118,18 @@ void ShowProjectInformation(Frame& frame, bool hideHome) {
   }
 }
 
+// A save of edited input names each grid record the deck will not hold
+// (typed in part, or after an empty record where the table ends) and
+// writes only when the engineer agrees. A deck saved as it was opened is
+// not asked about: the open's notes named what it leaves out.
+bool DroppedRecordsAccepted(Project& p, QWidget* parent) {
+  StoreShownInput(p);
+  if (p.dataChanged != -1) return true;
+  const std::string question = SaveDropsQuestion(RecordsTheSaveDrops(p));
+  return question.empty() || ShowMessage(parent, MsgIcon::Exclamation, "Save", Q(question),
+                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 bool AskYesNo(QWidget* parent, const QString& text) {
   return ShowMessage(parent, MsgIcon::Exclamation, "Warning", text,
                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -164,6 +177,7 @@ void RunInputWalk(Frame& frame) {
 SaveAsResult SaveFirst(Frame& frame, QWidget* parent, bool makeCurrent) {
   Project& p = frame.project();
   const QString name = frame.inputFileNamed == -1 ? Q(p.currentInputFile) : QString(kDefaultDeckName);
+  if (!DroppedRecordsAccepted(p, parent)) return SaveAsResult::Cancelled;
   QString path;
   if (ChooseDeckToWrite(parent, p, SaveRequest(Q(p.projectFolder), name), &path, Q(p.currentInputFile)) !=
       Choice::Chosen)
@@ -176,6 +190,7 @@ SaveAsResult SaveFirst(Frame& frame, QWidget* parent, bool makeCurrent) {
 SaveAsResult SaveAs(Frame& frame, QWidget* parent) {
   Project& p = frame.project();
   try {
+    if (!DroppedRecordsAccepted(p, parent)) return SaveAsResult::Cancelled;
     const SaveAsWay way = SaveAsWayOf(frame.newFileActive, frame.inputFileNamed);
     const FileRequest request = SaveRequest(
         Q(p.projectFolder), way == SaveAsWay::AskNewName ? QString(kDefaultDeckName) : Q(p.currentInputFile));

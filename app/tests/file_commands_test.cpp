@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -856,6 +857,57 @@ TEST_F(FileCommands, ControlTextWindowMenusAndExit) {
   w->Menus()[0]->actions()[0]->trigger();
   EXPECT_TRUE(QTest::qWaitFor([&] { return ControlTextSubWindow(area) == nullptr; }, 10000));
   f.hide();
+}
+
+
+// A save of a grid record typed in part names it and asks first, on Save As
+// and on an offer to save first: No writes nothing and keeps the edit, Yes
+// writes the deck as it will hold it. A deck saved as opened asks nothing.
+TEST_F(FileCommands, SaveOfAHalfTypedRecordAsksFirst) {
+  Frame f;
+  const QString deck = OpenFullDeck(f);
+  Project& p = f.project();
+  auto asked = [&] {
+    return std::count_if(messages.begin(), messages.end(), [](const Message& m) { return m.title == "Save"; });
+  };
+  messages.clear();
+  Choose(deck);
+  answers = {QMessageBox::Yes};
+  ASSERT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
+  EXPECT_EQ(asked(), 0);
+  const std::string before = readFile(deck.toStdString());
+
+  const std::string g = "frmDamSurface.grdTable";
+  int point = 1;
+  while (!p.inputs.CellTrimmed(g, 1, point).empty()) ++point;
+  p.inputs.SetCell(g, 1, point, "9999");
+  ASSERT_EQ(p.dataChanged, -1);
+  const QString question = QString("Crest Profile, point %1: a station with no elevation; the save leaves this "
+                                   "point out.\n\nSave anyway?")
+                               .arg(point);
+  messages.clear();
+  requests.clear();
+  answers = {QMessageBox::No};
+  EXPECT_EQ(SaveAs(f, f.Home()), SaveAsResult::Cancelled);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].title, QString("Save"));
+  EXPECT_EQ(messages[0].text, question);
+  EXPECT_TRUE(requests.empty()) << "no file dialog after No";
+  messages.clear();
+  answers = {QMessageBox::Yes, QMessageBox::No};
+  NewFile(f, f.Home());
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[1].text, question);
+  EXPECT_EQ(readFile(deck.toStdString()), before);
+  EXPECT_EQ(p.inputs.Cell(g, 1, point), "9999");
+  EXPECT_EQ(p.dataChanged, -1);
+
+  messages.clear();
+  Choose(deck);
+  answers = {QMessageBox::Yes, QMessageBox::Yes};
+  ASSERT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
+  EXPECT_EQ(messages[0].text, question);
+  EXPECT_EQ(readFile(deck.toStdString()), before);
 }
 
 }  // namespace
