@@ -94,6 +94,9 @@ RECORDS = {"QUELD", "STRUC", "HYD", "ASSUR", "STROU", "ASRAT", "COMME", "INTER",
            "CONDU", "VOSK", "POOLD", "BTMWI", "GO,HY", "GRAPH", "TITLE", "ASCRE", "ASDAT", "ASINC", "ASFIL",
            "ASCOO", "ASMAT", "ASEXI", "ASSPR", "ASINL", "ASEXS", "ASINS", "ORLEC"}
 
+# The records whose reading depends on the OPTION record's words.
+OPTION_GOVERNS = {"UPSTR", "DAMCR", "DWNST", "TEMPL"}
+
 
 def record_of(lines, k):
     """The record a line belongs to: its own word, or the word of the record
@@ -570,6 +573,11 @@ def main():
         made = [mutate(lines, rng) for _ in range(rng.randint(1, 3))]
         edits = [e for e, _ in made]
         touched = {w for _, words in made for w in words if w in RECORDS}
+        # The dam engine reads the face records by the OPTION read before
+        # them: an OPTION moved or changed shows in what it reads of those
+        # records, and the open's note names them.
+        if "OPTIO" in touched:
+            touched |= OPTION_GOVERNS
         text = "\r\n".join(lines).encode("latin-1")
         with tempfile.TemporaryDirectory(prefix="quelda-fuzz-") as tmp:
             folder = pathlib.Path(tmp) / "Project"
