@@ -147,6 +147,28 @@ TEST(ViewerActivation, TruthTable) {
   EXPECT_FALSE(ActivationLayout(blanks, 6).visible[3]);
 }
 
+// After a caller's loads: the activation's tabs for the texts held, and the
+// tab the caller shows, current even where the activation would hide it.
+TEST(ViewerActivation, LoadedLayoutShowsTheChosenTab) {
+  struct Case {
+    const char* held;
+    int tab;
+    const char* shown;
+  } const cases[] = {
+      {"0126", 0, "0126"}, {"01236", 3, "01236"}, {"36", 3, "36"}, {"", 3, "36"}, {"3", 2, "236"}, {"126", 0, "0126"},
+  };
+  for (const Case& c : cases) {
+    ViewerTexts t;
+    for (const char* p = c.held; *p; ++p) t.text[*p - '0'] = "text";
+    const TabLayout l = LoadedLayout(t, c.tab);
+    std::string shown;
+    for (int k = 0; k < kViewerTabCount; ++k)
+      if (l.visible[k]) shown += static_cast<char>('0' + k);
+    EXPECT_EQ(shown, c.shown) << "held " << c.held << " tab " << c.tab;
+    EXPECT_EQ(l.current, c.tab) << "held " << c.held << " tab " << c.tab;
+  }
+}
+
 std::string NumberedLines(int n, bool finalBreak) {
   std::string s;
   for (int k = 1; k <= n; ++k) {
