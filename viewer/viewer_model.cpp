@@ -111,6 +111,13 @@ TabLayout ActivationLayout(const ViewerTexts& texts, int current) {
   return l;
 }
 
+TabLayout LoadedLayout(const ViewerTexts& texts, int tab) {
+  TabLayout l = ActivationLayout(texts, tab);
+  l.visible[static_cast<std::size_t>(tab)] = true;
+  l.current = tab;
+  return l;
+}
+
 int UsableLinesPerPage(int linesThatFit) { return linesThatFit <= 2 ? 0 : linesThatFit - 2; }
 
 std::vector<PrintedDocument> PrintDocuments(const std::string& text, int linesPerPage, int copies) {

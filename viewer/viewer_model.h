@@ -71,6 +71,11 @@ struct TabLayout {
   int current = 6;
 };
 TabLayout ActivationLayout(const ViewerTexts& texts, int currentTab);
+// The tabs shown once a caller has loaded a run's files and chosen the tab
+// to show: those the activation shows for the texts now held, and the chosen
+// tab, current. Showing the window activates it before the files are read,
+// so without this a run's sampler tabs would wait for the next activation.
+TabLayout LoadedLayout(const ViewerTexts& texts, int tab);
 
 // A text's pages as printed: each page's lines and its footer "Page <n>".
 struct PrintedPage {

@@ -228,13 +228,23 @@ int ViewerWindow::CurrentTab() const { return tbEditor_->currentIndex(); }
 
 void ViewerWindow::SetCurrentTab(int tab) {
   if (tab < 0 || tab >= kViewerTabCount) return;
-  tbEditor_->setTabVisible(tab, true);
+  // The tabs follow the files just loaded, not those held when the window
+  // was last activated.
+  const TabLayout l = LoadedLayout(texts_, tab);
+  settingLayout_ = true;
+  for (int t = 0; t < kViewerTabCount; ++t)
+    if (l.visible[static_cast<std::size_t>(t)]) tbEditor_->setTabVisible(t, true);
+  settingLayout_ = false;
   if (tab == CurrentTab()) {
     // Files loaded since the tab became current are shown all the same.
     OnTabChanged(tab);
   } else {
     tbEditor_->setCurrentIndex(tab);
   }
+  settingLayout_ = true;
+  for (int t = 0; t < kViewerTabCount; ++t)
+    if (!l.visible[static_cast<std::size_t>(t)]) tbEditor_->setTabVisible(t, false);
+  settingLayout_ = false;
 }
 
 // ---------------------------------------------------------------- loading

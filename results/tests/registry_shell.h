@@ -12,6 +12,7 @@ namespace quelda::test {
 
 class RegistryShell : public TestShellBase {
  public:
+  using TestShellBase::TestShellBase;
   void SetChildWindow(int n, QWidget* w) override { windows_[n] = w; }
   QWidget* ChildWindow(int n) const override {
     auto it = windows_.find(n);

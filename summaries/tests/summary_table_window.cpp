@@ -1,23 +1,32 @@
 // The summary table windows through their widgets, offscreen: both layouts,
 // choosing runs and the commands it enables, View All, the auxiliary table
-// and the way back, deleting runs, and the exported bytes.
+// and the way back, deleting runs, the exported bytes, and View Text with
+// the text viewer in a frame.
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "common/gui/data_grid.h"
 #include "common/gui/messages.h"
 #include "common/gui/tests/qt_app.h"
 #include "project/run_index.h"
+#include "results/tests/registry_shell.h"
 #include "runs/housekeeping.h"
 #include "summaries/summary_window.h"
 #include "summaries/tests/summary_fixture.h"
 #include "tests/support/test_files.h"
+#include "viewer/viewer_commands.h"
+#include "viewer/viewer_window.h"
 
 namespace quelda {
 namespace {
@@ -508,6 +517,76 @@ TEST_P(SummaryWindow, ExportWritesTheGridShown) {
   aux->Export();
   EXPECT_EQ(testsupport::readFile(dir_.file("aux.txt")),
             testsupport::readFile(kData / "golden" / ("export-aux-" + order + ".txt")));
+}
+
+// In a frame with the text viewer, which, as the program's frame does,
+// activates the child whose sub-window becomes active.
+class ViewTextWindow : public SummaryWindow {
+ protected:
+  void SetUp() override {
+    SummaryWindow::SetUp();
+    // The sampler's files of spillway 1 of the run, beside the decks.
+    std::ofstream(folder_ + "/ALPHA1.LHI", std::ios::binary) << "ALPHA spillway 1 samples\r\n4\r\n";
+    std::ofstream(folder_ + "/ALPHA1.LSP", std::ios::binary) << "    1   12.5\r\n    2   7.25\r\n";
+    shell_ = std::make_unique<test::RegistryShell>(&project_);
+    QObject::connect(shell_->MdiArea(), &QMdiArea::subWindowActivated, [](QMdiSubWindow* sub) {
+      if (auto* owner = sub ? dynamic_cast<MenuOwner*>(sub->widget()) : nullptr) owner->Activated();
+    });
+    SetShell(shell_.get());
+    shell_->window().show();
+    RegisterViewerCommands();
+  }
+  void TearDown() override {
+    SummaryWindow::TearDown();
+    SetShell(nullptr);
+    shell_.reset();
+  }
+
+  std::unique_ptr<test::RegistryShell> shell_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Orders, ViewTextWindow, ::testing::Values("2", "1"),
+                         [](const auto& info) { return std::string(info.param) == "1" ? "ByColumn" : "ByRow"; });
+
+// Every kind of line a sampled run shows in the auxiliary table (the Max.,
+// Mean and Min. statistics, an instance of the one-run grid) opens the viewer
+// with the run's sampler input and samples offered.
+TEST_P(ViewTextWindow, EveryLineOfASampledRunOffersItsSamplerTabs) {
+  SummaryTableWindow* dams = ShowSummaryTable(project_);
+  ASSERT_NE(dams, nullptr);
+  Choose(dams, Grid::Entries, "ALPHA");
+  dams->ViewAux(1);
+  SummaryTableWindow* aux = OpenAuxSummaryTable();
+  ASSERT_NE(aux, nullptr);
+
+  struct Case {
+    Grid grid;
+    std::string name;
+    const char* what;
+  };
+  // Keys 12.5, 7.25, N/A, 30.0 choose ALPHA1_10, ALPHA1_0 and ALPHA1_1.
+  const std::vector<Case> cases = {
+      {Grid::Statistics, "ALPHA1_10", "Max."},
+      {Grid::Statistics, "ALPHA1_0", "Mean"},
+      {Grid::Statistics, "ALPHA1_1", "Min."},
+      {Grid::OneRun, "ALPHA1_2", "instance"},
+  };
+  for (const Case& c : cases) {
+    if (c.grid == Grid::OneRun && aux->ShownGrid() != Grid::OneRun) aux->ViewAll();
+    Choose(aux, c.grid, c.name);
+    // Each View Text shows the viewer afresh.
+    aux->ViewText();
+    QPointer<ViewerWindow> viewer = LoadedViewer(*shell_);
+    ASSERT_TRUE(viewer) << c.what;
+    EXPECT_EQ(viewer->Texts().file[1], folder_ + "/ALPHA1.LHI") << c.what;
+    EXPECT_EQ(viewer->Texts().file[2], folder_ + "/ALPHA1.LSP") << c.what;
+    EXPECT_TRUE(viewer->Tabs()->isTabVisible(1)) << c.what;
+    EXPECT_TRUE(viewer->Tabs()->isTabVisible(2)) << c.what;
+    EXPECT_FALSE(viewer->Tabs()->isTabVisible(3)) << c.what;
+    EXPECT_EQ(viewer->CurrentTab(), 0) << c.what;
+    viewer->mnuExit_Click();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.isNull(), 10000);
+  }
 }
 
 }  // namespace

@@ -107,6 +107,21 @@ TEST(ViewerTabChange, CaptionsAndMissingFiles) {
   }
 }
 
+// Texts that hold something in the tabs named ("03": tabs 0 and 3).
+ViewerTexts Holding(const char* held) {
+  ViewerTexts t;
+  for (const char* p = held; *p; ++p) t.text[static_cast<std::size_t>(*p - '0')] = "  text  ";
+  return t;
+}
+
+// The tabs a layout shows, named as Holding names them.
+std::string ShownTabs(const TabLayout& l) {
+  std::string shown;
+  for (int k = 0; k < kViewerTabCount; ++k)
+    if (l.visible[static_cast<std::size_t>(k)]) shown += static_cast<char>('0' + k);
+  return shown;
+}
+
 // Truth table of the activation: texts held (tabs 0-5), the current tab
 // before, the tabs shown and the current tab after.
 TEST(ViewerActivation, TruthTable) {
@@ -132,19 +147,31 @@ TEST(ViewerActivation, TruthTable) {
       {"0", 0, "06", 0},
   };
   for (const Case& c : cases) {
-    ViewerTexts t;
-    for (const char* p = c.held; *p; ++p) t.text[*p - '0'] = "  text  ";
-    const TabLayout l = ActivationLayout(t, c.current);
-    std::string shown;
-    for (int k = 0; k < kViewerTabCount; ++k)
-      if (l.visible[k]) shown += static_cast<char>('0' + k);
-    EXPECT_EQ(shown, c.shown) << "held " << c.held << " current " << c.current;
+    const TabLayout l = ActivationLayout(Holding(c.held), c.current);
+    EXPECT_EQ(ShownTabs(l), c.shown) << "held " << c.held << " current " << c.current;
     EXPECT_EQ(l.current, c.after) << "held " << c.held << " current " << c.current;
   }
   // Blanks alone are no text.
   ViewerTexts blanks;
   blanks.text[3] = "    ";
   EXPECT_FALSE(ActivationLayout(blanks, 6).visible[3]);
+}
+
+// After a caller's loads: the activation's tabs for the texts held, and the
+// tab the caller shows, current even where the activation would hide it.
+TEST(ViewerActivation, LoadedLayoutShowsTheChosenTab) {
+  struct Case {
+    const char* held;
+    int tab;
+    const char* shown;
+  } const cases[] = {
+      {"0126", 0, "0126"}, {"01236", 3, "01236"}, {"36", 3, "36"}, {"", 3, "36"}, {"3", 2, "236"}, {"126", 0, "0126"},
+  };
+  for (const Case& c : cases) {
+    const TabLayout l = LoadedLayout(Holding(c.held), c.tab);
+    EXPECT_EQ(ShownTabs(l), c.shown) << "held " << c.held << " tab " << c.tab;
+    EXPECT_EQ(l.current, c.tab) << "held " << c.held << " tab " << c.tab;
+  }
 }
 
 std::string NumberedLines(int n, bool finalBreak) {

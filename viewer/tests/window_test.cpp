@@ -80,6 +80,45 @@ TEST_F(ViewerWindowTest, ActivationHidesEmptyTabsAndTheDamReportBesideSamplerInp
   EXPECT_EQ(viewer->CurrentTab(), 6);
 }
 
+// A run's files loaded after the showing activation, as View Text of a
+// summary table loads them: the tabs follow the files loaded, whatever the
+// window held when it was shown.
+TEST_F(ViewerWindowTest, TabsFollowTheFilesLoadedAfterTheShowing) {
+  ASSERT_TRUE(QDir(tmp.path()).mkdir("SAMP"));
+  const QString out = Write("SAMP/SAMP1_2.out", "spillway listing\r\n");
+  const QString lhi = Write("SAMP1.LHI", "sampler input\r\n");
+  const QString lsp = Write("SAMP1.LSP", "samples\r\n");
+  const QString dam = Write("SAMP.OUT", "dam report\r\n");
+  const QString hct = Write("SAMP.HCT", "headcut\r\n");
+  struct Case {
+    const char* what;
+    std::vector<std::pair<QString, int>> files;  // in load order
+    int shownTab;
+    std::string visible;  // the tabs visible afterwards
+  };
+  const std::vector<Case> cases = {
+      // An auxiliary spillway's instance or statistic: its listing, the
+      // run's sampler files and the summary cut of the dam report.
+      {"auxiliary instance", {{out, 0}, {lhi, 1}, {lsp, 2}, {dam, 6}}, 0, "0126"},
+      // A dam run beside sampler input: the dam report tab is the one asked.
+      {"dam run", {{out, 0}, {lhi, 1}, {lsp, 2}, {dam, 3}, {hct, 4}}, 3, "012346"},
+      // Without sampler files nothing of them is offered.
+      {"run without samples", {{dam, 3}}, 3, "36"},
+  };
+  for (const Case& c : cases) {
+    viewer->ResetToUntitled();
+    viewer->SetCurrentTab(6);
+    viewer->Activated();  // the showing: nothing loaded yet
+    for (const auto& [path, tab] : c.files) viewer->OpenFile(path, tab);
+    viewer->SetCurrentTab(c.shownTab);
+    std::string visible;
+    for (int t = 0; t < 7; ++t)
+      if (viewer->Tabs()->isTabVisible(t)) visible += static_cast<char>('0' + t);
+    EXPECT_EQ(visible, c.visible) << c.what;
+    EXPECT_EQ(viewer->CurrentTab(), c.shownTab) << c.what;
+  }
+}
+
 TEST_F(ViewerWindowTest, TypingWarnsAndChangesNothing) {
   viewer->OpenFile(kReport, 3);
   viewer->SetCurrentTab(3);
