@@ -11,6 +11,7 @@
 
 #include "common/file_times.h"
 #include "common/text.h"
+#include "engines/common/record_word.h"
 #include "project/deck.h"
 #include "project/fields.h"
 #include "project/job_engine_view.h"
@@ -340,6 +341,7 @@ class JobTextParser {
   }
 
   void Dispatch(const std::string& line, LineSource& src) {
+    NoteRecordAfterEndJob(line);
     const std::string key = RecordKey(line);
     if (key == "COMMENT" || key == "*") {
       const std::string name = "frmProjectInformation.txtComments";
@@ -425,6 +427,24 @@ class JobTextParser {
 
   void Note(const std::string& text) {
     if (notes_) notes_->push_back(text);
+  }
+
+  // After its ENDJOB the spillway engine takes only comments, titles,
+  // GRAPHICS, ENDTABLE, blank records and ENDRUN: any other record it knows
+  // (a second ENDJOB included) is the start of a second job, which it
+  // refuses, so the job is not computed. The save writes one ENDJOB after
+  // the job's records, which the engine computes: the open says so.
+  void NoteRecordAfterEndJob(const std::string& line) {
+    const int index = quelda::engine::SpillwayRecordIndex(line);
+    const std::string word = quelda::engine::SpillwayRecordWord(line);
+    if (endJobSeen_ && !afterEndJobNoted_ && index != 0 && word != "*" && word != "ENDTABLE" &&
+        word != "ENDRUN" && word != "GRAPHICS" && word != "TITLE" && !word.empty()) {
+      afterEndJobNoted_ = true;
+      Note("job of auxiliary spillway " + Num(s_ + 1) + ": a " + word +
+           " record follows its ENDJOB, where the spillway engine takes it for a second job and refuses the "
+           "job; a save writes the job's records before one ENDJOB, and the job is then computed.");
+    }
+    if (word == "ENDJOB") endJobSeen_ = true;
   }
 
   // The spillway engine and this parser read a table line up to column 70,
@@ -638,6 +658,8 @@ class JobTextParser {
   int material_ = 1;  // material record of the last header or property line
   bool barriersRead_ = false;
   bool deckWidthNoted_ = false;
+  bool endJobSeen_ = false;
+  bool afterEndJobNoted_ = false;
 };
 
 }  // namespace

@@ -165,6 +165,8 @@ TEST(EngineReading, EveryKindIsKeptOrNamed) {
        "HYD", Fate::Noted},
       {"a link naming another spillway", kExample, {Replace("QUELDA    1 ", "QUELDA    2         EXAMPLE.OUT")}, "HYD",
        Fate::Noted},
+      {"ENDJOB given twice in a job", kExample, {Before("ENDJOB", {"ENDJOB"})}, "job of auxiliary spillway 1",
+       Fate::Noted},
   };
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.what);
