@@ -92,7 +92,7 @@ def record_word(line):
 RECORDS = {"QUELD", "STRUC", "HYD", "ASSUR", "STROU", "ASRAT", "COMME", "INTER", "OUTPU", "UPSTR", "DAMCR",
            "DWNST", "CREST", "OPTIO", "TEMPL", "PSPIN", "PSPDA", "PSPCO", "PSPHO", "TAILW", "IEMOD", "HCMOD",
            "CONDU", "VOSK", "POOLD", "BTMWI", "GO,HY", "GRAPH", "TITLE", "ASCRE", "ASDAT", "ASINC", "ASFIL",
-           "ASCOO", "ASMAT", "ASEXI", "ASSPR", "ASINL", "ASEXS", "ASINS", "ORLEC"}
+           "ASCOO", "ASMAT", "ASEXI", "ASSPR", "ASINL", "ASEXS", "ASINS", "ORLEC", "ENDJO"}
 
 # The records whose reading depends on the OPTION record's words.
 OPTION_GOVERNS = {"UPSTR", "DAMCR", "DWNST", "TEMPL"}
