@@ -51,9 +51,15 @@ std::size_t FindRecord(const std::vector<std::string>& lines, std::size_t from, 
   return end;
 }
 
-// The first empty line: the scans treat it as the end of the text.
+// The end of the job's text: after its last line that is not empty. The
+// spillway engine passes over an empty record wherever it stands, so an
+// empty line inside the job (before GO,HYD, or between ENDJOB and ENDRUN)
+// must not end the job the run writes: that job would lose the records
+// after it, which the engine reads in the job as saved.
 std::size_t ScanEnd(const std::vector<std::string>& lines) {
-  return static_cast<std::size_t>(std::find(lines.begin(), lines.end(), std::string()) - lines.begin());
+  std::size_t end = lines.size();
+  while (end > 0 && lines[end - 1].empty()) --end;
+  return end;
 }
 
 // Lines from `from` through the first ENDTABLE line (all lines when none),

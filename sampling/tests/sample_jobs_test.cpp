@@ -183,6 +183,37 @@ TEST(SampleJobs, WithoutSampling) {
   }
 }
 
+// The spillway engine passes over an empty record wherever it stands: the
+// job a run writes keeps every record after one, as the engine reads them in
+// the job as saved (an empty line used to end the job there).
+TEST(SampleJobs, AnEmptyLineInsideTheJobEndsNothing) {
+  TempDir dir;
+  const std::vector<std::string> hyd = HydBlock({fields10({"", "", "10", "20", "40", "20", "10"})});
+  const std::vector<std::string> whole = JobLines(hyd, {kMat1}, 1, {});
+  struct Case {
+    const char* name;
+    std::size_t before;  // the empty line stands before this line of the job
+  };
+  const Case cases[] = {
+      {"before POOLDATA", 1 + hyd.size()},
+      {"before GRAPHICS", whole.size() - 3},
+      {"between ENDJOB and ENDRUN", whole.size() - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = whole;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(c.before), "");
+    SamplingJob job;
+    job.text = joinCrLf(lines);
+    const Written w = Write(job, dir, false, -1, 0);
+    ASSERT_EQ(w.result, 0);
+    // Every record is there (the empty line itself, nothing to the engine,
+    // is not written).
+    EXPECT_EQ(readLines(w.jobs.at(0)), whole);
+    EXPECT_TRUE(w.messages.empty());
+  }
+}
+
 TEST(SampleJobs, JobsWithoutTheirRecords) {
   TempDir dir;
   SamplingJob noHyd;
