@@ -276,6 +276,12 @@ class JobTextParser {
     LineSource src(text);
     std::string line;
     while (src.NextRecord(line)) Dispatch(line, src);
+    // The engine prints a computed job's closing sections at its ENDJOB; a
+    // job without one ends at ENDRUN without them, and the save writes one.
+    if (!endJobSeen_ && goHydSeen_)
+      Note("job of auxiliary spillway " + Num(s_ + 1) +
+           ": it has no ENDJOB record; a save writes one, and the spillway engine's report then holds what it "
+           "prints at ENDJOB.");
   }
 
  private:
@@ -445,6 +451,7 @@ class JobTextParser {
            "job; a save writes the job's records before one ENDJOB, and the job is then computed.");
     }
     if (word == "ENDJOB") endJobSeen_ = true;
+    if (word == "GO,HYD") goHydSeen_ = true;
   }
 
   // The spillway engine and this parser read a table line up to column 70,
@@ -659,6 +666,7 @@ class JobTextParser {
   bool barriersRead_ = false;
   bool deckWidthNoted_ = false;
   bool endJobSeen_ = false;
+  bool goHydSeen_ = false;
   bool afterEndJobNoted_ = false;
 };
 

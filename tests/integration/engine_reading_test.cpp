@@ -167,6 +167,7 @@ TEST(EngineReading, EveryKindIsKeptOrNamed) {
        Fate::Noted},
       {"ENDJOB given twice in a job", kExample, {Before("ENDJOB", {"ENDJOB"})}, "job of auxiliary spillway 1",
        Fate::Noted},
+      {"a job without ENDJOB", kExample, {Replace("ENDJOB", "*")}, "job of auxiliary spillway 1", Fate::Noted},
   };
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.what);
