@@ -268,10 +268,12 @@ class DamPartWriter {
         if (!StoreHydrograph(p_, &message)) throw BuildFailure{message};
         JobTextBuildOptions jobOptions;
         jobOptions.forComparison = options.forComparison;
+        jobOptions.reportMarked = reportMarked_;
         if (!BuildSpillwayJobText(p_, i, deckPath, jobOptions, &message))
           throw BuildFailure{message.empty() ? "Unable to build the job of auxiliary spillway " +
                                                    std::to_string(n)
                                              : message};
+        reportMarked_ = true;
       }
     }
   }
@@ -279,6 +281,7 @@ class DamPartWriter {
  private:
   Project& p_;
   const InputStore& in_;
+  bool reportMarked_ = false;
 };
 
 }  // namespace

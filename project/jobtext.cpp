@@ -804,7 +804,7 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
 
   // The dam run report is out of date once its deck is saved: mark it, so
   // that no run takes its results for the new deck's.
-  if (!options.forComparison && IsDeckExtension(deckPath)) {
+  if (!options.forComparison && !options.reportMarked && IsDeckExtension(deckPath)) {
     errno = 0;
     std::ofstream report(reportPath, std::ios::binary | std::ios::trunc);
     if (report) report << "Error" << kCrLf;

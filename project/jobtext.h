@@ -27,6 +27,10 @@ struct JobTextBuildOptions {
   // The text is built only to compare it with the saved deck: nothing on
   // disk is touched (the dam report is not replaced by "Error").
   bool forComparison = false;
+  // An earlier job of the same save has already replaced the dam report by
+  // "Error": it is not written again, so every job's MODIFIED record carries
+  // the one time the report has once the save ends.
+  bool reportMarked = false;
 };
 
 // Builds the job text of spillway `spillwayIndex` (0-2) into
