@@ -81,10 +81,10 @@ def number_fields(line):
 
 
 def record_word(line):
-    """The record word of a line as the dam engine finds it (leading blanks
-    aside, in capitals, its first five characters); empty for a table row."""
-    word = line[:10].strip().upper()
-    return word[:5] if word else ""
+    """The record word of a line as the dam engine finds it (columns 1-10
+    left-adjusted, in capitals, its first five characters, trailing blanks
+    dropped: "HYD  x" is HYD); empty for a table row."""
+    return line[:10].lstrip().upper()[:5].rstrip()
 
 
 # The records of both engines, by the first five characters of their words:
@@ -534,15 +534,22 @@ def parse_arguments(description, build_help, timeout, keep_help):
     return args
 
 
+def build_folder(args, script, programs):
+    """The build folder the command line names, once each of `programs`
+    (paths below it) is found there; the script ends when one is missing."""
+    build = pathlib.Path(args.build).resolve()
+    for program in programs:
+        if not (build / program).exists():
+            sys.exit(f"{script}: {build / program} is missing: build first (make build)")
+    return build
+
+
 def main():
     args = parse_arguments(__doc__, "the build folder (bin/ and tools/)", 120,
                            "folder to keep each finding's mutant and outputs in")
 
-    build = pathlib.Path(args.build).resolve()
-    for program in ("bin/QueldaSim", "bin/QueldaIntCheck", "bin/IntCheck", "tools/quelda_run",
-                    "tools/render_graph", "tools/deck_resave"):
-        if not (build / program).exists():
-            sys.exit(f"fuzz-inputs: {build / program} is missing: build first (make build)")
+    build = build_folder(args, "fuzz-inputs", ("bin/QueldaSim", "bin/QueldaIntCheck", "bin/IntCheck",
+                                                "tools/quelda_run", "tools/render_graph", "tools/deck_resave"))
     sources = sorted((ROOT / "tests" / "data").rglob("*.QLC")) + [ROOT / "examples" / "Example" / "EXAMPLE.QLC"]
     decks = [(p, p.read_bytes().decode("latin-1")) for p in sources]
     runner = Runner(build, args.timeout)

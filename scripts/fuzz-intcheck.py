@@ -667,12 +667,6 @@ whenever a section is given twice with other values. Disagreements:
 DECK_TABLES = ("STRUC", "HYD", "ASSUR", "ASRAT", "CREST", "TEMPL", "TAILW")
 
 
-def deck_word(line):
-    """The record word as the dam engine finds it: columns 1-10 left-adjusted,
-    upper case, the first five characters, blanks dropped; "" when blank."""
-    return line[:10].lstrip().upper()[:5].rstrip()
-
-
 def deck_units(lines):
     """(first, last) line indexes of the records and tables of the dam part
     (up to ENDRUN, which is not one of them), and the ENDRUN index or None.
@@ -680,7 +674,7 @@ def deck_units(lines):
     when it is an ENDTABLE."""
     units, i = [], 0
     while i < len(lines):
-        w = deck_word(lines[i])
+        w = fuzz_inputs.record_word(lines[i])
         if w == "ENDRU":
             return units, i
         if not w:
@@ -689,9 +683,9 @@ def deck_units(lines):
         last = i
         if w in DECK_TABLES:
             j = i + 1
-            while j < len(lines) and not deck_word(lines[j]):
+            while j < len(lines) and not fuzz_inputs.record_word(lines[j]):
                 j += 1
-            last = j if j < len(lines) and deck_word(lines[j]) == "ENDTA" else j - 1
+            last = j if j < len(lines) and fuzz_inputs.record_word(lines[j]) == "ENDTA" else j - 1
         units.append((i, last))
         i = last + 1
     return units, None
@@ -699,7 +693,7 @@ def deck_units(lines):
 
 def deck_tables(lines):
     units, _ = deck_units(lines)
-    return [(a, b) for a, b in units if deck_word(lines[a]) in DECK_TABLES]
+    return [(a, b) for a, b in units if fuzz_inputs.record_word(lines[a]) in DECK_TABLES]
 
 
 def deck_edit(lines, rng):
@@ -708,7 +702,7 @@ def deck_edit(lines, rng):
     the deck has nothing the edit needs."""
     original = list(lines)
     units, endrun = deck_units(lines)
-    tables = [(a, b) for a, b in units if deck_word(lines[a]) in DECK_TABLES]
+    tables = [(a, b) for a, b in units if fuzz_inputs.record_word(lines[a]) in DECK_TABLES]
     if not units or endrun is None:
         return None
     kind = rng.choice(["move", "move", "endrun", "comment", "twice", "option", "endtable", "endtable"])
@@ -734,13 +728,13 @@ def deck_edit(lines, rng):
             c, d = rng.choice(inner)
             at = rng.randint(c + 1, d)
         lines[:] = rest[:at] + block + rest[at:]
-        return f"{deck_word(block[0])} moved {where} (line {at + 1})", shown
+        return f"{fuzz_inputs.record_word(block[0])} moved {where} (line {at + 1})", shown
     if kind == "endrun":
         k = rng.randrange(len(units))
         at = units[k][0]
         end_line = lines[endrun]
         lines[:] = lines[:at] + [end_line] + lines[at:endrun] + lines[endrun + 1:]
-        return f"ENDRUN moved before {deck_word(original[at])}", original[:at] + original[endrun:]
+        return f"ENDRUN moved before {fuzz_inputs.record_word(original[at])}", original[:at] + original[endrun:]
     if kind == "comment":
         filled = [(a, b) for a, b in tables if b > a]
         if not filled:
@@ -749,10 +743,10 @@ def deck_edit(lines, rng):
         at = rng.randint(a + 1, b)
         note = rng.choice(["*         a note among the rows", "COMMENT   a note among the rows", "*"])
         lines.insert(at, note)
-        return f"comment inside {deck_word(lines[a])} at line {at + 1}", original
+        return f"comment inside {fuzz_inputs.record_word(lines[a])} at line {at + 1}", original
     if kind == "twice":
         a, b = rng.choice(units)
-        w = deck_word(lines[a])
+        w = fuzz_inputs.record_word(lines[a])
         if w in ("*", "COMME", "ENDTA", "OUTPU", "QUELD"):
             return None
         block = lines[a:b + 1]
@@ -774,7 +768,7 @@ def deck_edit(lines, rng):
         lines[at:at] = block
         return f"{w} given twice{' with other values' if other else ''}", None if other else original
     if kind == "option":
-        k = next((u[0] for u in units if deck_word(lines[u[0]]) == "OPTIO"), None)
+        k = next((u[0] for u in units if fuzz_inputs.record_word(lines[u[0]]) == "OPTIO"), None)
         if k is None:
             return None
         line = lines[k].ljust(80)
@@ -788,7 +782,7 @@ def deck_edit(lines, rng):
         lines[k] = (line[:start] + (" " * shift + word).ljust(10)[:10] + line[start + 10:]).rstrip()
         return f"OPTION word {word} shifted {shift} in columns {start + 1}-{start + 10}", original
     # An ENDTABLE spelt, indented or placed otherwise.
-    closed = [(a, b) for a, b in tables if deck_word(lines[b]) == "ENDTA"]
+    closed = [(a, b) for a, b in tables if fuzz_inputs.record_word(lines[b]) == "ENDTA"]
     if not closed:
         return None
     a, b = rng.choice(closed)
@@ -808,10 +802,10 @@ def deck_edit(lines, rng):
             return None
         lines.insert(b - 1, lines.pop(b))
     else:
-        if b + 1 >= len(lines) or deck_word(lines[b + 1]) == "ENDRU":
+        if b + 1 >= len(lines) or fuzz_inputs.record_word(lines[b + 1]) == "ENDRU":
             return None
         lines.insert(b + 1, lines.pop(b))
-    return f"{deck_word(lines[a])} ENDTABLE {how}", original
+    return f"{fuzz_inputs.record_word(lines[a])} ENDTABLE {how}", original
 
 
 def rows_passed_over(lines):
@@ -820,7 +814,7 @@ def rows_passed_over(lines):
     over them."""
     rows, in_table = 0, False
     for line in lines:
-        w = deck_word(line)
+        w = fuzz_inputs.record_word(line)
         if w == "ENDRU":
             break
         if w:
@@ -835,7 +829,7 @@ def twice_with_other_values(lines):
     other values (the engine then reads one of two the deck shows)."""
     seen = {}
     for a, b in deck_units(lines)[0]:
-        w = deck_word(lines[a])
+        w = fuzz_inputs.record_word(lines[a])
         if w in ("*", "COMME", "ENDTA", "OUTPU", "QUELD", "ASSUR", "ASRAT"):
             continue
         text = [line.rstrip() for line in lines[a:b + 1]]
@@ -947,10 +941,7 @@ def tally_mutants(args, started, one, name, unit):
 def decks_main():
     args = fuzz_inputs.parse_arguments(DECKS_DOC, "the build folder (bin/)", 60,
                                        "folder to keep each disagreement's mutant and outputs in")
-    build = pathlib.Path(args.build).resolve()
-    for program in ("bin/QueldaIntCheck", "bin/QueldaSim"):
-        if not (build / program).exists():
-            sys.exit(f"fuzz-intcheck: {build / program} is missing: build first (make build)")
+    build = fuzz_inputs.build_folder(args, "fuzz-intcheck", ("bin/QueldaIntCheck", "bin/QueldaSim"))
     runs = DeckRuns(fuzz_inputs.Runner(build, args.timeout))
     sources = sorted((ROOT / "tests" / "data").rglob("*.QLC")) + [ROOT / "examples" / "Example" / "EXAMPLE.QLC"]
     decks = []
@@ -1001,11 +992,7 @@ def main():
         return decks_main()
     args = fuzz_inputs.parse_arguments(__doc__, "the build folder (bin/)", 60,
                                        "folder to keep each disagreement's mutant and outputs in")
-
-    build = pathlib.Path(args.build).resolve()
-    for program in ("bin/IntCheck", "bin/MarloSim"):
-        if not (build / program).exists():
-            sys.exit(f"fuzz-intcheck: {build / program} is missing: build first (make build)")
+    build = fuzz_inputs.build_folder(args, "fuzz-intcheck", ("bin/IntCheck", "bin/MarloSim"))
     example = ROOT / "examples" / "Example-spillway" / "EXAMPLE1_0.P2D"
     example_lines = fuzz_inputs.split_lines(example.read_bytes().decode("latin-1"))
     hyd = table_ranges(example_lines, "HYD")[0]

@@ -174,28 +174,67 @@ void Message(DamState& s, std::initializer_list<std::string> lines) {
 
 const char* kHoodError = "***** Error - Hood Inlet data error.";
 
+// The diameter the rating takes: one too small to carry flow counts as none.
+double RatedDiameter(const HoodData& d) { return d.pipedia < sp(kHoodSmallestPipe) ? 0.0 : d.pipedia; }
+
 }  // namespace
+
+bool HoodFails(HoodCheck check, const HoodData& d) {
+    switch (check) {
+    case HoodCheck::ShortPipe: return d.hlenib <= sp(kHoodShortestLength);
+    case HoodCheck::OutletAboveInlet: return d.inletinvert < d.outelev;
+    case HoodCheck::BendAboveInlet: return d.hlenbo > 0.0 && d.inletinvert < d.bendelev;
+    case HoodCheck::OutletAboveBend: return d.hlenbo > 0.0 && d.bendelev < d.outelev;
+    case HoodCheck::RoughnessHigh: return d.pipenv > sp(kHoodRoughnessHigh);
+    case HoodCheck::NoRoughness: return d.pipenv <= 0.0;
+    case HoodCheck::RoughnessLow: return d.pipenv > 0.0 && d.pipenv < sp(kHoodRoughnessLow);
+    case HoodCheck::SmallPipe: return d.pipedia < sp(kHoodSmallestPipe);
+    case HoodCheck::PipeAboveInlet: return d.inletinvert < d.outelev + RatedDiameter(d) / 12.0;
+    }
+    return false;
+}
+
+bool HoodStops(HoodCheck check) {
+    switch (check) {
+    case HoodCheck::ShortPipe:
+    case HoodCheck::OutletAboveInlet:
+    case HoodCheck::BendAboveInlet:
+    case HoodCheck::OutletAboveBend:
+    case HoodCheck::NoRoughness:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double HoodOutletPipeLevel(const HoodData& d, bool* top) {
+    const double dia = RatedDiameter(d);
+    const bool atTop = d.outelev + dia / 24.0 <= d.inletinvert;
+    if (top) *top = atTop;
+    return atTop ? d.outelev + dia / 12.0 : d.outelev + dia / 24.0;
+}
 
 double HoodInteg(DamState& s, double hlenib, double hlenbo, double inletinvert,
                  double bendelev, double outelev, double pipenv, double& pipedia,
                  int& numpipes) {
-    if (hlenib <= sp(0.1f)) {
+    const HoodData d{hlenib, hlenbo, inletinvert, bendelev, outelev, pipenv, pipedia};
+    if (HoodFails(HoodCheck::ShortPipe, d)) {
         Message(s, {line({X(5), T(kHoodError), T("Horizontal pipe length of "), F(hlenib, 7, 1),
                           T(" not adequate.")})});
         throw RunStop();
     }
-    if (inletinvert < outelev) {
+    if (HoodFails(HoodCheck::OutletAboveInlet, d)) {
         Message(s, {line({X(5), T(kHoodError), T("Pipe outlet elevation of "), F(outelev, 9, 1),
                           T(" is greater than inlet,"), F(inletinvert, 9, 1), T(".")})});
         throw RunStop();
     }
-    if (hlenbo > 0.0 && inletinvert < bendelev) {
+    if (HoodFails(HoodCheck::BendAboveInlet, d)) {
         Message(s, {line({X(5), T(kHoodError)}),
                     line({T("Pipe bend elevation of "), F(bendelev, 9, 1),
                           T(" is greater than inlet,"), F(inletinvert, 9, 1), T(".")})});
         throw RunStop();
     }
-    if (hlenbo > 0.0 && bendelev < outelev) {
+    if (HoodFails(HoodCheck::OutletAboveBend, d)) {
         Message(s, {line({X(5), T(kHoodError), T("Pipe outlet elevation of "), F(outelev, 9, 1),
                           T(" is greater than bend,"), F(bendelev, 9, 1), T(".")})});
         throw RunStop();
@@ -205,22 +244,22 @@ double HoodInteg(DamState& s, double hlenib, double hlenbo, double inletinvert,
                           T("\"n\""), T(" of"), F(pipenv, 6, 3)}),
                     line({X(21), T(relation), F(limit, 6, 3), T(".  Verification suggested.")})});
     };
-    if (pipenv > sp(0.1f)) nWarning("is greater than", sp(0.1f));
-    if (pipenv <= 0.0) {
+    if (HoodFails(HoodCheck::RoughnessHigh, d)) nWarning("is greater than", sp(kHoodRoughnessHigh));
+    if (HoodFails(HoodCheck::NoRoughness, d)) {
         Message(s, {line({X(5), T(kHoodError), T("Pipe Manning's \"n\" value of "),
                           F(pipenv, 6, 3), T("is not appropriate.")})});
         throw RunStop();
     }
-    if (pipenv > 0.0 && pipenv < sp(0.005f)) nWarning("is less than", sp(0.005f));
-    if (pipedia < sp(0.2f)) {
+    if (HoodFails(HoodCheck::RoughnessLow, d)) nWarning("is less than", sp(kHoodRoughnessLow));
+    if (HoodFails(HoodCheck::SmallPipe, d)) {
         Message(s, {line({X(5), T("^^^^^ Warning -- Principal Spillway pipe diameter of"),
                           F(pipedia, 6, 1), T(" inches")}),
                     line({X(21), T("is negligably small.  Discharge is rated at 0.0.")})});
         pipedia = 0.0;
     }
-    if (inletinvert < outelev + pipedia / 12.0) {
-        const bool top = outelev + pipedia / 24.0 <= inletinvert;
-        const double level = top ? outelev + pipedia / 12.0 : outelev + pipedia / 24.0;
+    if (HoodFails(HoodCheck::PipeAboveInlet, d)) {
+        bool top = false;
+        const double level = HoodOutletPipeLevel(d, &top);
         Message(s, {line({X(5), T("^^^^^ Warning -- Hood Inlet data outside normal range:.")}),
                     line({X(21),
                           T(top ? "Top of pipe elevation at outlet of "

@@ -1130,7 +1130,11 @@ DeckReading ReadDeck(const std::vector<std::string>& lines) {
     int linecount = -100;
     DeckReading reading;
     reading.code = Set_Max(s, deck);
-    if (reading.code == 0) reading.code = Load_Data(s, deck, linecount);
+    if (reading.code == 0) {
+        reading.code = Load_Data(s, deck, linecount);
+        if (s.pshood && !s.nopspw && !s.psgiven)
+            reading.hood = HoodData{s.hlenib, s.hlenbo, s.inletinvert, s.bendelev, s.outelev, s.pipenv, s.pipedia};
+    }
     reading.taken = deck.taken();
     return reading;
 }

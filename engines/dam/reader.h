@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engines/dam/principal_spillway.h"
 #include "engines/dam/state.h"
 
 namespace quelda::dam {
@@ -97,11 +99,15 @@ int UpOption(std::string_view rec);
 int DownOption(std::string_view rec);
 bool NoPrincipalSpillway(std::string_view rec);
 // Both reading passes over a deck, with no report written: the result code
-// the run would stop with (0 when it goes on to compute) and how the reading
-// pass took each record.
+// the run would stop with (0 when it goes on to compute), how the reading
+// pass took each record, and the hood inlet's data as the run rates them
+// when its principal spillway is a hood inlet (a PSpHOOD record with
+// something in columns 11-80, the spillway neither left out nor given by
+// the structure table).
 struct DeckReading {
     int code = 0;
     std::vector<char> taken;
+    std::optional<HoodData> hood;
 };
 DeckReading ReadDeck(const std::vector<std::string>& lines);
 

@@ -182,6 +182,7 @@ private:
     bool finalChecks();
     void principalSpillway();
     void hood();
+    void hoodRating();
     void drawdown();
 
     template <std::size_t N>
@@ -854,6 +855,7 @@ bool Checker::finalChecks() {
 
     // 5 and 6. Principal spillway.
     if (!noPS_) principalSpillway();
+    hoodRating();
 
     // 7. Drawdown.
     if (drawdown_) drawdown();
@@ -994,6 +996,60 @@ void Checker::hood() {
     if (h[3] >= crest) set(0, 4, kPSConduit, 4, Kind::Error, 48, h[3], crest);
     if (h[4] < 0.5f || h[4] > 1.4f) set(0, 5, kPSConduit, 4, Kind::Warning, 21, h[4], 0.5f, 1.4f);
     if (h[5] < 0.6f || h[5] > 1.1f) set(0, 6, kPSConduit, 4, Kind::Warning, 21, h[5], 0.6f, 1.1f);
+}
+
+// The hood inlet as the dam engine rates it: whenever a PSpHOOD record
+// gives one, whatever the type code. Each of the rating's data checks that
+// fails is an error where it stops the run, and a warning where the engine
+// warns and rates on (none once a check has stopped it: the engine never
+// rates then). A finding of the hood checks above on the same field with
+// the same code and value stands for it, made an error where the engine
+// stops.
+void Checker::hoodRating() {
+    if (!reading_.hood) return;
+    using quelda::dam::HoodCheck;
+    const quelda::dam::HoodData& d = *reading_.hood;
+    auto f = [](double v) { return static_cast<float>(v); };
+    bool stops = false;
+    for (HoodCheck check : quelda::dam::kHoodChecks) {
+        if (!quelda::dam::HoodFails(check, d)) continue;
+        const Kind kind = quelda::dam::HoodStops(check) ? Kind::Error : Kind::Warning;
+        if (kind == Kind::Warning && stops) continue;
+        stops = stops || kind == Kind::Error;
+        int tab = 4, field = 0, code = 0;
+        std::array<float, 3> v{};
+        switch (check) {
+        case HoodCheck::ShortPipe:
+            field = 1, code = 19, v = {f(d.hlenib), quelda::dam::kHoodShortestLength, 0.0f};
+            break;
+        case HoodCheck::OutletAboveInlet: field = 4, code = 48, v = {f(d.outelev), f(d.inletinvert), 0.0f}; break;
+        case HoodCheck::BendAboveInlet: field = 3, code = 49, v = {f(d.bendelev), f(d.inletinvert), 0.0f}; break;
+        case HoodCheck::OutletAboveBend: field = 3, code = 47, v = {f(d.bendelev), f(d.outelev), 0.0f}; break;
+        case HoodCheck::RoughnessHigh:
+        case HoodCheck::RoughnessLow:
+            tab = 2, field = 4, code = 21;
+            v = {f(d.pipenv), quelda::dam::kHoodRoughnessLow, quelda::dam::kHoodRoughnessHigh};
+            break;
+        case HoodCheck::NoRoughness: tab = 2, field = 4, code = 19, v = {f(d.pipenv), 0.0f, 0.0f}; break;
+        case HoodCheck::SmallPipe:
+            tab = 2, field = 3, code = 19, v = {f(d.pipedia), quelda::dam::kHoodSmallestPipe, 0.0f};
+            break;
+        case HoodCheck::PipeAboveInlet:
+            field = 4, code = 48, v = {f(quelda::dam::HoodOutletPipeLevel(d)), f(d.inletinvert), 0.0f};
+            break;
+        }
+        auto same = std::find_if(out_.findings.begin(), out_.findings.end(), [&](const Finding& g) {
+            return g.screen == kPSConduit && g.tab == tab && g.field == field && g.code == code &&
+                   std::fabs(g.values[0] - v[0]) <= 1.0e-4f * std::max(1.0f, std::fabs(v[0]));
+        });
+        if (same == out_.findings.end()) {
+            set(0, field, kPSConduit, tab, kind, code, v[0], v[1], v[2]);
+        } else if (kind == Kind::Error && same->kind == Kind::Warning) {
+            same->kind = Kind::Error;
+            --out_.warnings;
+            ++out_.errors;
+        }
+    }
 }
 
 void Checker::drawdown() {

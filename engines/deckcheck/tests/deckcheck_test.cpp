@@ -678,8 +678,10 @@ TEST(DeckCheckCodes, EachCodeFromItsOwnDeck) {
          {{"PSpCOEFFS", Op::Record, {rec({"PSpCOEFFS", "0.6", "2", "3.0", "0.6", "3.1", "0"})}}},
          {"    0    0"}},
         {"hood inlet, clean", hoodDeck("975", "968"), {"    0    0"}},
+        // An error: with a length from the bend to the outlet the engine
+        // stops (without one it is a warning).
         {"47 hood outlet above the bend", hoodDeck("975", "978"),
-         {"    0    1", "W    7    4    0    3   47    975.00    978.00"}},
+         {"    1    0", "F    7    4    0    3   47    975.00    978.00"}},
         {"49 and 48 hood at or above the crest", hoodDeck("1005", "1000"),
          {"    2    0", "F    7    4    0    3   49   1005.00   1000.00", "F    7    4    0    4   48   1000.00   1000.00"}},
         {"21 hood coefficient", hoodDeck("975", "968", "0.3"),
