@@ -8,6 +8,7 @@
 #include "engines/common/own_outputs.h"
 #include "engines/spillway/engine.h"
 #include "engines/spillway/geometry.h"
+#include "engines/spillway/job_input.h"
 #include "engines/spillway/pass.h"
 #include "engines/spillway/records.h"
 
@@ -274,6 +275,7 @@ private:
     void coord(int i, int end);
     void crossChecks();
     void memoryCheck();
+    void engineReadingCheck();
     void setUpChecks();
     std::vector<Point> points(int from, int end, int line0Field);
 
@@ -522,8 +524,41 @@ CheckResult JobChecker::run() {
         }
         openReachCheck();
         ciDefaults();
+        engineReadingCheck();
     }
     return result_;
+}
+
+// The engine's own reading of the job, up to GO,HYD as a run reads it: where
+// it stops on a number it cannot read, that line has the unreadable-field
+// error, whichever of its fields it was.
+void JobChecker::engineReadingCheck() {
+    if (tooLarge_) return;
+    std::vector<std::string> lines;
+    lines.reserve(recs_.size());
+    bool sampling = false;
+    for (std::size_t k = 0; k < recs_.size(); ++k) {
+        const Word w = words_[k];
+        // The program's own records are cut off before a run; a comment in
+        // their place keeps the lines where they are.
+        const bool own = sampling || w == kLhs || w == kLinkRecord || w == kModified;
+        if (w == kLhs) sampling = true;
+        else if (sampling && trim(recs_[k].cols(1, 10)) == "ENDTABLE") sampling = false;
+        lines.push_back(own ? std::string("*") : recs_[k].text());
+    }
+    auto st = std::make_unique<spill::SpillState>();
+    try {
+        if (spill::ReadJobInput(*st, lines) != spill::JobReading::UnreadableField) return;
+    } catch (const std::exception&) {
+        return;
+    }
+    // The record whose fields were being read is the last one taken.
+    const int line = static_cast<int>(st->io.scratch.pos);
+    if (line < 1) return;
+    const bool found = std::any_of(result_.findings.begin(), result_.findings.end(), [&](const Finding& f) {
+        return f.kind == Kind::Error && f.line == line && (f.message == 26 || f.message == 27);
+    });
+    if (!found) add(Kind::Error, 26, kPropertiesScreen, 0, 0, line);
 }
 
 // The records of a table as the engine reads them: every record up to the
@@ -1030,6 +1065,7 @@ void JobChecker::materials(int i, int end) {
     materialLine_ = i + 1;
     topsoilFill_ = static_cast<int>(std::clamp(num(i, 11, 20, true), -1.0e6f, 1.0e6f));
     generalFill_ = static_cast<int>(std::clamp(num(i, 21, 30, true), -1.0e6f, 1.0e6f));
+    num(i, 31, 40);   // the integrity load factor: the engine goes on with 1 when out of range
     // The engine's fill number: none means 1, 50 means 100, one outside
     // 1-99 becomes 99.
     int fill = generalFill_ == 0 ? 1 : generalFill_ == 50 ? 100 : generalFill_;

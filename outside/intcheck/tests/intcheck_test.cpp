@@ -1143,3 +1143,61 @@ TEST(IntCheckRun, TooManyFindingsAreCountedNotOverflowed) {
     EXPECT_EQ(lines.back(), "F    9    0    0    0    0   98100000.000");
     expectReadableLayout(text, "too many");
 }
+
+// Every number field the engine reads, given a text its number reading may
+// refuse: each field of every line of the engine's own fixtures (ten-column
+// fields 11-70, ASDATA's narrower ones) with each text put in. The engine's
+// verdict is the expectation: where it stops on a number it cannot read, the
+// checker has the unreadable-field error on that line, and nowhere else; and
+// wherever the engine stops, the checker has an error.
+TEST(IntCheckEngine, EveryNumberFieldReadAsTheEngineReadsIt) {
+    const std::vector<std::string> texts = {"1e", "1e+", "--1", "1.2.3", "+", ".", "1d5", "2.5-1", "e5", "-", "1+"};
+    struct Source {
+        const char* fixture;
+        const char* onlyWord;   // "": every line
+    };
+    const Source sources[] = {{"pass_orlec.P2D", ""},
+                              // its first material table reads a barrier depth (no N in 61-70)
+                              {"pass_crestbarrier.P2D", "ASCOORD"}};
+    int unreadable = 0;
+    for (const Source& s : sources) {
+        const std::vector<std::string> base =
+            splitLines(readFile(std::string(QUELDA_TEST_DATA) + "/spillway/" + s.fixture));
+        ASSERT_EQ(runEngine(joinCrLf(base)).firstError, "") << s.fixture;
+        for (std::size_t k = 0; k < base.size(); ++k) {
+            if (base[k].rfind(s.onlyWord, 0) != 0) continue;
+            std::vector<std::pair<int, int>> spans;
+            if (base[k].rfind("ASDATA", 0) == 0) spans = {{11, 12}, {14, 20}};
+            for (int a = base[k].rfind("ASDATA", 0) == 0 ? 21 : 11; a <= 61; a += 10) spans.emplace_back(a, a + 9);
+            for (const auto& [first, last] : spans)
+                for (const std::string& text : texts) {
+                    const std::size_t width = static_cast<std::size_t>(last - first + 1);
+                    if (text.size() > width) continue;
+                    std::vector<std::string> job = base;
+                    std::string& line = job[k];
+                    line.resize(std::max<std::size_t>(line.size(), static_cast<std::size_t>(last)), ' ');
+                    line.replace(static_cast<std::size_t>(first - 1), width, std::string(width - text.size(), ' ') + text);
+                    SCOPED_TRACE(std::string(s.fixture) + " line " + std::to_string(k + 1) + " columns " +
+                                 std::to_string(first) + "-" + std::to_string(last) + ": \"" + text + "\"");
+                    const EngineRun engine = runEngine(joinCrLf(job));
+                    const bool engineRefuses =
+                        std::any_of(engine.report.begin(), engine.report.end(),
+                                    [](const std::string& l) { return l.find("cannot be read") != std::string::npos; });
+                    const CheckResult result = checkJob(job);
+                    const bool checkerRefuses =
+                        std::any_of(result.findings.begin(), result.findings.end(), [&](const Finding& x) {
+                            // 27: the catalogue's own word for a detachment rate of "-" alone.
+                            return x.kind == Kind::Error && x.line == static_cast<int>(k) + 1 &&
+                                   ((x.message == 26 && x.tab == 0 && x.field == 0) || x.message == 27);
+                        });
+                    EXPECT_EQ(checkerRefuses, engineRefuses) << engine.firstError << "\n" << formatFindings(result);
+                    if (!engine.firstError.empty()) {
+                        EXPECT_GT(result.errors(), 0) << engine.firstError << "\n" << formatFindings(result);
+                    }
+                    unreadable += engineRefuses ? 1 : 0;
+                }
+        }
+    }
+    // The texts are refused in many fields: the enumeration reached them.
+    EXPECT_GT(unreadable, 100);
+}
