@@ -19,7 +19,9 @@ engine reads: a table field set to a blank, a small or a boundary value, a
 material table renumbered, two material tables swapped, the valley floor moved
 near the crest, the kind of site changed, a record or a table given again
 (alike or with other values, before or after itself), two rows of a table
-swapped; and edits of where a record stands: a record, a table or one row
+swapped, a text the engine's number reading may refuse ("1e", "--1",
+"1.2.3", "1d5", ...) put in any field of any record or row, blank ones
+included; and edits of where a record stands: a record, a table or one row
 of a table moved before or after GO,HYD, ENDRUN, ENDJOB or an ENDTABLE
 (GO,HYD, ENDRUN and ENDJOB themselves among them), a comment or TITLE line
 (blank or with text) put inside a table, a value put in columns 71-80 of a
@@ -84,6 +86,8 @@ _spec.loader.exec_module(fuzz_inputs)
 
 VALUES = ["", "0", "-1", "-2", "1", "2", "3", "4", "0.5", "0.005", "0.95", "1.0", "10", "15", "16", "41", "50",
           "99", "100", "1e-7"]
+# Texts the engine's number reading may refuse or read otherwise than they look.
+MALFORMED = ["1e", "1e+", "--1", "1.2.3", "+", "-", ".", "1d5", "2.5-1", "e5", "1+", "1 e 2", "x", "1,5", "0x1"]
 
 
 def word(line):
@@ -267,7 +271,8 @@ def past_column_70(lines, rng):
 def aimed_edit(lines, rng):
     """One edit of what the engine reads; its description, or None."""
     kind = rng.choice(["field", "field", "field", "renumber", "swap", "floor", "site", "droptable", "repeat", "repeat",
-                       "swaprows", "swaprows", "position", "position", "position", "comment", "column71"])
+                       "swaprows", "swaprows", "position", "position", "position", "comment", "column71",
+                       "malformed", "malformed"])
     if kind == "repeat":
         return repeat_edit(lines, rng)
     if kind == "swaprows":
@@ -278,6 +283,19 @@ def aimed_edit(lines, rng):
         return comment_in_table(lines, rng)
     if kind == "column71":
         return past_column_70(lines, rng)
+    if kind == "malformed":
+        # Any field of any record or row, blank ones included (ASDATA's
+        # narrower fields as well): where the engine cannot read it, it stops.
+        spans = [(i, a, b) for i, line in enumerate(lines) if line.strip()
+                 for a, b in ([(10, 12), (13, 20)] if word(line) == "ASDAT" else [])
+                 + [(s, s + 10) for s in range(20 if word(line) == "ASDAT" else 10, 70, 10)]]
+        if not spans:
+            return None
+        k, a, b = rng.choice(spans)
+        text = rng.choice([t for t in MALFORMED if len(t) <= b - a])
+        line = lines[k][:80].ljust(b)
+        lines[k] = (line[:a] + text.rjust(b - a) + line[b:]).rstrip()
+        return f"line {k + 1} columns {a + 1}-{b} = {text!r}"
     coords = table_ranges(lines, "ASCOO")
     if kind == "field":
         rows = [(i, s) for i, line in enumerate(lines)
