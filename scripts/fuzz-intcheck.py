@@ -73,6 +73,7 @@ import pathlib
 import random
 import re
 import shutil
+import struct
 import sys
 import tempfile
 import time
@@ -377,6 +378,24 @@ def prescan_tables(lines):
     return count
 
 
+def engine_number(text):
+    """A field as the spillway engine's number reading takes it: blanks
+    removed, all blank 0; a sign, digits with at most one point, then an
+    exponent after E, e, D, d or a bare sign; a single-precision value.
+    None where that reading refuses the text."""
+    text = text.replace(" ", "")
+    if not text:
+        return 0.0
+    m = re.fullmatch(r"([-+]?(?:\d+\.?\d*|\.\d+))(?:[EeDd]([-+]?\d+)|([-+]\d+))?", text)
+    if not m:
+        return None
+    exponent = m.group(2) or m.group(3)
+    value = float(m.group(1) + ("e" + exponent if exponent else ""))
+    if abs(value) > 3.4028235e38 or 0 < abs(value) < 1.4e-45:
+        return None
+    return struct.unpack("f", struct.pack("f", value))[0]
+
+
 def same_line(a, b, by_value=True):
     """Two lines the engine reads alike: columns 11-80 the same text, or
     every ten-column field the same text or the same number."""
@@ -389,10 +408,8 @@ def same_line(a, b, by_value=True):
         x, y = a[k:k + 10], b[k:k + 10]
         if x == y:
             continue
-        try:
-            if float(x.replace(" ", "") or "0") != float(y.replace(" ", "") or "0"):
-                return False
-        except ValueError:
+        vx, vy = engine_number(x), engine_number(y)
+        if vx is None or vy is None or vx != vy:
             return False
     return True
 
@@ -439,8 +456,12 @@ def repeated_and_lost(lines):
 
 def number(text):
     """A field's number, None when blank; ValueError when not a number."""
-    text = text.replace(" ", "")
-    return float(text) if text else None
+    if not text.strip():
+        return None
+    value = engine_number(text)
+    if value is None:
+        raise ValueError(text)
+    return value
 
 
 def open_last_reach(lines):
