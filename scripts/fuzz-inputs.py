@@ -100,9 +100,10 @@ OPTION_GOVERNS = {"UPSTR", "DAMCR", "DWNST", "TEMPL"}
 
 def record_of(lines, k):
     """The record a line belongs to: its own word, or the word of the record
-    whose table holds it."""
+    whose table holds it. An ENDTABLE, and a row standing after one, belong
+    to the table's record: an edit there moves rows into or out of it."""
     for i in range(min(k, len(lines) - 1), -1, -1):
-        if record_word(lines[i]):
+        if record_word(lines[i]) and record_word(lines[i]) != "ENDTA":
             return record_word(lines[i])
     return ""
 

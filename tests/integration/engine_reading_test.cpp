@@ -187,4 +187,67 @@ TEST(EngineReading, EveryKindIsKeptOrNamed) {
   }
 }
 
+
+// The first job of a deck: its lines after the deck's ENDRUN, up to its
+// ENDJOB.
+std::string JobOf(const Lines& deck) {
+  std::string job;
+  for (std::size_t k = Find(deck, "ENDRUN") + 1; k < deck.size(); ++k) {
+    job += deck[k] + "\r\n";
+    if (KeywordOf(deck[k]) == "ENDJOB") break;
+  }
+  return job;
+}
+
+// A saved job the spillway engine stops reading is named by the record it
+// stops at, first; the job's own values after it by the job alone.
+TEST(EngineReading, ASavedJobTheEngineStopsReadingIsNamedByTheRecordItStopsAt) {
+  const std::string job = JobOf(Deck(kExample, {}));
+  std::string saved = job;
+  const std::string row = "          4         8         0.002     20        95        0.01";
+  ASSERT_NE(saved.find(row), std::string::npos);
+  saved.replace(saved.find(row), row.size(), "          4");
+  const DeckNotes notes = JobReadingNotes(job, saved, "the job of auxiliary spillway 1");
+  ASSERT_GE(notes.size(), 2u);
+  EXPECT_EQ(notes[0], "ASMATERIAL of the job of auxiliary spillway 1: the spillway engine computes the job today; it "
+                      "would stop reading the saved job at this record, and the job would not be computed.");
+  EXPECT_EQ(notes[1], "the job of auxiliary spillway 1: the spillway engine reads how the reading ended as 0 today; "
+                      "the saved job would give it 1.");
+}
+
+// A table's last row swapped with its ENDTABLE, in every table of a job: the
+// row then stands after the table, where the spillway engine passes it over.
+// A save keeps what the engines compute, or the open names the table's
+// record.
+TEST(EngineReading, EveryJobTableWithItsLastRowAfterItsEndIsKeptOrNamed) {
+  const fs::path blankdraw = fs::path(QUELDA_SOURCE_DIR) / "tests" / "data" / "project" / "blankdraw.QLC";
+  for (const fs::path& fixture : {kExample, blankdraw}) {
+    const Lines deck = Deck(fixture, {});
+    const std::size_t jobStart = Find(deck, "ENDRUN") + 1;
+    int tables = 0;
+    for (std::size_t k = jobStart; k < deck.size(); ++k) {
+      const std::string word = KeywordOf(deck[k]);
+      if (word.empty() || word == "ENDTABLE") continue;
+      std::size_t end = k + 1;
+      while (end < deck.size() && KeywordOf(deck[end]).empty()) ++end;
+      if (end == k + 1 || end == deck.size() || KeywordOf(deck[end]) != "ENDTABLE") continue;
+      ++tables;
+      SCOPED_TRACE(fixture.filename().string() + ": the last row of " + word + " at line " + std::to_string(k + 1));
+      Lines mutant = deck;
+      std::swap(mutant[end - 1], mutant[end]);
+      const SaveCheck check = CheckDamSave(mutant);
+      ASSERT_FALSE(check.refused) << check.reason;
+      ASSERT_FALSE(check.saveFailed) << check.reason;
+      EXPECT_TRUE(check.originalRuns);
+      if (check.difference.empty()) continue;
+      EXPECT_TRUE(Names(check.notes, word)) << check.difference << Joined(check.notes);
+      // The engines' comparison names it by itself, whatever other notes
+      // of the open say of the record.
+      const DeckNotes compared = JobReadingNotes(JobOf(mutant), JobOf(SplitLines(check.savedDeck)), "the job");
+      EXPECT_TRUE(Names(compared, word)) << check.difference << Joined(compared);
+    }
+    EXPECT_GE(tables, 7) << fixture;
+  }
+}
+
 }  // namespace
