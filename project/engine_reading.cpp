@@ -1,10 +1,12 @@
 #include "project/engine_reading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
 
 #include "common/text.h"
+#include "engines/common/record_word.h"
 #include "engines/dam/deck_input.h"
 #include "engines/spillway/job_input.h"
 #include "project/deck.h"
@@ -139,17 +141,24 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
   if (!WriteInputRecords(saved, deckPath, deckPath, options)) return;
   if (Seam()) Seam()(saved);
   // A record a note already names is told once. The deck and the jobs
-  // share record words (ASSURFACE): a job's record is named by a note on
-  // the same spillway only. The job as a whole (how its reading ends) is
-  // always told.
+  // share record words (ASSURFACE, HYD): a deck's record is named by a note
+  // on no job, such a job record by a note on the same spillway's job, any
+  // other job record by a note on the same spillway. The job as a whole
+  // (how its reading ends) is always told.
   auto named = [&](const std::string& note, const std::string& job, const std::string& spillway) {
     if (!job.empty() && note.rfind(job + ":", 0) == 0) return false;
     const std::string record = note.substr(0, note.find_first_of(": "));
-    for (const auto& n : *notes)
-      if (n.rfind(record, 0) == 0 && n.size() > record.size() && (n[record.size()] == ':' || n[record.size()] == ' ') &&
-          (spillway.empty() || n.find(spillway + ":") != std::string::npos ||
-           n.find(spillway + " ") != std::string::npos))
-        return true;
+    const bool shared = std::any_of(engine::kDamRecordWords.begin(), engine::kDamRecordWords.end(),
+                                    [&](const engine::RecordWordKey& k) { return record == k.word; });
+    for (const auto& n : *notes) {
+      if (n.rfind(record, 0) != 0 || n.size() <= record.size() || (n[record.size()] != ':' && n[record.size()] != ' '))
+        continue;
+      const std::string head = n.substr(0, n.find(':'));
+      const bool ofJob = head.find("job") != std::string::npos;
+      const bool ofSpillway = head.size() >= spillway.size() &&
+                              head.compare(head.size() - spillway.size(), spillway.size(), spillway) == 0;
+      if (spillway.empty() ? !ofJob : ofSpillway && (ofJob || !shared)) return true;
+    }
     return false;
   };
   auto add = [&](std::vector<std::string> found, const std::string& engine, int spillway, const std::string& savedPart) {

@@ -168,6 +168,17 @@ TEST(EngineReading, EveryKindIsKeptOrNamed) {
       {"ENDJOB given twice in a job", kExample, {Before("ENDJOB", {"ENDJOB"})}, "job of auxiliary spillway 1",
        Fate::Noted},
       {"a job without ENDJOB", kExample, {Replace("ENDJOB", "*")}, "job of auxiliary spillway 1", Fate::Noted},
+      {"a stability spillway whose particle diameter differs in the deck (ASSURFACE) and the job (ASSPRFL)", kExample,
+       {Replace("ASSURFACE 1", "ASSURFACE 1RIGHT AUX3.0       100      20.7       600")},
+       "ASSURFACE: the dam engine reads aux.partdia(1) as 0.7 today", Fate::Noted},
+      {"an integrity spillway whose particle diameter differs in the deck (ASSURFACE) and the job (ASSPRFL)", kExample,
+       {Replace("ASSURFACE 1", "ASSURFACE 1RIGHT AUX3.0       100      10.7       600")},
+       "ASSURFACE: the dam engine reads aux.partdia(1) as 0.7 today", Fate::Noted},
+      {"the profile's last point in the job only", kExample,
+       {[](Lines& d) { d.erase(d.begin() + static_cast<long>(Find(d, "          700       1024.0    5.0"))); }},
+       "ASSURFACE: the dam engine reads aux.psta (entries) as 6x1 today", Fate::Noted},
+      {"a bottom width written 1E2 in the job", kExample, {Replace("BTMWIDTH", "BTMWIDTH  FEET      1E2")},
+       "ASSURFACE: the dam engine reads aux.botwidth(1) as 100 today", Fate::Noted},
   };
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.what);
