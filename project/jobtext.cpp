@@ -286,6 +286,7 @@ class JobTextParser {
 
  private:
   void Reset() {
+    rec_.jobHeaderFlags.clear();
     for (int n = 1; n <= 102; ++n) p_.materialOrder(s_, n) = static_cast<std::int16_t>(n);
     for (int m = 1; m <= 102; ++m) {
       MaterialRecord& mat = p_.materialRecords(s_, m);
@@ -348,6 +349,8 @@ class JobTextParser {
 
   void Dispatch(const std::string& line, LineSource& src) {
     NoteRecordAfterEndJob(line);
+    // The last header a run finds gives it the older job's options.
+    if (auto flags = JobHeaderRunFlags(line)) rec_.jobHeaderFlags = *flags;
     const std::string key = RecordKey(line);
     if (key == "COMMENT" || key == "*") {
       const std::string name = "frmProjectInformation.txtComments";
@@ -696,6 +699,12 @@ std::string LhsVariableName(int group, int property, int material) {
   return "Sample" + Num(group) + Num(property) + Num(material);
 }
 
+std::optional<std::string> JobHeaderRunFlags(const std::string& line) {
+  const std::string head = TrimBlanks(line.substr(0, std::min<std::size_t>(5, line.size())));
+  if (head != "MARLO" && head != "PELT2" && head != "VOSK") return std::nullopt;
+  return std::string{line.size() >= 71 ? line[70] : ' ', line.size() >= 72 ? line[71] : ' '};
+}
+
 void InitSpillwayHeaders(Project& p) {
   const std::string header = PadField("VOSK") + kJobProgramDate +
                              PadField(p.inputs.Text("frmProjectInformation.txtWatershedID"), 50) +
@@ -722,7 +731,13 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
     const std::string label = p.inputs.Text(El("frmAuxSpillways.txtsway", i));
 
     // Header and the placeholder hydrograph (replaced before a run).
-    text += PadField("VOSK") + kJobProgramDate + PadField(Num(n)) + label + kCrLf;
+    std::string header = PadField("VOSK") + kJobProgramDate + PadField(Num(n)) + label;
+    // Columns 71-72 a run reads; nothing else stands past column 70.
+    if (!TrimBlanks(rec.jobHeaderFlags).empty()) {
+      header.resize(70, ' ');
+      header += rec.jobHeaderFlags.substr(0, rec.jobHeaderFlags.find_last_not_of(' ') + 1);
+    }
+    text += header + kCrLf;
     text += "HYD       9         1         C";
     text += kCrLf;
     text += "          1         1";

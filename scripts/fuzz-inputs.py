@@ -97,6 +97,12 @@ RECORDS = {"QUELD", "STRUC", "HYD", "ASSUR", "STROU", "ASRAT", "COMME", "INTER",
 # The records whose reading depends on the OPTION record's words.
 OPTION_GOVERNS = {"UPSTR", "DAMCR", "DWNST", "TEMPL"}
 
+# The deck's surface record of a spillway and its job's records hold one
+# value each (the side slope, the bottom width, the particle diameter): the
+# program keeps one, and the save writes it in both, so an edit of the
+# deck's record shows in what the spillway engine reads of the job's.
+SURFACE_SHARES = {"ASDAT", "ASSPR", "BTMWI"}
+
 
 def record_of(lines, k):
     """The record a line belongs to: its own word, or the word of the record
@@ -193,7 +199,7 @@ def mutate(lines, rng):
             if rng.random() < 0.5:
                 longer = longer.lower()
             lines[k] = longer.ljust(10) + lines[k][10:]
-            return f"line {k + 1} word {word!r} spelt {longer!r}", [record_word(lines[k])]
+            return f"line {k + 1} word {word!r} spelt {longer!r}", [record_of(lines, k)]
         kind = "lower"
     if kind == "fill":
         candidates = [(i, s) for i, l in enumerate(lines) for s in number_fields(l)]
@@ -579,6 +585,8 @@ def main():
         # records, and the open's note names them.
         if "OPTIO" in touched:
             touched |= OPTION_GOVERNS
+        if "ASSUR" in touched:
+            touched |= SURFACE_SHARES
         text = "\r\n".join(lines).encode("latin-1")
         with tempfile.TemporaryDirectory(prefix="quelda-fuzz-") as tmp:
             folder = pathlib.Path(tmp) / "Project"

@@ -17,6 +17,7 @@
 #include "project/engine_reading.h"
 #include "project/fields.h"
 #include "project/project.h"
+#include "runs/spillway_job.h"
 #include "tests/integration/deck_save_check.h"
 #include "tests/support/saved_deck.h"
 #include "tests/support/test_files.h"
@@ -224,6 +225,36 @@ TEST(EngineReading, ASavedJobTheEngineStopsReadingIsNamedByTheRecordItStopsAt) {
                       "would stop reading the saved job at this record, and the job would not be computed.");
   EXPECT_EQ(notes[1], "the job of auxiliary spillway 1: the spillway engine reads how the reading ended as 0 today; "
                       "the saved job would give it 1.");
+}
+
+// The header flags of an older job (column 71 "L" or "F", column 72 "8")
+// are read by a run, not by an engine: a save keeps them, so the run of the
+// saved job trims its listing and blanks its fields as the original's does.
+TEST(EngineReading, AJobHeaderFlagARunReadsIsKeptByASave) {
+  struct Case {
+    const char* flags;
+    bool trim, blank;
+  };
+  for (const Case& c : {Case{"L", true, false}, Case{"F", false, true}, Case{" 8", false, true},
+                        Case{"L8", true, true}}) {
+    SCOPED_TRACE(c.flags);
+    Lines deck = Deck(kExample, {});
+    std::string& header = deck[Find(deck, "VOSK")];
+    header.resize(70, ' ');
+    header += c.flags;
+    const SaveCheck check = CheckDamSave(deck);
+    ASSERT_FALSE(check.refused) << check.reason;
+    ASSERT_FALSE(check.saveFailed) << check.reason;
+    const OlderJobOptions before = OlderJobOptionsOf(SplitLines(JobOf(deck)));
+    ASSERT_EQ(before.trimListing, c.trim);
+    ASSERT_EQ(before.blankFields, c.blank);
+    const Lines saved = SplitLines(check.savedDeck);
+    const OlderJobOptions after = OlderJobOptionsOf(SplitLines(JobOf(saved)));
+    EXPECT_EQ(after.trimListing, c.trim);
+    EXPECT_EQ(after.blankFields, c.blank);
+    EXPECT_EQ(saved[Find(saved, "VOSK")], "VOSK      10/06/20221         RIGHT AUX" + std::string(31, ' ') + c.flags);
+    EXPECT_FALSE(Names(check.notes, "VOSK")) << Joined(check.notes);
+  }
 }
 
 // A table's last row swapped with its ENDTABLE, in every table of a job: the
