@@ -350,8 +350,10 @@ CLOCK = {"QUELDA_SIM_CLOCK": "01/02/2026 03:04:05"}
 
 def dam_report(folder, deck_name):
     """The dam engine's report after its echo of the deck (from the line
-    after the echoed ENDRUN), the deck's folder written <DIR>; None when the
-    engine did not run to its end."""
+    after the echoed ENDRUN), the deck's folder written <DIR> and the program
+    date its header repeats from the deck written <DATE> (a date, which the
+    open's comparison leaves aside as it does clocks and paths); None when
+    the engine did not run to its end."""
     path = folder / (deck_name[:-3] + "OUT")
     if not path.exists():
         return None
@@ -359,7 +361,8 @@ def dam_report(folder, deck_name):
     if not any(l.strip() == "End of Run" for l in lines):
         return None
     end = next((i for i, l in enumerate(lines) if l[:1] == " " and l.strip().upper().startswith("ENDRU")), -1)
-    return [l.replace(str(folder), "<DIR>").rstrip() for l in lines[end + 1:]]
+    return [re.sub(r"^Program Date - .{10}", "Program Date - <DATE>", l.replace(str(folder), "<DIR>")).rstrip()
+            for l in lines[end + 1:]]
 
 
 def spillway_report(path):
