@@ -151,7 +151,8 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
     const bool shared = std::any_of(engine::kDamRecordWords.begin(), engine::kDamRecordWords.end(),
                                     [&](const engine::RecordWordKey& k) { return record == k.word; });
     for (const auto& n : *notes) {
-      if (n.rfind(record, 0) != 0 || n.size() <= record.size() || (n[record.size()] != ':' && n[record.size()] != ' '))
+      if (n.rfind(record, 0) != 0 || n.size() <= record.size() ||
+          (n[record.size()] != ':' && n[record.size()] != ' '))
         continue;
       const std::string head = n.substr(0, n.find(':'));
       const bool ofJob = head.find("job") != std::string::npos;
@@ -161,11 +162,14 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
     }
     return false;
   };
-  auto add = [&](std::vector<std::string> found, const std::string& engine, int spillway, const std::string& savedPart) {
-    const std::string number = std::to_string(spillway);
-    const std::string job = spillway == 0 ? "" : "the job of auxiliary spillway " + number;
-    std::erase_if(found, [&](const std::string& n) { return named(n, job, spillway == 0 ? "" : "auxiliary spillway " + number); });
-    Capped(found, engine, spillway == 0 ? "" : "The job of auxiliary spillway " + number, savedPart);
+  // `spillway`: 0 for the deck, else the number of the spillway whose job
+  // was read.
+  auto add = [&](std::vector<std::string> found, const std::string& engine, int spillway,
+                 const std::string& savedPart) {
+    const std::string of = spillway == 0 ? "" : "auxiliary spillway " + std::to_string(spillway);
+    const std::string job = spillway == 0 ? "" : "the job of " + of;
+    std::erase_if(found, [&](const std::string& n) { return named(n, job, of); });
+    Capped(found, engine, spillway == 0 ? "" : "The job of " + of, savedPart);
     for (auto& n : found) notes->push_back(std::move(n));
   };
   add(DamReadingNotes(project.damJobText, saved.damJobText), "dam engine", 0, "saved deck");

@@ -350,7 +350,8 @@ class JobTextParser {
   void Dispatch(const std::string& line, LineSource& src) {
     NoteRecordAfterEndJob(line);
     // The last header a run finds gives it the older job's options.
-    if (auto flags = JobHeaderRunFlags(line)) rec_.jobHeaderFlags = TrimBlanks(*flags).empty() ? "" : *flags;
+    if (auto flags = JobHeaderRunFlags(line))
+      rec_.jobHeaderFlags = TrimBlanks(*flags).empty() ? "" : *flags;
     const std::string key = RecordKey(line);
     if (key == "COMMENT" || key == "*") {
       const std::string name = "frmProjectInformation.txtComments";
