@@ -282,6 +282,12 @@ class JobTextParser {
       Note("job of auxiliary spillway " + Num(s_ + 1) +
            ": it has no ENDJOB record; a save writes one, and the spillway engine's report then holds what it "
            "prints at ENDJOB.");
+    // At its ENDRUN the engine closes a computed job's report; a job whose
+    // text ends without one lacks that close, and the save writes one.
+    if (!endRunSeen_ && goHydSeen_)
+      Note("job of auxiliary spillway " + Num(s_ + 1) +
+           ": it has no ENDRUN record; a save writes one, and the spillway engine's report then holds what it "
+           "prints at ENDRUN.");
   }
 
  private:
@@ -456,6 +462,7 @@ class JobTextParser {
     }
     if (word == "ENDJOB") endJobSeen_ = true;
     if (word == "GO,HYD") goHydSeen_ = true;
+    if (word == "ENDRUN") endRunSeen_ = true;
   }
 
   // The spillway engine and this parser read a table line up to column 70,
@@ -671,6 +678,7 @@ class JobTextParser {
   bool deckWidthNoted_ = false;
   bool endJobSeen_ = false;
   bool goHydSeen_ = false;
+  bool endRunSeen_ = false;
   bool afterEndJobNoted_ = false;
 };
 

@@ -92,7 +92,7 @@ def record_word(line):
 RECORDS = {"QUELD", "STRUC", "HYD", "ASSUR", "STROU", "ASRAT", "COMME", "INTER", "OUTPU", "UPSTR", "DAMCR",
            "DWNST", "CREST", "OPTIO", "TEMPL", "PSPIN", "PSPDA", "PSPCO", "PSPHO", "TAILW", "IEMOD", "HCMOD",
            "CONDU", "VOSK", "POOLD", "BTMWI", "GO,HY", "GRAPH", "TITLE", "ASCRE", "ASDAT", "ASINC", "ASFIL",
-           "ASCOO", "ASMAT", "ASEXI", "ASSPR", "ASINL", "ASEXS", "ASINS", "ORLEC", "ENDJO"}
+           "ASCOO", "ASMAT", "ASEXI", "ASSPR", "ASINL", "ASEXS", "ASINS", "ORLEC", "ENDJO", "ENDRU"}
 
 # The records whose reading depends on the OPTION record's words.
 OPTION_GOVERNS = {"UPSTR", "DAMCR", "DWNST", "TEMPL"}
@@ -244,18 +244,20 @@ def mutate(lines, rng):
             lines[k] = line[:start] + value.ljust(10)[:10] + line[start + 10:]
             return f"line {k + 1} columns {start + 1}-{start + 10} = {value!r}", [record_of(lines, k)]
         kind = "shift"
+    # An edit of a line touches the record it was and the one it becomes.
+    was = record_of(lines, k)
     if kind == "shift":
         n = rng.randint(1, 12)
         lines[k] = " " * n + line
-        return f"line {k + 1} shifted right {n}", [record_of(lines, k)]
+        return f"line {k + 1} shifted right {n}", [was, record_of(lines, k)]
     if kind == "unshift":
         n = rng.randint(1, 10)
         lines[k] = line[n:]
-        return f"line {k + 1} shifted left {n}", [record_of(lines, k)]
+        return f"line {k + 1} shifted left {n}", [was, record_of(lines, k)]
     if kind == "cut":
         n = rng.randint(0, max(0, len(line)))
         lines[k] = line[:n]
-        return f"line {k + 1} cut to {n}", [record_of(lines, k)]
+        return f"line {k + 1} cut to {n}", [was, record_of(lines, k)]
     if kind == "double":
         lines.insert(k, line)
         return f"line {k + 1} doubled", [record_of(lines, k)]
@@ -277,7 +279,7 @@ def mutate(lines, rng):
     pos = rng.randrange(max(1, len(line)))
     ch = rng.choice("0123456789.-+eE ABZ*,\t")
     lines[k] = line[:pos] + ch + line[pos + 1:]
-    return f"line {k + 1} column {pos + 1} = {ch!r}", [record_of(lines, k)]
+    return f"line {k + 1} column {pos + 1} = {ch!r}", [was, record_of(lines, k)]
 
 
 # The sanitizers whose reports are findings, and the start of a report on

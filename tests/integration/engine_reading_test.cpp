@@ -169,6 +169,8 @@ TEST(EngineReading, EveryKindIsKeptOrNamed) {
       {"ENDJOB given twice in a job", kExample, {Before("ENDJOB", {"ENDJOB"})}, "job of auxiliary spillway 1",
        Fate::Noted},
       {"a job without ENDJOB", kExample, {Replace("ENDJOB", "*")}, "job of auxiliary spillway 1", Fate::Noted},
+      {"a job without its ENDRUN", kExample, {[](Lines& d) { *std::find(d.rbegin(), d.rend(), "ENDRUN") = ""; }}, "job of auxiliary spillway 1",
+       Fate::Noted},
       {"a stability spillway whose particle diameter differs in the deck (ASSURFACE) and the job (ASSPRFL)", kExample,
        {Replace("ASSURFACE 1", "ASSURFACE 1RIGHT AUX3.0       100      20.7       600")},
        "ASSURFACE: the dam engine reads aux.partdia(1) as 0.7 today", Fate::Noted},
