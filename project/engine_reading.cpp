@@ -1,10 +1,12 @@
 #include "project/engine_reading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
 
 #include "common/text.h"
+#include "engines/common/record_word.h"
 #include "engines/dam/deck_input.h"
 #include "engines/spillway/job_input.h"
 #include "project/deck.h"
@@ -31,7 +33,9 @@ std::vector<std::string> Lines(const std::vector<engine::InputDifference>& diffe
   std::vector<std::string> notes;
   for (const auto& d : differences) {
     const std::string record = d.record.empty() ? (subject.empty() ? "the deck" : "the job") : d.record;
-    notes.push_back(record + (subject.empty() ? "" : " of " + subject) + ": the " + engine + " reads " + d.name +
+    // A value of the whole job is named by the job alone.
+    const std::string named = subject.empty() ? record : record == "the job" ? subject : record + " of " + subject;
+    notes.push_back(named + ": the " + engine + " reads " + d.name +
                     " as " + d.before + " today; the " + savedPart + " would give it " + d.after + ".");
   }
   return notes;
@@ -109,8 +113,22 @@ std::vector<std::string> JobReadingNotes(const std::string& jobText, const std::
   const spill::JobReading ra = spill::ReadJobInput(*before, JobAsRunReadsIt(jobText));
   if (ra != spill::JobReading::GoHyd) return {};
   const spill::JobReading rb = spill::ReadJobInput(*after, JobAsRunReadsIt(savedText));
-  return Lines(engine::CompareInputs(spill::WalkJobInput(*before, ra), spill::WalkJobInput(*after, rb), kEntriesNamed),
-               "spillway engine", subject, "saved job");
+  std::vector<std::string> notes;
+  // A saved job the engine stops reading is named by the record it stops
+  // at: that record's own values may read alike (a row of blank values
+  // reads as the zeros of a row not given), and the values that differ
+  // are those of the records after it, which it never reads.
+  if (rb != ra) {
+    const std::string at = spill::RecordReadLast(*after);
+    notes.push_back((at.empty() ? std::string("the job") : at) + " of " + subject +
+                    ": the spillway engine computes the job today; it would stop reading the saved job at this "
+                    "record, and the job would not be computed.");
+  }
+  for (auto& n : Lines(engine::CompareInputs(spill::WalkJobInput(*before, ra), spill::WalkJobInput(*after, rb),
+                                             kEntriesNamed),
+                       "spillway engine", subject, "saved job"))
+    notes.push_back(std::move(n));
+  return notes;
 }
 
 void NoteEngineReadingDifferences(const Project& project, const std::string& deckPath,
@@ -122,27 +140,45 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
   // A deck whose save cannot be built says so when it is saved.
   if (!WriteInputRecords(saved, deckPath, deckPath, options)) return;
   if (Seam()) Seam()(saved);
-  // A record a note already names is told once.
-  auto named = [&](const std::string& note) {
+  // A record a note already names is told once. The deck and the jobs
+  // share record words (ASSURFACE, HYD): a deck's record is named by a note
+  // on no job, such a job record by a note on the same spillway's job, any
+  // other job record by a note on the same spillway. The job as a whole
+  // (how its reading ends) is always told.
+  auto named = [&](const std::string& note, const std::string& job, const std::string& spillway) {
+    if (!job.empty() && note.rfind(job + ":", 0) == 0) return false;
     const std::string record = note.substr(0, note.find_first_of(": "));
-    for (const auto& n : *notes)
-      if (n.rfind(record, 0) == 0 && n.size() > record.size() && (n[record.size()] == ':' || n[record.size()] == ' '))
-        return true;
+    const bool shared = std::any_of(engine::kDamRecordWords.begin(), engine::kDamRecordWords.end(),
+                                    [&](const engine::RecordWordKey& k) { return record == k.word; });
+    for (const auto& n : *notes) {
+      if (n.rfind(record, 0) != 0 || n.size() <= record.size() ||
+          (n[record.size()] != ':' && n[record.size()] != ' '))
+        continue;
+      const std::string head = n.substr(0, n.find(':'));
+      const bool ofJob = head.find("job") != std::string::npos;
+      const bool ofSpillway = head.size() >= spillway.size() &&
+                              head.compare(head.size() - spillway.size(), spillway.size(), spillway) == 0;
+      if (spillway.empty() ? !ofJob : ofSpillway && (ofJob || !shared)) return true;
+    }
     return false;
   };
-  auto add = [&](std::vector<std::string> found, const std::string& engine, const std::string& subject,
+  // `spillway`: 0 for the deck, else the number of the spillway whose job
+  // was read.
+  auto add = [&](std::vector<std::string> found, const std::string& engine, int spillway,
                  const std::string& savedPart) {
-    std::erase_if(found, named);
-    Capped(found, engine, subject, savedPart);
+    const std::string of = spillway == 0 ? "" : "auxiliary spillway " + std::to_string(spillway);
+    const std::string job = spillway == 0 ? "" : "the job of " + of;
+    std::erase_if(found, [&](const std::string& n) { return named(n, job, of); });
+    Capped(found, engine, spillway == 0 ? "" : "The job of " + of, savedPart);
     for (auto& n : found) notes->push_back(std::move(n));
   };
-  add(DamReadingNotes(project.damJobText, saved.damJobText), "dam engine", "", "saved deck");
+  add(DamReadingNotes(project.damJobText, saved.damJobText), "dam engine", 0, "saved deck");
   for (int i = 0; i <= 2; ++i) {
     // A job the save leaves out, or adds, is noted where the jobs are read.
     if (TrimBlanks(project.spillwayJobTexts[i]).empty() || !SpillwayJobWritten(saved, i)) continue;
-    const std::string subject = "the job of auxiliary spillway " + std::to_string(i + 1);
-    add(JobReadingNotes(project.spillwayJobTexts[i], saved.spillwayJobTexts[i], subject), "spillway engine",
-        "The job of auxiliary spillway " + std::to_string(i + 1), "saved job");
+    add(JobReadingNotes(project.spillwayJobTexts[i], saved.spillwayJobTexts[i],
+                        "the job of auxiliary spillway " + std::to_string(i + 1)),
+        "spillway engine", i + 1, "saved job");
   }
 }
 

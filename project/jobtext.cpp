@@ -282,10 +282,17 @@ class JobTextParser {
       Note("job of auxiliary spillway " + Num(s_ + 1) +
            ": it has no ENDJOB record; a save writes one, and the spillway engine's report then holds what it "
            "prints at ENDJOB.");
+    // At its ENDRUN the engine closes a computed job's report; a job whose
+    // text ends without one lacks that close, and the save writes one.
+    if (!endRunSeen_ && goHydSeen_)
+      Note("job of auxiliary spillway " + Num(s_ + 1) +
+           ": it has no ENDRUN record; a save writes one, and the spillway engine's report then holds what it "
+           "prints at ENDRUN.");
   }
 
  private:
   void Reset() {
+    rec_.jobHeaderFlags.clear();
     for (int n = 1; n <= 102; ++n) p_.materialOrder(s_, n) = static_cast<std::int16_t>(n);
     for (int m = 1; m <= 102; ++m) {
       MaterialRecord& mat = p_.materialRecords(s_, m);
@@ -348,6 +355,9 @@ class JobTextParser {
 
   void Dispatch(const std::string& line, LineSource& src) {
     NoteRecordAfterEndJob(line);
+    // The last header a run finds gives it the older job's options.
+    if (auto flags = JobHeaderRunFlags(line))
+      rec_.jobHeaderFlags = TrimBlanks(*flags).empty() ? "" : *flags;
     const std::string key = RecordKey(line);
     if (key == "COMMENT" || key == "*") {
       const std::string name = "frmProjectInformation.txtComments";
@@ -452,6 +462,7 @@ class JobTextParser {
     }
     if (word == "ENDJOB") endJobSeen_ = true;
     if (word == "GO,HYD") goHydSeen_ = true;
+    if (word == "ENDRUN") endRunSeen_ = true;
   }
 
   // The spillway engine and this parser read a table line up to column 70,
@@ -667,6 +678,7 @@ class JobTextParser {
   bool deckWidthNoted_ = false;
   bool endJobSeen_ = false;
   bool goHydSeen_ = false;
+  bool endRunSeen_ = false;
   bool afterEndJobNoted_ = false;
 };
 
@@ -696,6 +708,12 @@ std::string LhsVariableName(int group, int property, int material) {
   return "Sample" + Num(group) + Num(property) + Num(material);
 }
 
+std::optional<std::string> JobHeaderRunFlags(const std::string& line) {
+  const std::string head = TrimBlanks(line.substr(0, std::min<std::size_t>(5, line.size())));
+  if (head != "MARLO" && head != "PELT2" && head != "VOSK") return std::nullopt;
+  return std::string{line.size() >= 71 ? line[70] : ' ', line.size() >= 72 ? line[71] : ' '};
+}
+
 void InitSpillwayHeaders(Project& p) {
   const std::string header = PadField("VOSK") + kJobProgramDate +
                              PadField(p.inputs.Text("frmProjectInformation.txtWatershedID"), 50) +
@@ -722,7 +740,13 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
     const std::string label = p.inputs.Text(El("frmAuxSpillways.txtsway", i));
 
     // Header and the placeholder hydrograph (replaced before a run).
-    text += PadField("VOSK") + kJobProgramDate + PadField(Num(n)) + label + kCrLf;
+    std::string header = PadField("VOSK") + kJobProgramDate + PadField(Num(n)) + label;
+    // Columns 71-72 a run reads; nothing else stands past column 70.
+    if (!TrimBlanks(rec.jobHeaderFlags).empty()) {
+      header.resize(70, ' ');
+      header += rec.jobHeaderFlags.substr(0, rec.jobHeaderFlags.find_last_not_of(' ') + 1);
+    }
+    text += header + kCrLf;
     text += "HYD       9         1         C";
     text += kCrLf;
     text += "          1         1";

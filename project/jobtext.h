@@ -12,6 +12,7 @@
 // commands copy the texts into per-sample and alternative jobs.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ class Project;
 
 // The program date of the job header, one the spillway engine accepts.
 inline constexpr const char* kJobProgramDate = "10/06/2022";
+
+// Columns 71-72 of a job's header record (VOSK, or an older job's MARLO or
+// PELT2, found by its first five columns), which a run reads for an older
+// job's options and no engine reads; nullopt for any other line.
+std::optional<std::string> JobHeaderRunFlags(const std::string& line);
 
 struct JobTextBuildOptions {
   // The text is built only to compare it with the saved deck: nothing on

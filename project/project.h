@@ -88,6 +88,9 @@ struct AuxSpillwayRecord {
   Bounded<std::int16_t, 0, 1> fillInPlace;
   Bounded<std::int16_t, 0, 1> fillExternal;
   Bounded<std::string, 0, 1> fillMaterialNumber;
+  // Columns 71-72 of the job's header, as read (blank: none): a run reads
+  // an older job's options there, and a save keeps them.
+  std::string jobHeaderFlags;
   AuxSpillwayRecord() { fillNone.fill(-1); }
   bool operator==(const AuxSpillwayRecord&) const = default;
 };

@@ -7,6 +7,7 @@
 #include "common/text.h"
 #include "engines/common/record_word.h"
 #include "project/fields.h"
+#include "project/jobtext.h"
 #include "runs/text_lines.h"
 
 namespace quelda {
@@ -156,12 +157,10 @@ PreparedJob PrepareSpillwayJob(const std::vector<std::string>& job, const std::s
 OlderJobOptions OlderJobOptionsOf(const std::vector<std::string>& job) {
   OlderJobOptions options;
   for (const auto& l : job) {
-    const std::string head = TrimBlanks(l.substr(0, std::min<std::size_t>(5, l.size())));
-    if (head != "MARLO" && head != "PELT2" && head != "VOSK") continue;
-    const char c71 = l.size() >= 71 ? l[70] : ' ';
-    const char c72 = l.size() >= 72 ? l[71] : ' ';
-    options.trimListing = c71 == 'L';
-    options.blankFields = c71 == 'F' || c72 == '8';
+    const auto flags = JobHeaderRunFlags(l);
+    if (!flags) continue;
+    options.trimListing = (*flags)[0] == 'L';
+    options.blankFields = (*flags)[0] == 'F' || (*flags)[1] == '8';
   }
   return options;
 }

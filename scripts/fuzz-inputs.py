@@ -92,17 +92,24 @@ def record_word(line):
 RECORDS = {"QUELD", "STRUC", "HYD", "ASSUR", "STROU", "ASRAT", "COMME", "INTER", "OUTPU", "UPSTR", "DAMCR",
            "DWNST", "CREST", "OPTIO", "TEMPL", "PSPIN", "PSPDA", "PSPCO", "PSPHO", "TAILW", "IEMOD", "HCMOD",
            "CONDU", "VOSK", "POOLD", "BTMWI", "GO,HY", "GRAPH", "TITLE", "ASCRE", "ASDAT", "ASINC", "ASFIL",
-           "ASCOO", "ASMAT", "ASEXI", "ASSPR", "ASINL", "ASEXS", "ASINS", "ORLEC", "ENDJO"}
+           "ASCOO", "ASMAT", "ASEXI", "ASSPR", "ASINL", "ASEXS", "ASINS", "ORLEC", "ENDJO", "ENDRU"}
 
 # The records whose reading depends on the OPTION record's words.
 OPTION_GOVERNS = {"UPSTR", "DAMCR", "DWNST", "TEMPL"}
 
+# The deck's surface record of a spillway and its job's records hold one
+# value each (the side slope, the bottom width, the particle diameter): the
+# program keeps one, and the save writes it in both, so an edit of the
+# deck's record shows in what the spillway engine reads of the job's.
+SURFACE_SHARES = {"ASDAT", "ASSPR", "BTMWI"}
+
 
 def record_of(lines, k):
     """The record a line belongs to: its own word, or the word of the record
-    whose table holds it."""
+    whose table holds it. An ENDTABLE, and a row standing after one, belong
+    to the table's record: an edit there moves rows into or out of it."""
     for i in range(min(k, len(lines) - 1), -1, -1):
-        if record_word(lines[i]):
+        if record_word(lines[i]) and record_word(lines[i]) != "ENDTA":
             return record_word(lines[i])
     return ""
 
@@ -192,7 +199,7 @@ def mutate(lines, rng):
             if rng.random() < 0.5:
                 longer = longer.lower()
             lines[k] = longer.ljust(10) + lines[k][10:]
-            return f"line {k + 1} word {word!r} spelt {longer!r}", [record_word(lines[k])]
+            return f"line {k + 1} word {word!r} spelt {longer!r}", [record_of(lines, k)]
         kind = "lower"
     if kind == "fill":
         candidates = [(i, s) for i, l in enumerate(lines) for s in number_fields(l)]
@@ -237,18 +244,20 @@ def mutate(lines, rng):
             lines[k] = line[:start] + value.ljust(10)[:10] + line[start + 10:]
             return f"line {k + 1} columns {start + 1}-{start + 10} = {value!r}", [record_of(lines, k)]
         kind = "shift"
+    # An edit of a line touches the record it was and the one it becomes.
+    was = record_of(lines, k)
     if kind == "shift":
         n = rng.randint(1, 12)
         lines[k] = " " * n + line
-        return f"line {k + 1} shifted right {n}", [record_of(lines, k)]
+        return f"line {k + 1} shifted right {n}", [was, record_of(lines, k)]
     if kind == "unshift":
         n = rng.randint(1, 10)
         lines[k] = line[n:]
-        return f"line {k + 1} shifted left {n}", [record_of(lines, k)]
+        return f"line {k + 1} shifted left {n}", [was, record_of(lines, k)]
     if kind == "cut":
         n = rng.randint(0, max(0, len(line)))
         lines[k] = line[:n]
-        return f"line {k + 1} cut to {n}", [record_of(lines, k)]
+        return f"line {k + 1} cut to {n}", [was, record_of(lines, k)]
     if kind == "double":
         lines.insert(k, line)
         return f"line {k + 1} doubled", [record_of(lines, k)]
@@ -270,7 +279,7 @@ def mutate(lines, rng):
     pos = rng.randrange(max(1, len(line)))
     ch = rng.choice("0123456789.-+eE ABZ*,\t")
     lines[k] = line[:pos] + ch + line[pos + 1:]
-    return f"line {k + 1} column {pos + 1} = {ch!r}", [record_of(lines, k)]
+    return f"line {k + 1} column {pos + 1} = {ch!r}", [was, record_of(lines, k)]
 
 
 # The sanitizers whose reports are findings, and the start of a report on
@@ -343,8 +352,10 @@ CLOCK = {"QUELDA_SIM_CLOCK": "01/02/2026 03:04:05"}
 
 def dam_report(folder, deck_name):
     """The dam engine's report after its echo of the deck (from the line
-    after the echoed ENDRUN), the deck's folder written <DIR>; None when the
-    engine did not run to its end."""
+    after the echoed ENDRUN), the deck's folder written <DIR> and the program
+    date its header repeats from the deck written <DATE> (a date, which the
+    open's comparison leaves aside as it does clocks and paths); None when
+    the engine did not run to its end."""
     path = folder / (deck_name[:-3] + "OUT")
     if not path.exists():
         return None
@@ -352,7 +363,8 @@ def dam_report(folder, deck_name):
     if not any(l.strip() == "End of Run" for l in lines):
         return None
     end = next((i for i, l in enumerate(lines) if l[:1] == " " and l.strip().upper().startswith("ENDRU")), -1)
-    return [l.replace(str(folder), "<DIR>").rstrip() for l in lines[end + 1:]]
+    return [re.sub(r"^Program Date - .{10}", "Program Date - <DATE>", l.replace(str(folder), "<DIR>")).rstrip()
+            for l in lines[end + 1:]]
 
 
 def spillway_report(path):
@@ -585,6 +597,8 @@ def main():
         # records, and the open's note names them.
         if "OPTIO" in touched:
             touched |= OPTION_GOVERNS
+        if "ASSUR" in touched:
+            touched |= SURFACE_SHARES
         text = "\r\n".join(lines).encode("latin-1")
         with tempfile.TemporaryDirectory(prefix="quelda-fuzz-") as tmp:
             folder = pathlib.Path(tmp) / "Project"

@@ -1,6 +1,9 @@
 #include "job_input.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "engines/common/record_word.h"
 
 #include "engine.h"
 #include "records.h"
@@ -28,6 +31,18 @@ JobReading ReadJobInput(SpillState& st, const std::vector<std::string>& lines) {
     if (st.io.uncomputed) return JobReading::NoGoHyd;
     if (st.var.istop > 0) return JobReading::Stopped;
     return st.io.goSeen && st.io.kstop == 0 ? JobReading::GoHyd : JobReading::NoGoHyd;
+}
+
+std::string RecordReadLast(const SpillState& st) {
+    const Scratch& s = st.io.scratch;
+    // Table rows have blank columns 1-10 (index 25): the record is the one
+    // whose table holds them.
+    for (std::size_t p = std::min(s.pos, s.recs.size()); p > 0; --p) {
+        const int index = s.recs[p - 1].index;
+        if (index != 25 && index >= 1 && index <= static_cast<int>(quelda::engine::kSpillwayRecordWords.size()))
+            return std::string(quelda::engine::kSpillwayRecordWords[static_cast<std::size_t>(index - 1)].word);
+    }
+    return "";
 }
 
 namespace {

@@ -22,6 +22,10 @@ enum class JobReading { GoHyd = 0, Stopped, NoGoHyd, UnreadableField, TableStora
 // Reads a job's lines (line ends stripped or not) as a run reads them.
 JobReading ReadJobInput(SpillState& st, const std::vector<std::string>& lines);
 
+// The word of the record the reading read last ("ASMATERIAL" for a row of
+// its table, where a reading that stops on a row stops); "" before any.
+std::string RecordReadLast(const SpillState& st);
+
 // Every member of the state's modules but the files and the text of the
 // job (A_IO_Mod), with the record that gives it; `reading` is walked as a
 // value of the job.

@@ -17,6 +17,7 @@
 #include "project/engine_reading.h"
 #include "project/fields.h"
 #include "project/project.h"
+#include "runs/spillway_job.h"
 #include "tests/integration/deck_save_check.h"
 #include "tests/support/saved_deck.h"
 #include "tests/support/test_files.h"
@@ -168,6 +169,19 @@ TEST(EngineReading, EveryKindIsKeptOrNamed) {
       {"ENDJOB given twice in a job", kExample, {Before("ENDJOB", {"ENDJOB"})}, "job of auxiliary spillway 1",
        Fate::Noted},
       {"a job without ENDJOB", kExample, {Replace("ENDJOB", "*")}, "job of auxiliary spillway 1", Fate::Noted},
+      {"a job without its ENDRUN", kExample, {[](Lines& d) { *std::find(d.rbegin(), d.rend(), "ENDRUN") = ""; }}, "job of auxiliary spillway 1",
+       Fate::Noted},
+      {"a stability spillway whose particle diameter differs in the deck (ASSURFACE) and the job (ASSPRFL)", kExample,
+       {Replace("ASSURFACE 1", "ASSURFACE 1RIGHT AUX3.0       100      20.7       600")},
+       "ASSURFACE: the dam engine reads aux.partdia(1) as 0.7 today", Fate::Noted},
+      {"an integrity spillway whose particle diameter differs in the deck (ASSURFACE) and the job (ASSPRFL)", kExample,
+       {Replace("ASSURFACE 1", "ASSURFACE 1RIGHT AUX3.0       100      10.7       600")},
+       "ASSURFACE: the dam engine reads aux.partdia(1) as 0.7 today", Fate::Noted},
+      {"the profile's last point in the job only", kExample,
+       {[](Lines& d) { d.erase(d.begin() + static_cast<long>(Find(d, "          700       1024.0    5.0"))); }},
+       "ASSURFACE: the dam engine reads aux.psta (entries) as 6x1 today", Fate::Noted},
+      {"a bottom width written 1E2 in the job", kExample, {Replace("BTMWIDTH", "BTMWIDTH  FEET      1E2")},
+       "ASSURFACE: the dam engine reads aux.botwidth(1) as 100 today", Fate::Noted},
   };
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.what);
@@ -184,6 +198,99 @@ TEST(EngineReading, EveryKindIsKeptOrNamed) {
     if (!check.difference.empty()) {
       EXPECT_TRUE(Names(check.notes, k.record)) << check.difference << Joined(check.notes);
     }
+  }
+}
+
+
+// The first job of a deck: its lines after the deck's ENDRUN, up to its
+// ENDJOB.
+std::string JobOf(const Lines& deck) {
+  std::string job;
+  for (std::size_t k = Find(deck, "ENDRUN") + 1; k < deck.size(); ++k) {
+    job += deck[k] + "\r\n";
+    if (KeywordOf(deck[k]) == "ENDJOB") break;
+  }
+  return job;
+}
+
+// A saved job the spillway engine stops reading is named by the record it
+// stops at, first; the job's own values after it by the job alone.
+TEST(EngineReading, ASavedJobTheEngineStopsReadingIsNamedByTheRecordItStopsAt) {
+  const std::string job = JobOf(Deck(kExample, {}));
+  std::string saved = job;
+  const std::string row = "          4         8         0.002     20        95        0.01";
+  ASSERT_NE(saved.find(row), std::string::npos);
+  saved.replace(saved.find(row), row.size(), "          4");
+  const DeckNotes notes = JobReadingNotes(job, saved, "the job of auxiliary spillway 1");
+  ASSERT_GE(notes.size(), 2u);
+  EXPECT_EQ(notes[0], "ASMATERIAL of the job of auxiliary spillway 1: the spillway engine computes the job today; it "
+                      "would stop reading the saved job at this record, and the job would not be computed.");
+  EXPECT_EQ(notes[1], "the job of auxiliary spillway 1: the spillway engine reads how the reading ended as 0 today; "
+                      "the saved job would give it 1.");
+}
+
+// The header flags of an older job (column 71 "L" or "F", column 72 "8")
+// are read by a run, not by an engine: a save keeps them, so the run of the
+// saved job trims its listing and blanks its fields as the original's does.
+TEST(EngineReading, AJobHeaderFlagARunReadsIsKeptByASave) {
+  struct Case {
+    const char* flags;
+    bool trim, blank;
+  };
+  for (const Case& c : {Case{"L", true, false}, Case{"F", false, true}, Case{" 8", false, true},
+                        Case{"L8", true, true}}) {
+    SCOPED_TRACE(c.flags);
+    Lines deck = Deck(kExample, {});
+    std::string& header = deck[Find(deck, "VOSK")];
+    header.resize(70, ' ');
+    header += c.flags;
+    const SaveCheck check = CheckDamSave(deck);
+    ASSERT_FALSE(check.refused) << check.reason;
+    ASSERT_FALSE(check.saveFailed) << check.reason;
+    const OlderJobOptions before = OlderJobOptionsOf(SplitLines(JobOf(deck)));
+    ASSERT_EQ(before.trimListing, c.trim);
+    ASSERT_EQ(before.blankFields, c.blank);
+    const Lines saved = SplitLines(check.savedDeck);
+    const OlderJobOptions after = OlderJobOptionsOf(SplitLines(JobOf(saved)));
+    EXPECT_EQ(after.trimListing, c.trim);
+    EXPECT_EQ(after.blankFields, c.blank);
+    EXPECT_EQ(saved[Find(saved, "VOSK")], "VOSK      10/06/20221         RIGHT AUX" + std::string(31, ' ') + c.flags);
+    EXPECT_FALSE(Names(check.notes, "VOSK")) << Joined(check.notes);
+  }
+}
+
+// A table's last row swapped with its ENDTABLE, in every table of a job: the
+// row then stands after the table, where the spillway engine passes it over.
+// A save keeps what the engines compute, or the open names the table's
+// record.
+TEST(EngineReading, EveryJobTableWithItsLastRowAfterItsEndIsKeptOrNamed) {
+  const fs::path blankdraw = fs::path(QUELDA_SOURCE_DIR) / "tests" / "data" / "project" / "blankdraw.QLC";
+  for (const fs::path& fixture : {kExample, blankdraw}) {
+    const Lines deck = Deck(fixture, {});
+    const std::size_t jobStart = Find(deck, "ENDRUN") + 1;
+    int tables = 0;
+    for (std::size_t k = jobStart; k < deck.size(); ++k) {
+      const std::string word = KeywordOf(deck[k]);
+      if (word.empty() || word == "ENDTABLE") continue;
+      std::size_t end = k + 1;
+      while (end < deck.size() && KeywordOf(deck[end]).empty()) ++end;
+      if (end == k + 1 || end == deck.size() || KeywordOf(deck[end]) != "ENDTABLE") continue;
+      ++tables;
+      SCOPED_TRACE(fixture.filename().string() + ": the last row of " + word + " at line " + std::to_string(k + 1));
+      Lines mutant = deck;
+      std::swap(mutant[end - 1], mutant[end]);
+      const SaveCheck check = CheckDamSave(mutant);
+      ASSERT_FALSE(check.refused) << check.reason;
+      ASSERT_FALSE(check.saveFailed) << check.reason;
+      EXPECT_TRUE(check.originalRuns);
+      if (check.difference.empty()) continue;
+      EXPECT_TRUE(Names(check.notes, word)) << check.difference << Joined(check.notes);
+      // The engines' comparison names it by itself, whatever other notes
+      // of the open say of the record.
+      const DeckNotes compared = JobReadingNotes(JobOf(mutant), JobOf(SplitLines(check.savedDeck)), "the job");
+      EXPECT_TRUE(Names(compared, word)) << check.difference << Joined(compared);
+    }
+    EXPECT_GE(tables, 7) << fixture;
   }
 }
 
