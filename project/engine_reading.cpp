@@ -30,9 +30,12 @@ std::vector<std::string> Lines(const std::vector<engine::InputDifference>& diffe
                                const std::string& subject, const std::string& savedPart) {
   std::vector<std::string> notes;
   for (const auto& d : differences) {
-    const std::string record = d.record.empty() ? (subject.empty() ? "the deck" : "the job") : d.record;
-    notes.push_back(record + (subject.empty() ? "" : " of " + subject) + ": the " + engine + " reads " + d.name +
-                    " as " + d.before + " today; the " + savedPart + " would give it " + d.after + ".");
+    // A value of the whole job is named by the job alone.
+    const bool whole = d.record.empty() || d.record == "the deck" || d.record == "the job";
+    const std::string record =
+        whole ? (subject.empty() ? "the deck" : subject) : d.record + (subject.empty() ? "" : " of " + subject);
+    notes.push_back(record + ": the " + engine + " reads " + d.name + " as " + d.before + " today; the " + savedPart +
+                    " would give it " + d.after + ".");
   }
   return notes;
 }
@@ -122,9 +125,12 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
   // A deck whose save cannot be built says so when it is saved.
   if (!WriteInputRecords(saved, deckPath, deckPath, options)) return;
   if (Seam()) Seam()(saved);
-  // A record a note already names is told once.
-  auto named = [&](const std::string& note) {
-    const std::string record = note.substr(0, note.find_first_of(": "));
+  // A record a note already names is told once: a deck's record by its
+  // word, a job's record by its word and its job ("ASSURFACE of the job of
+  // auxiliary spillway 1"), since a note on the deck's record of the same
+  // word says nothing of the job's.
+  auto named = [&](const std::string& note, bool job) {
+    const std::string record = note.substr(0, job ? note.find(':') : note.find_first_of(": "));
     for (const auto& n : *notes)
       if (n.rfind(record, 0) == 0 && n.size() > record.size() && (n[record.size()] == ':' || n[record.size()] == ' '))
         return true;
@@ -132,7 +138,7 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
   };
   auto add = [&](std::vector<std::string> found, const std::string& engine, const std::string& subject,
                  const std::string& savedPart) {
-    std::erase_if(found, named);
+    std::erase_if(found, [&](const std::string& n) { return named(n, !subject.empty()); });
     Capped(found, engine, subject, savedPart);
     for (auto& n : found) notes->push_back(std::move(n));
   };

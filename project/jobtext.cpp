@@ -14,7 +14,6 @@
 #include "engines/common/record_word.h"
 #include "project/deck.h"
 #include "project/fields.h"
-#include "project/job_engine_view.h"
 #include "project/project.h"
 
 namespace quelda {
@@ -254,7 +253,7 @@ bool IsEndTable(const std::string& line) { return KeywordOf(line) == "ENDTABLE";
 // is a record: the engine would read it as a row (the table's ENDTABLE is
 // missing or moved), and the job cannot be kept as the engine reads it.
 bool IsTableEnd(const std::string& line, const std::string& table) {
-  if (JobEngineWord(line) == "ENDTABLE" || IsEndTable(line)) return true;
+  if (quelda::engine::SpillwayRecordWord(line) == "ENDTABLE" || IsEndTable(line)) return true;
   if (!KeywordOf(line).empty())
     throw JobTextParseError("the " + table + " holds the line \"" + TrimBlanks(line) +
                             "\", a record in a table (is its ENDTABLE missing or moved?)");
@@ -340,7 +339,7 @@ class JobTextParser {
                                        "ESCOORD",   "ASMATERIAL", "ESMATERIAL", "ORLEC",   "LHS"};
     for (const char* own : kOwn)
       if (key == own) return key;
-    const std::string engine = JobEngineWord(line);
+    const std::string engine = quelda::engine::SpillwayRecordWord(line);
     for (const char* read : {"POOLDATA", "ASDATA", "ASSPRFL", "ASSURFACE", "BTMWIDTH", "ASCOORD", "ASMATERIAL", "ORLEC"})
       if (engine == read) return engine;
     return key;
@@ -828,24 +827,11 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
   return true;
 }
 
-void NoteJobFieldsASaveRewrites(Project& p, int i, std::vector<std::string>* notes) {
-  if (!notes || !ValidSpillway(i) || p.spillwayJobTexts[i].empty()) return;
-  if (!SpillwayJobWritten(p, i)) {
-    notes->push_back("The job of auxiliary spillway " + Num(i + 1) +
-                     ": the deck's own records do not analyse that spillway for Integrity or Stability, so a save "
-                     "leaves its job out.");
-    return;
-  }
-  const std::string original = p.spillwayJobTexts[i];
-  JobTextBuildOptions options;
-  options.forComparison = true;
-  const std::string deck = TrimBlanks(p.currentInputFile).empty() ? "deck.QLC" : p.currentInputFile;
-  const bool built = BuildSpillwayJobText(p, i, deck, options);
-  const std::string saved = p.spillwayJobTexts[i];
-  p.spillwayJobTexts[i] = original;
-  if (!built) return;
-  for (auto& note : JobEngineViewNotes(original, saved, "the job of auxiliary spillway " + Num(i + 1)))
-    notes->push_back(std::move(note));
+void NoteJobASaveLeavesOut(const Project& p, int i, std::vector<std::string>* notes) {
+  if (!notes || !ValidSpillway(i) || p.spillwayJobTexts[i].empty() || SpillwayJobWritten(p, i)) return;
+  notes->push_back("The job of auxiliary spillway " + Num(i + 1) +
+                   ": the deck's own records do not analyse that spillway for Integrity or Stability, so a save "
+                   "leaves its job out.");
 }
 
 void ParseSpillwayJobText(Project& p, const std::string& jobText, int spillwayIndex,

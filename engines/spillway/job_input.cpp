@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine.h"
+#include "engines/common/record_word.h"
 #include "records.h"
 
 namespace spill {
@@ -211,6 +212,25 @@ void Others(InputWalk& w, const SpillState& st) {
     w.value(e.graphics, "ext.graphics", "GRAPHICS");
 }
 
+// A record the reader reports as ignored leaves nothing in the state but
+// its message in the report: the records of each such word read so far,
+// counted from the job's records.
+void IgnoredRecords(std::vector<InputField>& out, const SpillState& st) {
+    const Scratch& s = st.io.scratch;
+    for (int index = 1; index <= static_cast<int>(quelda::engine::kSpillwayRecordWords.size()); ++index) {
+        if (!IgnoredRecord(index)) continue;
+        const char* word = quelda::engine::kSpillwayRecordWords[static_cast<std::size_t>(index - 1)].word;
+        InputField f;
+        f.name = std::string("the ignored ") + word + " records";
+        f.record = word;
+        long n = 0;
+        for (std::size_t p = 0; p < s.pos && p < s.recs.size(); ++p)
+            if (s.recs[p].index == index) ++n;
+        f.numbers.push_back(static_cast<double>(n));
+        out.push_back(std::move(f));
+    }
+}
+
 }  // namespace
 
 std::vector<quelda::engine::InputField> WalkJobInput(const SpillState& st, const JobReading& reading) {
@@ -225,6 +245,7 @@ std::vector<quelda::engine::InputField> WalkJobInput(const SpillState& st, const
     Material(w, st.mat);
     Reach(w, st.reach);
     Others(w, st);
+    IgnoredRecords(out, st);
     return out;
 }
 

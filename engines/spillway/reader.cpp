@@ -186,16 +186,15 @@ void Load1(SpillState& st, int& index) {
                 st.io.kstop = 2;
                 st.io.readingScratch = false;
                 return;
-            case 12: case 14: case 15: case 16: case 19: case 22: case 23: case 24:
-                ignoredWord(st);
-                break;
             case 13: stop = LAsData(st, text); break;
             case 17: stop = LAsCoord(st, text, coordDone); break;
             case 18: stop = LAsMaterial(st, text); break;
             case 20: stop = LAsSurface(st, text); break;
             case 21: stop = LAsSprfl(st, text); break;
             case 26: LOrlec(st, text); break;
-            default: break;
+            default:
+                if (IgnoredRecord(index)) ignoredWord(st);
+                break;
         }
         if (stop) return;
     }

@@ -3,6 +3,7 @@
 // added to the state is compared from the day it is read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -64,6 +65,31 @@ TEST(SpillJobInput, TwoReadingsDifferWhereTheEngineReadsOtherwise) {
         seen.push_back(d.record + " " + d.name + " " + d.before + " " + d.after);
     EXPECT_EQ(seen, (std::vector<std::string>{"BTMWIDTH bwdth(1) 100 50"}));
     EXPECT_TRUE(CompareInputs(WalkJobInput(*a, ra), WalkJobInput(*c, rc)).empty());
+}
+
+// A record the reader only reports as ignored keeps nothing in the state
+// but puts a message in the report: a job with one more such record reads
+// otherwise, naming the record.
+TEST(SpillJobInput, ARecordReportedAsIgnoredIsADifference) {
+    const auto job = ExampleJob();
+    auto plain = std::make_unique<SpillState>();
+    const auto rp = ReadJobInput(*plain, job);
+    ASSERT_EQ(rp, JobReading::GoHyd);
+    for (const std::string word : {"ASCREST", "ASRATING", "ASINC", "ASFIL", "ASEXI", "ASINL", "ASEXS", "ASINS"}) {
+        SCOPED_TRACE(word);
+        auto with = job;
+        const auto go =
+            std::find_if(with.begin(), with.end(), [](const std::string& l) { return l.rfind("GO,HYD", 0) == 0; });
+        ASSERT_NE(go, with.end());
+        with.insert(go, word + std::string(10 - word.size(), ' ') + "1050.0");
+        auto st = std::make_unique<SpillState>();
+        const auto rw = ReadJobInput(*st, with);
+        ASSERT_EQ(rw, JobReading::GoHyd);
+        std::vector<std::string> seen;
+        for (const auto& d : CompareInputs(WalkJobInput(*plain, rp), WalkJobInput(*st, rw)))
+            seen.push_back(d.record + ": " + d.name + " " + d.before + " " + d.after);
+        EXPECT_EQ(seen, (std::vector<std::string>{word + ": the ignored " + word + " records 0 1"}));
+    }
 }
 
 TEST(SpillJobInput, AJobWithoutGoHydEndsSo) {
