@@ -89,6 +89,12 @@ std::vector<std::string> JobAsRunReadsIt(const std::string& jobText) {
     }
     const std::string word = KeywordOf(job[i]);
     if (word == "QUELDA" || word == "MODIFIED") continue;
+    // A job with a sampling block runs as the sampler writes its jobs: the
+    // records before the block, then ENDJOB and ENDRUN.
+    if (word == "LHS") {
+      lines.insert(lines.end(), {"ENDJOB", "ENDRUN"});
+      break;
+    }
     lines.push_back(job[i]);
   }
   return lines;

@@ -212,21 +212,32 @@ void Others(InputWalk& w, const SpillState& st) {
     w.value(e.graphics, "ext.graphics", "GRAPHICS");
 }
 
-// A record the reader reports as ignored leaves nothing in the state but
-// its message in the report: the records of each such word read so far,
-// counted from the job's records.
-void IgnoredRecords(std::vector<InputField>& out, const SpillState& st) {
+// What the job's records give a run beyond the state read up to GO,HYD,
+// counted by word from the job's records: a record the reader reports as
+// ignored leaves nothing in the state but its message in the report; and
+// once it has computed at GO,HYD a run reads on up to the job's ENDJOB (or
+// ENDRUN), where a record is read after the results (a second GO,HYD is
+// refused).
+void RecordsARunReads(std::vector<InputField>& out, const SpillState& st) {
     const Scratch& s = st.io.scratch;
-    for (int index = 1; index <= static_cast<int>(quelda::engine::kSpillwayRecordWords.size()); ++index) {
-        if (!IgnoredRecord(index)) continue;
-        const char* word = quelda::engine::kSpillwayRecordWords[static_cast<std::size_t>(index - 1)].word;
-        InputField f;
-        f.name = std::string("the ignored ") + word + " records";
-        f.record = word;
+    std::size_t read = s.pos;
+    if (st.io.goSeen)
+        while (read < s.recs.size() && s.recs[read - 1].index != 8 && s.recs[read - 1].index != 9) ++read;
+    const auto count = [&](int index, std::size_t from) {
         long n = 0;
-        for (std::size_t p = 0; p < s.pos && p < s.recs.size(); ++p)
+        for (std::size_t p = from; p < read && p < s.recs.size(); ++p)
             if (s.recs[p].index == index) ++n;
-        f.numbers.push_back(static_cast<double>(n));
+        return static_cast<double>(n);
+    };
+    for (int index = 1; index <= static_cast<int>(quelda::engine::kSpillwayRecordWords.size()); ++index) {
+        if (PassedOverRecord(index) || index == 8 || index == 9) continue;
+        const char* word = quelda::engine::kSpillwayRecordWords[static_cast<std::size_t>(index - 1)].word;
+        const bool ignored = IgnoredRecord(index);
+        InputField f;
+        f.name = ignored ? std::string("the ignored ") + word + " records"
+                         : std::string("the ") + word + " records after GO,HYD";
+        f.record = word;
+        f.numbers.push_back(count(index, ignored ? 0 : s.pos));
         out.push_back(std::move(f));
     }
 }
@@ -245,7 +256,7 @@ std::vector<quelda::engine::InputField> WalkJobInput(const SpillState& st, const
     Material(w, st.mat);
     Reach(w, st.reach);
     Others(w, st);
-    IgnoredRecords(out, st);
+    RecordsARunReads(out, st);
     return out;
 }
 

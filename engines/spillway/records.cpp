@@ -24,6 +24,12 @@ bool IgnoredRecord(int index) {
     return false;
 }
 
+bool PassedOverRecord(int index) {
+    for (const int passed : {6, 7, 10, 11, 25})
+        if (index == passed) return true;
+    return false;
+}
+
 void RecCount(SpillState& st, int& count, int& stop) {
     Scratch& s = st.io.scratch;
     for (std::size_t p = s.pos; p < s.recs.size(); ++p)

@@ -18,6 +18,10 @@ void Cntrl(int& index, std::string& word);
 // message in the report, nothing kept): ASCREST, ASRATING, ASINC, ASFIL,
 // ASEXI, ASINL, ASEXS, ASINS.
 bool IgnoredRecord(int index);
+// Control-word indices the reader passes over without a word in the
+// report: *, ENDTABLE, GRAPHICS (asked for by the pre-scan), TITLE and a
+// table row.
+bool PassedOverRecord(int index);
 
 // Counts the data records of a table in the scratch copy, from its current
 // position up to the first ENDTABLE record, and steps back to where it

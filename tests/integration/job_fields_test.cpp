@@ -25,6 +25,7 @@
 #include "common/text.h"
 #include "engines/common/record_word.h"
 #include "project/deck.h"
+#include "project/engine_reading.h"
 #include "project/fields.h"
 #include "project/job_import.h"
 #include "project/project.h"
@@ -544,6 +545,26 @@ TEST(JobFields, DecksWhoseJobsDisagreeWithTheirDeckAreNamedOrRefused) {
   }
 }
 
+
+// A job with a sampling block runs as the sampler writes its jobs, which
+// end before the block: the engine's reading of such a job is compared as
+// that of any other job.
+TEST(JobFields, AJobWithASamplingBlockIsComparedAsTheEngineReadsIt) {
+  auto job = testsupport::readLines(kExample.parent_path() / "EXAMPLE.AS1");
+  const auto end = std::find(job.begin(), job.end(), "ENDJOB");
+  ASSERT_NE(end, job.end());
+  job.insert(end, {"LHS       10        7         1         1",
+                   "3    1    5         1                   10        20", "ENDTABLE"});
+  auto changed = job;
+  for (auto& line : changed)
+    if (engine::SpillwayRecordWord(line) == "ASDATA") line = "ASDATA    41                            2.5";
+  const std::string subject = "the job of auxiliary spillway 1";
+  EXPECT_EQ(JobReadingNotes(testsupport::joinCrLf(job), testsupport::joinCrLf(job), subject),
+            std::vector<std::string>{});
+  EXPECT_EQ(JobReadingNotes(testsupport::joinCrLf(job), testsupport::joinCrLf(changed), subject),
+            std::vector<std::string>{"ASDATA of the job of auxiliary spillway 1: the spillway engine reads zes as 3 today; "
+                                     "the saved job would give it 2.5."});
+}
 
 // Every job stored with the tests and the examples that the spillway
 // engine computes (it has a GO,HYD record), through the program's path for

@@ -68,27 +68,67 @@ TEST(SpillJobInput, TwoReadingsDifferWhereTheEngineReadsOtherwise) {
 }
 
 // A record the reader only reports as ignored keeps nothing in the state
-// but puts a message in the report: a job with one more such record reads
+// but puts a message in the report, before GO,HYD or after it (a run reads
+// on to ENDJOB once it has computed): a job with one more such record reads
 // otherwise, naming the record.
 TEST(SpillJobInput, ARecordReportedAsIgnoredIsADifference) {
     const auto job = ExampleJob();
     auto plain = std::make_unique<SpillState>();
     const auto rp = ReadJobInput(*plain, job);
     ASSERT_EQ(rp, JobReading::GoHyd);
-    for (const std::string word : {"ASCREST", "ASRATING", "ASINC", "ASFIL", "ASEXI", "ASINL", "ASEXS", "ASINS"}) {
-        SCOPED_TRACE(word);
+    for (const bool after : {false, true}) {
+        for (const std::string word : {"ASCREST", "ASRATING", "ASINC", "ASFIL", "ASEXI", "ASINL", "ASEXS", "ASINS"}) {
+            SCOPED_TRACE(word + (after ? " after GO,HYD" : " before GO,HYD"));
+            auto with = job;
+            const auto go =
+                std::find_if(with.begin(), with.end(), [](const std::string& l) { return l.rfind("GO,HYD", 0) == 0; });
+            ASSERT_NE(go, with.end());
+            with.insert(go + (after ? 1 : 0), word + std::string(10 - word.size(), ' ') + "1050.0");
+            auto st = std::make_unique<SpillState>();
+            const auto rw = ReadJobInput(*st, with);
+            ASSERT_EQ(rw, JobReading::GoHyd);
+            std::vector<std::string> seen;
+            for (const auto& d : CompareInputs(WalkJobInput(*plain, rp), WalkJobInput(*st, rw)))
+                seen.push_back(d.record + ": " + d.name + " " + d.before + " " + d.after);
+            EXPECT_EQ(seen, (std::vector<std::string>{word + ": the ignored " + word + " records 0 1"}));
+        }
+    }
+}
+
+// Once it has computed at GO,HYD a run reads the job's records on to its
+// ENDJOB: a record there (a second GO,HYD, which the run refuses, or any
+// other it reads) is a difference; a record the reader passes over is none.
+TEST(SpillJobInput, RecordsAfterGoHydAreCountedByWord) {
+    const auto job = ExampleJob();
+    auto plain = std::make_unique<SpillState>();
+    const auto rp = ReadJobInput(*plain, job);
+    ASSERT_EQ(rp, JobReading::GoHyd);
+    const struct {
+        const char* line;
+        std::vector<std::string> seen;
+    } cases[] = {
+        {"GO,HYD    L                             1", {"GO,HYD: the GO,HYD records after GO,HYD 0 1"}},
+        {"ASDATA    41                            2.5", {"ASDATA: the ASDATA records after GO,HYD 0 1"}},
+        {"POOLDATA  ELEV                                              1019.0",
+         {"POOLDATA: the POOLDATA records after GO,HYD 0 1"}},
+        {"GRAPHICS  I", {}},
+        {"TITLE     Right auxiliary spillway", {}},
+        {"*         surveyed 2019", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
         auto with = job;
         const auto go =
             std::find_if(with.begin(), with.end(), [](const std::string& l) { return l.rfind("GO,HYD", 0) == 0; });
         ASSERT_NE(go, with.end());
-        with.insert(go, word + std::string(10 - word.size(), ' ') + "1050.0");
+        with.insert(go + 1, c.line);
         auto st = std::make_unique<SpillState>();
         const auto rw = ReadJobInput(*st, with);
         ASSERT_EQ(rw, JobReading::GoHyd);
         std::vector<std::string> seen;
         for (const auto& d : CompareInputs(WalkJobInput(*plain, rp), WalkJobInput(*st, rw)))
             seen.push_back(d.record + ": " + d.name + " " + d.before + " " + d.after);
-        EXPECT_EQ(seen, (std::vector<std::string>{word + ": the ignored " + word + " records 0 1"}));
+        EXPECT_EQ(seen, c.seen);
     }
 }
 
