@@ -67,30 +67,36 @@ TEST(SpillJobInput, TwoReadingsDifferWhereTheEngineReadsOtherwise) {
     EXPECT_TRUE(CompareInputs(WalkJobInput(*a, ra), WalkJobInput(*c, rc)).empty());
 }
 
+// The differences between the example job's reading and its reading with
+// `line` put before or after its GO,HYD record, "record: name before after"
+// each.
+std::vector<std::string> DifferencesWith(const std::string& line, bool afterGoHyd) {
+    const auto job = ExampleJob();
+    auto plain = std::make_unique<SpillState>(), st = std::make_unique<SpillState>();
+    const auto rp = ReadJobInput(*plain, job);
+    auto with = job;
+    const auto go =
+        std::find_if(with.begin(), with.end(), [](const std::string& l) { return l.rfind("GO,HYD", 0) == 0; });
+    if (rp != JobReading::GoHyd || go == with.end()) return {"the example job is not computed"};
+    with.insert(go + (afterGoHyd ? 1 : 0), line);
+    const auto rw = ReadJobInput(*st, with);
+    if (rw != JobReading::GoHyd) return {"the job with the line is not computed"};
+    std::vector<std::string> seen;
+    for (const auto& d : CompareInputs(WalkJobInput(*plain, rp), WalkJobInput(*st, rw)))
+        seen.push_back(d.record + ": " + d.name + " " + d.before + " " + d.after);
+    return seen;
+}
+
 // A record the reader only reports as ignored keeps nothing in the state
 // but puts a message in the report, before GO,HYD or after it (a run reads
 // on to ENDJOB once it has computed): a job with one more such record reads
 // otherwise, naming the record.
 TEST(SpillJobInput, ARecordReportedAsIgnoredIsADifference) {
-    const auto job = ExampleJob();
-    auto plain = std::make_unique<SpillState>();
-    const auto rp = ReadJobInput(*plain, job);
-    ASSERT_EQ(rp, JobReading::GoHyd);
     for (const bool after : {false, true}) {
         for (const std::string word : {"ASCREST", "ASRATING", "ASINC", "ASFIL", "ASEXI", "ASINL", "ASEXS", "ASINS"}) {
             SCOPED_TRACE(word + (after ? " after GO,HYD" : " before GO,HYD"));
-            auto with = job;
-            const auto go =
-                std::find_if(with.begin(), with.end(), [](const std::string& l) { return l.rfind("GO,HYD", 0) == 0; });
-            ASSERT_NE(go, with.end());
-            with.insert(go + (after ? 1 : 0), word + std::string(10 - word.size(), ' ') + "1050.0");
-            auto st = std::make_unique<SpillState>();
-            const auto rw = ReadJobInput(*st, with);
-            ASSERT_EQ(rw, JobReading::GoHyd);
-            std::vector<std::string> seen;
-            for (const auto& d : CompareInputs(WalkJobInput(*plain, rp), WalkJobInput(*st, rw)))
-                seen.push_back(d.record + ": " + d.name + " " + d.before + " " + d.after);
-            EXPECT_EQ(seen, (std::vector<std::string>{word + ": the ignored " + word + " records 0 1"}));
+            EXPECT_EQ(DifferencesWith(word + std::string(10 - word.size(), ' ') + "1050.0", after),
+                      (std::vector<std::string>{word + ": the ignored " + word + " records 0 1"}));
         }
     }
 }
@@ -99,10 +105,6 @@ TEST(SpillJobInput, ARecordReportedAsIgnoredIsADifference) {
 // ENDJOB: a record there (a second GO,HYD, which the run refuses, or any
 // other it reads) is a difference; a record the reader passes over is none.
 TEST(SpillJobInput, RecordsAfterGoHydAreCountedByWord) {
-    const auto job = ExampleJob();
-    auto plain = std::make_unique<SpillState>();
-    const auto rp = ReadJobInput(*plain, job);
-    ASSERT_EQ(rp, JobReading::GoHyd);
     const struct {
         const char* line;
         std::vector<std::string> seen;
@@ -117,18 +119,7 @@ TEST(SpillJobInput, RecordsAfterGoHydAreCountedByWord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        auto with = job;
-        const auto go =
-            std::find_if(with.begin(), with.end(), [](const std::string& l) { return l.rfind("GO,HYD", 0) == 0; });
-        ASSERT_NE(go, with.end());
-        with.insert(go + 1, c.line);
-        auto st = std::make_unique<SpillState>();
-        const auto rw = ReadJobInput(*st, with);
-        ASSERT_EQ(rw, JobReading::GoHyd);
-        std::vector<std::string> seen;
-        for (const auto& d : CompareInputs(WalkJobInput(*plain, rp), WalkJobInput(*st, rw)))
-            seen.push_back(d.record + ": " + d.name + " " + d.before + " " + d.after);
-        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(DifferencesWith(c.line, true), c.seen);
     }
 }
 
