@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "common/file_times.h"
@@ -275,6 +276,7 @@ class JobTextParser {
     LineSource src(text);
     std::string line;
     while (src.NextRecord(line)) Dispatch(line, src);
+    if (jobWidth_) NoteDeckBottomWidth(*jobWidth_);
     // The engine prints a computed job's closing sections at its ENDJOB; a
     // job without one ends at ENDRUN without them, and the save writes one.
     if (!endJobSeen_ && goHydSeen_)
@@ -366,7 +368,10 @@ class JobTextParser {
       // Several bottom widths (alternatives) may stand in ten-column fields
       // from column 21: all of them are kept.
       const std::string widths = TrimBlanks(line.size() > 20 ? std::string_view(line).substr(20) : "");
-      NoteDeckBottomWidth(FieldOrEmpty(line, 21, 30));
+      // The deck's own width is read before the job; the spillway engine
+      // reads the last BTMWIDTH record, and so does this program.
+      if (!jobWidth_) deckWidth_ = rec_.bottomWidth;
+      jobWidth_ = FieldOrEmpty(line, 21, 30);
       rec_.bottomWidth = widths;
     } else if (key == "ASCOORD" || key == "ESCOORD") {
       MaterialHeader(line);
@@ -415,14 +420,13 @@ class JobTextParser {
 
   // A spillway given by its surface profile has its bottom width in the
   // deck's own ASSURFACE record too (read before the jobs), which the dam
-  // engine reads, while the spillway engine reads the job's first width.
-  // The program keeps one width, the job's: when the two differ, the dam
-  // run of the saved deck computes with another width, and the open says so.
+  // engine reads, while the spillway engine reads the first width of the
+  // job's last BTMWIDTH record. The program keeps one width, the job's:
+  // when the two differ, the dam run of the saved deck computes with another
+  // width, and the open says so.
   void NoteDeckBottomWidth(const std::string& jobWidth) {
-    if (s_ >= p_.auxSpillwayCount || !p_.inputs.IsSet(El("frmAuxSpillways.optProfile", s_)) || deckWidthNoted_)
-      return;
-    deckWidthNoted_ = true;
-    const std::string deckWidth = rec_.bottomWidth;
+    if (s_ >= p_.auxSpillwayCount || !p_.inputs.IsSet(El("frmAuxSpillways.optProfile", s_))) return;
+    const std::string deckWidth = deckWidth_;
     if (LeadingNumber(deckWidth) == LeadingNumber(jobWidth)) return;
     Note("ASSURFACE record of auxiliary spillway " + Num(s_ + 1) + ": the bottom width \"" + deckWidth +
          "\" (columns 31-39), which the dam engine reads, differs from the job's BTMWIDTH \"" + jobWidth +
@@ -663,7 +667,8 @@ class JobTextParser {
   std::vector<std::string>* notes_;
   int material_ = 1;  // material record of the last header or property line
   bool barriersRead_ = false;
-  bool deckWidthNoted_ = false;
+  std::string deckWidth_;                 // the deck's own bottom width
+  std::optional<std::string> jobWidth_;   // the first width of the job's last BTMWIDTH
   bool endJobSeen_ = false;
   bool goHydSeen_ = false;
   bool afterEndJobNoted_ = false;

@@ -213,9 +213,10 @@ void Others(InputWalk& w, const SpillState& st) {
 }
 
 // What the job's records give a run beyond the state read up to GO,HYD,
-// counted by word from the job's records: a record the reader reports as
-// ignored leaves nothing in the state but its message in the report; and
-// once it has computed at GO,HYD a run reads on up to the job's ENDJOB (or
+// counted by word from the job's records: a handler's messages stand in the
+// report each time its record is read (a record given twice, a record the
+// reader reports as ignored, which leaves nothing in the state); and once
+// it has computed at GO,HYD a run reads on up to the job's ENDJOB (or
 // ENDRUN), where a record is read after the results (a second GO,HYD is
 // refused).
 void RecordsARunReads(std::vector<InputField>& out, const SpillState& st) {
@@ -231,14 +232,14 @@ void RecordsARunReads(std::vector<InputField>& out, const SpillState& st) {
     };
     for (int index = 1; index <= static_cast<int>(quelda::engine::kSpillwayRecordWords.size()); ++index) {
         if (PassedOverRecord(index) || index == 8 || index == 9) continue;
-        const char* word = quelda::engine::kSpillwayRecordWords[static_cast<std::size_t>(index - 1)].word;
-        const bool ignored = IgnoredRecord(index);
-        InputField f;
-        f.name = ignored ? std::string("the ignored ") + word + " records"
-                         : std::string("the ") + word + " records after GO,HYD";
-        f.record = word;
-        f.numbers.push_back(count(index, ignored ? 0 : s.pos));
-        out.push_back(std::move(f));
+        const std::string word = quelda::engine::kSpillwayRecordWords[static_cast<std::size_t>(index - 1)].word;
+        for (const bool after : {false, true}) {
+            InputField f;
+            f.name = "the " + word + " records" + (after ? " after GO,HYD" : "");
+            f.record = word;
+            f.numbers.push_back(count(index, after ? s.pos : 0));
+            out.push_back(std::move(f));
+        }
     }
 }
 

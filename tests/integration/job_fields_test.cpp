@@ -217,9 +217,9 @@ std::vector<Field> Inventory() {
        {{true, "ASCOORD", 1, 41, 50, "1047.9"}}},
       // Records the engine reads only to report them as ignored.
       {"ASCREST", "1-10", "Load1", "ignoredWord(st)", Kept::Noted, {{true, "", 0, 0, 0, "ASCREST   1050.0", 1, true}},
-       "ASCREST of the job of auxiliary spillway 1: the spillway engine reads the ignored ASCREST records"},
+       "ASCREST of the job of auxiliary spillway 1: the spillway engine reads the ASCREST records"},
       {"ASRATING", "1-10", "Load1", "ignoredWord(st)", Kept::Noted, {{true, "", 0, 0, 0, "ASRATING  1", 1, true}},
-       "ASRATING of the job of auxiliary spillway 1: the spillway engine reads the ignored ASRATING records"},
+       "ASRATING of the job of auxiliary spillway 1: the spillway engine reads the ASRATING records"},
       // Records the engine lists with its input and computes nothing from.
       {"TITLE", "1-10", "Load1", "case 6: case 7: case 10: case 11: case 25: break;", Kept::Listed,
        {{true, "", 0, 0, 0, "TITLE     Right auxiliary spillway", 1, true}}},
@@ -486,6 +486,20 @@ TEST(JobFields, DecksWhoseJobsDisagreeWithTheirDeckAreNamedOrRefused) {
               DeckNotes{"ASSURFACE record of auxiliary spillway 1: the bottom width \"90\" (columns 31-39), which the "
                         "dam engine reads, differs from the job's BTMWIDTH \"100\" (columns 21-30), which the "
                         "spillway engine reads; a save writes the job's \"100\" in both."});
+    EXPECT_NE(out.difference, "");
+  }
+  {
+    // The spillway engine reads the last BTMWIDTH record, which the program
+    // keeps too: its width is the one the deck's differs from.
+    SCOPED_TRACE("a second BTMWIDTH record with another width");
+    const Outcome out = OpenSaveAndRun(Changed(example, {{true, "", 0, 0, 0, "BTMWIDTH  FEET      90", 1, true}}));
+    const DeckNotes notes{
+        "ASSURFACE record of auxiliary spillway 1: the bottom width \"100\" (columns 31-39), which the dam engine "
+        "reads, differs from the job's BTMWIDTH \"90\" (columns 21-30), which the spillway engine reads; a save "
+        "writes the job's \"90\" in both.",
+        "BTMWIDTH of the job of auxiliary spillway 1: the spillway engine reads the BTMWIDTH records as 2 today; the "
+        "saved job would give it 1."};
+    EXPECT_EQ(out.notes, notes);
     EXPECT_NE(out.difference, "");
   }
   {

@@ -89,16 +89,21 @@ std::vector<std::string> DifferencesWith(const std::string& line, bool afterGoHy
 
 // A record the reader only reports as ignored keeps nothing in the state
 // but puts a message in the report, before GO,HYD or after it (a run reads
-// on to ENDJOB once it has computed): a job with one more such record reads
-// otherwise, naming the record.
+// on to ENDJOB once it has computed); so does a record given twice alike,
+// whose handler's messages stand twice: a job with one more such record
+// reads otherwise, naming the record.
 TEST(SpillJobInput, ARecordReportedAsIgnoredIsADifference) {
     for (const bool after : {false, true}) {
         for (const std::string word : {"ASCREST", "ASRATING", "ASINC", "ASFIL", "ASEXI", "ASINL", "ASEXS", "ASINS"}) {
             SCOPED_TRACE(word + (after ? " after GO,HYD" : " before GO,HYD"));
-            EXPECT_EQ(DifferencesWith(word + std::string(10 - word.size(), ' ') + "1050.0", after),
-                      (std::vector<std::string>{word + ": the ignored " + word + " records 0 1"}));
+            std::vector<std::string> seen{word + ": the " + word + " records 0 1"};
+            if (after) seen.push_back(word + ": the " + word + " records after GO,HYD 0 1");
+            EXPECT_EQ(DifferencesWith(word + std::string(10 - word.size(), ' ') + "1050.0", after), seen);
         }
     }
+    // The example's BTMWIDTH record again, alike.
+    EXPECT_EQ(DifferencesWith("BTMWIDTH  FEET      100", false),
+              (std::vector<std::string>{"BTMWIDTH: the BTMWIDTH records 1 2"}));
 }
 
 // Once it has computed at GO,HYD a run reads the job's records on to its
@@ -109,10 +114,10 @@ TEST(SpillJobInput, RecordsAfterGoHydAreCountedByWord) {
         const char* line;
         std::vector<std::string> seen;
     } cases[] = {
-        {"GO,HYD    L                             1", {"GO,HYD: the GO,HYD records after GO,HYD 0 1"}},
-        {"ASDATA    41                            2.5", {"ASDATA: the ASDATA records after GO,HYD 0 1"}},
+        {"GO,HYD    L                             1", {"GO,HYD: the GO,HYD records 1 2", "GO,HYD: the GO,HYD records after GO,HYD 0 1"}},
+        {"ASDATA    41                            2.5", {"ASDATA: the ASDATA records 1 2", "ASDATA: the ASDATA records after GO,HYD 0 1"}},
         {"POOLDATA  ELEV                                              1019.0",
-         {"POOLDATA: the POOLDATA records after GO,HYD 0 1"}},
+         {"POOLDATA: the POOLDATA records 1 2", "POOLDATA: the POOLDATA records after GO,HYD 0 1"}},
         {"GRAPHICS  I", {}},
         {"TITLE     Right auxiliary spillway", {}},
         {"*         surveyed 2019", {}},
