@@ -580,6 +580,21 @@ TEST(JobFields, AJobWithASamplingBlockIsComparedAsTheEngineReadsIt) {
                                      "the saved job would give it 2.5."});
 }
 
+// A job the spillway engine stops on as it stands computes nothing: a save
+// that makes it one the engine computes is named.
+TEST(JobFields, AJobTheEngineStopsOnThatASaveMakesComputedIsNamed) {
+  const auto job = testsupport::readLines(kExample.parent_path() / "EXAMPLE.AS1");
+  auto stops = job;
+  for (auto& line : stops)
+    if (engine::SpillwayRecordWord(line) == "ASSPRFL") line = "ASSPRFL   40        0.5                 RIGHT AUX";
+  const std::string subject = "the job of auxiliary spillway 1";
+  EXPECT_EQ(JobReadingNotes(testsupport::joinCrLf(stops), testsupport::joinCrLf(job), subject),
+            std::vector<std::string>{"the job of auxiliary spillway 1: the spillway engine computes nothing of it today "
+                                     "(its reading stops before GO,HYD); the saved job would be computed."});
+  EXPECT_EQ(JobReadingNotes(testsupport::joinCrLf(stops), testsupport::joinCrLf(stops), subject),
+            std::vector<std::string>{});
+}
+
 // Every job stored with the tests and the examples that the spillway
 // engine computes (it has a GO,HYD record), through the program's path for
 // it: a job written beside its deck is opened and saved with the deck; a
