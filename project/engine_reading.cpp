@@ -117,13 +117,12 @@ std::vector<std::string> JobReadingNotes(const std::string& jobText, const std::
   auto before = std::make_unique<spill::SpillState>(), after = std::make_unique<spill::SpillState>();
   const spill::JobReading ra = spill::ReadJobInput(*before, JobAsRunReadsIt(jobText));
   const spill::JobReading rb = spill::ReadJobInput(*after, JobAsRunReadsIt(savedText));
-  // A job the engine computes nothing of as it stands has no values a save
-  // could change, unless the saved job is computed.
-  if (ra != spill::JobReading::GoHyd) {
-    if (rb != spill::JobReading::GoHyd) return {};
+  // A job the engine computes nothing of as it stands: named when the saved
+  // job is computed; otherwise the values read up to where each reading
+  // stops are compared (the report shows them, with why the run stops).
+  if (ra != spill::JobReading::GoHyd && rb == spill::JobReading::GoHyd)
     return {subject + ": the spillway engine computes nothing of it today (its reading stops before GO,HYD); the "
                       "saved job would be computed."};
-  }
   return Lines(engine::CompareInputs(spill::WalkJobInput(*before, ra), spill::WalkJobInput(*after, rb), kEntriesNamed),
                "spillway engine", subject, "saved job");
 }

@@ -581,7 +581,8 @@ TEST(JobFields, AJobWithASamplingBlockIsComparedAsTheEngineReadsIt) {
 }
 
 // A job the spillway engine stops on as it stands computes nothing: a save
-// that makes it one the engine computes is named.
+// that makes it one the engine computes is named, and so is a value read
+// before the stop that a save changes (the report shows it).
 TEST(JobFields, AJobTheEngineStopsOnThatASaveMakesComputedIsNamed) {
   const auto job = testsupport::readLines(kExample.parent_path() / "EXAMPLE.AS1");
   auto stops = job;
@@ -593,6 +594,13 @@ TEST(JobFields, AJobTheEngineStopsOnThatASaveMakesComputedIsNamed) {
                                      "(its reading stops before GO,HYD); the saved job would be computed."});
   EXPECT_EQ(JobReadingNotes(testsupport::joinCrLf(stops), testsupport::joinCrLf(stops), subject),
             std::vector<std::string>{});
+  // Both stop: the values read before the stop are compared.
+  auto pool = stops;
+  for (auto& line : pool)
+    if (engine::SpillwayRecordWord(line) == "POOLDATA") line = "POOLDATA  ELEV" + std::string(46, ' ') + "1019.5";
+  EXPECT_EQ(JobReadingNotes(testsupport::joinCrLf(stops), testsupport::joinCrLf(pool), subject),
+            std::vector<std::string>{"POOLDATA of the job of auxiliary spillway 1: the spillway engine reads evvf as 1020 "
+                                     "today; the saved job would give it 1019.5."});
 }
 
 // Every job stored with the tests and the examples that the spillway
