@@ -118,7 +118,7 @@ class RecordParser {
       }
     }
     NoteRewrittenSurfaceRows();
-    for (int i = 0; i <= 2; ++i) NoteJobFieldsASaveRewrites(p_, i, notes_);
+    for (int i = 0; i <= 2; ++i) NoteJobASaveLeavesOut(p_, i, notes_);
     // A spillway analysed for Integrity or Stability without a job of its
     // own: a run of the deck as it stands gives the spillway engine nothing
     // for it, a run after a save the job the save builds.

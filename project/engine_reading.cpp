@@ -90,6 +90,12 @@ std::vector<std::string> JobAsRunReadsIt(const std::string& jobText) {
     }
     const std::string word = KeywordOf(job[i]);
     if (word == "QUELDA" || word == "MODIFIED") continue;
+    // A job with a sampling block runs as the sampler writes its jobs: the
+    // records before the block, then ENDJOB and ENDRUN.
+    if (word == "LHS") {
+      lines.insert(lines.end(), {"ENDJOB", "ENDRUN"});
+      break;
+    }
     lines.push_back(job[i]);
   }
   return lines;
@@ -111,14 +117,19 @@ std::vector<std::string> JobReadingNotes(const std::string& jobText, const std::
                                          const std::string& subject) {
   auto before = std::make_unique<spill::SpillState>(), after = std::make_unique<spill::SpillState>();
   const spill::JobReading ra = spill::ReadJobInput(*before, JobAsRunReadsIt(jobText));
-  if (ra != spill::JobReading::GoHyd) return {};
   const spill::JobReading rb = spill::ReadJobInput(*after, JobAsRunReadsIt(savedText));
   std::vector<std::string> notes;
+  // A job the engine computes nothing of as it stands: named when the saved
+  // job is computed; otherwise the values read up to where each reading
+  // stops are compared (the report shows them, with why the run stops).
+  if (ra != spill::JobReading::GoHyd && rb == spill::JobReading::GoHyd)
+    return {subject + ": the spillway engine computes nothing of it today (its reading stops before GO,HYD); the "
+                      "saved job would be computed."};
   // A saved job the engine stops reading is named by the record it stops
   // at: that record's own values may read alike (a row of blank values
   // reads as the zeros of a row not given), and the values that differ
   // are those of the records after it, which it never reads.
-  if (rb != ra) {
+  if (ra == spill::JobReading::GoHyd && rb != ra) {
     const std::string at = spill::RecordReadLast(*after);
     notes.push_back((at.empty() ? std::string("the job") : at) + " of " + subject +
                     ": the spillway engine computes the job today; it would stop reading the saved job at this "

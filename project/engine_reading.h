@@ -22,7 +22,8 @@ std::vector<std::string> JobReadingNotes(const std::string& jobText, const std::
                                          const std::string& subject);
 
 // A job's lines as a run at the deck's place hands them to the spillway
-// engine: the program's link and time-stamp records left out, and, for a
+// engine: the program's link and time-stamp records left out, a sampling
+// block and what follows it replaced by ENDJOB and ENDRUN, and, for a
 // job linked to a spillway of the dam run, its hydrograph block replaced by
 // that spillway's routed outflow (here a stand-in of the spillway's number:
 // the dam run's outflow is the same for the deck and its saved copy).

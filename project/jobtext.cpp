@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "common/file_times.h"
@@ -14,7 +15,6 @@
 #include "engines/common/record_word.h"
 #include "project/deck.h"
 #include "project/fields.h"
-#include "project/job_engine_view.h"
 #include "project/project.h"
 
 namespace quelda {
@@ -254,7 +254,7 @@ bool IsEndTable(const std::string& line) { return KeywordOf(line) == "ENDTABLE";
 // is a record: the engine would read it as a row (the table's ENDTABLE is
 // missing or moved), and the job cannot be kept as the engine reads it.
 bool IsTableEnd(const std::string& line, const std::string& table) {
-  if (JobEngineWord(line) == "ENDTABLE" || IsEndTable(line)) return true;
+  if (quelda::engine::SpillwayRecordWord(line) == "ENDTABLE" || IsEndTable(line)) return true;
   if (!KeywordOf(line).empty())
     throw JobTextParseError("the " + table + " holds the line \"" + TrimBlanks(line) +
                             "\", a record in a table (is its ENDTABLE missing or moved?)");
@@ -276,6 +276,7 @@ class JobTextParser {
     LineSource src(text);
     std::string line;
     while (src.NextRecord(line)) Dispatch(line, src);
+    if (jobWidth_) NoteDeckBottomWidth(*jobWidth_);
     // The engine prints a computed job's closing sections at its ENDJOB; a
     // job without one ends at ENDRUN without them, and the save writes one.
     if (!endJobSeen_ && goHydSeen_)
@@ -347,7 +348,7 @@ class JobTextParser {
                                        "ESCOORD",   "ASMATERIAL", "ESMATERIAL", "ORLEC",   "LHS"};
     for (const char* own : kOwn)
       if (key == own) return key;
-    const std::string engine = JobEngineWord(line);
+    const std::string engine = quelda::engine::SpillwayRecordWord(line);
     for (const char* read : {"POOLDATA", "ASDATA", "ASSPRFL", "ASSURFACE", "BTMWIDTH", "ASCOORD", "ASMATERIAL", "ORLEC"})
       if (engine == read) return engine;
     return key;
@@ -377,7 +378,10 @@ class JobTextParser {
       // Several bottom widths (alternatives) may stand in ten-column fields
       // from column 21: all of them are kept.
       const std::string widths = TrimBlanks(line.size() > 20 ? std::string_view(line).substr(20) : "");
-      NoteDeckBottomWidth(FieldOrEmpty(line, 21, 30));
+      // The deck's own width is read before the job; the spillway engine
+      // reads the last BTMWIDTH record, and so does this program.
+      if (!jobWidth_) deckWidth_ = rec_.bottomWidth;
+      jobWidth_ = FieldOrEmpty(line, 21, 30);
       rec_.bottomWidth = widths;
     } else if (key == "ASCOORD" || key == "ESCOORD") {
       MaterialHeader(line);
@@ -426,14 +430,13 @@ class JobTextParser {
 
   // A spillway given by its surface profile has its bottom width in the
   // deck's own ASSURFACE record too (read before the jobs), which the dam
-  // engine reads, while the spillway engine reads the job's first width.
-  // The program keeps one width, the job's: when the two differ, the dam
-  // run of the saved deck computes with another width, and the open says so.
+  // engine reads, while the spillway engine reads the first width of the
+  // job's last BTMWIDTH record. The program keeps one width, the job's:
+  // when the two differ, the dam run of the saved deck computes with another
+  // width, and the open says so.
   void NoteDeckBottomWidth(const std::string& jobWidth) {
-    if (s_ >= p_.auxSpillwayCount || !p_.inputs.IsSet(El("frmAuxSpillways.optProfile", s_)) || deckWidthNoted_)
-      return;
-    deckWidthNoted_ = true;
-    const std::string deckWidth = rec_.bottomWidth;
+    if (s_ >= p_.auxSpillwayCount || !p_.inputs.IsSet(El("frmAuxSpillways.optProfile", s_))) return;
+    const std::string deckWidth = deckWidth_;
     if (LeadingNumber(deckWidth) == LeadingNumber(jobWidth)) return;
     Note("ASSURFACE record of auxiliary spillway " + Num(s_ + 1) + ": the bottom width \"" + deckWidth +
          "\" (columns 31-39), which the dam engine reads, differs from the job's BTMWIDTH \"" + jobWidth +
@@ -675,7 +678,8 @@ class JobTextParser {
   std::vector<std::string>* notes_;
   int material_ = 1;  // material record of the last header or property line
   bool barriersRead_ = false;
-  bool deckWidthNoted_ = false;
+  std::string deckWidth_;                 // the deck's own bottom width
+  std::optional<std::string> jobWidth_;   // the first width of the job's last BTMWIDTH
   bool endJobSeen_ = false;
   bool goHydSeen_ = false;
   bool endRunSeen_ = false;
@@ -852,24 +856,11 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
   return true;
 }
 
-void NoteJobFieldsASaveRewrites(Project& p, int i, std::vector<std::string>* notes) {
-  if (!notes || !ValidSpillway(i) || p.spillwayJobTexts[i].empty()) return;
-  if (!SpillwayJobWritten(p, i)) {
-    notes->push_back("The job of auxiliary spillway " + Num(i + 1) +
-                     ": the deck's own records do not analyse that spillway for Integrity or Stability, so a save "
-                     "leaves its job out.");
-    return;
-  }
-  const std::string original = p.spillwayJobTexts[i];
-  JobTextBuildOptions options;
-  options.forComparison = true;
-  const std::string deck = TrimBlanks(p.currentInputFile).empty() ? "deck.QLC" : p.currentInputFile;
-  const bool built = BuildSpillwayJobText(p, i, deck, options);
-  const std::string saved = p.spillwayJobTexts[i];
-  p.spillwayJobTexts[i] = original;
-  if (!built) return;
-  for (auto& note : JobEngineViewNotes(original, saved, "the job of auxiliary spillway " + Num(i + 1)))
-    notes->push_back(std::move(note));
+void NoteJobASaveLeavesOut(const Project& p, int i, std::vector<std::string>* notes) {
+  if (!notes || !ValidSpillway(i) || p.spillwayJobTexts[i].empty() || SpillwayJobWritten(p, i)) return;
+  notes->push_back("The job of auxiliary spillway " + Num(i + 1) +
+                   ": the deck's own records do not analyse that spillway for Integrity or Stability, so a save "
+                   "leaves its job out.");
 }
 
 void ParseSpillwayJobText(Project& p, const std::string& jobText, int spillwayIndex,

@@ -82,14 +82,12 @@ class JobTextParseError : public std::runtime_error {
 void ParseSpillwayJobText(Project& project, const std::string& jobText, int spillwayIndex,
                           std::vector<std::string>* notes = nullptr);
 
-// Adds to *notes what a save would write otherwise than the spillway engine
-// reads it in the job of spillway `spillwayIndex` as it stands in
-// project.spillwayJobTexts: a record the program does not keep, a value it
-// has no place for (JobEngineViewNotes). Called once every job of a deck is
-// parsed, since the job a save writes depends on the whole project (the
-// headcut model is one for all spillways). Only for a job a save writes; the
-// job text is left as it was and nothing on disk is touched.
-void NoteJobFieldsASaveRewrites(Project& project, int spillwayIndex, std::vector<std::string>* notes);
+// Adds to *notes that a save leaves out the job of spillway `spillwayIndex`
+// (project.spillwayJobTexts) when the deck's own records do not analyse
+// that spillway for Integrity or Stability. Called once every job of a deck
+// is parsed. What a save would write otherwise in a job it writes is found
+// by the engines' own reading (NoteEngineReadingDifferences).
+void NoteJobASaveLeavesOut(const Project& project, int spillwayIndex, std::vector<std::string>* notes);
 
 // True when either hydrograph distribution, or any of the six distributions
 // of any listed material of the spillway, has a kind other than 0.

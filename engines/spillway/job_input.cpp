@@ -6,6 +6,7 @@
 #include "engines/common/record_word.h"
 
 #include "engine.h"
+#include "engines/common/record_word.h"
 #include "records.h"
 
 namespace spill {
@@ -226,6 +227,37 @@ void Others(InputWalk& w, const SpillState& st) {
     w.value(e.graphics, "ext.graphics", "GRAPHICS");
 }
 
+// What the job's records give a run beyond the state read up to GO,HYD,
+// counted by word from the job's records: a handler's messages stand in the
+// report each time its record is read (a record given twice, a record the
+// reader reports as ignored, which leaves nothing in the state); and once
+// it has computed at GO,HYD a run reads on up to the job's ENDJOB (or
+// ENDRUN), where a record is read after the results (a second GO,HYD is
+// refused).
+void RecordsARunReads(std::vector<InputField>& out, const SpillState& st) {
+    const Scratch& s = st.io.scratch;
+    std::size_t read = s.pos;
+    if (st.io.goSeen)
+        while (read < s.recs.size() && s.recs[read - 1].index != 8 && s.recs[read - 1].index != 9) ++read;
+    const auto count = [&](int index, std::size_t from) {
+        long n = 0;
+        for (std::size_t p = from; p < read && p < s.recs.size(); ++p)
+            if (s.recs[p].index == index) ++n;
+        return static_cast<double>(n);
+    };
+    for (int index = 1; index <= static_cast<int>(quelda::engine::kSpillwayRecordWords.size()); ++index) {
+        if (PassedOverRecord(index) || index == 8 || index == 9) continue;
+        const std::string word = quelda::engine::kSpillwayRecordWords[static_cast<std::size_t>(index - 1)].word;
+        for (const bool after : {false, true}) {
+            InputField f;
+            f.name = "the " + word + " records" + (after ? " after GO,HYD" : "");
+            f.record = word;
+            f.numbers.push_back(count(index, after ? s.pos : 0));
+            out.push_back(std::move(f));
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<quelda::engine::InputField> WalkJobInput(const SpillState& st, const JobReading& reading) {
@@ -240,6 +272,7 @@ std::vector<quelda::engine::InputField> WalkJobInput(const SpillState& st, const
     Material(w, st.mat);
     Reach(w, st.reach);
     Others(w, st);
+    RecordsARunReads(out, st);
     return out;
 }
 

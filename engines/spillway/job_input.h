@@ -27,8 +27,9 @@ JobReading ReadJobInput(SpillState& st, const std::vector<std::string>& lines);
 std::string RecordReadLast(const SpillState& st);
 
 // Every member of the state's modules but the files and the text of the
-// job (A_IO_Mod), with the record that gives it; `reading` is walked as a
-// value of the job.
+// job (A_IO_Mod), with the record that gives it; the records a run reads,
+// and those it reads after GO,HYD, counted by word; `reading` is walked as
+// a value of the job.
 std::vector<quelda::engine::InputField> WalkJobInput(const SpillState& st, const JobReading& reading);
 
 }  // namespace spill

@@ -139,7 +139,7 @@ void Load1(SpillState& st, int& index) {
         index = rec.index;
         const std::string text = rec.cols;
         // One job is computed per run: the records of a second job are refused.
-        if (st.io.jobEnded && index != 6 && index != 7 && index != 9 && index != 10 && index != 11 && index != 25) {
+        if (st.io.jobEnded && !PassedOverRecord(index) && index != 9) {
             refuse(st, " ***** Error - Records of a second job follow ENDJOB.  Only one job is",
                    "computed in a run.  Correct and re-submit.");
             return;
@@ -162,7 +162,6 @@ void Load1(SpillState& st, int& index) {
                 LoadCk(st);
                 st.io.readingScratch = false;
                 return;
-            case 6: case 7: case 10: case 11: case 25: break;
             case 8:
                 MaterialTable(st);
                 st.io.prnt.blank();
@@ -186,16 +185,16 @@ void Load1(SpillState& st, int& index) {
                 st.io.kstop = 2;
                 st.io.readingScratch = false;
                 return;
-            case 12: case 14: case 15: case 16: case 19: case 22: case 23: case 24:
-                ignoredWord(st);
-                break;
             case 13: stop = LAsData(st, text); break;
             case 17: stop = LAsCoord(st, text, coordDone); break;
             case 18: stop = LAsMaterial(st, text); break;
             case 20: stop = LAsSurface(st, text); break;
             case 21: stop = LAsSprfl(st, text); break;
             case 26: LOrlec(st, text); break;
-            default: break;
+            default:
+                // A record passed over (PassedOverRecord) does nothing.
+                if (IgnoredRecord(index)) ignoredWord(st);
+                break;
         }
         if (stop) return;
     }

@@ -18,6 +18,18 @@ void Cntrl(int& index, std::string& word) {
     index = quelda::engine::SpillwayRecordIndex(word);
 }
 
+bool IgnoredRecord(int index) {
+    for (const int ignored : {12, 14, 15, 16, 19, 22, 23, 24})
+        if (index == ignored) return true;
+    return false;
+}
+
+bool PassedOverRecord(int index) {
+    for (const int passed : {6, 7, 10, 11, 25})
+        if (index == passed) return true;
+    return false;
+}
+
 void RecCount(SpillState& st, int& count, int& stop) {
     Scratch& s = st.io.scratch;
     for (std::size_t p = s.pos; p < s.recs.size(); ++p)

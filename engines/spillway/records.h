@@ -14,6 +14,15 @@ namespace spill {
 // left). 0 when the word is not known.
 void Cntrl(int& index, std::string& word);
 
+// Control-word indices the reader knows only to report as ignored (a
+// message in the report, nothing kept): ASCREST, ASRATING, ASINC, ASFIL,
+// ASEXI, ASINL, ASEXS, ASINS.
+bool IgnoredRecord(int index);
+// Control-word indices the reader passes over without a word in the
+// report: *, ENDTABLE, GRAPHICS (asked for by the pre-scan), TITLE and a
+// table row.
+bool PassedOverRecord(int index);
+
 // Counts the data records of a table in the scratch copy, from its current
 // position up to the first ENDTABLE record, and steps back to where it
 // started. At the end of the scratch copy without ENDTABLE writes the

@@ -265,9 +265,10 @@ TEST(DeckRoundTrip, DecksTheEnginesRunOpenWithTheirNotesAndSaveStable) {
         "ASSURFACE table of auxiliary spillway 1: row 2 (\"1047.5    5.0       0.9       1         1.5\") has no "
         "station; it is read as the engines read it, station 0, and a save writes \"0\".",
         // The job's own reaches end and begin at -100, which the profile does not hold.
-        "ASSURFACE record of the job of auxiliary spillway 1: the spillway engine reads row 1, columns 21-30 "
-        "\"-100\" and row 2, columns 11-20 \"-100\", which this program does not keep as they stand; a save writes "
-        "\"0\" and \"0\"."},
+        "ASSURFACE of the job of auxiliary spillway 1: the spillway engine reads xsx1(2) as -100 today; the saved job "
+        "would give it 0.",
+        "ASSURFACE of the job of auxiliary spillway 1: the spillway engine reads xsx2(1) as -100 today; the saved job "
+        "would give it 0."},
        {"-                    1047.5    5.0       0.9       1         1.5       ",
         "+          0         1047.5    5.0       0.9       1         1.5       ",
         "-          -300      1046.0              1047.5    0         1048.0",
@@ -370,12 +371,29 @@ TEST(DeckRoundTrip, SurfaceRowsTheJobRewritesAreNoted) {
         "point without a station.",
         // The job's profile and reaches, read by the spillway engine with the
         // blank point, move up a place.
-        "ASSPRFL record of the job of auxiliary spillway 1: the spillway engine reads point 2 elevation \"\", point 3 "
-        "station \"0\", point 3 elevation \"1048.0\", point 4 station \"100\" and 7 other values, which this program "
-        "does not keep as they stand; a save writes \"1048.0\", \"100\", \"1047.6\", \"250\" and others.",
-        "ASSURFACE record of the job of auxiliary spillway 1: the spillway engine reads the number of rows \"6\", row "
-        "1, columns 21-30 \"-100\", row 2, columns 11-20 \"-100\", row 2, columns 21-30 \"0\" and 13 other values, "
-        "which this program does not keep as they stand; a save writes \"5\", \"0\", \"0\", \"100\" and others."},
+        "ASSPRFL of the job of auxiliary spillway 1: the spillway engine reads nspi as 7 today; the saved job "
+        "would give it 6.",
+        "ASSPRFL of the job of auxiliary spillway 1: the spillway engine reads ibg as 3 today; the saved job "
+        "would give it 2.",
+        "ASSURFACE of the job of auxiliary spillway 1: the spillway engine reads nsrch as 6 today; the saved "
+        "job would give it 5.",
+        "ASSPRFL of the job of auxiliary spillway 1: the spillway engine reads xsi(3) as 0 today; the saved "
+        "job would give it 100.",
+        "ASSPRFL of the job of auxiliary spillway 1: the spillway engine reads xsi(4) as 100 today; the saved "
+        "job would give it 250.",
+        "ASSPRFL of the job of auxiliary spillway 1: the spillway engine reads xsi(5) as 250 today; the saved "
+        "job would give it 450.",
+        "ASSPRFL of the job of auxiliary spillway 1: the spillway engine reads xsi (2 other entries) as others "
+        "today; the saved job would give it others.",
+        "ASSPRFL of the job of auxiliary spillway 1: the spillway engine reads ysi(2) as 0 today; the saved "
+        "job would give it 1048.",
+        "ASSPRFL of the job of auxiliary spillway 1: the spillway engine reads ysi(3) as 1048 today; the saved "
+        "job would give it 1047.6.",
+        "ASSPRFL of the job of auxiliary spillway 1: the spillway engine reads ysi(4) as 1047.6 today; the "
+        "saved job would give it 1044.",
+        "ASSPRFL of the job of auxiliary spillway 1: the spillway engine reads ysi (3 other entries) as others "
+        "today; the saved job would give it others.",
+        "The job of auxiliary spillway 1: 18 more values the spillway engine reads differ in the saved job."},
        {"          -300      1046.0    5.0       0.9       1         1.5       ",
         "          0         1048.0    5.0       0.9       1         1.5       "}}
   };

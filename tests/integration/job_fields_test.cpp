@@ -25,8 +25,8 @@
 #include "common/text.h"
 #include "engines/common/record_word.h"
 #include "project/deck.h"
+#include "project/engine_reading.h"
 #include "project/fields.h"
-#include "project/job_engine_view.h"
 #include "project/job_import.h"
 #include "project/project.h"
 #include "runs/spillway_job.h"
@@ -92,12 +92,11 @@ std::vector<Field> Inventory() {
   return {
       // The header: the date must be one the engine knows; the title stands
       // in the report.
-      {"VOSK", "11-20", "LPelt2", "cols(text, 11, 11, 20)", Kept::Noted, {{true, "VOSK", 0, 11, 20, "09/15/2020"}},
-       "VOSK record of the job of auxiliary spillway 1: the spillway engine reads columns 11-20"},
+      {"VOSK", "11-20", "LPelt2", "cols(text, 11, 11, 20)", Kept::Kept, {{true, "VOSK", 0, 11, 20, "09/15/2020"}}},
       {"VOSK", "21-70", "LPelt2", "cols(text, 11, 21, 70)", Kept::Noted,
-       {{true, "VOSK", 0, 21, 70, "1         RIGHT AUX SPILLWAY"}}, "VOSK record of the job of auxiliary spillway 1: the spillway engine reads columns 21-70"},
+       {{true, "VOSK", 0, 21, 70, "1         RIGHT AUX SPILLWAY"}}, "VOSK of the job of auxiliary spillway 1: the spillway engine reads wstitle"},
       {"VOSK", "21-30", "LPelt2", "cols(text, 11, 21, 30)", Kept::Noted,
-       {{true, "VOSK", 0, 21, 30, "1 x"}}, "VOSK record of the job of auxiliary spillway 1: the spillway engine reads columns 21-70"},
+       {{true, "VOSK", 0, 21, 30, "1 x"}}, "VOSK of the job of auxiliary spillway 1: the spillway engine reads auxspwlbl"},
       // The hydrograph: a run puts the dam run's routed outflow in its place.
       {"HYD", "31-70", "LHyd", "cols(text, 11, 31, 70)", Kept::Run, {{true, "HYD", 0, 31, 70, "C  design storm"}}},
       {"HYD", "table row 1, 21-30", "LHyd", "f.real(21, 30)", Kept::Run, {{true, "HYD", 1, 21, 30, "0.5"}}},
@@ -112,7 +111,7 @@ std::vector<Field> Inventory() {
       {"BTMWIDTH", "31-70", "LBtmWidth", "f.real(11 + 10 * i, 20 + 10 * i)", Kept::Kept,
        {{true, "BTMWIDTH", 0, 21, 40, "100       120"}}},
       {"GO,HYD", "41-50", "LGoRun", "FieldReader(st, text, \"GO,HYD\").whole(41, 50)", Kept::Noted,
-       {{true, "GO,HYD", 0, 41, 50, "0"}}, "GO,HYD record of the job of auxiliary spillway 1: the spillway engine reads columns 41-50"},
+       {{true, "GO,HYD", 0, 41, 50, "0"}}, "GO,HYD of the job of auxiliary spillway 1: the spillway engine reads mcswtch"},
       // The Orlec headcut model (added to the example's job).
       {"ORLEC", "11-20", "LOrlec", "f.real(11, 20)", Kept::Kept, {kOrlecRecord, {true, "ORLEC", 0, 11, 20, "2.5"}}},
       {"ORLEC", "21-30", "LOrlec", "f.real(21, 30)", Kept::Kept, {kOrlecRecord, {true, "ORLEC", 0, 21, 30, "1.4"}}},
@@ -126,27 +125,27 @@ std::vector<Field> Inventory() {
       // The spillway's data: the side slope is the deck's too; the rest has
       // no place in the program.
       {"ASDATA", "11-12", "LAsData", "f.whole(11, 12)", Kept::Noted, {{true, "ASDATA", 0, 11, 12, "42"}},
-       "ASDATA record of the job of auxiliary spillway 1: the spillway engine reads columns 11-12"},
+       "ASDATA of the job of auxiliary spillway 1: the spillway engine reads nprfl"},
       {"ASDATA", "13", "LAsData", "text[2]", Kept::Noted, {{true, "ASDATA", 0, 13, 13, "C"}},
-       "ASDATA record of the job of auxiliary spillway 1: the spillway engine reads column 13"},
-      {"ASDATA", "14-20", "LAsData", "f.real(14, 20)", Kept::Noted, {{true, "ASDATA", 0, 14, 20, "-200"}},
-       "ASDATA record of the job of auxiliary spillway 1: the spillway engine reads columns 14-20"},
+       "ASDATA of the job of auxiliary spillway 1: the spillway engine reads retardClass"},
+      // The tie-in station: the engine sets it from the profile at GO,HYD.
+      {"ASDATA", "14-20", "LAsData", "f.real(14, 20)", Kept::Kept, {{true, "ASDATA", 0, 14, 20, "-200"}}},
       {"ASDATA", "21-30", "LAsData", "f.whole(21, 30)", Kept::Noted, {{true, "ASDATA", 0, 21, 30, "900"}},
-       "ASDATA record of the job of auxiliary spillway 1: the spillway engine reads columns 21-30"},
+       "ASDATA of the job of auxiliary spillway 1: the spillway engine reads lngth"},
       {"ASDATA", "31-40", "LAsData", "f.real(31, 40)", Kept::Noted, {{true, "ASDATA", 0, 31, 40, "0.04"}},
-       "ASDATA record of the job of auxiliary spillway 1: the spillway engine reads columns 31-40"},
+       "ASDATA of the job of auxiliary spillway 1: the spillway engine reads rufes"},
       {"ASDATA", "41-50", "LAsData", "f.real(41, 50)", Kept::Kept,
        {{true, "ASDATA", 0, 41, 50, "2.5"}, {false, "ASSURFACE", 0, 21, 30, "2.5"}}},
       {"ASDATA", "41-50 (the job's alone)", "LAsData", "f.real(41, 50)", Kept::Noted,
        {{true, "ASDATA", 0, 41, 50, "2.5"}},
-       "ASDATA record of the job of auxiliary spillway 1: the spillway engine reads columns 41-50"},
+       "ASDATA of the job of auxiliary spillway 1: the spillway engine reads zes"},
       {"ASDATA", "51-60", "LAsData", "f.real(51, 60)", Kept::Noted, {{true, "ASDATA", 0, 51, 60, "0.04"}},
-       "ASDATA record of the job of auxiliary spillway 1: the spillway engine reads columns 51-60"},
+       "ASDATA of the job of auxiliary spillway 1: the spillway engine reads rufxt"},
       {"ASDATA", "61-70", "LAsData", "f.real(61, 70)", Kept::Noted, {{true, "ASDATA", 0, 61, 70, "0.5"}},
-       "ASDATA record of the job of auxiliary spillway 1: the spillway engine reads columns 61-70"},
+       "ASDATA of the job of auxiliary spillway 1: the spillway engine reads exits"},
       // The surface profile.
       {"ASSPRFL", "11-20", "LAsSprfl", "f.whole(11, 20)", Kept::Noted, {{true, "ASSPRFL", 0, 11, 20, "42"}},
-       "ASSPRFL record of the job of auxiliary spillway 1: the spillway engine reads columns 11-20"},
+       "ASSPRFL of the job of auxiliary spillway 1: the spillway engine reads nprft"},
       {"ASSPRFL", "21-30", "LAsSprfl", "f.real(21, 30)", Kept::Kept,
        {{true, "ASSPRFL", 0, 21, 30, "0.8"}, {false, "ASSURFACE", 0, 41, 50, "0.8"}}},
       {"ASSPRFL", "table, 11-70", "LAsSprfl", "d.real(a, a + 9)", Kept::Kept,
@@ -156,15 +155,15 @@ std::vector<Field> Inventory() {
       // The surface conditions: the deck's own rows carry them for a
       // spillway given by its profile.
       {"ASSURFACE", "11-20", "LAsSurface", "f.whole(11, 20)", Kept::Noted, {{true, "ASSURFACE", 0, 11, 20, "43"}},
-       "ASSURFACE record of the job of auxiliary spillway 1: the spillway engine reads columns 11-20"},
+       "ASSURFACE of the job of auxiliary spillway 1: the spillway engine reads nprfts"},
       {"ASSURFACE", "21-30", "LAsSurface", "f.real(21, 30)", Kept::Kept,
        {{true, "ASSURFACE", 0, 21, 30, "650"}, {false, "ASSURFACE", 0, 51, 60, "650"}}},
       {"ASSURFACE", "table, 11-20", "LAsSurface", "d.real(11, 20)", Kept::Noted,
        {{true, "ASSURFACE", 2, 11, 20, "-150"}},
-       "ASSURFACE record of the job of auxiliary spillway 1: the spillway engine reads row 2, columns 11-20"},
+       "ASSURFACE of the job of auxiliary spillway 1: the spillway engine reads xsx1(2)"},
       {"ASSURFACE", "table, 21-30", "LAsSurface", "d.real(21, 30)", Kept::Noted,
        {{true, "ASSURFACE", 1, 21, 30, "-150"}},
-       "ASSURFACE record of the job of auxiliary spillway 1: the spillway engine reads row 1, columns 21-30"},
+       "ASSURFACE of the job of auxiliary spillway 1: the spillway engine reads xsx2(1)"},
       {"ASSURFACE", "table, 31-40", "LAsSurface", "d.real(31, 40)", Kept::Kept,
        {{true, "ASSURFACE", 4, 31, 40, "4.0"}, {false, "ASSURFACE", 4, 31, 40, "4.0"}}},
       {"ASSURFACE", "table, 41-50", "LAsSurface", "d.real(41, 50)", Kept::Kept,
@@ -175,17 +174,17 @@ std::vector<Field> Inventory() {
        {{true, "ASSURFACE", 4, 61, 70, "2.5"}, {false, "ASSURFACE", 4, 61, 70, "2.5"}}},
       {"ASSURFACE", "table, 31-70 (the job's alone)", "LAsSurface", "d.real(31, 40)", Kept::Noted,
        {{true, "ASSURFACE", 4, 31, 40, "4.0"}},
-       "ASSURFACE record of the job of auxiliary spillway 1: the spillway engine reads row 4, columns 31-40"},
+       "ASSURFACE of the job of auxiliary spillway 1: the spillway engine reads cii(4)"},
       // The materials: fills, load factor and layer title, then a row each.
       {"ASMATERIAL", "11-20", "LAsMaterial", "f.whole(11, 20)", Kept::Kept,
        {{true, "ASMATERIAL", 0, 11, 20, "         4"}}},
       {"ASMATERIAL", "21-30", "LAsMaterial", "f.whole(21, 30)", Kept::Kept, {{true, "ASMATERIAL", 0, 21, 30, "3"}}},
       {"ASMATERIAL", "31-40", "LAsMaterial", "f.real(31, 40)", Kept::Noted,
        {{true, "ASMATERIAL", 0, 11, 40, "4                   2.0"}},
-       "ASMATERIAL record of the job of auxiliary spillway 1: the spillway engine reads columns 31-40"},
+       "ASMATERIAL of the job of auxiliary spillway 1: the spillway engine reads dialf"},
       {"ASMATERIAL", "41-70", "LAsMaterial", "f.text(41, 70)", Kept::Noted,
        {{true, "ASMATERIAL", 0, 11, 70, "4                             Layers of the left bank"}},
-       "ASMATERIAL record of the job of auxiliary spillway 1: the spillway engine reads columns 41-70"},
+       "ASMATERIAL of the job of auxiliary spillway 1: the spillway engine reads layrtb"},
       {"ASMATERIAL", "table, 11-20", "LAsMaterial", "d.whole(11, 20)", Kept::Kept,
        {{true, "ASMATERIAL", 1, 11, 20, "         1"}}},
       {"ASMATERIAL", "table, 21-30", "LAsMaterial", "d.real(21, 30)", Kept::Kept, {{true, "ASMATERIAL", 1, 21, 30, "16"}}},
@@ -202,25 +201,25 @@ std::vector<Field> Inventory() {
       {"ASCOORD", "11-20", "LAsCoord", "f.whole(11, 20)", Kept::Kept, {{true, "ASCOORD", 0, 11, 20, "         2", 2}}},
       {"ASCOORD", "21-30", "LAsCoord", "f.text(21, 30)", Kept::Kept, {{true, "ASCOORD", 0, 21, 30, "Fat clay", 2}}},
       {"ASCOORD", "31-40", "LAsCoord", "f.text(31, 40)", Kept::Noted, {{true, "ASCOORD", 0, 31, 40, "Y"}},
-       "ASCOORD record 1 of the job of auxiliary spillway 1: the spillway engine reads columns 31-40"},
+       "ASCOORD of the job of auxiliary spillway 1: the spillway engine reads acsurf"},
       {"ASCOORD", "41-50", "LAsCoord", "f.text(41, 50)", Kept::Kept, {{true, "ASCOORD", 0, 41, 50, "200"}}},
       {"ASCOORD", "41-50", "LAsCoord", "f.real(41, 50)", Kept::Kept, {{true, "ASCOORD", 0, 41, 50, "  150"}}},
       {"ASCOORD", "51-60", "LAsCoord", "f.real(51, 60)", Kept::Kept, {{true, "ASCOORD", 0, 51, 61, "2.0       Y"}}},
       {"ASCOORD", "61-70", "LAsCoord", "f.text(61, 70)", Kept::Kept, {{true, "ASCOORD", 0, 61, 70, "Y"}}},
       {"ASCOORD", "51-70 (the crest flag not in column 61)", "LAsCoord", "f.text(51, 70)", Kept::Noted,
        {{true, "ASCOORD", 0, 61, 70, "   N"}},
-       "ASCOORD record 1 of the job of auxiliary spillway 1: the spillway engine reads columns 51-70"},
+       "ASCOORD of the job of auxiliary spillway 1: the spillway engine reads ecordtb(1)"},
       {"ASCOORD", "51-70 of a later record", "LAsCoord", "f.text(51, 70)", Kept::Noted,
        {{true, "ASCOORD", 0, 51, 70, "cut 2019", 2}},
-       "ASCOORD record 2 of the job of auxiliary spillway 1: the spillway engine reads columns 51-70"},
+       "ASCOORD of the job of auxiliary spillway 1: the spillway engine reads ecordtb(2)"},
       {"ASCOORD", "table, 11-70", "LAsCoord", "d.real(a, a + 9)", Kept::Kept, {{true, "ASCOORD", 1, 31, 40, "-90"}}},
       {"ASCOORD", "table, 11-70", "LAsCoord", "d.real(a + 10, a + 19)", Kept::Kept,
        {{true, "ASCOORD", 1, 41, 50, "1047.9"}}},
       // Records the engine reads only to report them as ignored.
       {"ASCREST", "1-10", "Load1", "ignoredWord(st)", Kept::Noted, {{true, "", 0, 0, 0, "ASCREST   1050.0", 1, true}},
-       "ASCREST record of the job of auxiliary spillway 1: the spillway engine reads it"},
+       "ASCREST of the job of auxiliary spillway 1: the spillway engine reads the ASCREST records"},
       {"ASRATING", "1-10", "Load1", "ignoredWord(st)", Kept::Noted, {{true, "", 0, 0, 0, "ASRATING  1", 1, true}},
-       "ASRATING record of the job of auxiliary spillway 1: the spillway engine reads it"},
+       "ASRATING of the job of auxiliary spillway 1: the spillway engine reads the ASRATING records"},
       // Records the engine lists with its input and computes nothing from.
       {"TITLE", "1-10", "Load1", "case 6: case 7: case 10: case 11: case 25: break;", Kept::Listed,
        {{true, "", 0, 0, 0, "TITLE     Right auxiliary spillway", 1, true}}},
@@ -238,14 +237,14 @@ std::vector<std::string> Changed(std::vector<std::string> lines, const std::vect
     const std::size_t from = c.job ? endrun + 1 : 0, to = c.job ? lines.size() : endrun;
     if (c.insert) {
       std::size_t at = from;
-      while (at < to && JobEngineWord(lines[at]) != "GRAPHICS") ++at;
+      while (at < to && engine::SpillwayRecordWord(lines[at]) != "GRAPHICS") ++at;
       lines.insert(lines.begin() + static_cast<long>(at), c.value);
       continue;
     }
     int seen = 0;
     std::size_t at = from;
     for (; at < to; ++at) {
-      const bool match = c.job ? JobEngineWord(lines[at]) == c.word : KeywordOf(lines[at]) == c.word;
+      const bool match = c.job ? engine::SpillwayRecordWord(lines[at]) == c.word : KeywordOf(lines[at]) == c.word;
       if (match && ++seen == c.occurrence) break;
     }
     EXPECT_LT(at + c.row, to) << "no record " << c.word;
@@ -351,9 +350,9 @@ std::vector<std::string> EngineJob(const std::vector<std::string>& job, const st
   for (std::size_t k = 0; k < job.size(); ++k) {
     const std::string word = KeywordOf(job[k]);
     if (word == "QUELDA" || word == "MODIFIED") continue;
-    if (word == "LHS" || (hyd && JobEngineWord(job[k]) == "HYD")) {
+    if (word == "LHS" || (hyd && engine::SpillwayRecordWord(job[k]) == "HYD")) {
       const bool sampling = word == "LHS";
-      while (k < job.size() && !(k > 0 && JobEngineWord(job[k]) == "ENDTABLE")) ++k;
+      while (k < job.size() && !(k > 0 && engine::SpillwayRecordWord(job[k]) == "ENDTABLE")) ++k;
       if (!sampling) out.insert(out.end(), hyd->begin(), hyd->end());
       continue;
     }
@@ -365,9 +364,9 @@ std::vector<std::string> EngineJob(const std::vector<std::string>& job, const st
 std::vector<std::string> HydrographBlock(const std::vector<std::string>& job) {
   std::vector<std::string> block;
   for (const auto& line : job) {
-    if (block.empty() && JobEngineWord(line) != "HYD") continue;
+    if (block.empty() && engine::SpillwayRecordWord(line) != "HYD") continue;
     block.push_back(line);
-    if (JobEngineWord(line) == "ENDTABLE") break;
+    if (engine::SpillwayRecordWord(line) == "ENDTABLE") break;
   }
   return block;
 }
@@ -440,8 +439,8 @@ TEST(JobFields, TheInventoryHoldsEveryFieldTheSpillwayEngineReads) {
   for (const auto& [k, word] : engine::kSpillwayRecordWords) {
     if (TrimBlanks(k).empty()) continue;  // a table's data record
     ++keys;
-    EXPECT_FALSE(JobEngineWord(k).empty()) << "the control word \"" << k << "\" is not known to the job view";
-    EXPECT_TRUE(words.count(JobEngineWord(k))) << "the control word \"" << k << "\" is not in the inventory";
+    EXPECT_FALSE(engine::SpillwayRecordWord(k).empty()) << "the control word \"" << k << "\" is not known to the engine's record words";
+    EXPECT_TRUE(words.count(engine::SpillwayRecordWord(k))) << "the control word \"" << k << "\" is not in the inventory";
   }
   EXPECT_EQ(keys, 25);
 }
@@ -490,6 +489,20 @@ TEST(JobFields, DecksWhoseJobsDisagreeWithTheirDeckAreNamedOrRefused) {
     EXPECT_NE(out.difference, "");
   }
   {
+    // The spillway engine reads the last BTMWIDTH record, which the program
+    // keeps too: its width is the one the deck's differs from.
+    SCOPED_TRACE("a second BTMWIDTH record with another width");
+    const Outcome out = OpenSaveAndRun(Changed(example, {{true, "", 0, 0, 0, "BTMWIDTH  FEET      90", 1, true}}));
+    const DeckNotes notes{
+        "ASSURFACE record of auxiliary spillway 1: the bottom width \"100\" (columns 31-39), which the dam engine "
+        "reads, differs from the job's BTMWIDTH \"90\" (columns 21-30), which the spillway engine reads; a save "
+        "writes the job's \"90\" in both.",
+        "BTMWIDTH of the job of auxiliary spillway 1: the spillway engine reads the BTMWIDTH records as 2 today; the "
+        "saved job would give it 1."};
+    EXPECT_EQ(out.notes, notes);
+    EXPECT_NE(out.difference, "");
+  }
+  {
     SCOPED_TRACE("a job table without its ENDTABLE");
     auto lines = example;
     const auto end = std::find(std::find(lines.begin(), lines.end(), "ASSPRFL   41        0.5                 RIGHT AUX"),
@@ -512,9 +525,20 @@ TEST(JobFields, DecksWhoseJobsDisagreeWithTheirDeckAreNamedOrRefused) {
     // the flag is written "Y" in the columns the graph-data files show.
     SCOPED_TRACE("a lower-case crest flag");
     const Outcome out = OpenSaveAndRun(Changed(example, {{true, "ASCOORD", 0, 61, 70, "n"}}));
-    EXPECT_EQ(out.notes, DeckNotes{"ASCOORD record 1 of the job of auxiliary spillway 1: the spillway engine reads "
-                                   "columns 51-70 \"n\", which this program does not keep as they stand; a save writes "
-                                   "\"Y\"."});
+    EXPECT_EQ(out.notes, DeckNotes{"ASCOORD of the job of auxiliary spillway 1: the spillway engine reads ecordtb(1) as "
+                                   "\"          n                   \" today; the saved job would give it "
+                                   "\"          Y                   \"."});
+  }
+  {
+    // A constructed surface the save does not keep: the engine warns of the
+    // job as a whole, which the note names by the job alone.
+    SCOPED_TRACE("a value of the whole job");
+    const Outcome out = OpenSaveAndRun(Changed(example, {{true, "ASCOORD", 0, 31, 40, "Y"}}));
+    EXPECT_NE(std::find(out.notes.begin(), out.notes.end(),
+                        "the job of auxiliary spillway 1: the spillway engine reads nwarn as 1 today; the saved job would "
+                        "give it 0."),
+              out.notes.end())
+        << Listed(out.notes);
   }
   {
     SCOPED_TRACE("an ORLEC record without its rate form");
@@ -536,6 +560,49 @@ TEST(JobFields, DecksWhoseJobsDisagreeWithTheirDeckAreNamedOrRefused) {
 }
 
 
+// A job with a sampling block runs as the sampler writes its jobs, which
+// end before the block: the engine's reading of such a job is compared as
+// that of any other job.
+TEST(JobFields, AJobWithASamplingBlockIsComparedAsTheEngineReadsIt) {
+  auto job = testsupport::readLines(kExample.parent_path() / "EXAMPLE.AS1");
+  const auto end = std::find(job.begin(), job.end(), "ENDJOB");
+  ASSERT_NE(end, job.end());
+  job.insert(end, {"LHS       10        7         1         1",
+                   "3    1    5         1                   10        20", "ENDTABLE"});
+  auto changed = job;
+  for (auto& line : changed)
+    if (engine::SpillwayRecordWord(line) == "ASDATA") line = "ASDATA    41                            2.5";
+  const std::string subject = "the job of auxiliary spillway 1";
+  EXPECT_EQ(JobReadingNotes(testsupport::joinCrLf(job), testsupport::joinCrLf(job), subject),
+            std::vector<std::string>{});
+  EXPECT_EQ(JobReadingNotes(testsupport::joinCrLf(job), testsupport::joinCrLf(changed), subject),
+            std::vector<std::string>{"ASDATA of the job of auxiliary spillway 1: the spillway engine reads zes as 3 today; "
+                                     "the saved job would give it 2.5."});
+}
+
+// A job the spillway engine stops on as it stands computes nothing: a save
+// that makes it one the engine computes is named, and so is a value read
+// before the stop that a save changes (the report shows it).
+TEST(JobFields, AJobTheEngineStopsOnThatASaveMakesComputedIsNamed) {
+  const auto job = testsupport::readLines(kExample.parent_path() / "EXAMPLE.AS1");
+  auto stops = job;
+  for (auto& line : stops)
+    if (engine::SpillwayRecordWord(line) == "ASSPRFL") line = "ASSPRFL   40        0.5                 RIGHT AUX";
+  const std::string subject = "the job of auxiliary spillway 1";
+  EXPECT_EQ(JobReadingNotes(testsupport::joinCrLf(stops), testsupport::joinCrLf(job), subject),
+            std::vector<std::string>{"the job of auxiliary spillway 1: the spillway engine computes nothing of it today "
+                                     "(its reading stops before GO,HYD); the saved job would be computed."});
+  EXPECT_EQ(JobReadingNotes(testsupport::joinCrLf(stops), testsupport::joinCrLf(stops), subject),
+            std::vector<std::string>{});
+  // Both stop: the values read before the stop are compared.
+  auto pool = stops;
+  for (auto& line : pool)
+    if (engine::SpillwayRecordWord(line) == "POOLDATA") line = "POOLDATA  ELEV" + std::string(46, ' ') + "1019.5";
+  EXPECT_EQ(JobReadingNotes(testsupport::joinCrLf(stops), testsupport::joinCrLf(pool), subject),
+            std::vector<std::string>{"POOLDATA of the job of auxiliary spillway 1: the spillway engine reads evvf as 1020 "
+                                     "today; the saved job would give it 1019.5."});
+}
+
 // Every job stored with the tests and the examples that the spillway
 // engine computes (it has a GO,HYD record), through the program's path for
 // it: a job written beside its deck is opened and saved with the deck; a
@@ -547,8 +614,10 @@ TEST(JobFields, EveryStoredJobSavesToTheSameResultsOrANote) {
   for (const fs::path& fixture : JobFixtures()) {
     SCOPED_TRACE(fixture.lexically_relative(kSource).string());
     const auto stored = testsupport::readLines(fixture);
-    const auto view = JobEngineView(testsupport::joinCrLf(stored));
-    if (std::none_of(view.begin(), view.end(), [](const JobEngineRecord& r) { return r.word == "GO,HYD"; }))
+    const auto end = std::find_if(stored.begin(), stored.end(),
+                                  [](const std::string& l) { return engine::SpillwayRecordWord(l) == "ENDJOB"; });
+    if (std::none_of(stored.begin(), end,
+                     [](const std::string& l) { return engine::SpillwayRecordWord(l) == "GO,HYD"; }))
       continue;  // a stand-in of a job, which no engine computes
     ++jobs;
     testsupport::TempDir dir{"quelda-jobfixture-"};
@@ -576,7 +645,7 @@ TEST(JobFields, EveryStoredJobSavesToTheSameResultsOrANote) {
       // to spillway 1 and names it as the save does).
       auto job = stored;
       const auto header = std::find_if(job.begin(), job.end(),
-                                       [](const std::string& l) { return JobEngineWord(l) == "VOSK"; });
+                                       [](const std::string& l) { return engine::SpillwayRecordWord(l) == "VOSK"; });
       ASSERT_NE(header, job.end());
       *header = "VOSK      10/06/20221         RIGHT AUX";
       auto lines = testsupport::readLines(kExample);

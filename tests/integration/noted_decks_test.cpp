@@ -182,9 +182,10 @@ TEST(NotedDecks, SavedDecksRunAsTheOriginalsAndSaveStable) {
         "the spillway engine reads it, station 0, and a save writes \"0\".",
         "ASSURFACE table of auxiliary spillway 1: row 2 (\"1047.5    5.0       0.9       1         1.5\") has no "
         "station; it is read as the engines read it, station 0, and a save writes \"0\".",
-        "ASSURFACE record of the job of auxiliary spillway 1: the spillway engine reads row 1, columns 21-30 "
-        "\"-100\" and row 2, columns 11-20 \"-100\", which this program does not keep as they stand; a save writes "
-        "\"0\" and \"0\"."},
+        "ASSURFACE of the job of auxiliary spillway 1: the spillway engine reads xsx1(2) as -100 today; the saved job "
+        "would give it 0.",
+        "ASSURFACE of the job of auxiliary spillway 1: the spillway engine reads xsx2(1) as -100 today; the saved job "
+        "would give it 0."},
        true},
       {"optword.QLC",
        {"OPTION: the analysis \"NONE\" (columns 41-50) is read as the engines read column 41, no breach analysis; "
