@@ -176,19 +176,19 @@ bool Fail(std::string* message, const std::string& why) {
 // ------------------------------------------------------------ the parser
 
 // The parser's view of a job text: lines taken off the front one by one up
-// to the first empty line or the end.
+// to the end.
 class LineSource {
  public:
   explicit LineSource(const std::string& text) : rest_(NormalizeCrLf(text)) {}
-  // False at the end of the text or at an empty line (which ends the job).
+  // False at the end of the text. An empty line between records is passed
+  // over, as the spillway engine passes over a line with blank columns 1-10:
+  // the records after it are still the job's.
   bool NextRecord(std::string& line) {
-    if (done_ || rest_.empty()) return false;
-    line = PopCrLfLine(rest_);
-    if (line.empty()) {
-      done_ = true;
-      return false;
+    while (!rest_.empty()) {
+      line = PopCrLfLine(rest_);
+      if (!line.empty()) return true;
     }
-    return true;
+    return false;
   }
   // Inside a table an empty line is a data line; only the end of the text
   // ends a table that lacks its ENDTABLE.
@@ -200,7 +200,6 @@ class LineSource {
 
  private:
   std::string rest_;
-  bool done_ = false;
 };
 
 // Columns c-d trimmed; nullopt when the line does not reach column c.

@@ -245,6 +245,25 @@ void RecordsARunReads(std::vector<InputField>& out, const SpillState& st) {
             if (s.recs[p].index == index) ++n;
         return static_cast<double>(n);
     };
+    // A table's rows (blank columns 1-10 between its record and its
+    // ENDTABLE): each is echoed, and its messages printed, as often as it
+    // stands there, even where a row given twice leaves the state as one
+    // would. Blank lines between two records are passed over, not counted.
+    const auto rows = [&](int index, std::size_t from) {
+        long n = 0, pending = 0;
+        int table = 0;
+        for (std::size_t p = from; p < read && p < s.recs.size(); ++p) {
+            const int at = s.recs[p].index;
+            if (at == 25) {
+                ++pending;
+                continue;
+            }
+            if (at == 7 && table == index) n += pending;
+            table = at;
+            pending = 0;
+        }
+        return static_cast<double>(n);
+    };
     for (int index = 1; index <= static_cast<int>(quelda::engine::kSpillwayRecordWords.size()); ++index) {
         if (PassedOverRecord(index) || index == 8 || index == 9) continue;
         const std::string word = quelda::engine::kSpillwayRecordWords[static_cast<std::size_t>(index - 1)].word;
@@ -254,6 +273,11 @@ void RecordsARunReads(std::vector<InputField>& out, const SpillState& st) {
             f.record = word;
             f.numbers.push_back(count(index, after ? s.pos : 0));
             out.push_back(std::move(f));
+            InputField r;
+            r.name = "the rows of the " + word + " tables" + (after ? " after GO,HYD" : "");
+            r.record = word;
+            r.numbers.push_back(rows(index, after ? s.pos : 0));
+            out.push_back(std::move(r));
         }
     }
 }

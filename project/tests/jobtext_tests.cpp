@@ -810,15 +810,17 @@ TEST(JobTextParse, HeadcutModelRecord) {
   EXPECT_EQ(p.inputs.Text("frmHeadcut.txta1"), "");
 }
 
-TEST(JobTextParse, AnEmptyLineEndsTheJob) {
+// The spillway engine passes over an empty line between records and reads
+// the records after it: so does the reader, in both of its passes.
+TEST(JobTextParse, AnEmptyLineBetweenRecordsIsPassedOver) {
   Project p = NewProject();
   const std::string text = Job({"POOLDATA  ELEV" + std::string(46, ' ') + "700", "", "ASCOORD   1",
-                                "ENDTABLE", "BTMWIDTH  FEET      99"});
+                                "ENDTABLE", "", "BTMWIDTH  FEET      99"});
   p.auxSpillwayRecords[0].bottomWidth = "keep";
   ParseSpillwayJobText(p, text, 0);
   EXPECT_EQ(p.auxSpillwayRecords[0].valleyFloorElevation, "700");
-  EXPECT_EQ(p.auxSpillwayRecords[0].bottomWidth, "keep");
-  EXPECT_EQ(p.materialCount[0], 0) << "the counting pass stops there too";
+  EXPECT_EQ(p.auxSpillwayRecords[0].bottomWidth, "99");
+  EXPECT_EQ(p.materialCount[0], 1) << "the counting pass reads on too";
 }
 
 TEST(JobTextParse, LineEndsOfAnyKind) {

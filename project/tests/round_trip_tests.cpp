@@ -393,7 +393,7 @@ TEST(DeckRoundTrip, SurfaceRowsTheJobRewritesAreNoted) {
         "saved job would give it 1044.",
         "ASSPRFL of the job of auxiliary spillway 1: the spillway engine reads ysi (3 other entries) as others "
         "today; the saved job would give it others.",
-        "The job of auxiliary spillway 1: 18 more values the spillway engine reads differ in the saved job."},
+        "The job of auxiliary spillway 1: 20 more values the spillway engine reads differ in the saved job."},
        {"          -300      1046.0    5.0       0.9       1         1.5       ",
         "          0         1048.0    5.0       0.9       1         1.5       "}}
   };

@@ -294,4 +294,66 @@ TEST(EngineReading, EveryJobTableWithItsLastRowAfterItsEndIsKeptOrNamed) {
   }
 }
 
+// An empty line anywhere between a job's records: the spillway engine passes
+// over it and reads the records after it, so the open reads them too and the
+// save writes what it writes for the job without the empty line.
+TEST(EngineReading, AnEmptyLineBetweenAJobsRecordsLosesNoRecordAfterIt) {
+  const Lines deck = Deck(kExample, {});
+  const SaveCheck plain = CheckDamSave(deck);
+  ASSERT_FALSE(plain.refused) << plain.reason;
+  const auto masked = [](const std::string& text) {
+    Lines kept;
+    for (const auto& line : SplitLines(text))
+      if (KeywordOf(line) != "QUELDA" && KeywordOf(line) != "MODIFIED") kept.push_back(line);
+    return kept;
+  };
+  const std::size_t jobStart = Find(deck, "ENDRUN") + 1;
+  int places = 0;
+  for (std::size_t k = jobStart + 1; k < deck.size() && KeywordOf(deck[k - 1]) != "ENDJOB"; ++k) {
+    // Inside a table an empty line is one of its rows: only the places
+    // between records are this case.
+    if (KeywordOf(deck[k]).empty() || KeywordOf(deck[k - 1]).empty()) continue;
+    ++places;
+    SCOPED_TRACE("an empty line before line " + std::to_string(k + 1) + ": " + deck[k]);
+    Lines mutant = deck;
+    mutant.insert(mutant.begin() + static_cast<long>(k), "");
+    const SaveCheck check = CheckDamSave(mutant);
+    ASSERT_FALSE(check.refused) << check.reason;
+    ASSERT_FALSE(check.saveFailed) << check.reason;
+    EXPECT_EQ(masked(check.savedDeck), masked(plain.savedDeck));
+    EXPECT_EQ(check.difference, "");
+  }
+  EXPECT_GE(places, 5);
+}
+
+// Every row of every table of a job given twice: the spillway engine echoes
+// the row and prints its messages twice, even where the state it reads is
+// as with one. A save keeps that, or the open names the table's record.
+TEST(EngineReading, EveryJobTableRowGivenTwiceIsKeptOrNamed) {
+  const Lines deck = Deck(kExample, {});
+  const std::size_t jobStart = Find(deck, "ENDRUN") + 1;
+  int rows = 0;
+  std::string word;
+  for (std::size_t k = jobStart; k < deck.size() && KeywordOf(deck[k]) != "ENDJOB"; ++k) {
+    if (!KeywordOf(deck[k]).empty()) {
+      word = KeywordOf(deck[k]);
+      continue;
+    }
+    if (word == "HYD") continue;  // a run replaces the job's hydrograph by the routed outflow
+    ++rows;
+    SCOPED_TRACE("line " + std::to_string(k + 1) + " of " + word + " given twice");
+    Lines mutant = deck;
+    mutant.insert(mutant.begin() + static_cast<long>(k), deck[k]);
+    const SaveCheck check = CheckDamSave(mutant);
+    ASSERT_FALSE(check.refused) << check.reason;
+    ASSERT_FALSE(check.saveFailed) << check.reason;
+    if (check.difference.empty()) continue;
+    // The job's profile points are the deck's surface rows too (one profile
+    // in the screens): a note on either record names them.
+    const bool named = Names(check.notes, word) || (word == "ASSPRFL" && Names(check.notes, "ASSURFACE"));
+    EXPECT_TRUE(named) << check.difference << Joined(check.notes);
+  }
+  EXPECT_GE(rows, 10);
+}
+
 }  // namespace
