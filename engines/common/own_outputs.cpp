@@ -1,5 +1,6 @@
 #include "engines/common/own_outputs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -63,6 +64,32 @@ std::string RemoveEarlierOutput(const std::string& path) {
     if (ec || !fs::exists(st) || fs::is_directory(st)) return {};
     if (fs::remove(path, ec) || !ec) return {};
     return ec.message();
+}
+
+std::vector<std::string> OutputsAnyCase(const std::string& base, std::string_view extension) {
+    const fs::path b(base);
+    const std::string stem = b.filename().string();
+    std::vector<std::string> found;
+    if (stem.empty()) return found;
+    const std::string wanted = stem + "." + std::string(extension);
+    const fs::path folder = b.parent_path().empty() ? fs::path(".") : b.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (!sameLetters(entry, wanted)) continue;
+        std::error_code kindEc;
+        if (it->is_directory(kindEc)) continue;
+        const std::string entryStem = entry.substr(0, stem.size());
+        if (entryStem != stem && DeckBeside((b.parent_path() / entryStem).string())) continue;
+        found.push_back((b.parent_path() / entry).string());
+    }
+    // The exact name is there even where the folder cannot be listed.
+    const std::string exact = (b.parent_path() / wanted).string();
+    const fs::file_status st = fs::symlink_status(exact, ec);
+    if (fs::exists(st) && !fs::is_directory(st) && std::find(found.begin(), found.end(), exact) == found.end())
+        found.push_back(exact);
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 std::string WriteWholeFile(const std::string& path, const std::string& text) {

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelda::engine {
@@ -35,5 +36,15 @@ std::string WriteWholeFile(const std::string& path, const std::string& text);
 // Removes the file `path` when it is there (a folder of that name is left
 // alone). Returns the reason when it is there and cannot be removed.
 std::string RemoveEarlierOutput(const std::string& path);
+
+// The files beside `base` (a path without extension) whose name is
+// "<name of base>.<extension>" in any letter case, the exact name included
+// when it is there: the result graphs and the viewer find a run's files so
+// (a "DAM.bre" or "dam.hct" is the breach or headcut file of DAM.QLC), and a
+// run must not leave an earlier one among them. A name whose stem is in
+// another case than `base`'s belongs to the deck of that stem while that
+// deck is there ("dam.hct" stays beside "dam.QLC"), and is not listed. In
+// byte order.
+std::vector<std::string> OutputsAnyCase(const std::string& base, std::string_view extension);
 
 }  // namespace quelda::engine
