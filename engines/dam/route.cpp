@@ -125,12 +125,12 @@ void Route(DamState& s, double E1, double I1, double O1, double S1, double t1, d
 void WriteHct(DamState& s, double t2, double E2, double station, double base, double tw) {
     auto put = [&](const std::string& l) {
         if (std::fputs(l.c_str(), s.hct) == EOF || std::fputs("\r\n", s.hct) == EOF)
-            throw std::runtime_error(sideFilePath(s, "HCT") + ": " + std::strerror(errno));
+            throw std::runtime_error("QueldaSim: cannot write " + sideFilePath(s, "HCT") + ": " + std::strerror(errno));
     };
     if (s.firsthct) {
         std::string path = sideFilePath(s, "HCT");
         s.hct = std::fopen(path.c_str(), "wb");
-        if (!s.hct) throw std::runtime_error(path + ": " + std::strerror(errno));
+        if (!s.hct) throw std::runtime_error("QueldaSim: cannot write " + path + ": " + std::strerror(errno));
         s.firsthct = false;
         put(std::string(24, ' ') + "Breach Progression Table");
         put(std::string(14, ' ') + "Water Surf." + "    Head Cut    Head Cut    Head Cut" + "   Tailwater");

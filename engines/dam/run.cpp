@@ -15,6 +15,7 @@
 
 #include "engines/common/console_args.h"
 #include "engines/common/own_outputs.h"
+#include "engines/common/record_word.h"
 #include "engines/common/run_outputs.h"
 #include "engines/dam/convergence.h"
 #include "engines/dam/reader.h"
@@ -74,6 +75,9 @@ int lastDotOfFileName(const std::string& path) {
     return static_cast<int>(dot) + 1;
 }
 
+// The dam engine's record index of ENDRUN (engines/common/record_word.h).
+constexpr int kEndrunRecord = 26;
+
 std::string sidePath(const DamState& s, const char* ext) {
     return s.file_in.substr(0, static_cast<std::size_t>(s.fnlen)) + ext;
 }
@@ -96,6 +100,23 @@ std::optional<std::string> spillwayJobReason(const std::string& path, Deck& deck
     deck.rewind();
     if (word.rfind("QUELD", 0) == 0) return std::nullopt;
     if (word.rfind("VOSK", 0) == 0) return "its first record is the spillway job's header VOSK";
+    // A job whose VOSK header is missing is a job all the same (the
+    // spillway engine computes it): before the ENDRUN that would end a
+    // deck, it holds records only the spillway engine reads (GO,HYD,
+    // ENDJOB, POOLDATA, BTMWIDTH, ASCOORD, ...), each an invalid control
+    // word to the dam engine.
+    int line = 0;
+    while (deck.next(rec)) {
+        ++line;
+        const int damIndex = engine::DamRecordIndex(rec);
+        if (damIndex == kEndrunRecord) break;
+        if (damIndex != 0) continue;
+        const std::string jobWord = engine::SpillwayRecordWord(rec);
+        if (!jobWord.empty())
+            return "it has no VOSK header, but its record " + jobWord + " on line " + std::to_string(line) +
+                   " is a spillway job's, which the dam engine does not read";
+    }
+    deck.rewind();
     const std::string ext = std::filesystem::path(path).extension().string();
     if (ext.size() == 4 && std::toupper(static_cast<unsigned char>(ext[1])) == 'A' &&
         std::toupper(static_cast<unsigned char>(ext[2])) == 'S' && ext[3] >= '1' && ext[3] <= '3')
@@ -136,7 +157,7 @@ void SideFile::close() {
     if (std::fclose(f) != 0) fail();
 }
 
-void SideFile::fail() { throw std::runtime_error(path_ + ": " + std::strerror(errno)); }
+void SideFile::fail() { throw std::runtime_error("QueldaSim: cannot write " + path_ + ": " + std::strerror(errno)); }
 
 int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     const char* const usage = "usage: QueldaSim <deck.QLC>\n";
@@ -181,7 +202,8 @@ int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
         const bool failed = std::fclose(*file) != 0;
         *file = nullptr;
         if (failed && status != 1) {
-            err << path << ": " << std::strerror(errno) << "\n";
+            err << "QueldaSim: cannot write " << (file == &s.rpt ? "the report " : "") << path << ": "
+                << std::strerror(errno) << "\n";
             status = 1;
         }
     }
@@ -266,12 +288,17 @@ int runDeck(DamState& s, int argc, const char* const* argv, std::ostream& out, s
     }
     // The side files of an earlier run of this deck go: a run that writes no
     // headcut, breach or section file (its breach switched off, or a stop on
-    // an input error) must not leave an earlier run's beside its report.
+    // an input error) must not leave an earlier run's beside its report. The
+    // graphs find them in any letter case ("DAM.bre", "dam.hct"), so each
+    // of those goes too, unless a deck of that other name owns it.
+    const std::string base = s.file_in.substr(0, static_cast<std::size_t>(s.fnlen) - 1);
     for (const std::string_view output : engine::kDamEngineOutputs) {
         if (output == "OUT") continue;
-        const std::string side = sidePath(s, std::string(output).c_str());
-        const std::string why = engine::RemoveEarlierOutput(side);
-        if (!why.empty()) throw std::runtime_error(side + ": the earlier file cannot be removed: " + why);
+        for (const std::string& side : engine::OutputsAnyCase(base, output)) {
+            const std::string why = engine::RemoveEarlierOutput(side);
+            if (!why.empty())
+                throw std::runtime_error("QueldaSim: the earlier " + side + " cannot be removed: " + why);
+        }
     }
 
     int code = Set_Max(s, deck);

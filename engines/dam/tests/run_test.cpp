@@ -2,10 +2,12 @@
 // banner and echo.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
 #include "deck_helpers.h"
+#include "engines/common/record_word.h"
 
 using namespace damdeck;
 namespace fs = std::filesystem;
@@ -156,6 +158,116 @@ TEST(DamCommandLine, SpillwayJobIsRefusedBeforeAnythingIsWritten) {
     }
 }
 
+// A job whose VOSK header is missing is still a job (the spillway engine
+// computes it): records only the spillway engine reads, before the ENDRUN
+// that would end a deck, make it one, whichever of them it is. Refused like
+// a job with its header: nothing written or removed.
+TEST(DamCommandLine, SpillwayJobWithoutItsHeaderIsKnownByItsRecords) {
+    struct Case {
+        std::string name;
+        std::vector<std::string> text;
+        std::string why;  // empty: read as a deck
+    };
+    std::vector<Case> cases;
+    // The example's job without its VOSK line.
+    {
+        const auto lines = readLines(fs::path(QUELDA_SOURCE_DIR) / "examples" / "Example-spillway" / "EXAMPLE1_0.P2D");
+        ASSERT_EQ(lines.front().rfind("VOSK", 0), 0u);
+        std::vector<std::string> job(lines.begin() + 1, lines.end());
+        std::size_t pool = 0;
+        while (pool < job.size() && job[pool].rfind("POOLDATA", 0) != 0) ++pool;
+        ASSERT_LT(pool, job.size());
+        cases.push_back({"J.P2D", job,
+                         "it has no VOSK header, but its record POOLDATA on line " + std::to_string(pool + 1) +
+                             " is a spillway job's, which the dam engine does not read"});
+    }
+    // Every record the spillway engine reads and the dam engine does not.
+    const std::string hyd = "HYD       9                   C";
+    int words = 0;
+    for (const auto& w : quelda::engine::kSpillwayRecordWords) {
+        const std::string record = std::string(w.word) + std::string(10 - std::string(w.word).size(), ' ') + "1";
+        if (std::string(w.word).empty() || quelda::engine::DamRecordIndex(record) != 0) continue;
+        ++words;
+        cases.push_back({std::string("W") + std::to_string(words) + ".P2D", {"*  no header", hyd, record, "ENDRUN"},
+                         "it has no VOSK header, but its record " + std::string(w.word) +
+                             " on line 3 is a spillway job's, which the dam engine does not read"});
+    }
+    EXPECT_GE(words, 18);
+    // After the ENDRUN that ends a deck, such a record is no deck's reading,
+    // and records both engines read make no job.
+    cases.push_back({"AFTER.QLC", {hyd, "ENDRUN", "GO,HYD", "ENDJOB"}, ""});
+    cases.push_back({"SHARED.QLC", {hyd, "ASSURFACE", "ENDTABLE", "ENDRUN"}, ""});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto input = dir.write(c.name, joinCrLf(c.text));
+        const fs::path report = fs::path(input).replace_extension(".OUT");
+        dir.write(report.filename().string(), "the spillway engine's report\r\n");
+        const std::string arg = input.string();
+        const char* argv[] = {arg.c_str()};
+        RunResult r = runArgs(1, argv);
+        if (c.why.empty()) {
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.err, "");
+            EXPECT_NE(readFile(report), "the spillway engine's report\r\n");
+            continue;
+        }
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "QueldaSim: " + arg + " is a spillway job, not a deck (" + c.why +
+                             "); the dam engine runs decks. Nothing was written: " + report.string() +
+                             ", the report it would have replaced, is left as it was.\n");
+        EXPECT_EQ(readFile(report), "the spillway engine's report\r\n");
+        EXPECT_EQ(readFile(input), joinCrLf(c.text));
+    }
+}
+
+// The side files of an earlier run go whatever the letter case of their
+// names, as the graphs find them (DamRunFile): a breach run's DAM.BRE saved
+// as DAM.bre must not be drawn as this run's. A name whose stem is in
+// another case is another deck's while that deck is there.
+TEST(DamCommandLine, EarlierSideFilesGoInAnyLetterCase) {
+    struct Case {
+        std::string deck;
+        std::vector<std::string> others;  // decks beside it
+        std::vector<std::string> earlier;
+        std::vector<std::string> kept;  // of `earlier`
+    };
+    const Case cases[] = {
+        {"DAM.QLC", {}, {"DAM.HCT", "DAM.bre", "dam.hct", "Dam.Bri", "DAM.BRE", "dAm.BrE"}, {}},
+        {"dam.qlc", {}, {"DAM.HCT", "dam.BRE", "dam.bri"}, {}},
+        {"flood.2024.QLC", {}, {"FLOOD.2024.hct", "flood.2024.bre"}, {}},
+        // The deck dam.QLC (its extension in any case) owns dam.*.
+        {"DAM.QLC", {"dam.QLC"}, {"dam.hct", "DAM.bre", "dam.BRI"}, {"dam.hct", "dam.BRI"}},
+        {"DAM.QLC", {"dam.qlc"}, {"dam.HCT", "Dam.bre"}, {"dam.HCT"}},
+        // Not the engine's: other extensions, longer names, a folder.
+        {"DAM.QLC", {}, {"DAM.hct.bak", "DAM2.bre", "DAM.BREX", "DAM.lhi"}, {"DAM.hct.bak", "DAM2.bre", "DAM.BREX", "DAM.lhi"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deck + (c.others.empty() ? "" : " beside " + c.others.front()));
+        TempDir dir;
+        const auto deck = dir.write(c.deck, joinCrLf(baseDeck()));
+        for (const std::string& other : c.others) dir.write(other, joinCrLf(baseDeck()));
+        for (const std::string& name : c.earlier) dir.write(name, "an earlier run's\r\n");
+        fs::create_directory(dir.path / (fs::path(c.deck).stem().string() + ".hct"));
+        const RunResult r = run(deck);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir.path))
+            if (e.is_regular_file()) left.push_back(e.path().filename().string());
+        std::vector<std::string> want = c.kept;
+        want.push_back(c.deck);
+        want.push_back(fs::path(c.deck).replace_extension(".OUT").string());
+        for (const std::string& other : c.others) want.push_back(other);
+        std::sort(left.begin(), left.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(left, want);
+        // A folder of such a name is no file of the run's, and stays.
+        EXPECT_TRUE(fs::is_directory(dir.path / (fs::path(c.deck).stem().string() + ".hct")));
+    }
+}
+
 // A report whose last lines cannot be written (a full disk: they reach the
 // file when it is closed) is a failure of the run, not a short report.
 TEST(DamCommandLine, ReportCutShortByAFullDiskIsAFailure) {
@@ -169,7 +281,8 @@ TEST(DamCommandLine, ReportCutShortByAFullDiskIsAFailure) {
     const char* argv[] = {arg.c_str()};
     RunResult r = runArgs(1, argv);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, (dir.path / "FULL.OUT").string() + ": No space left on device\n");
+    EXPECT_EQ(r.err, "QueldaSim: cannot write the report " + (dir.path / "FULL.OUT").string() +
+                         ": No space left on device\n");
 }
 
 // An option or more than one argument is a usage error: status 2, the
