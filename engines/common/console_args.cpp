@@ -1,5 +1,8 @@
 #include "engines/common/console_args.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +21,15 @@ std::optional<std::string> FolderRefusal(const std::string& program, const std::
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_directory(path, ec)) return std::nullopt;
     return program + ": " + path + " is a folder, not " + what;
+}
+
+std::string ReadFailure(const std::string& path) {
+    if (path.empty()) return std::strerror(ENOENT);
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::strerror(errno ? errno : EIO);
+    std::fclose(f);
+    return {};
 }
 
 }  // namespace quelda::engine

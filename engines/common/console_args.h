@@ -26,4 +26,10 @@ bool IsOption(const std::string& arg);
 std::optional<std::string> FolderRefusal(const std::string& program, const std::string& path,
                                          const std::string& what);
 
+// Why the file `path` cannot be opened for reading, in the system's words
+// ("No such file or directory", "Too many levels of symbolic links",
+// "Permission denied"); empty when it can. A program that cannot read its
+// input names it with this reason.
+std::string ReadFailure(const std::string& path);
+
 }  // namespace quelda::engine

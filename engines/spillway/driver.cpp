@@ -54,6 +54,8 @@ void closeOutputs(SpillState& st) {
     st.io.prnt.close();
     st.io.hydg.close();
     st.io.dis.close();
+    // Whole now: a signal from here on cuts nothing short.
+    ForgetRunOutputs();
 }
 
 }  // namespace
@@ -75,7 +77,17 @@ int RunJob(SpillState& st, const std::string& jobPath, const char* memoryOption)
             return 0;
         }
         if (!FileOpen(st, jobPath, memoryOption)) {
+            // The stop line its callers know, then the job and the system's
+            // reason (a job that is there may still not be readable: a link
+            // loop, no permission).
             std::fputs("STOP Program Terminated - Specified Input File not found.\n", stderr);
+            std::string path = jobPath;
+            while (!path.empty() && path.back() == ' ') path.pop_back();
+            if (!path.empty()) {
+                std::string why = quelda::engine::ReadFailure(path);
+                if (why.empty()) why = "not a file the job can be read from";
+                std::fprintf(stderr, "MarloSim: %s: %s\n", path.c_str(), why.c_str());
+            }
             return 0;
         }
         try {

@@ -354,6 +354,7 @@ bool FileOpen(SpillState& st, const std::string& jobPath, const char* memoryOpti
                            "of its own.");
     st.io.jobPath = path;
     st.io.prnt.open(base + ".OUT");
+    NoteRunOutputs(base + ".OUT", "", "");
     st.io.graphic = base;
     // Graph files of an earlier run: beside the job, and in the current
     // directory, where the run appends its blocks to them.
@@ -372,6 +373,7 @@ bool FileOpen(SpillState& st, const std::string& jobPath, const char* memoryOpti
     for (std::string& line : st.io.jobLines) line = record80(line);
     st.ext = PreScan(st.io.jobLines);
     if (st.ext.graphics) {
+        NoteRunOutputs(base + ".OUT", base + ".DHY", base + ".DIS");
         st.io.hydg.open(base + ".DHY");
         st.sw.itsw = 24;
         st.io.dis.open(base + ".DIS");

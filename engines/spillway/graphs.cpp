@@ -5,7 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "format.h"
@@ -20,13 +22,24 @@ class Block {
 public:
     explicit Block(std::FILE* f) : f_(f) {}
     void line(const std::string& s) {
-        std::fwrite(s.data(), 1, s.size(), f_);
-        std::fwrite("\r\n", 1, 2, f_);
+        if (std::fwrite(s.data(), 1, s.size(), f_) != s.size() || std::fwrite("\r\n", 1, 2, f_) != 2)
+            if (error_ == 0) error_ = errno ? errno : EIO;
     }
+    // The system's code of the first write that failed; 0 when none did.
+    int error() const { return error_; }
 
 private:
     std::FILE* f_;
+    int error_ = 0;
 };
+
+// The graph file as the messages name it: in full, since it lies in the
+// current directory and not beside the job.
+std::string fullName(const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path where = std::filesystem::absolute(name, ec);
+    return ec ? name : where.string();
+}
 
 std::string surfaceLine(const SpillState& st, float a, float b, float c, float d) {
     std::string s(1, st.var.acsurf.empty() ? ' ' : st.var.acsurf[0]);
@@ -81,10 +94,58 @@ constexpr std::size_t kNameRoom = 512;
 char g_graphNames[6][kNameRoom];
 volatile std::sig_atomic_t g_graphNamesSet = 0;
 
+// The report, hydrograph and result files of the running job, likewise.
+char g_runOutputs[3][kNameRoom];
+volatile std::sig_atomic_t g_runOutputsSet = 0;
+
+void putText(int fd, const char* text) {
+    std::size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t n = ::write(fd, text, left);
+        if (n <= 0) return;
+        text += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+// Ends the report of an interrupted run with a line that says so, after
+// what had reached the file (the rest of its buffer is lost with the
+// process). Only calls a signal handler may make; a report that is no
+// regular file (a pipe) is left alone, a write to it could wait forever.
+void markReportInterrupted(const char* report, int sig) {
+    const int fd = ::open(report, O_WRONLY | O_APPEND | O_NONBLOCK);
+    if (fd < 0) return;
+    struct stat sb {};
+    if (::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode)) {
+        // A line cut short is ended first.
+        char last = '\n';
+        if (sb.st_size > 0) {
+            const int rd = ::open(report, O_RDONLY | O_NONBLOCK);
+            if (rd >= 0) {
+                if (::lseek(rd, -1, SEEK_END) < 0 || ::read(rd, &last, 1) != 1) last = '\n';
+                ::close(rd);
+            }
+        }
+        if (last != '\n') putText(fd, "\r\n");
+        putText(fd, "\r\n ***** Error - The run was interrupted by ");
+        putText(fd, sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : sig == SIGHUP ? "SIGHUP" : "a signal");
+        putText(fd, ": this report is cut short, and no hydrograph\r\n");
+        putText(fd, "               or result file (.DHY, .DIS) is left.\r\n");
+    }
+    ::close(fd);
+}
+
 void removeGraphFilesAndEnd(int sig) {
     if (g_graphNamesSet)
         for (const char* name : g_graphNames)
             if (name[0]) ::unlink(name);
+    // Half a hydrograph and an empty result file are no run's results; the
+    // report says where it stops.
+    if (g_runOutputsSet) {
+        if (g_runOutputs[1][0]) ::unlink(g_runOutputs[1]);
+        if (g_runOutputs[2][0]) ::unlink(g_runOutputs[2]);
+        if (g_runOutputs[0][0]) markReportInterrupted(g_runOutputs[0], sig);
+    }
     // The handler was reset to the default on entry: the signal, raised
     // again, ends the program with its own status once the handler returns.
     ::raise(sig);
@@ -102,6 +163,19 @@ void NoteGraphFiles(const std::string& graphic) {
     }
     g_graphNamesSet = 1;
 }
+
+void NoteRunOutputs(const std::string& report, const std::string& hydrograph, const std::string& results) {
+    g_runOutputsSet = 0;
+    const std::string* paths[] = {&report, &hydrograph, &results};
+    for (int k = 0; k < 3; ++k) {
+        char* slot = g_runOutputs[k];
+        slot[0] = '\0';
+        if (paths[k]->size() < kNameRoom) std::memcpy(slot, paths[k]->c_str(), paths[k]->size() + 1);
+    }
+    g_runOutputsSet = 1;
+}
+
+void ForgetRunOutputs() { g_runOutputsSet = 0; }
 
 void RemoveGraphFilesOnSignal() {
     struct sigaction action {};
@@ -124,9 +198,7 @@ void GFileOpen(SpillState& st, int n, float a2, float a3, int a4, float a5) {
         st.io.prnt.line(FreeLine().text(" GFileOpen Open file error, iostat = ").integer(code).str());
         st.io.prnt.line(" ***** Error - Graph file " + name + " cannot be written: " + why + ".  Run stopped.");
         st.var.nerr += 1;
-        std::error_code ec;
-        const std::filesystem::path where = std::filesystem::absolute(name, ec);
-        throw SpillIoError("cannot write the graph file " + (ec ? name : where.string()) + ": " + why);
+        throw SpillIoError("cannot write the graph file " + fullName(name) + ": " + why);
     }
     Block b(f);
     const A_Variable_Mod& v = st.var;
@@ -193,8 +265,12 @@ void GFileOpen(SpillState& st, int n, float a2, float a3, int a4, float a5) {
         default:
             break;
     }
-    const bool bad = std::ferror(f) != 0;
-    if (std::fclose(f) != 0 || bad) throw SpillIoError("cannot write " + name);
+    // What is still buffered reaches the file at the close: a full disk can
+    // fail it there.
+    int code = b.error();
+    errno = 0;
+    if (std::fclose(f) != 0 && code == 0) code = errno ? errno : EIO;
+    if (code != 0) throw SpillIoError("cannot write the graph file " + fullName(name) + ": " + std::strerror(code));
 }
 
 }  // namespace spill

@@ -19,9 +19,17 @@ std::string GraphFileNameOf(const std::string& graphic, int n);
 // a signal that ends the program removes them (RemoveGraphFilesOnSignal),
 // since the run that wrote them did not end.
 void NoteGraphFiles(const std::string& graphic);
+// The report, the hydrograph and the result file of the running job (an
+// empty path for a file the run does not write), for the same handler: an
+// interrupted run's hydrograph and result file are removed, and its report
+// ends with a line saying it was interrupted. Forgotten once the run has
+// closed them whole.
+void NoteRunOutputs(const std::string& report, const std::string& hydrograph, const std::string& results);
+void ForgetRunOutputs();
 // Installs the handler of SIGINT, SIGTERM and SIGHUP that removes the noted
-// graph files and ends the program with the signal's status. For the
-// program only: a test process keeps its own handlers.
+// graph files, hydrograph and result file, marks the noted report as cut
+// short, and ends the program with the signal's status. For the program
+// only: a test process keeps its own handlers.
 void RemoveGraphFilesOnSignal();
 
 // Appends the block of graph n (1, 2, 4, 5 or 6) to its file. What a2, a3,

@@ -27,7 +27,10 @@ TEST(SpillProgram, MissingJobFile) {
     const std::string cmd = "cd '" + d.path("").string() + "' && '" + program() + "' '" + d.path("NOPE.P2D").string() +
                             "' 2> err.txt";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_EQ(d.lines("err.txt"), (std::vector<std::string>{"STOP Program Terminated - Specified Input File not found."}));
+    // The stop line its callers know, then the job and the reason.
+    EXPECT_EQ(d.lines("err.txt"), (std::vector<std::string>{"STOP Program Terminated - Specified Input File not found.",
+                                                            "MarloSim: " + d.path("NOPE.P2D").string() +
+                                                                ": No such file or directory"}));
     EXPECT_FALSE(d.exists("NOPE.OUT"));
     // No argument at all: the same line.
     const std::string cmd2 = "cd '" + d.path("").string() + "' && '" + program() + "' 2> err2.txt";
@@ -569,5 +572,77 @@ TEST(SpillProgram, SignalRemovesTheGraphFilesOfTheRun) {
         ::close(fd);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
         for (int n = 1; n <= 6; ++n) EXPECT_FALSE(d.exists("J.DG" + std::to_string(n))) << n;
+    }
+}
+
+// A run ended by a signal leaves no hydrograph or result file (half a
+// hydrograph, an empty result file), and its report ends with the line
+// saying it was interrupted, where the report stops. The hydrograph file is
+// a pipe the test never reads: the engine, writing a hydrograph far longer
+// than the pipe holds, waits in the middle of its run for the signal.
+TEST(SpillProgram, InterruptedRunSaysSoAndLeavesNoHydrographOrResults) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        JobDir d("interrupted");
+        const fs::path dir = d.path("");
+        // A hydrograph of 1500 values: far more than the pipe holds.
+        std::vector<std::string> hyd = {"HYD                           Long flood", "                    0.5       1.0"};
+        for (int row = 0; row < 300; ++row) {
+            std::vector<std::string> values;
+            for (int k = 0; k < 5; ++k) {
+                const int j = row * 5 + k;
+                values.push_back(std::to_string(j < 750 ? j : 1500 - j) + ".0");
+            }
+            hyd.push_back(rec("", {"", values[0], values[1], values[2], values[3], values[4]}));
+        }
+        hyd.push_back("ENDTABLE");
+        std::vector<std::string> job = fixture("base.p2d");
+        const auto from = std::find_if(job.begin(), job.end(), [](const std::string& l) { return l.rfind("HYD", 0) == 0; });
+        const auto to = std::find_if(from, job.end(), [](const std::string& l) { return l.rfind("ENDTABLE", 0) == 0; });
+        ASSERT_NE(to, job.end());
+        job.erase(from, to + 1);
+        job.insert(job.begin() + 1, hyd.begin(), hyd.end());
+        d.write("LONG.P2D", job);
+        d.write("LONG.DIS", {"an earlier run's results"});
+        const std::string hydrograph = (dir / "LONG.DHY").string();
+        ASSERT_EQ(::mkfifo(hydrograph.c_str(), 0600), 0);
+        const int fd = ::open(hydrograph.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(fd, 0);
+        ::fcntl(fd, F_SETPIPE_SZ, 4096);
+        const std::string exe = program();
+        const std::string path = (dir / "LONG.P2D").string();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::chdir(dir.c_str()) == 0) ::execl(exe.c_str(), exe.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The hydrograph has begun: the run is under way, and cannot end
+        // while the rest of it waits for the pipe.
+        int status = 0;
+        bool ended = false;
+        for (;;) {
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN)) break;
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                ended = true;
+                break;
+            }
+        }
+        ASSERT_FALSE(ended) << "the engine ended before it wrote its hydrograph: " << status;
+        ::kill(pid, sig);
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ::close(fd);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_FALSE(d.exists("LONG.DHY"));
+        EXPECT_FALSE(d.exists("LONG.DIS"));
+        for (int n = 1; n <= 6; ++n) EXPECT_FALSE(d.exists("LONG.DG" + std::to_string(n))) << n;
+        const std::string name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "SIGHUP";
+        const std::vector<std::string> report = d.lines("LONG.OUT");
+        ASSERT_GE(report.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(report.end() - 3, report.end()),
+                  (std::vector<std::string>{"", " ***** Error - The run was interrupted by " + name +
+                                                    ": this report is cut short, and no hydrograph",
+                                            "               or result file (.DHY, .DIS) is left."}));
     }
 }
