@@ -967,6 +967,10 @@ DeckNotes ReadInputFile(Project& project, const std::string& path) {
   // that the message can say why.
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
+  // A file that is there but whose kind cannot be told (a link loop) is not
+  // a missing one: the system says why.
+  if (status.type() == std::filesystem::file_type::none && ec)
+    throw DeckReadError("The file cannot be opened: " + ec.message());
   if (!std::filesystem::exists(status)) throw DeckReadError("The file does not exist");
   if (std::filesystem::is_directory(status)) throw DeckReadError("This is a folder, not a deck file");
   if (!std::filesystem::is_regular_file(status)) throw DeckReadError("This is not a regular file");

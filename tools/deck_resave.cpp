@@ -234,6 +234,18 @@ int main(int argc, char** argv) {
     std::cerr << *folder << "\n";
     return 1;
   }
+  // A deck that is there but cannot be read (a link loop, no permission)
+  // is a failure of the call too, named with the system's reason; one that
+  // is not there is the reader's refusal below.
+  {
+    std::error_code ec;
+    const fs::file_status st = fs::status(deck, ec);
+    const std::string why = engine::ReadFailure(deck);
+    if (st.type() != fs::file_type::not_found && !why.empty()) {
+      std::cerr << "deck_resave: " << deck << ": " << why << "\n";
+      return 1;
+    }
+  }
   try {
     return Resave(fs::absolute(deck), saveAs.empty() ? fs::path() : fs::absolute(saveAs));
   } catch (const std::exception& e) {

@@ -1227,7 +1227,9 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     std::ifstream in(deck, std::ios::binary);
     if (!in) {
-        out << openFailure;
+        // The line its callers know, then the deck and the system's reason.
+        const std::string why = quelda::engine::ReadFailure(deck);
+        out << openFailure << " " << deck << ": " << (why.empty() ? "cannot be read" : why) << "\n";
         return 0;
     }
     auto errName = findingsFileName(deck);

@@ -19,8 +19,11 @@
 #include <boost/math/distributions/weibull.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -890,11 +893,17 @@ std::string stemOf(const std::string& path) {
     return (p.parent_path() / p.stem()).string();
 }
 
-bool writeText(const std::string& path, const std::string& text) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << text;
-    f.close();
-    return static_cast<bool>(f);
+// Writes `text` as the whole of `path`; the system's reason when that
+// fails, empty when it is written.
+std::string writeText(const std::string& path, const std::string& text) {
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return std::strerror(errno ? errno : EIO);
+    int code = 0;
+    if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) code = errno ? errno : EIO;
+    errno = 0;
+    if (std::fclose(f) != 0 && code == 0) code = errno ? errno : EIO;
+    return code ? std::strerror(code) : std::string();
 }
 
 std::string summary(const SamplerInput& in, const Sample& s) {
@@ -942,7 +951,7 @@ std::string summary(const SamplerInput& in, const Sample& s) {
 int runSorrel(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const char* const usage = "usage: SorrelLHS <file.lhi>\n";
     if (args.empty() || args[0].empty()) {
-        out << usage;
+        err << usage;
         return 1;
     }
     if (quelda::engine::AsksForUsage(args)) {
@@ -972,7 +981,7 @@ int runSorrel(const std::vector<std::string>& args, std::ostream& out, std::ostr
     auto fail = [&](const std::string& reason) {
         std::string text = "SorrelLHS: random numbers could not be generated.\r\nInput: " + lhi + "\r\nReason: " +
                            reason + "\r\n";
-        bool ok = writeText(msgPath, text);
+        const std::string unwritten = writeText(msgPath, text);
         writeText(marker, "SorrelLHS failed: " + reason + "\r\n");
         // A sample file left by an earlier run must not pass for this one.
         if (!outPath.empty()) {
@@ -980,13 +989,16 @@ int runSorrel(const std::vector<std::string>& args, std::ostream& out, std::ostr
             std::filesystem::remove(outPath, ec);
         }
         // Said on the console too, for whoever runs the program by hand.
-        out << "SorrelLHS: " << reason << ": " << lhi << (ok ? "" : " (the message file cannot be written)")
-            << "\n";
+        err << "SorrelLHS: " << reason << ": " << lhi;
+        if (!unwritten.empty())
+            err << " (the message file cannot be written: " << msgPath << ": " << unwritten << ")";
+        err << "\n";
         return 1;
     };
     std::error_code ec;
+    errno = 0;
     std::ifstream f(lhi, std::ios::binary);
-    if (!f) return fail("the sampler input cannot be read");
+    if (!f) return fail(std::string("the sampler input cannot be read (") + std::strerror(errno ? errno : EIO) + ")");
     std::ostringstream text;
     text << f.rdbuf();
     // The output paths as far as the input names them, for a failure before
@@ -1014,7 +1026,7 @@ int runSorrel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         {"sample", outPath}, {"summary", postPath}, {"message", msgPath}, {"failure marker", marker}};
     for (const auto& [what, path] : outputs) {
         if (path.empty() || !quelda::engine::SameFile(lhi, path)) continue;
-        out << "SorrelLHS: the sampler input name must differ from the " << what << " file " << path
+        err << "SorrelLHS: the sampler input name must differ from the " << what << " file " << path
             << "; the input is not overwritten.\n";
         if (!quelda::engine::SameFile(lhi, marker))
             writeText(marker, "SorrelLHS failed: the sampler input is named like its " + std::string(what) +
@@ -1028,10 +1040,10 @@ int runSorrel(const std::vector<std::string>& args, std::ostream& out, std::ostr
         outPath = in.outPath;
         if (in.postPath.empty()) in.postPath = stemOf(lhi) + ".MSP";
         Sample s = drawSample(in);
-        if (!writeText(in.outPath, formatSampleFile(in, s))) {
+        if (const std::string why = writeText(in.outPath, formatSampleFile(in, s)); !why.empty()) {
             std::filesystem::remove(in.outPath, ec);
             outPath.clear();
-            return fail("the sample file " + in.outPath + " cannot be written");
+            return fail("the sample file " + in.outPath + " cannot be written: " + why);
         }
         writeText(in.postPath, summary(in, s));
         writeText(msgPath, "SorrelLHS: " + std::to_string(in.observations) + " observations of " +

@@ -9,7 +9,10 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,8 +34,18 @@ struct Console {
   std::string out, err;
 };
 
-Console RunConsoleProgram(const fs::path& program, const QStringList& args, const fs::path& folder) {
+// `fileSizeLimit` (bytes, 0: none) limits the files the program writes, as
+// a full disk would: a write past it fails with "File too large".
+Console RunConsoleProgram(const fs::path& program, const QStringList& args, const fs::path& folder,
+                          rlim_t fileSizeLimit = 0) {
   QProcess p;
+  if (fileSizeLimit > 0)
+    p.setChildProcessModifier([fileSizeLimit] {
+      // The write fails rather than the signal ending the program.
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
   p.setWorkingDirectory(QString::fromStdString(folder.string()));
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -53,6 +66,10 @@ Console RunConsoleProgram(const fs::path& program, const QStringList& args, cons
 }
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+bool HasLine(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
 
 enum class Stream { Out, Err };
 
@@ -103,6 +120,38 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
     writeFile(stoppedDeck, text);
   }
   const QString stopped = QString::fromStdString(stoppedDeck.string());
+  // Inputs that are there but cannot be read: links that point at
+  // themselves (in a folder of their own, which the listing of the files
+  // below does not walk into).
+  TempDir loops("quelda-loops-");
+  fs::create_symlink("L.QLC", loops.path / "L.QLC");
+  fs::create_symlink("L.P2D", loops.path / "L.P2D");
+  const std::string loopDeck = (loops.path / "L.QLC").string();
+  const std::string loopJob = (loops.path / "L.P2D").string();
+  const std::string loopWhy = ": Too many levels of symbolic links";
+  // Outputs that cannot be written: a report on a full disk (a link to a
+  // device that takes no byte); a spillway job whose report, hydrograph and
+  // result file take every byte (links to the null device), so that a limit
+  // on the size of a file stops the hydrograph (4000 bytes: the graph files
+  // fit) or the first graph file (1 byte).
+  fs::create_directories(d / "full");
+  fs::copy_file(kExample / "EXAMPLE.QLC", d / "full" / "FULL.QLC");
+  fs::create_symlink("/dev/full", d / "full" / "FULL.OUT");
+  const QString fullDeck = QString::fromStdString((d / "full" / "FULL.QLC").string());
+  for (const char* name : {"H", "G"}) {
+    const fs::path folder = d / (std::string(name) == "H" ? "dhy" : "dg");
+    fs::create_directories(folder);
+    fs::copy_file(kExample.parent_path() / "Example-spillway" / "EXAMPLE1_0.P2D", folder / (std::string(name) + ".P2D"));
+    for (const char* ext : {".OUT", ".DHY", ".DIS"})
+      if (std::string(name) == "G" || std::string(ext) != ".DHY")
+        fs::create_symlink("/dev/null", folder / (std::string(name) + ext));
+  }
+  const QString dhyJob = QString::fromStdString((d / "dhy" / "H.P2D").string());
+  const QString dgJob = QString::fromStdString((d / "dg" / "G.P2D").string());
+  // A sampler input that fails, whose message file cannot be written.
+  fs::create_directories(d / "lhs");
+  writeFile(d / "lhs" / "S.lhi", "LHSMSG   " + (d / "lhs" / "none" / "M.LMO").string() + "\r\nLHSOBS   5\r\n");
+  const QString badLhi = QString::fromStdString((d / "lhs" / "S.lhi").string());
   ASSERT_EQ(RunConsoleProgram(kBin / "QueldaSim", {stopped}, stoppedDeck.parent_path()).status, 0);
   ASSERT_EQ(quelda::testsupport::readLines(d / "stopped" / "STOP.OUT").back(),
             " Reason--Must have Elev. to Start Routing.                 ");
@@ -114,13 +163,40 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
     Stream stream;
     std::string first;  // the first line on that stream
     bool writesNothing = false;  // a refusal: no file is written or removed
+    std::string also;            // a further line on that stream: the file and the reason
+    rlim_t fileSizeLimit = 0;    // the most bytes a file may take (0: no limit)
   };
   const std::vector<Case> cases = {
       // The engines and checkers: their own console texts.
       {kBin / "QueldaSim", {}, 0, Stream::Out, " Fatal Error--file name not given on command line."},
       {kBin / "IntCheck", {}, 0, Stream::Out, "IntCheck: no job file given. Usage: IntCheck <job file>"},
       {kBin / "QueldaIntCheck", {}, 0, Stream::Out, " Error opening file.  Check spelling."},
-      {kBin / "QueldaIntCheck", {none}, 0, Stream::Out, " Error opening file.  Check spelling."},
+      {kBin / "QueldaIntCheck", {none}, 0, Stream::Out, " Error opening file.  Check spelling.", false,
+       " " + none.toStdString() + ": No such file or directory"},
+      {kBin / "MarloSim", {QString::fromStdString((d / "NONE.P2D").string())}, 0, Stream::Err,
+       "STOP Program Terminated - Specified Input File not found.", true,
+       "MarloSim: " + (d / "NONE.P2D").string() + ": No such file or directory"},
+      // An input that is there but cannot be read: the file and the
+      // system's reason, after the stop text its callers know.
+      {kBin / "QueldaSim", {QString::fromStdString(loopDeck)}, 0, Stream::Out, " " + loopDeck + loopWhy, true,
+       " Fatal Error--the deck cannot be read."},
+      {kBin / "MarloSim", {QString::fromStdString(loopJob)}, 0, Stream::Err,
+       "STOP Program Terminated - Specified Input File not found.", true, "MarloSim: " + loopJob + loopWhy},
+      {kBin / "QueldaIntCheck", {QString::fromStdString(loopDeck)}, 0, Stream::Out,
+       " Error opening file.  Check spelling.", true, " " + loopDeck + loopWhy},
+      {kTools / "deck_resave", {QString::fromStdString(loopDeck)}, 1, Stream::Err,
+       "deck_resave: " + loopDeck + loopWhy, true},
+      // An output that cannot be written: the program, the file and the
+      // system's reason on the standard error, status 1.
+      {kBin / "QueldaSim", {fullDeck}, 1, Stream::Err,
+       "QueldaSim: cannot write the report " + (d / "full" / "FULL.OUT").string() + ": No space left on device"},
+      {kBin / "MarloSim", {dhyJob}, 1, Stream::Err,
+       "MarloSim: cannot write " + (d / "dhy" / "H.DHY").string() + ": File too large", false, "", 4000},
+      {kBin / "MarloSim", {dgJob}, 1, Stream::Err,
+       "MarloSim: cannot write the graph file " + (d / "G.DG1").string() + ": File too large", false, "", 1},
+      {kBin / "SorrelLHS", {badLhi}, 1, Stream::Err,
+       "SorrelLHS: no LHSSEED line: " + badLhi.toStdString() + " (the message file cannot be written: " +
+           (d / "lhs" / "none" / "M.LMO").string() + ": No such file or directory)"},
       {kBin / "MarloSim", {}, 0, Stream::Err, "STOP Program Terminated - Specified Input File not found."},
       // --help or -h, alone or with other arguments, asks every program for
       // its usage line: on the standard output, status 0, nothing read.
@@ -139,6 +215,17 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
       {kTools / "deck_resave", {"-h"}, 0, Stream::Out, resaveUsage},
       {kTools / "make_example", {"--help"}, 0, Stream::Out, exampleUsage},
       {kTools / "make_example", {folder, "-h"}, 0, Stream::Out, exampleUsage},
+      // What was wrong, then the usage line.
+      {kTools / "make_example", {}, 2, Stream::Err, "make_example: no project directory given"},
+      {kTools / "make_example", {folder, "--bogus"}, 2, Stream::Err, "make_example: unknown option --bogus"},
+      {kTools / "make_example", {folder, "three-widths"}, 2, Stream::Err,
+       "make_example: unknown variant three-widths (sampling or two-widths)"},
+      {kTools / "make_example", {QString::fromStdString((d / "none").string())}, 2, Stream::Err,
+       "make_example: the project directory " + (d / "none").string() + ": No such file or directory"},
+      {kTools / "make_example", {text}, 2, Stream::Err,
+       "make_example: the project directory " + text.toStdString() + ": not a folder"},
+      {kTools / "make_example", {QString::fromStdString(loopDeck)}, 2, Stream::Err,
+       "make_example: the project directory " + loopDeck + loopWhy},
       // A folder given as the input is a failure of the call: status 1, the
       // reason on the standard error, nothing written.
       {kBin / "QueldaSim", {folder}, 1, Stream::Err, "QueldaSim: " + folder.toStdString() + " is a folder, not a deck",
@@ -195,10 +282,10 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
            "hydrograph is a placeholder. Nothing was written."},
       // Our sampler stand-in: a usage line, and a missing input on the
       // console as well as in its message file.
-      {kBin / "SorrelLHS", {}, 1, Stream::Out, "usage: SorrelLHS <file.lhi>"},
+      {kBin / "SorrelLHS", {}, 1, Stream::Err, "usage: SorrelLHS <file.lhi>"},
       {kBin / "SorrelLHS", {"--help"}, 0, Stream::Out, "usage: SorrelLHS <file.lhi>"},
-      {kBin / "SorrelLHS", {noLhi}, 1, Stream::Out,
-       "SorrelLHS: the sampler input cannot be read: " + noLhi.toStdString()},
+      {kBin / "SorrelLHS", {noLhi}, 1, Stream::Err,
+       "SorrelLHS: the sampler input cannot be read (No such file or directory): " + noLhi.toStdString()},
       // render_graph
       {kTools / "render_graph", {}, 2, Stream::Err, renderUsage},
       {kTools / "render_graph", {"--help"}, 0, Stream::Out, renderUsage},
@@ -301,13 +388,16 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program.filename().string() + " " + c.args.join(' ').toStdString());
     const std::vector<std::string> before = files();
-    const Console r = RunConsoleProgram(c.program, c.args, d);
+    const Console r = RunConsoleProgram(c.program, c.args, d, c.fileSizeLimit);
     // A usage error or a refusal writes nothing.
     if (c.status == 2 || c.writesNothing) {
       EXPECT_EQ(files(), before);
     }
     EXPECT_EQ(r.status, c.status) << r.out << r.err;
     EXPECT_EQ(FirstLine(c.stream == Stream::Out ? r.out : r.err), c.first) << r.out << r.err;
+    if (!c.also.empty()) {
+      EXPECT_TRUE(HasLine(c.stream == Stream::Out ? r.out : r.err, c.also)) << r.out << r.err;
+    }
     // A usage error or a refusal says nothing on the other stream, but for
     // the tools' usage line after what was wrong.
     if (c.status != 0 || c.first.rfind("usage:", 0) == 0) {

@@ -32,11 +32,28 @@ int main(int argc, char** argv) {
     std::cout << usage;
     return 0;
   }
-  bool known = true;
-  for (int i = 2; i < argc; ++i) known = known && variants.count(argv[i]);
-  if (argc < 2 || !fs::is_directory(argv[1]) || !known) {
-    std::cerr << usage;
+  // A usage error says what was wrong, then the usage line.
+  const auto usageError = [&](const std::string& why) {
+    std::cerr << "make_example: " << why << "\n" << usage;
     return 2;
+  };
+  if (argc < 2) return usageError("no project directory given");
+  for (int i = 1; i < argc; ++i)
+    if (quelda::engine::IsOption(argv[i])) return usageError(std::string("unknown option ") + argv[i]);
+  for (int i = 2; i < argc; ++i)
+    if (!variants.count(argv[i]))
+      return usageError(std::string("unknown variant ") + argv[i] + " (sampling or two-widths)");
+  // The project directory must exist: one that is not there, or a file in
+  // its place, is named with the reason.
+  {
+    std::error_code ec;
+    const fs::file_status st = fs::status(argv[1], ec);
+    if (!fs::is_directory(st)) {
+      const std::string why = fs::exists(st) ? "not a folder"
+                              : ec        ? ec.message()
+                                          : std::string("No such file or directory");
+      return usageError(std::string("the project directory ") + argv[1] + ": " + why);
+    }
   }
   const fs::path dir = fs::absolute(argv[1]);
   const fs::path deck = dir / "EXAMPLE.QLC";

@@ -204,7 +204,8 @@ TEST(DeckCheckRun, CommandLineFailuresLeaveTheFindingsFileAlone) {
     std::string missing = (tmp.path / "a.QLC").string();
     ProgramRun m = runProgram(tmp.path, &missing);
     EXPECT_EQ(m.status, 0);
-    EXPECT_EQ(m.stdoutText, msg);
+    // The line its callers know, then the deck and the reason.
+    EXPECT_EQ(m.stdoutText, msg + " " + missing + ": No such file or directory\n");
 
     // An existing deck whose file name has no ".": a "." in a folder name
     // never names the findings file.

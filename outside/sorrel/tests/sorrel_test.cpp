@@ -335,7 +335,16 @@ TEST(SorrelRun, InputNamedLikeAnOutputIsRefused) {
         }
         writeFile(tmp.path / c.input, text);
         const std::string arg = (tmp.path / c.input).string();
-        const auto r = quelda::testsupport::runProgram(kProgram, tmp.path, &arg);
+        // The standard output in the folder (as the listing below expects),
+        // the standard error beside it.
+        TempDir logs;
+        const std::string cmd = "\"" + kProgram + "\" \"" + arg + "\" > \"" + (tmp.path / "stdout.txt").string() +
+                                "\" 2> \"" + (logs.path / "err").string() + "\"";
+        const int rc = std::system(cmd.c_str());
+        struct {
+            int status;
+            std::string stdoutText, stderrText;
+        } r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, readFile(tmp.path / "stdout.txt"), readFile(logs.path / "err")};
         EXPECT_EQ(readFile(tmp.path / c.input), text);
         std::vector<std::string> files;
         for (const auto& e : fs::directory_iterator(tmp.path)) files.push_back(e.path().filename().string());
@@ -344,7 +353,9 @@ TEST(SorrelRun, InputNamedLikeAnOutputIsRefused) {
             EXPECT_EQ(r.status, 1);
             const std::string refused = c.refused;
             const std::size_t cut = refused.rfind(' ') + 1;
-            EXPECT_EQ(r.stdoutText, "SorrelLHS: the sampler input name must differ from the " +
+            // A failure: on the standard error.
+            EXPECT_EQ(r.stdoutText, "");
+            EXPECT_EQ(r.stderrText, "SorrelLHS: the sampler input name must differ from the " +
                                         refused.substr(0, cut) + (tmp.path / refused.substr(cut)).string() +
                                         "; the input is not overwritten.\n");
             std::vector<std::string> want = {c.input, "stdout.txt"};
