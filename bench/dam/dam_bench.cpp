@@ -2,10 +2,15 @@
 // fixture decks of a level-pool run over a rated spillway, a run over a
 // profiled auxiliary spillway, an overtopping breach (whose fast breach flows
 // subdivide steps) and an internal-erosion run, each with its hydrograph
-// resampled to 5000 values. Prints the time per run.
+// resampled to 5000 values, and the profiled spillway's deck with its surface
+// profile given three times over (stations out of order). Prints the time per
+// run.
 //
 //   dam_bench [runs per deck, default 3]
 //   dam_bench --decks DIR    only writes the 5000-value decks into DIR
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +86,23 @@ std::string resample(const std::vector<std::string>& deck, int count) {
     return out.str();
 }
 
+// The deck with the rows of its auxiliary spillway's surface profile given
+// three times: stations that fall back, which the profile search moves
+// 0.001 ft apart and marches through as near-vertical reaches.
+std::string surfaceGivenThrice(const std::vector<std::string>& deck) {
+    std::ostringstream out;
+    for (std::size_t i = 0; i < deck.size(); ++i) {
+        out << deck[i] << "\r\n";
+        if (deck[i].rfind("ASSURFACE", 0) != 0) continue;
+        std::size_t end = i + 1;
+        while (end < deck.size() && deck[end].rfind("ENDTABLE", 0) != 0) ++end;
+        for (int copy = 0; copy < 3; ++copy)
+            for (std::size_t r = i + 1; r < end; ++r) out << deck[r] << "\r\n";
+        i = end - 1;
+    }
+    return out.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +125,25 @@ int main(int argc, char** argv) {
         for (int i = 0; i < runs; ++i) quelda::dam::runProgram(1, args, sink, sink);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / runs;
         std::printf("%-20s %-20s 5000 inflow values: %8.3f s per run\n", d[0], d[1], s);
+    }
+    // The profile out of order, with the fixture's own 100 inflow values.
+    const fs::path thrice = dir / "PROFILE_THRICE.QLC";
+    std::ofstream(thrice, std::ios::binary) << surfaceGivenThrice(readLines(fs::path(QUELDA_TEST_DATA) / "dam" / "PROFILE.QLC"));
+    if (!decksOnly) {
+        const std::string arg = thrice.string();
+        const char* args[] = {arg.c_str()};
+        // Its diagnostic lines go to the standard output: not among the figures.
+        std::fflush(stdout);
+        const int saved = dup(1), nul = open("/dev/null", O_WRONLY);
+        dup2(nul, 1);
+        const auto t0 = std::chrono::steady_clock::now();
+        quelda::dam::runProgram(1, args, sink, sink);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::fflush(stdout);
+        dup2(saved, 1);
+        close(nul);
+        close(saved);
+        std::printf("%-20s %-20s  100 inflow values: %8.3f s per run\n", "PROFILE_THRICE", "profile out of order", s);
     }
     if (!decksOnly) std::printf("Decks and reports in %s\n", dir.string().c_str());
     return 0;

@@ -25,6 +25,8 @@ struct Section {
     double R(double d) const { return TrapHydRadius(d, b, z); }
 };
 
+void PrintQHeadDiagnostic(int diag) { std::printf(" DEBUG: QHead error %11d\n", diag); }
+
 double FrictionSlope(double n, double Q, double A, double R) {
     const double v = n * Q / (kManning * A * std::pow(R, kExpR));
     return v * v;
@@ -217,8 +219,8 @@ double QHead(double& Q, const std::vector<double>& xv, const std::vector<double>
     }
 
     if (diag > 99) {
-        std::printf(" DEBUG: QHead error %11d\n", diag);
-        if (trace) trace->printed = true;
+        PrintQHeadDiagnostic(diag);
+        if (trace) trace->printed.push_back(diag);
     }
     if (raised) {
         H = y(c) + (H - y(c)) * Qs / Q;
@@ -299,8 +301,11 @@ double AuxProfileFlow(DamState& s, int i, double E, double TW, int& fail) {
     // The same elevation, a tailwater taking every comparison of the march
     // the same way, no failure before: the march would repeat itself.
     if (fail == 0 && kept.valid && kept.E == E && TW < kept.freeBelow && (TW > kept.crestPoint) == kept.aboveCrest &&
-        !(kept.aboveCrest && E - TW <= sp(0.000001f)))
+        !(kept.aboveCrest && E - TW <= sp(0.000001f))) {
+        // The search would write its diagnostic lines again.
+        for (const int diag : kept.printed) PrintQHeadDiagnostic(diag);
         return kept.Q;
+    }
     const int n = s.aux.nsurf(i);
     std::vector<double> x(n), y(n), ci(n);
     for (int k = 1; k <= n; ++k) {
@@ -319,12 +324,13 @@ double AuxProfileFlow(DamState& s, int i, double E, double TW, int& fail) {
         s.aux.psta(k, i) = x[k - 1];  // moved stations stay
     }
     const double result = status > 0 ? 0.0 : Q;
-    kept.valid = failBefore == 0 && fail == 0 && trace.marched && !trace.drowned && !trace.printed && !moved;
+    kept.valid = failBefore == 0 && fail == 0 && trace.marched && !trace.drowned && !moved;
     if (kept.valid) {
         kept.E = E;
         kept.Q = result;
         kept.freeBelow = trace.freeBelow;
         kept.aboveCrest = trace.aboveCrest;
+        kept.printed = std::move(trace.printed);
         // The crest point the march found (the highest point of the profile).
         int c = 1;
         for (int j = 1; j <= n - 1; ++j)

@@ -12,11 +12,12 @@ namespace quelda::dam {
 
 // What a profile's result owes to the tailwater. The tailwater enters the
 // march only through comparisons unless it drowns a control; a result found
-// without a drowned control, failure, diagnostic line or station move is the
-// same for every tailwater that takes each comparison the same way.
+// without a drowned control, failure or station move is the same for every
+// tailwater that takes each comparison the same way, and so are the
+// diagnostic lines written on the way.
 struct TailwaterTrace {
     bool drowned = false;   // a control depth was set by the tailwater
-    bool printed = false;   // a diagnostic line was written
+    std::vector<int> printed;   // the diagnostic values written, in order
     // Every control was free because TW < its critical level: the lowest one.
     double freeBelow = std::numeric_limits<double>::infinity();
     bool aboveCrest = false;   // TW > crest point (the head is then E - TW)

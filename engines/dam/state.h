@@ -193,6 +193,7 @@ struct KeptProfileFlow {
     double freeBelow = 0;      // holds for TW below this
     double crestPoint = 0;     // ... taking TW > crestPoint as aboveCrest
     bool aboveCrest = false;
+    std::vector<int> printed;  // the diagnostic lines the search wrote, written again
 };
 
 // The last overtopping flow and the tailwater range it holds for (see TotalQ).

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <limits>
 #include <random>
 #include <vector>
@@ -40,6 +42,35 @@ DamState Spillway() {
         a.psta(k, 1) = x[k - 1];
         a.pelev(k, 1) = y[k - 1];
         a.prci(k, 1) = ci[k - 1];
+    }
+    return s;
+}
+
+// A vegetated spillway (crest 1048 ft, 100 ft wide, side slopes 3:1) with
+// its profile given three times: the later copies' stations lie behind the
+// first's, so the search moves them 0.001 ft apart and marches through
+// near-vertical reaches, writing its diagnostic lines.
+DamState SpillwayGivenThrice() {
+    DamState s;
+    s.nspway = 1;
+    s.dambase = 1020;
+    s.rating.alloc(1);
+    auto& a = s.aux;
+    a.crest.alloc(1);
+    a.crest(1) = 1048;
+    a.nsurf.alloc(1);
+    a.nsurf(1) = 21;
+    a.botwidth.alloc(1);
+    a.botwidth(1) = 100;
+    a.sideslope.alloc(1);
+    a.sideslope(1) = 3;
+    for (auto* t : {&a.psta, &a.pelev, &a.prci}) t->alloc(21, 1);
+    const double x[7] = {-300, -100, 0, 100, 250, 450, 700};
+    const double y[7] = {1046, 1047.5, 1048, 1047.6, 1044, 1036, 1024};
+    for (int k = 1; k <= 21; ++k) {
+        a.psta(k, 1) = x[(k - 1) % 7];
+        a.pelev(k, 1) = y[(k - 1) % 7];
+        a.prci(k, 1) = 5;
     }
     return s;
 }
@@ -97,6 +128,49 @@ TEST(DamKeptResults, ProfileFlowEqualsAFreshSearchForEveryTailwater) {
             EXPECT_EQ(q, AuxProfileFlow(fresh, 1, E, tw, failFresh)) << "E " << E << " TW " << tw;
             EXPECT_EQ(failKept, failFresh);
         }
+    }
+}
+
+// A search that wrote diagnostic lines is kept too (a profile out of order
+// writes them at every elevation, and searching it again each time cost
+// minutes); the kept result writes the same lines a fresh search writes.
+TEST(DamKeptResults, ProfileFlowWithDiagnosticLinesEqualsAFreshSearch) {
+    for (double E : {1048.3, 1049.0, 1051.0}) {
+        DamState kept = SpillwayGivenThrice();
+        int warm = 0;
+        testing::internal::CaptureStdout();
+        AuxProfileFlow(kept, 1, E, 1020, warm);   // the stations are moved apart once
+        std::fflush(stdout);
+        const std::string first = testing::internal::GetCapturedStdout();
+        EXPECT_NE(first.find(" DEBUG: QHead error "), std::string::npos) << "E " << E;
+        // The tailwaters of the other tests, about this spillway's crest.
+        for (const double low : Tailwaters()) {
+            const double tw = low + 948;
+            DamState fresh = SpillwayGivenThrice();
+            int failFresh = 0, scratch = 0;
+            AuxProfileFlow(fresh, 1, E, 1020, scratch);   // moved as the kept state's
+            fresh.auxKept.clear();                        // and nothing kept
+            int failKept = 0;
+            testing::internal::CaptureStdout();
+            const double q = AuxProfileFlow(kept, 1, E, tw, failKept);
+            std::fflush(stdout);
+            const std::string keptLines = testing::internal::GetCapturedStdout();
+            testing::internal::CaptureStdout();
+            const double qFresh = AuxProfileFlow(fresh, 1, E, tw, failFresh);
+            std::fflush(stdout);
+            const std::string freshLines = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(q, qFresh) << "E " << E << " TW " << tw;
+            EXPECT_EQ(failKept, failFresh);
+            EXPECT_EQ(keptLines, freshLines) << "E " << E << " TW " << tw;
+        }
+        // The last search's result is held although it wrote lines.
+        int fail = 0;
+        testing::internal::CaptureStdout();
+        AuxProfileFlow(kept, 1, E, 1020, fail);
+        std::fflush(stdout);
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(kept.auxKept[1].valid) << "E " << E;
+        EXPECT_FALSE(kept.auxKept[1].printed.empty()) << "E " << E;
     }
 }
 
