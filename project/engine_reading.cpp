@@ -197,13 +197,21 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
     // A link no run can follow: a run of the deck as it stands takes no
     // inflow from it (it stops on a job it would refresh), where a save links
     // the job to its own spillway.
-    if (const JobLink link = ReadJobLink(SplitLines(project.spillwayJobTexts[i])); link.present && link.spillway < 0)
+    const JobLink link = ReadJobLink(SplitLines(project.spillwayJobTexts[i]));
+    const bool unfollowable = link.present && link.spillway < 0;
+    if (unfollowable)
       notes->push_back("QUELDA of the job of auxiliary spillway " + std::to_string(i + 1) + ": " +
                        UnfollowableLinkText(link) + ", so no run takes the job's inflow from it; a save links the job "
                        "to spillway " + std::to_string(i + 1) + ".");
-    add(JobReadingNotes(project.spillwayJobTexts[i], saved.spillwayJobTexts[i],
-                        "the job of auxiliary spillway " + std::to_string(i + 1)),
-        "spillway engine", i + 1, "saved job");
+    std::vector<std::string> job = JobReadingNotes(project.spillwayJobTexts[i], saved.spillwayJobTexts[i],
+                                                   "the job of auxiliary spillway " + std::to_string(i + 1));
+    // The hydrograph of a job whose link no run follows is read by no run:
+    // the link's note stands for it.
+    if (unfollowable)
+      std::erase_if(job, [&](const std::string& n) {
+        return n.rfind("HYD of the job of auxiliary spillway " + std::to_string(i + 1) + ":", 0) == 0;
+      });
+    add(std::move(job), "spillway engine", i + 1, "saved job");
   }
 }
 

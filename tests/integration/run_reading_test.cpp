@@ -183,7 +183,9 @@ TEST(RunReading, EveryFixtureDeckAndItsSaveAreReadAlikeByARunOrTheOpenNamesTheRe
       if (saved.refused) continue;
       const DamRunReading after = ReadDamRun(saved.text);
       if (before.adjust) ++adjusted;
-      if (v.kept) EXPECT_EQ(RunValues(after), RunValues(before)) << Joined(saved.notes);
+      if (v.kept) {
+        EXPECT_EQ(RunValues(after), RunValues(before)) << Joined(saved.notes);
+      }
       if (RunValues(after) != RunValues(before)) {
         EXPECT_TRUE(Names(saved.notes, "HYD") || Names(saved.notes, "OPTION") || Names(saved.notes, "OUTPUT"))
             << RunValues(before) << "\n" << RunValues(after) << Joined(saved.notes);
@@ -196,7 +198,7 @@ TEST(RunReading, EveryFixtureDeckAndItsSaveAreReadAlikeByARunOrTheOpenNamesTheRe
 
 // A writer that writes a tolerance otherwise: the open names it, with the
 // value a run reads today and the one the saved deck would give it.
-TEST(RunReading, ATolerranceTheSaveWouldWriteOtherwiseIsNamedOnTheOpen) {
+TEST(RunReading, AToleranceTheSaveWouldWriteOtherwiseIsNamedOnTheOpen) {
   TempDir dir("quelda-runreading-");
   const fs::path deck = dir.path / "EXAMPLE.QLC";
   writeFile(deck, testsupport::joinCrLf(ExampleWithHydTail("1C        10        0.02")));
@@ -216,7 +218,7 @@ TEST(RunReading, ATolerranceTheSaveWouldWriteOtherwiseIsNamedOnTheOpen) {
   EXPECT_EQ(open({}), DeckNotes{});
   const DeckNotes notes = open([](Project& saved) {
     std::string& t = saved.damJobText;
-    t.replace(t.find("1C        10        0.02"), 23, "1C        5         0.02");
+    t.replace(t.find("1C        10        0.02"), 24, "1C        5         0.02");
   });
   EXPECT_EQ(notes, DeckNotes{"HYD: a run reads the peak discharge tolerance (columns 51-60) as 10 today; the saved "
                              "deck would give it 5."});
@@ -257,12 +259,13 @@ fs::path ExampleProject(const Lines& deck, const fs::path& folder) {
   return folder / "EXAMPLE.QLC";
 }
 
-// The deck opened and saved in a project of its own.
+// A copy of the deck's project with the deck opened and saved over itself.
 fs::path SavedProject(const fs::path& deck, const fs::path& folder) {
-  fs::create_directories(folder);
+  fs::create_directories(folder.parent_path());
+  fs::copy(deck.parent_path(), folder, fs::copy_options::recursive);
   const fs::path saved = folder / deck.filename();
   Project p;
-  testsupport::OpenDeck(p, deck);
+  testsupport::OpenDeck(p, saved);
   std::string message;
   EXPECT_TRUE(SaveDeck(p, saved.string(), &message)) << message;
   return saved;
