@@ -669,8 +669,11 @@ class RecordParser {
     const bool adjust = line.size() >= 41 && line[40] == '1';
     in_.SetCheck(f + "chkAdjustTimeIncrement", adjust ? 1 : 0);
     if (adjust) {
-      PutText(line, 51, 60, f + "adjustText(0)");
-      PutText(line, 61, 70, f + "adjustText(1)");
+      // A tolerance the record ends before is blank, 0 to a run, as a blank
+      // field is: the box is emptied rather than left at its default, which
+      // a save would write and a run of the saved deck would converge on.
+      in_.SetText(f + "adjustText(0)", TrimmedColumns(line, 51, 60).value_or(""));
+      in_.SetText(f + "adjustText(1)", TrimmedColumns(line, 61, 70).value_or(""));
       Put(line, 71, 80, f + "adjustText(2)");
       // A drawdown run without the third tolerance has none (the writer
       // leaves a blank one out): the box is emptied rather than left at its

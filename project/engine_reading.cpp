@@ -11,7 +11,9 @@
 #include "engines/spillway/job_input.h"
 #include "project/deck.h"
 #include "project/fields.h"
+#include "project/jobtext.h"
 #include "project/project.h"
+#include "project/run_reading.h"
 
 namespace quelda {
 
@@ -70,17 +72,12 @@ std::vector<std::string> RoutedStandIn(int n) {
 
 std::vector<std::string> JobAsRunReadsIt(const std::string& jobText) {
   const std::vector<std::string> job = SplitLines(jobText);
-  int link = 0;
+  // The link as a run reads it; one no run can follow gets no stand-in
+  // (the open names it by itself).
+  const int link = std::max(ReadJobLink(job).spillway, 0);
   std::optional<std::size_t> hyd;
-  for (std::size_t i = 0; i < job.size(); ++i) {
-    const std::string word = KeywordOf(job[i]);
-    if (word == "QUELDA" && job[i].size() > 20) {
-      const auto number = ParseDouble(TrimBlanks(job[i].substr(10, 10)));
-      link = number ? static_cast<int>(std::nearbyint(*number)) : 0;
-    } else if (word == "HYD") {
-      hyd = i;
-    }
-  }
+  for (std::size_t i = 0; i < job.size(); ++i)
+    if (KeywordOf(job[i]) == "HYD") hyd = i;
   std::vector<std::string> lines;
   for (std::size_t i = 0; i < job.size(); ++i) {
     if (hyd && link > 0 && i == *hyd) {
@@ -183,13 +180,38 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
     Capped(found, engine, spillway == 0 ? "" : "The job of " + of, savedPart);
     for (auto& n : found) notes->push_back(std::move(n));
   };
-  add(DamReadingNotes(project.damJobText, saved.damJobText), "dam engine", 0, "saved deck");
+  // The run's own reading of the deck (its refinement) beside the engine's.
+  std::vector<std::string> dam = DamReadingNotes(project.damJobText, saved.damJobText);
+  // The run reads the whole deck: whether jobs follow the dam part too.
+  const auto whole = [](const Project& p, bool written) {
+    std::string text = p.damJobText;
+    for (int i = 0; i <= 2; ++i)
+      if (!written || SpillwayJobWritten(p, i)) text += p.spillwayJobTexts[i];
+    return text;
+  };
+  for (auto& n : RunReadingNotes(whole(project, false), whole(saved, true))) dam.push_back(std::move(n));
+  add(std::move(dam), "dam engine", 0, "saved deck");
   for (int i = 0; i <= 2; ++i) {
     // A job the save leaves out, or adds, is noted where the jobs are read.
     if (TrimBlanks(project.spillwayJobTexts[i]).empty() || !SpillwayJobWritten(saved, i)) continue;
-    add(JobReadingNotes(project.spillwayJobTexts[i], saved.spillwayJobTexts[i],
-                        "the job of auxiliary spillway " + std::to_string(i + 1)),
-        "spillway engine", i + 1, "saved job");
+    // A link no run can follow: a run of the deck as it stands takes no
+    // inflow from it (it stops on a job it would refresh), where a save links
+    // the job to its own spillway.
+    const JobLink link = ReadJobLink(SplitLines(project.spillwayJobTexts[i]));
+    const bool unfollowable = link.present && link.spillway < 0;
+    if (unfollowable)
+      notes->push_back("QUELDA of the job of auxiliary spillway " + std::to_string(i + 1) + ": " +
+                       UnfollowableLinkText(link) + ", so no run takes the job's inflow from it; a save links the job "
+                       "to spillway " + std::to_string(i + 1) + ".");
+    std::vector<std::string> job = JobReadingNotes(project.spillwayJobTexts[i], saved.spillwayJobTexts[i],
+                                                   "the job of auxiliary spillway " + std::to_string(i + 1));
+    // The hydrograph of a job whose link no run follows is read by no run:
+    // the link's note stands for it.
+    if (unfollowable)
+      std::erase_if(job, [&](const std::string& n) {
+        return n.rfind("HYD of the job of auxiliary spillway " + std::to_string(i + 1) + ":", 0) == 0;
+      });
+    add(std::move(job), "spillway engine", i + 1, "saved job");
   }
 }
 

@@ -15,6 +15,7 @@
 #include "project/fields.h"
 #include "project/hydrograph.h"
 #include "project/project.h"
+#include "project/run_reading.h"
 #include "project/save_file.h"
 #include "runs/dam_summary.h"
 #include "runs/run_context.h"
@@ -34,16 +35,17 @@ struct ComputationError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class BreachTest { NoBreach, Drawdown, Breach };
-
 // The deck as the dam run sees it.
 struct DamDeck {
   std::vector<std::string> head, block, tail;
-  BreachTest test = BreachTest::NoBreach;
+  // The dam engine stops on the deck as it stands: it runs as it is, and
+  // its report says why.
+  bool engineStops = false;
+  ConvergenceTest test = ConvergenceTest::NoBreach;
   std::string record;  // the hydrograph record
   std::string title;   // columns 11-20 of the record, as written
   std::string start;   // columns 31-40 of the record, as written
-  double step = 0;     // columns 21-30
+  double step = 0;     // the dam engine's step (columns 21-30)
   bool adjust = false;
   bool variable = false;
   double t0 = 0, t1 = 0, t2 = 0;
@@ -60,63 +62,35 @@ std::string Col(const std::string& line, std::size_t a, std::size_t b) {
   return Columns(line, a, b).value_or("");
 }
 
-bool IsHydrographRecord(const std::string& word) { return word == "HYD" || word == "HYDROGRAPH"; }
-
 DamDeck ReadDamDeck(const std::string& path) {
   std::ifstream in(OpenablePath(path), std::ios::binary);
   if (!in) throw ComputationError("unable to read " + path);
   std::stringstream text;
   text << in.rdbuf();
-  const std::vector<std::string> lines = SplitLines(text.str());
-
-  // The records as the dam engine finds them; HYDROGRAPH is the program's
-  // older word for HYD. The engine reads the dam part up to its ENDRUN, and
-  // of a record given twice the last.
-  std::vector<std::string> words;
-  std::size_t damEnd = lines.size(), hyd = lines.size();
-  bool routing = false;
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    std::string word = engine::DamRecordWord(lines[k]);
-    if (word.empty() && ToUpperAscii(KeywordOf(lines[k])) == "HYDROGRAPH") word = "HYDROGRAPH";
-    if (k < damEnd && IsHydrographRecord(word)) hyd = k;
-    if (k < damEnd && word == "OUTPUT") {
-      // The engine takes each report section named in columns 11-80, in
-      // any case, from every OUTPUT record.
-      const std::string sections = ToUpperAscii(Col(lines[k], 11, 80));
-      routing = routing || sections.find("ALL") != std::string::npos || sections.find("HYD") != std::string::npos;
-    }
-    if (k < damEnd && word == "ENDRUN") damEnd = k;
-    words.push_back(std::move(word));
-  }
+  // Every value the run goes by is the dam engine's reading of the deck
+  // (its records, fields and numbers), or read from the record the engine
+  // reads by its rules: the run refines what the engine computes.
+  const DamRunReading r = ReadDamRun(text.str());
+  const std::vector<std::string>& lines = r.lines;
 
   DamDeck d;
-  // The spillway jobs after the dam part's ENDRUN take their inflow from
-  // the routing table.
-  const bool jobs = std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(std::min(damEnd + 1, lines.size())),
-                                lines.end(), [](const std::string& l) { return !TrimBlanks(l).empty(); });
-  d.addRoutingOutput = !routing && jobs;
+  d.engineStops = r.code != 0;
+  d.addRoutingOutput = r.AddsRoutingOutput();
+  d.test = r.test;
+  d.step = r.step;
+  d.adjust = r.adjust;
+  d.variable = r.variable;
+  d.t0 = r.t0;
+  d.t1 = r.t1;
+  d.t2 = r.t2;
   enum { Head, Block, Tail } part = Head;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::string& line = lines[k];
-    const std::string& word = words[k];
-    if (k == damEnd && d.addRoutingOutput) (part == Head ? d.head : d.tail).push_back(kRoutingOutput);
-    if (k < damEnd && word == "OPTION") {
-      // The engine's analysis is the letter in column 41, in any case.
-      const char analysis = line.size() >= 41 ? static_cast<char>(std::toupper(static_cast<unsigned char>(line[40]))) : ' ';
-      d.test = analysis == 'N'   ? BreachTest::NoBreach
-               : analysis == 'D' ? BreachTest::Drawdown
-                                 : BreachTest::Breach;
-    }
-    if (k == hyd) {
+    if (k == r.damEnd && d.addRoutingOutput) (part == Head ? d.head : d.tail).push_back(kRoutingOutput);
+    if (k == r.hydLine) {
       d.record = line;
       d.title = Col(line, 11, 20);
       d.start = Col(line, 31, 40);
-      d.step = SafeCDbl(TrimBlanks(Col(line, 21, 30)));
-      d.adjust = line.size() >= 41 && line[40] == '1';
-      d.variable = line.size() >= 42 && line[41] == 'V';
-      d.t0 = SafeCDbl(TrimBlanks(Col(line, 51, 60)));
-      d.t1 = SafeCDbl(TrimBlanks(Col(line, 61, 70)));
-      d.t2 = SafeCDbl(TrimBlanks(Col(line, 71, 80)));
       part = Block;
       d.block.push_back(line);
       continue;
@@ -128,7 +102,7 @@ DamDeck ReadDamDeck(const std::string& path) {
       case Block:
         // The rows end at the next record, as the engine ends them: an
         // ENDTABLE belongs to the block, another record to what follows.
-        if (word == "ENDTABLE") {
+        if (engine::DamRecordWord(line) == "ENDTABLE") {
           d.block.push_back(line);
           part = Tail;
         } else if (!KeywordOf(line).empty()) {
@@ -269,6 +243,7 @@ class DamRun {
     try {
       const DamDeck d = ReadDamDeck(deck_);
       if (progress_) c_.SetProgress(2);
+      if (d.engineStops) return Single(deck_);
       if (d.adjust) return Refine(d);
       if (!d.variable) return Single(d.addRoutingOutput ? WriteDerivedDeck(d, d.block) : deck_);
       return Single(WriteVariableDeck(d));
@@ -424,13 +399,13 @@ class DamRun {
       const bool elevationSettled = std::fabs(m.e - ep) <= d.t1;
       bool converged = false;
       switch (d.test) {
-        case BreachTest::NoBreach:
+        case ConvergenceTest::NoBreach:
           converged = (m.q <= 0.001 || p <= d.t0) && elevationSettled;
           break;
-        case BreachTest::Drawdown:
+        case ConvergenceTest::Drawdown:
           converged = elevationSettled && std::fabs(m.d - dp) <= d.t2 && !flowChanged;
           break;
-        case BreachTest::Breach:
+        case ConvergenceTest::Breach:
           converged = m.e - zmin > 0.001 && m.e > 0.001 && elevationSettled && !flowChanged;
           break;
       }

@@ -2,10 +2,13 @@
 // leaves the engine's report and breach files under the deck's base name
 // (<base> = the deck path without its extension).
 //
-// The deck's records are found as the dam engine finds them (any case,
-// leading blanks aside, by their first five characters), and of a record
-// given twice the last counts, as in the engine. What the deck's last
-// hydrograph record (HYD or HYDROGRAPH, dam part) asks for:
+// The run goes by the deck as the dam engine reads it (project/run_reading.h):
+// the step, the variable-step form, the analysis and the routing table from
+// the engine's own reading, the adjustment flag and the tolerances from the
+// HYD record the engine reads (the last of the dam part), by the engine's
+// number rule (a blank or missing tolerance is 0). A deck the engine stops
+// on runs as it stands (its report says why). What the hydrograph record
+// asks for:
 // - constant step, no automatic adjustment: one run on the deck itself, or
 //   on <base>.P2D, the deck with an "OUTPUT    HYD" record before its
 //   ENDRUN, when it holds spillway jobs and no OUTPUT record asks for the

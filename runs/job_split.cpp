@@ -46,7 +46,6 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
     // The dam part's records as the dam engine finds them; a job ends at
     // its ENDRUN as the deck reader ends it.
     const std::string word = counter == 0 ? engine::DamRecordWord(line) : std::string();
-    const bool endRun = counter == 0 ? word == "ENDRUN" : engine::EndsSpillwayJob(line);
     if (counter == 0) {
       const char n = line.size() > 10 ? line[10] : ' ';
       if (n >= '1' && n <= '3') {
@@ -65,28 +64,27 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
           }
         }
       }
-    } else if (job.is_open()) {
-      job << line << "\r\n";
-      if (!job) return fail();
-    } else if (counter > 3 && !TrimBlanks(line).empty()) {
-      // Nothing but blank lines may follow the third spillway job.
-      return fail();
+      if (word == "ENDRUN") ++counter;
+      continue;
     }
-    if (!endRun) continue;
-    ++counter;
-    if (job.is_open()) {
-      job.close();
-      if (!job) return fail();
-    }
-    if (i + 1 < lines.size() && counter <= 3) {
-      const std::string& header = lines[++i];
-      const char n = header.size() > 20 ? header[20] : ' ';
+    if (!job.is_open()) {
+      // Between jobs, and after the last one, what holds no record (an
+      // empty line, blanks, the end-of-file mark an editor leaves) is no
+      // job: the next job begins at its header, the first record.
+      if (engine::HoldsNoRecord(line)) continue;
+      // Nothing but such lines may follow the third spillway job.
+      if (counter > 3) return fail();
+      const char n = line.size() > 20 ? line[20] : ' ';
       const int spillway = n >= '1' && n <= '3' ? n - '0' : counter;
       job.open(SpillwayJobPath(deck, spillway), std::ios::binary | std::ios::trunc);
-      job << header << "\r\n";
-      if (!job) return fail();
       split.jobWritten[static_cast<std::size_t>(spillway - 1)] = true;
     }
+    job << line << "\r\n";
+    if (!job) return fail();
+    if (!engine::EndsSpillwayJob(line)) continue;
+    ++counter;
+    job.close();
+    if (!job) return fail();
   }
   if (job.is_open()) {
     job.close();

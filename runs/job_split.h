@@ -36,7 +36,10 @@ struct SpillwaySplit {
 std::filesystem::path SpillwayJobPath(const std::filesystem::path& deck, int n);
 
 // Removes the three job files of the deck, then writes one per spillway job.
-// A job goes to the file of the spillway number in column 21 of its header
+// A job begins at its header, the first line after an ENDRUN that holds a
+// record (engine::HoldsNoRecord: an empty line, blanks or the end-of-file
+// mark an editor leaves are no job), and ends at its own ENDRUN. A job goes
+// to the file of the spillway number in column 21 of its header
 // record when that column holds 1-3, else to the file of its place in the
 // deck (first job 1, ...). An empty path does nothing.
 SpillwaySplit SplitSpillwayJobs(const std::filesystem::path& deck);

@@ -110,27 +110,30 @@ std::vector<std::string> LinkedToReport(std::vector<std::string> job, const std:
 PreparedJob PrepareSpillwayJob(const std::vector<std::string>& job, const std::string& projectFolder,
                                const RoutedSource& routedSource) {
   PreparedJob out;
-  int linkSpillway = 0;
-  std::string listing, modified;
+  const JobLink link = ReadJobLink(job);
+  if (link.present && !link.number) {
+    out.error = "Type mismatch: the spillway number \"" + link.field + "\" of the link record is not a number";
+    return out;
+  }
+  const int linkSpillway = link.spillway;
+  const std::string& listing = link.report;
+  std::string modified;
   std::optional<std::size_t> hyd;
   for (std::size_t i = 0; i < job.size(); ++i) {
     const std::string word = engine::JobRecordWord(job[i]);
-    if (word == "QUELDA" && job[i].size() > 20) {
-      const std::string field = TrimBlanks(PaddedColumns(job[i], 11, 20));
-      const auto number = ParseDouble(field);
-      if (!number) {
-        out.error = "Type mismatch: the spillway number \"" + field + "\" of the link record is not a number";
-        return out;
-      }
-      linkSpillway = static_cast<int>(std::nearbyint(*number));
-      listing = TrimBlanks(job[i].substr(20));
-    } else if (word == "MODIFIED" && job[i].size() > 10) {
+    if (word == "MODIFIED" && job[i].size() > 10) {
       modified = TrimBlanks(job[i].substr(10));
     } else if (word == "HYD") {
       hyd = i;
     }
   }
   std::vector<std::string> work = job;
+  // A link to a spillway the dam run reports no outflow of: the job would
+  // take another column of the routing table, or none, for its inflow.
+  if (!modified.empty() && hyd && linkSpillway < 0) {
+    out.error = UnfollowableLinkText(link);
+    return out;
+  }
   if (!modified.empty() && hyd && linkSpillway > 0) {
     const std::string path = LinkedListingPath(projectFolder, listing);
     out.listingPath = path;

@@ -53,7 +53,9 @@ struct PreparedJob {
   bool routedUnreadable = false;
   // The listing the routed outflow was looked for in, when it was.
   std::string listingPath;
-  // A link record's spillway number is not a number (nothing prepared).
+  // A link record's spillway number is not a number, or names a spillway
+  // the dam run reports no outflow of where the job takes its inflow from
+  // it (nothing prepared).
   std::optional<std::string> error;
 };
 // Prepares a job: when its last MODIFIED record holds a date, it has a HYD

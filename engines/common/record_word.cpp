@@ -69,4 +69,10 @@ bool EndsSpillwayJob(std::string_view line) {
     return DamRecordWord(line) == "ENDRUN" || SpillwayRecordWord(line) == "ENDRUN";
 }
 
+bool HoldsNoRecord(std::string_view line) {
+    if (line.find_first_not_of(" \t\f\r\n\x1A") == std::string_view::npos) return true;
+    return SpillwayWordColumns(line).find_first_not_of(' ') == std::string::npos &&
+           DamWordColumns(line).find_first_not_of(' ') == std::string::npos;
+}
+
 }  // namespace quelda::engine

@@ -84,4 +84,12 @@ std::string JobRecordWord(std::string_view line);
 // runs the job ending there.
 bool EndsSpillwayJob(std::string_view line);
 
+// Whether a line after an ENDRUN holds no record that could begin a job:
+// columns 1-10 blank to both engines' word rules (an empty line, blanks,
+// a table row's values), or nothing but blanks, tabs, form feeds and the
+// end-of-file mark (Ctrl-Z) an editor leaves at a file's end. The dam
+// engine reads nothing after its ENDRUN, and the spillway engine passes
+// such lines over: they are no job's header.
+bool HoldsNoRecord(std::string_view line);
+
 }  // namespace quelda::engine

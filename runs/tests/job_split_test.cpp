@@ -1,6 +1,8 @@
 // The spillway job split.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "runs/job_split.h"
@@ -124,6 +126,87 @@ TEST(SetJobLinks, PointsTheJobLinksAtTheReportAndLeavesTheRestAlone) {
   EXPECT_EQ(relinked[relinked.size() - 3], Rec("QUELDA", "1         ") + "/here/X.OUT");
   EXPECT_EQ(relinked.size(), deckLines.size());
   EXPECT_FALSE(fs::exists(dir.path / "X.AS2"));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<fs::path> FixtureDecks() {
+  std::vector<fs::path> decks;
+  const fs::path source = QUELDA_SOURCE_DIR;
+  for (const fs::path& root : {source / "tests" / "data", source / "examples"})
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+      std::string ext = e.path().extension().string();
+      for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (e.is_regular_file() && ext == ".QLC") decks.push_back(e.path());
+    }
+  std::sort(decks.begin(), decks.end());
+  return decks;
+}
+
+// What a split leaves: its findings and the job files' bytes.
+struct SplitOutcome {
+  SpillwaySplit split;
+  std::array<std::string, 3> jobs;
+};
+SplitOutcome SplitOf(const fs::path& deck) {
+  SplitOutcome o{SplitSpillwayJobs(deck), {}};
+  for (int n = 1; n <= 3; ++n)
+    if (fs::exists(SpillwayJobPath(deck, n))) o.jobs[static_cast<std::size_t>(n - 1)] = readFile(SpillwayJobPath(deck, n));
+  return o;
+}
+
+// What editors leave after a deck's last line: no job, whether the deck has
+// spillway jobs or none. Every fixture deck splits with the trailer as it
+// splits without it.
+TEST(SplitSpillwayJobs, WhatAnEditorLeavesAfterTheLastEndrunIsNoJob) {
+  const std::pair<const char*, const char*> trailers[] = {
+      {"one empty line", "\r\n"},
+      {"an empty line ended by LF", "\n"},
+      {"three blanks with no line end", "   "},
+      {"a Ctrl-Z byte", "\x1A"},
+      {"an empty line, then a Ctrl-Z byte", "\r\n\x1A"},
+      {"a tab and blanks on a line", " \t  \r\n"},
+      {"two empty lines", "\r\n\r\n"},
+  };
+  const auto decks = FixtureDecks();
+  ASSERT_GE(decks.size(), 30u);
+  TempDir dir;
+  int withJobs = 0;
+  for (const fs::path& fixture : decks) {
+    std::string text = readFile(fixture);
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
+    const fs::path plain = dir.write("PLAIN.QLC", text);
+    const SplitOutcome want = SplitOf(plain);
+    if (want.split.jobWritten[0] || want.split.jobWritten[1] || want.split.jobWritten[2]) ++withJobs;
+    for (const auto& [what, trailer] : trailers) {
+      SCOPED_TRACE(fixture.string() + ": " + what);
+      const fs::path deck = dir.write("TRAIL.QLC", text + trailer);
+      const SplitOutcome got = SplitOf(deck);
+      EXPECT_EQ(got.split.complete, want.split.complete);
+      EXPECT_EQ(got.split.jobWritten, want.split.jobWritten);
+      EXPECT_EQ(got.split.inDamRun, want.split.inDamRun);
+      EXPECT_EQ(got.split.labels, want.split.labels);
+      EXPECT_EQ(got.jobs, want.jobs);
+    }
+  }
+  EXPECT_GE(withJobs, 5);
+}
+
+// Lines that hold no record between two jobs are no job's header either:
+// the job begins at its own header, which names its spillway.
+TEST(SplitSpillwayJobs, LinesWithoutARecordBeforeAJobsHeaderAreNotItsHeader) {
+  TempDir dir;
+  const auto job1 = Job("2", "a");
+  auto lines = Deck({}, {});
+  lines.insert(lines.end(), {"", "   ", "\x1A"});
+  lines.insert(lines.end(), job1.begin(), job1.end());
+  const auto deck = dir.write("X.QLC", joinCrLf(lines));
+  const SpillwaySplit s = SplitSpillwayJobs(deck);
+  EXPECT_TRUE(s.complete);
+  EXPECT_EQ(s.jobWritten, (std::array<bool, 3>{false, true, false}));
+  EXPECT_EQ(readFile(dir.path / "X.AS2"), joinCrLf(job1));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "project/jobtext.h"
 #include "runs/spillway_job.h"
 #include "tests/support/test_files.h"
 
@@ -180,6 +181,46 @@ TEST(JobPreparation, AMissingRoutedOutflowOrABadSpillwayNumberIsReported) {
   p = PrepareSpillwayJob(job, dir.path.string());
   ASSERT_TRUE(p.error);
   EXPECT_NE(p.error->find("two"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The link's spillway number, as the run reads it, against the spillways
+// whose routed outflow a dam run reports (1-3): a number past them, or one
+// no whole number stands for, is a link no run can follow and stops the
+// job; the rest are the spillway rounded, or no link at all.
+TEST(JobPreparation, TheLinksSpillwayNumberIsReadWithinTheSpillwaysOfTheRoutingTable) {
+  struct Case {
+    const char* field;
+    int spillway;  // -1: no run can follow it
+  };
+  const Case cases[] = {
+      {"1", 1},          {"3", 3},           {"2.4", 2},        {"0.6", 1},       {"0", 0},
+      {"-5", 0},         {"0.4", 0},         {"-1e300", 0},     {"4", -1},        {"3.6", -1},
+      {"1000000000", -1}, {"2147483648", -1}, {"1e300", -1},     {"9999999999", -1},
+  };
+  TempDir dir;
+  writeFile(dir.path / "DAM.OUT", joinCrLf(Listing({0, 0.5})));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    auto job = kJob;
+    job[6] = "QUELDA    " + std::string(c.field) + std::string(10 - std::string(c.field).size(), ' ') + "DAM.OUT";
+    const JobLink link = ReadJobLink(job);
+    EXPECT_TRUE(link.present);
+    EXPECT_EQ(link.spillway, c.spillway);
+    const PreparedJob p = PrepareSpillwayJob(job, dir.path.string());
+    if (c.spillway < 0) {
+      ASSERT_TRUE(p.error);
+      EXPECT_EQ(*p.error, "the link record names spillway " + std::string(c.field) +
+                              "; a dam run reports the routed outflow of auxiliary spillways 1 to 3 only");
+      EXPECT_TRUE(p.lines.empty());
+    } else {
+      EXPECT_FALSE(p.error);
+      EXPECT_FALSE(p.lines.empty());
+    }
+  }
 }
 
 }  // namespace
