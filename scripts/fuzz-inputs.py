@@ -14,7 +14,9 @@ a record or a table given twice (alike, with a value changed, or shorter),
 OPTION, IEMODEL, HCMODEL or a face record moved before or after other
 records, a record word in lower case or spelt long, a number written again
 filling its field or with an exponent, a spillway job's own hydrograph
-without its link, a link naming another spillway.
+without its link, a link naming another spillway, a record cut after any
+column, lines after the last ENDRUN (empty, blanks, Ctrl-Z), a CR alone
+inside a line, CR CR LF line ends (every line's or one).
 A mutant goes through, each in a folder of its own:
 
   deck_resave     open + save twice: refused or stable, never drift; the
@@ -154,7 +156,47 @@ def mutate(lines, rng):
     line = lines[k]
     kind = rng.choice(["number", "number", "number", "shift", "unshift", "cut", "double", "drop", "swap",
                        "char", "lower", "blank", "twice", "twice", "move", "move", "long", "fill", "fill",
-                       "ownhyd", "link"])
+                       "ownhyd", "link", "short", "short", "after", "lonecr", "lonecr", "crcrlf"])
+    if kind == "short":
+        # A record cut after any of its columns (a short record: the fields
+        # after the cut are blank, or cut inside).
+        words = [i for i, l in enumerate(lines) if record_word(l) and len(l.rstrip()) > 1]
+        if words:
+            k = rng.choice(words)
+            n = rng.randint(1, len(lines[k].rstrip()) - 1)
+            was = record_of(lines, k)
+            lines[k] = lines[k][:n]
+            return f"line {k + 1} ({was}) cut after column {n}", [was, record_of(lines, k)]
+        kind = "cut"
+    if kind == "after":
+        # Lines after the last ENDRUN: empty, blanks, an old end-of-file
+        # mark (Ctrl-Z) alone or after blanks.
+        tail = rng.choice([[""], ["", ""], ["   "], [" " * 80], ["\x1a"], ["", "\x1a"], ["  \x1a"], ["\t"]])
+        lines.extend(tail)
+        return f"after the last line: {tail!r}", ["ENDRU"]
+    if kind == "lonecr":
+        # A CR alone inside a line ("6.0 7.1 16.7<CR>44.4 96.8"): where the
+        # engines and the program end the line, whatever an editor shows.
+        long_lines = [i for i, l in enumerate(lines) if len(l) > 1]
+        if long_lines:
+            k = rng.choice(long_lines)
+            n = rng.randint(1, len(lines[k]) - 1)
+            if rng.random() < 0.5:
+                # At a field's end, as a cut record's values on a line of their own.
+                n = min(len(lines[k]) - 1, max(10, n - n % 10))
+            was = record_of(lines, k)
+            lines[k] = lines[k][:n] + "\r" + lines[k][n:]
+            return f"line {k + 1} ({was}) a CR alone after column {n}", [was]
+        kind = "blank"
+    if kind == "crcrlf":
+        # CR CR LF line ends (a CR LF file copied once more in text mode):
+        # every line's, or one line's.
+        if rng.random() < 0.5:
+            lines[:] = [l + "\r" for l in lines]
+            return "every line ends CR CR LF", []
+        k = rng.randrange(len(lines))
+        lines[k] += "\r"
+        return f"line {k + 1} ends CR CR LF", [record_of(lines, k)]
     if kind == "twice":
         # A record or a table given twice: alike, changed or shorter.
         found = blocks(lines)
