@@ -5,6 +5,7 @@ Not part of `make test`: run it by hand after a change to a reader, a writer
 or the run driver, for as long as you like:
 
     scripts/fuzz-inputs.py --build build --minutes 10 [--jobs 2] [--seed 7] [--keep findings/]
+                           [--edits short,after,lonecr,crcrlf]
 
 Each mutant is a fixture deck (tests/data/**/*.QLC and the example) with one
 to three edits: a number field replaced by an extreme or malformed value
@@ -147,6 +148,13 @@ def filled(field, rng):
     return rng.choice(forms)[:10]
 
 
+# The edits a mutant is made of, the more likely given more than once;
+# --edits keeps only some.
+EDIT_KINDS = ["number", "number", "number", "shift", "unshift", "cut", "double", "drop", "swap", "char", "lower",
+              "blank", "twice", "twice", "move", "move", "long", "fill", "fill", "ownhyd", "link", "short", "short",
+              "after", "lonecr", "lonecr", "crcrlf"]
+
+
 def mutate(lines, rng):
     """One edit of the deck's lines; returns its description and the record
     words (first five characters) it touches."""
@@ -154,9 +162,7 @@ def mutate(lines, rng):
         lines.append("")
     k = rng.randrange(len(lines))
     line = lines[k]
-    kind = rng.choice(["number", "number", "number", "shift", "unshift", "cut", "double", "drop", "swap",
-                       "char", "lower", "blank", "twice", "twice", "move", "move", "long", "fill", "fill",
-                       "ownhyd", "link", "short", "short", "after", "lonecr", "lonecr", "crcrlf"])
+    kind = rng.choice(EDIT_KINDS)
     if kind == "short":
         # A record cut after any of its columns (a short record: the fields
         # after the cut are blank, or cut inside).
@@ -572,9 +578,12 @@ def run_mutants(args, started, one, take):
                     running.add(pool.submit(one, next(seeds)))
 
 
-def parse_arguments(description, build_help, timeout, keep_help):
-    """The command line both fuzz scripts take."""
+def parse_arguments(description, build_help, timeout, keep_help, edits=False):
+    """The command line both fuzz scripts take (`edits`: and --edits)."""
     parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
+    if edits:
+        parser.add_argument("--edits", help="only these edits, comma-separated (" +
+                            ", ".join(sorted(set(EDIT_KINDS))) + ")")
     parser.add_argument("--build", default=str(ROOT / "build"), help=build_help)
     parser.add_argument("--seconds", type=float, default=300, help="how long to run")
     parser.add_argument("--minutes", type=float, help="how long to run, in minutes (instead of --seconds)")
@@ -600,7 +609,13 @@ def build_folder(args, script, programs):
 
 def main():
     args = parse_arguments(__doc__, "the build folder (bin/ and tools/)", 120,
-                           "folder to keep each finding's mutant and outputs in")
+                           "folder to keep each finding's mutant and outputs in", edits=True)
+    if args.edits:
+        only = [k for k in args.edits.split(",") if k]
+        unknown = [k for k in only if k not in EDIT_KINDS]
+        if unknown:
+            sys.exit(f"fuzz-inputs: no edit {', '.join(unknown)}")
+        EDIT_KINDS[:] = [k for k in EDIT_KINDS if k in only]
 
     build = build_folder(args, "fuzz-inputs", ("bin/QueldaSim", "bin/QueldaIntCheck", "bin/IntCheck",
                                                 "tools/quelda_run", "tools/render_graph", "tools/deck_resave"))
