@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "common/text.h"
+#include "engines/common/line_ends.h"
 #include "engines/common/record_word.h"
 #include "project/deck.h"
 #include "project/engine_reading.h"
@@ -951,6 +952,26 @@ bool HoldsNoRecord(std::string_view text) {
   return text.find_first_not_of(" \t\r\n\f\x1A") == std::string_view::npos;
 }
 
+// In a deck whose lines end with LF (or CR LF), a carriage return alone
+// most likely stands where the user sees no line end at all (an editor may
+// show none), yet it ends the line for the engines and for this program:
+// each is named with the line it ends and the line it starts, which a save
+// writes as two lines. A deck whose every line ends with CR alone is read as
+// it stands.
+void NoteLoneCarriageReturns(const std::string& text, DeckNotes* notes) {
+  if (text.find('\n') == std::string::npos) return;
+  const auto spans = engine::SplitLineSpans(text);
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const engine::LineSpan& s = spans[k];
+    if (s.endLength != 1 || text[s.begin + s.length] != '\r') continue;
+    const std::string line = text.substr(s.begin, s.length);
+    const std::string after = k + 1 < spans.size() ? text.substr(spans[k + 1].begin, spans[k + 1].length) : "";
+    notes->push_back("Line " + std::to_string(k + 1) + " \"" + TrimBlanks(line) +
+                     "\" ends at a carriage return with no line feed after it: the engines read \"" +
+                     TrimBlanks(after) + "\" after it as a line of its own; a save writes the two as two lines.");
+  }
+}
+
 std::string SystemReason() { return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string(); }
 
 }  // namespace
@@ -1001,6 +1022,7 @@ DeckNotes ReadInputFile(Project& project, const std::string& path) {
   Project work(project);
   DeckNotes notes;
   try {
+    NoteLoneCarriageReturns(text, &notes);
     SplitDeckText(work, text);
     ParseInputRecords(work, &notes);
     // What the engines read in the deck against what they would read in its

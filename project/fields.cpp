@@ -7,6 +7,7 @@
 
 #include "common/text.h"
 #include "engines/common/dam_number.h"
+#include "engines/common/line_ends.h"
 
 namespace quelda {
 
@@ -97,44 +98,8 @@ std::string EngineNumber(std::string_view field) {
   return buf;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  std::vector<std::string> lines;
-  std::string cur;
-  size_t i = 0, n = text.size();
-  bool pending = false;
-  while (i < n) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(cur);
-      cur.clear();
-      pending = false;
-      if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-      ++i;
-      continue;
-    }
-    cur += c;
-    pending = true;
-    ++i;
-  }
-  if (pending) lines.push_back(cur);
-  return lines;
-}
+std::vector<std::string> SplitLines(std::string_view text) { return engine::SplitLines(text); }
 
-std::string NormalizeCrLf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 16);
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r') {
-      out += "\r\n";
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      out += "\r\n";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+std::string NormalizeCrLf(std::string_view text) { return engine::WithCrLfEnds(text); }
 
 }  // namespace quelda

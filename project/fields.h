@@ -48,11 +48,12 @@ double LeadingNumber(std::string_view text);
 // text as the number the engine reads, written plainly.
 std::string EngineNumber(std::string_view field);
 
-// Lines of a text split at CR LF, LF or a lone CR; a last line without a line
-// end counts, an empty text has no line.
+// Lines of a text split as the engines split a deck or a job
+// (engines/common/line_ends.h: CR LF, LF or a lone CR; CR CR LF is one line
+// end); a last line without a line end counts, an empty text has no line.
 std::vector<std::string> SplitLines(std::string_view text);
 
-// Every line end (CR LF, lone LF, lone CR) made CR LF.
+// Every line end (as SplitLines finds them) made CR LF.
 std::string NormalizeCrLf(std::string_view text);
 
 }  // namespace quelda

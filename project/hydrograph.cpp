@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "common/text.h"
+#include "engines/common/line_ends.h"
 #include "engines/common/dam_number.h"
 #include "project/fields.h"
 #include "project/project.h"
@@ -30,18 +31,11 @@ std::string FlowField(std::string_view cell) {
   return f.substr(0, 7) + "   ";
 }
 
-// Takes the first line off `text` (CR LF, LF or CR ends it).
+// Takes the first line off `text`, where the engines end a line.
 std::string PopLine(std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
-  std::string line = text.substr(0, i);
-  if (i < text.size()) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-      i += 2;
-    else
-      ++i;
-  }
-  text.erase(0, i);
+  std::string_view rest(text);
+  std::string line(engine::PopLine(rest));
+  text.erase(0, text.size() - rest.size());
   return line;
 }
 

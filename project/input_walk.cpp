@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/text.h"
+#include "engines/common/line_ends.h"
 #include "project/project.h"
 
 namespace quelda {
@@ -46,20 +47,8 @@ std::optional<double> LeadingNumber(std::string_view field) {
   return std::strtod(number.c_str(), nullptr);
 }
 
-// Takes the next record off `rest`: up to CR LF, LF or CR.
-std::string_view PopRecord(std::string_view& rest) {
-  const size_t end = rest.find_first_of("\r\n");
-  if (end == std::string_view::npos) {
-    std::string_view record = rest;
-    rest = {};
-    return record;
-  }
-  std::string_view record = rest.substr(0, end);
-  size_t next = end + 1;
-  if (rest[end] == '\r' && next < rest.size() && rest[next] == '\n') ++next;
-  rest.remove_prefix(next);
-  return record;
-}
+// Takes the next record off `rest`, where the engines end a line.
+std::string_view PopRecord(std::string_view& rest) { return engine::PopLine(rest); }
 
 }  // namespace
 

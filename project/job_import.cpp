@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/text.h"
+#include "engines/common/line_ends.h"
 
 namespace quelda {
 
@@ -16,20 +17,11 @@ namespace fs = std::filesystem;
 // Columns 1-10 of a record, trimmed.
 std::string Keyword(std::string_view record) { return TrimBlanks(record.substr(0, 10)); }
 
-// Splits at CR LF, LF or CR; a line end at the very end opens no record.
+// Splits where the engines end a line; a line end at the very end opens no
+// record.
 std::vector<std::string_view> Records(std::string_view text) {
   std::vector<std::string_view> out;
-  while (!text.empty()) {
-    const size_t end = text.find_first_of("\r\n");
-    if (end == std::string_view::npos) {
-      out.push_back(text);
-      break;
-    }
-    out.push_back(text.substr(0, end));
-    size_t next = end + 1;
-    if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
-    text.remove_prefix(next);
-  }
+  for (const engine::LineSpan& span : engine::SplitLineSpans(text)) out.push_back(text.substr(span.begin, span.length));
   return out;
 }
 

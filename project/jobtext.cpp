@@ -175,17 +175,17 @@ bool Fail(std::string* message, const std::string& why) {
 
 // ------------------------------------------------------------ the parser
 
-// The parser's view of a job text: lines taken off the front one by one up
-// to the end.
+// The parser's view of a job text: its lines, split once, taken one by one
+// up to the end (taking a line costs the same however long the job).
 class LineSource {
  public:
-  explicit LineSource(const std::string& text) : rest_(NormalizeCrLf(text)) {}
+  explicit LineSource(const std::string& text) : lines_(SplitLines(text)) {}
   // False at the end of the text. An empty line between records is passed
   // over, as the spillway engine passes over a line with blank columns 1-10:
   // the records after it are still the job's.
   bool NextRecord(std::string& line) {
-    while (!rest_.empty()) {
-      line = PopCrLfLine(rest_);
+    while (next_ < lines_.size()) {
+      line = std::move(lines_[next_++]);
       if (!line.empty()) return true;
     }
     return false;
@@ -193,13 +193,14 @@ class LineSource {
   // Inside a table an empty line is a data line; only the end of the text
   // ends a table that lacks its ENDTABLE.
   bool NextTableLine(std::string& line) {
-    if (rest_.empty()) return false;
-    line = PopCrLfLine(rest_);
+    if (next_ >= lines_.size()) return false;
+    line = std::move(lines_[next_++]);
     return true;
   }
 
  private:
-  std::string rest_;
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
 };
 
 // Columns c-d trimmed; nullopt when the line does not reach column c.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/text.h"
+#include "engines/common/line_ends.h"
 #include "engines/common/record_word.h"
 #include "project/fields.h"
 #include "project/save_file.h"
@@ -105,14 +106,20 @@ bool RelinkFile(const fs::path& asked, const std::string& report, bool jobFile) 
   std::stringstream text;
   text << in.rdbuf();
   in.close();
+  // Only the link records change: every other byte, line ends included,
+  // stays as the user's file has it.
+  const std::string all = text.str();
   std::string out;
+  out.reserve(all.size());
   bool inJobs = jobFile;
-  for (const std::string& line : SplitLines(text.str())) {
-    const std::string word = KeywordOf(line);
-    if (inJobs && word == "QUELDA" && line.size() >= 20)
-      out += line.substr(0, 20) + report + "\r\n";
+  for (const engine::LineSpan& span : engine::SplitLineSpans(all)) {
+    const std::string line = all.substr(span.begin, span.length);
+    const std::string_view end = std::string_view(all).substr(span.begin + span.length, span.endLength);
+    if (inJobs && KeywordOf(line) == "QUELDA" && line.size() >= 20)
+      out += line.substr(0, 20) + report;
     else
-      out += line + "\r\n";
+      out += line;
+    out += end;
     if (!inJobs && engine::DamRecordWord(line) == "ENDRUN") inJobs = true;
   }
   return SaveWholeFile(file.string(), QByteArray::fromStdString(out));

@@ -48,8 +48,9 @@ SpillwaySplit SplitSpillwayJobs(const std::filesystem::path& deck);
 // after the deck's first ENDRUN, and those of its job files <name>.AS1 to
 // .AS3) to name `report` (columns 1-20 kept, the report from column 21), as
 // a save of the deck at its place would write them; for a copied project or
-// an example shipped with a link that names no machine's folder. False when
-// a file could not be rewritten (each is replaced only when complete).
+// an example shipped with a link that names no machine's folder. Every other
+// byte of the files, line ends included, stays as it was. False when a file
+// could not be rewritten (each is replaced only when complete).
 bool SetJobLinks(const std::filesystem::path& deck, const std::string& report);
 
 }  // namespace quelda

@@ -5,6 +5,7 @@ Not part of `make test`: run it by hand after a change to a reader, a writer
 or the run driver, for as long as you like:
 
     scripts/fuzz-inputs.py --build build --minutes 10 [--jobs 2] [--seed 7] [--keep findings/]
+                           [--edits short,after,lonecr,crcrlf]
 
 Each mutant is a fixture deck (tests/data/**/*.QLC and the example) with one
 to three edits: a number field replaced by an extreme or malformed value
@@ -14,7 +15,9 @@ a record or a table given twice (alike, with a value changed, or shorter),
 OPTION, IEMODEL, HCMODEL or a face record moved before or after other
 records, a record word in lower case or spelt long, a number written again
 filling its field or with an exponent, a spillway job's own hydrograph
-without its link, a link naming another spillway.
+without its link, a link naming another spillway, a record cut after any
+column, lines after the last ENDRUN (empty, blanks, Ctrl-Z), a CR alone
+inside a line, CR CR LF line ends (every line's or one).
 A mutant goes through, each in a folder of its own:
 
   deck_resave     open + save twice: refused or stable, never drift; the
@@ -145,6 +148,13 @@ def filled(field, rng):
     return rng.choice(forms)[:10]
 
 
+# The edits a mutant is made of, the more likely given more than once;
+# --edits keeps only some.
+EDIT_KINDS = ["number", "number", "number", "shift", "unshift", "cut", "double", "drop", "swap", "char", "lower",
+              "blank", "twice", "twice", "move", "move", "long", "fill", "fill", "ownhyd", "link", "short", "short",
+              "after", "lonecr", "lonecr", "crcrlf"]
+
+
 def mutate(lines, rng):
     """One edit of the deck's lines; returns its description and the record
     words (first five characters) it touches."""
@@ -152,9 +162,47 @@ def mutate(lines, rng):
         lines.append("")
     k = rng.randrange(len(lines))
     line = lines[k]
-    kind = rng.choice(["number", "number", "number", "shift", "unshift", "cut", "double", "drop", "swap",
-                       "char", "lower", "blank", "twice", "twice", "move", "move", "long", "fill", "fill",
-                       "ownhyd", "link"])
+    kind = rng.choice(EDIT_KINDS)
+    if kind == "short":
+        # A record cut after any of its columns (a short record: the fields
+        # after the cut are blank, or cut inside).
+        words = [i for i, l in enumerate(lines) if record_word(l) and len(l.rstrip()) > 1]
+        if words:
+            k = rng.choice(words)
+            n = rng.randint(1, len(lines[k].rstrip()) - 1)
+            was = record_of(lines, k)
+            lines[k] = lines[k][:n]
+            return f"line {k + 1} ({was}) cut after column {n}", [was, record_of(lines, k)]
+        kind = "cut"
+    if kind == "after":
+        # Lines after the last ENDRUN: empty, blanks, an old end-of-file
+        # mark (Ctrl-Z) alone or after blanks.
+        tail = rng.choice([[""], ["", ""], ["   "], [" " * 80], ["\x1a"], ["", "\x1a"], ["  \x1a"], ["\t"]])
+        lines.extend(tail)
+        return f"after the last line: {tail!r}", ["ENDRU"]
+    if kind == "lonecr":
+        # A CR alone inside a line ("6.0 7.1 16.7<CR>44.4 96.8"): where the
+        # engines and the program end the line, whatever an editor shows.
+        long_lines = [i for i, l in enumerate(lines) if len(l) > 1]
+        if long_lines:
+            k = rng.choice(long_lines)
+            n = rng.randint(1, len(lines[k]) - 1)
+            if rng.random() < 0.5:
+                # At a field's end, as a cut record's values on a line of their own.
+                n = min(len(lines[k]) - 1, max(10, n - n % 10))
+            was = record_of(lines, k)
+            lines[k] = lines[k][:n] + "\r" + lines[k][n:]
+            return f"line {k + 1} ({was}) a CR alone after column {n}", [was]
+        kind = "blank"
+    if kind == "crcrlf":
+        # CR CR LF line ends (a CR LF file copied once more in text mode):
+        # every line's, or one line's.
+        if rng.random() < 0.5:
+            lines[:] = [l + "\r" for l in lines]
+            return "every line ends CR CR LF", []
+        k = rng.randrange(len(lines))
+        lines[k] += "\r"
+        return f"line {k + 1} ends CR CR LF", [record_of(lines, k)]
     if kind == "twice":
         # A record or a table given twice: alike, changed or shorter.
         found = blocks(lines)
@@ -530,9 +578,12 @@ def run_mutants(args, started, one, take):
                     running.add(pool.submit(one, next(seeds)))
 
 
-def parse_arguments(description, build_help, timeout, keep_help):
-    """The command line both fuzz scripts take."""
+def parse_arguments(description, build_help, timeout, keep_help, edits=False):
+    """The command line both fuzz scripts take (`edits`: and --edits)."""
     parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
+    if edits:
+        parser.add_argument("--edits", help="only these edits, comma-separated (" +
+                            ", ".join(sorted(set(EDIT_KINDS))) + ")")
     parser.add_argument("--build", default=str(ROOT / "build"), help=build_help)
     parser.add_argument("--seconds", type=float, default=300, help="how long to run")
     parser.add_argument("--minutes", type=float, help="how long to run, in minutes (instead of --seconds)")
@@ -558,7 +609,13 @@ def build_folder(args, script, programs):
 
 def main():
     args = parse_arguments(__doc__, "the build folder (bin/ and tools/)", 120,
-                           "folder to keep each finding's mutant and outputs in")
+                           "folder to keep each finding's mutant and outputs in", edits=True)
+    if args.edits:
+        only = [k for k in args.edits.split(",") if k]
+        unknown = [k for k in only if k not in EDIT_KINDS]
+        if unknown:
+            sys.exit(f"fuzz-inputs: no edit {', '.join(unknown)}")
+        EDIT_KINDS[:] = [k for k in EDIT_KINDS if k in only]
 
     build = build_folder(args, "fuzz-inputs", ("bin/QueldaSim", "bin/QueldaIntCheck", "bin/IntCheck",
                                                 "tools/quelda_run", "tools/render_graph", "tools/deck_resave"))

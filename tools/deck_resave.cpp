@@ -34,6 +34,7 @@
 #include "common/text.h"
 #include "engines/common/record_word.h"
 #include "engines/common/console_args.h"
+#include "engines/common/line_ends.h"
 #include "project/deck.h"
 #include "project/fields.h"
 #include "project/project.h"
@@ -45,13 +46,30 @@ namespace {
 
 const char* const kUsage = "usage: deck_resave [--save-as <path>] <deck.QLC>\n";
 
+// A line end by its characters ("CR CR LF"; "none" for a last line without one).
+std::string EndName(const std::string& end) {
+  std::string name;
+  for (const char c : end) name += std::string(name.empty() ? "" : " ") + (c == '\r' ? "CR" : "LF");
+  return name.empty() ? "none" : name;
+}
+
 std::vector<std::string> SavedLines(const fs::path& deck) {
   std::vector<std::string> lines;
   auto add = [&](const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line.rfind("MODIFIED", 0) == 0 ? "MODIFIED" : line);
-    lines.push_back("--- end of " + file.filename().string() + (in.eof() || !in.fail() ? "" : " (unreadable)"));
+    std::ostringstream text;
+    text << in.rdbuf();
+    // Lines as the engines split them; a line end other than the CR LF a
+    // save writes is shown, so that a save changing it is drift too.
+    const std::string all = text.str();
+    for (const quelda::engine::LineSpan& span : quelda::engine::SplitLineSpans(all)) {
+      std::string line = all.substr(span.begin, span.length);
+      if (line.rfind("MODIFIED", 0) == 0) line = "MODIFIED";
+      const std::string end = all.substr(span.begin + span.length, span.endLength);
+      if (end != "\r\n") line += "<line end " + EndName(end) + ">";
+      lines.push_back(line);
+    }
+    lines.push_back("--- end of " + file.filename().string() + (in.bad() ? " (unreadable)" : ""));
   };
   add(deck);
   for (int n = 1; n <= 3; ++n)

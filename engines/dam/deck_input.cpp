@@ -7,11 +7,7 @@
 namespace quelda::dam {
 
 int ReadDeckInput(DamState& s, std::string_view deckText) {
-    // A lone CR ends a line as CR LF and LF do.
-    std::string text(deckText);
-    for (std::size_t k = 0; k < text.size(); ++k)
-        if (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n')) text[k] = '\n';
-    Deck deck = Deck::fromText(text);
+    Deck deck = Deck::fromText(deckText);
     s.rpt = nullptr;   // no report: the echo and the messages go nowhere
     int code = Set_Max(s, deck);
     if (code != 0) return code;

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "engines/common/dam_number.h"
+#include "engines/common/line_ends.h"
 #include "engines/common/record.h"
 #include "engines/common/record_word.h"
 #include "engines/dam/report.h"
@@ -130,18 +131,7 @@ Deck::Deck(std::vector<std::string> lines) {
 }
 
 Deck Deck::fromText(std::string_view text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t nl = text.find('\n', start);
-        if (nl == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, nl - start));
-        start = nl + 1;
-    }
-    return Deck(std::move(lines));
+    return Deck(engine::SplitLines(text));
 }
 
 bool Deck::next(std::string& rec) {

@@ -1,6 +1,7 @@
 #include "engines/deckcheck/deckcheck.h"
 
 #include "engines/common/editfmt.h"
+#include "engines/common/line_ends.h"
 #include "engines/common/record.h"
 #include "engines/common/console_args.h"
 #include "engines/common/own_outputs.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <iterator>
 #include <ostream>
 
 namespace quelda::deckcheck {
@@ -1118,9 +1120,10 @@ float xget(std::string_view record, int first, int last) {
 }
 
 std::vector<std::string> readRecordImage(std::istream& in) {
+    // Lines end as the dam engine finds them.
     std::vector<std::string> records;
-    std::string line;
-    while (std::getline(in, line)) {
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    for (const std::string& line : quelda::engine::SplitLines(text)) {
         records.push_back(quelda::engine::Record(line).text());
         if (quelda::dam::IsEndrun(records.back())) break;
     }

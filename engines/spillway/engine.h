@@ -64,8 +64,9 @@ bool FileOpen(SpillState& st, const std::string& jobPath, const char* memoryOpti
 
 double MemoryLimitBytes(long long megabytes);
 
-// Reads a job file's lines (ends at LF; a CR before it stays on the line),
-// each kept to the 82 characters a record and its line end can use, while
+// Reads a job file's lines (ends at CR LF, LF or CR, as every reading of a
+// job finds them: engines/common/line_ends.h), each kept to 82 characters,
+// more than a record uses, while
 // the lines' records stay within `limit` bytes: a job of a few thousand lines
 // takes well under a megabyte, but a file of gigabytes (or one that never
 // ends) would outgrow any memory. The lines are counted before any is kept,

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "engine.h"
+#include "engines/common/line_ends.h"
 #include "engines/common/own_outputs.h"
 #include "engines/common/run_outputs.h"
 #include "format.h"
@@ -59,43 +60,32 @@ JobRead ReadJobLines(const std::string& path, std::vector<std::string>& lines, d
     lines.clear();
     // First the lines are counted, nothing kept: a job whose lines alone
     // would pass the limit is refused before anything is allocated for it.
+    // Lines end as in every reading of a deck or a job.
     std::size_t count = 0;
-    bool open = false;  // characters after the last line end
-    JobRead read = readBlocks(path, limit, [&](const char* b, std::size_t n) {
-        for (std::size_t k = 0; k < n; ++k) {
-            open = b[k] != '\n';
-            if (!open) ++count;
-        }
-        return RecordBytes(count) <= limit;
-    });
-    if (open) ++count;
-    if (read == JobRead::Ok && RecordBytes(count) > limit) read = JobRead::TooLarge;
-    if (read != JobRead::Ok) return read;
-    // Columns past 80 are never read; 82 characters keep a CR LF end
-    // recognisable, so the record is the one the whole line would give. A
-    // file that changed since it was counted is still read no further than
-    // the limit.
+    {
+        quelda::engine::LineSplitter split(0);
+        auto counted = [&](std::string_view, std::string_view) { ++count; };
+        JobRead read = readBlocks(path, limit, [&](const char* b, std::size_t n) {
+            split.feed(std::string_view(b, n), counted);
+            return RecordBytes(count) <= limit;
+        });
+        split.finish(counted);
+        if (read == JobRead::Ok && RecordBytes(count) > limit) read = JobRead::TooLarge;
+        if (read != JobRead::Ok) return read;
+    }
+    // Columns past 80 are never read; 82 characters are kept, more than the
+    // record takes. A file that changed since it was counted is still read
+    // no further than the limit.
     constexpr std::size_t kKeep = 82;
     lines.reserve(count);
-    std::string current;
-    open = false;
-    read = readBlocks(path, limit, [&](const char* b, std::size_t n) {
-        for (std::size_t k = 0; k < n; ++k) {
-            const char c = b[k];
-            if (c == '\n') {
-                lines.push_back(current);
-                current.clear();
-                open = false;
-                if (RecordBytes(lines.size()) > limit) return false;
-            } else {
-                open = true;
-                if (current.size() < kKeep) current += c;
-            }
-        }
-        return true;
+    quelda::engine::LineSplitter split(kKeep);
+    auto kept = [&](std::string_view line, std::string_view) { lines.emplace_back(line); };
+    const JobRead read = readBlocks(path, limit, [&](const char* b, std::size_t n) {
+        split.feed(std::string_view(b, n), kept);
+        return RecordBytes(lines.size()) <= limit;
     });
     if (read != JobRead::Ok) return read;
-    if (open) lines.push_back(current);
+    split.finish(kept);
     return RecordBytes(lines.size()) > limit ? JobRead::TooLarge : JobRead::Ok;
 }
 
