@@ -6,17 +6,24 @@
 
 namespace quelda::dam {
 
-int ReadDeckInput(DamState& s, std::string_view deckText) {
+int ReadDeckInput(DamState& s, std::string_view deckText) { return ReadDeckInput(s, deckText, nullptr); }
+
+int ReadDeckInput(DamState& s, std::string_view deckText, std::vector<std::string>* handled) {
     // A lone CR ends a line as CR LF and LF do.
     std::string text(deckText);
     for (std::size_t k = 0; k < text.size(); ++k)
         if (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n')) text[k] = '\n';
     Deck deck = Deck::fromText(text);
     s.rpt = nullptr;   // no report: the echo and the messages go nowhere
+    if (handled) handled->clear();
     int code = Set_Max(s, deck);
     if (code != 0) return code;
     int linecount = -100;
-    return Load_Data(s, deck, linecount);
+    code = Load_Data(s, deck, linecount);
+    if (handled)
+        for (std::size_t k = 0; k < deck.records().size() && k < deck.taken().size(); ++k)
+            if (deck.taken()[k] == kHandled) handled->push_back(deck.records()[k]);
+    return code;
 }
 
 namespace {
