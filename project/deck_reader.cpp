@@ -88,6 +88,7 @@ class RecordParser {
     nops_ = false;
     principalRecords_ = false;
     cutoff_.clear();
+    conduit_.clear();
     while (next_ < lines_.size()) Record(lines_[next_++]);
     in_.SetText("frmProjectInformation.txtComments", comments_);
     p_.parseBuffer.clear();
@@ -100,6 +101,13 @@ class RecordParser {
     if (!cutoff_.empty() && !(in_.Check(hd + "chkAdjustTimeIncrement") == 1 && in_.Check(hd + "chk10daydrawdown") == 1))
       Note("HYD: columns 71-80 hold \"" + cutoff_ + "\", which the dam engine reads as the flow at which it ends "
            "the routing; this program keeps it in a drawdown run only, and a save leaves it out.");
+    // The dam engine reads a conduit in an internal-erosion run only; in any
+    // other it passes the record over with a warning in its report, which
+    // the saved deck's run no longer gives.
+    if (!conduit_.empty() && !in_.IsSet("frmProjectInformation.optInternalErosionBreachAnalysis"))
+      Note("CONDUIT: the record \"" + conduit_ + "\" is passed over by the dam engine in a run without internal "
+           "erosion, with a warning in its report; this program keeps it in an internal-erosion run only, and a save "
+           "leaves it out.");
     const bool table = StructureTableHasData(p_);
     if (principalRecords_ && table) in_.SetCheck("frmPSType.chkBesideTable", 1);
     if (nops_) {
@@ -382,6 +390,7 @@ class RecordParser {
         NotePastField(line, "DWNSTREAM", 31, 40, "the critical shear stress");
       }
     } else if (key == "CONDUIT") {
+      conduit_ = TrimBlanks(line);
       Put(line, 11, 20, ds + "textConduitWidth");
       Put(line, 21, 30, ds + "textConduitHeight");
       Put(line, 31, 40, ds + "textConduitBaseElevation");
@@ -902,6 +911,7 @@ class RecordParser {
   bool nops_ = false;     // the OPTION record says NOPS
   bool principalRecords_ = false;
   std::string cutoff_;  // columns 71-80 of the HYD record
+  std::string conduit_;  // the last CONDUIT record, trimmed
   std::set<std::string> seen_;  // the record words read so far
 };
 

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "common/text.h"
+#include "engines/common/record_word.h"
+#include "engines/dam/reader.h"
 #include "project/fields.h"
 
 namespace quelda {
@@ -18,6 +20,19 @@ bool StartsWith(std::string_view text, std::string_view head) {
 
 // Record word of an echoed line: its first 11 characters, trimmed.
 std::string RecordWord(std::string_view line) { return TrimmedHead(line, 11); }
+
+// The OPTION record the dam engine ran with, from its echo: the last echoed
+// record (up to the echoed ENDRUN) whose word the engine reads as OPTION.
+std::optional<std::string> EchoedOption(const std::vector<std::string>& lines) {
+  std::optional<std::string> option;
+  for (const std::string& line : lines) {
+    if (line.size() < 2 || line[0] != ' ') continue;
+    const std::string word = engine::DamRecordWord(std::string_view(line).substr(1));
+    if (word == "ENDRUN") break;
+    if (word == "OPTION") option = line.substr(1);
+  }
+  return option;
+}
 
 std::optional<float> StrictField(std::string_view line, int first, int last) {
   auto f = Columns(line, first, last);
@@ -134,15 +149,26 @@ std::optional<std::vector<std::string>> DamReport::RoutingRows() const {
 }
 
 std::string DamReport::FaceWord() const {
-  auto at = FindRecord("OPTION");
-  if (!at) return {};
-  return Trimmed(Columns(lines_[*at], 22, 31).value_or(""));
+  const auto option = EchoedOption(lines_);
+  if (!option) return {};
+  switch (dam::DownOption(*option)) {
+    case 1: return "EARTH";
+    case 2: return "RIPRAP";
+    case 3: return "BARESOIL";
+    default: return {};
+  }
 }
 
 std::string DamReport::AnalysisWord() const {
-  auto at = FindRecord("OPTION");
-  if (!at) return {};
-  return Trimmed(Columns(lines_[*at], 42, 51).value_or(""));
+  const auto option = EchoedOption(lines_);
+  if (!option) return {};
+  // The engine knows the analysis by the letter in column 41 alone.
+  switch (ToUpperAscii(option->size() > 40 ? option->substr(40, 1) : std::string(" "))[0]) {
+    case 'D': return "DRAWDOWN";
+    case 'I': return "INTERNAL";
+    case 'N': return "NOBREACH";
+    default: return "BREACH";
+  }
 }
 
 std::optional<RatingTable> ReadRatingTable(const DamReport& report) {

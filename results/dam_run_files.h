@@ -81,7 +81,12 @@ class DamReport {
   // section.
   std::optional<std::vector<std::string>> RoutingRows() const;
 
-  // OPTION record: face word (deck field 3) and analysis word (field 5).
+  // The downstream face ("EARTH", "RIPRAP", "BARESOIL"; "" for none) and
+  // the analysis ("BREACH", "NOBREACH", "INTERNAL", "DRAWDOWN") as the dam
+  // engine reads them from the OPTION record it ran with (its last echoed
+  // one): the first of EARTH, RIPRA, BARES in deck columns 21-30, and the
+  // letter of deck column 41 in any case (N, I, D; anything else a breach).
+  // Both "" without the OPTION echo.
   std::string FaceWord() const;
   std::string AnalysisWord() const;
 

@@ -378,7 +378,7 @@ class DamRun {
       if (!WriteDeck(passBase + ".P2D", d, block)) throw ComputationError("unable to write " + passBase + ".P2D");
       if (const DamRunEnd end = Engine(passBase + ".P2D"); end != DamRunEnd::Ran) return end;
 
-      const DamSummary summary = BuildDamSummary(passBase + ".OUT");
+      const DamSummary summary = BuildDamSummary(passBase + ".OUT", passBase + ".P2D");
       double zmin = 0;
       if (!TrimBlanks(summary.items[2]).empty()) {
         zmin = SafeCDbl(TrimBlanks(summary.items[2]));

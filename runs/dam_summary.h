@@ -39,7 +39,15 @@ bool HasPeakValues(const DamSummary& summary);
 // An empty path reads and writes nothing. A listing that cannot be opened
 // still gives a summary file (lines 1-46 "N/A", 47 the breach time, 48 and
 // 49 "0"). `written` is false when the summary file could not be written.
+//
+// The items that give the deck's own values the engine runs with (2 until
+// the report gives it, 10, 19-23, 29-32, 38-43) come from the dam engine's
+// reading of `deck` (the deck the engine ran): only values the run uses, as
+// the engine reads them (written as the deck gives them where its field
+// holds that very number). A deck that cannot be read leaves them missing.
+// The one-argument form is the run's: `path` is the deck.
 DamSummary BuildDamSummary(const std::string& path);
+DamSummary BuildDamSummary(const std::string& path, const std::string& deck);
 
 // The time at which the internal-erosion section file <path without
 // extension>.BRI shows points 6 and 8 with equal x (the first such row

@@ -153,42 +153,10 @@ class Scanner {
     const std::size_t n = line.size();
     // ---- echoed input records
     if (holds("QUELDA") && n > 21) item(1) = TCol(line, 22, 71);
-    if (holds("OPTION")) {
-      // The downstream face as the engine takes it from columns 21-30 of
-      // the record: the first of EARTH, RIPRA, BARES found there.
-      const std::string face = Col(line, 22, 31);
-      const bool earth = Contains(face, "EARTH");
-      riprap_ = !earth && Contains(face, "RIPRA");
-      bareSoil_ = !earth && !riprap_ && Contains(face, "BARES");
-    }
-    if (holds("HCMODEL") && n > 11) Model(line);
-    if (holds("CONDUIT")) {
-      if (n > 11) item(20) = TCol(line, 12, 21);
-      if (n > 21) item(19) = TCol(line, 22, 31);
-      if (n > 31) item(21) = TCol(line, 32, 41);
-      if (n > 41) item(22) = TCol(line, 42, 51);
-    }
-    if (holds("IEMODEL") && n > 11) Model(line);
-    if (holds("DWNSTREAM")) {
-      if (riprap_) {
-        if (n > 31) item(32) = TCol(line, 32, 41);
-      } else {
-        if (n > 21) item(29) = TCol(line, 22, 31);
-        if (n > 31 && !bareSoil_) item(30) = TCol(line, 32, 41);
-        if (n > 41) item(31) = TCol(line, 42, 51);
-      }
-    }
     if (holds("HYD")) Hydrograph(line);
-    if (holds("STROUTE")) {
-      // The routing starts at a discharge unless column 31 of the record
-      // is blank or says E (ELEV), in any case, as the engine reads it.
-      item(10) = TCol(line, 12, 21);
-      if (line.size() > 31) item(10) += ToUpperAscii(TCol(line, 32, 32)).find_first_not_of("E") == 0 ? " cfs" : " ft";
-    }
     if (holds("STRUCTURE")) SkipTable(line);
     if (holds("CRESTPRFL")) CrestProfile(line);
     if (Contains(line, "Principal Spillway Crest Elev:") && line.size() > 53) item(2) = TCol(line, 45, 54);
-    if (holds("PSpINLET") && line.size() >= 32) item(2) = TCol(line, 32, 41);
     if (holds("ASSURFACE")) Surface(line);
     if (holds("ASRATING")) Rating(line);
 
@@ -237,21 +205,9 @@ class Scanner {
     between("Maximum Unit Discharge, lowpoint or breach:", 44, "cfs", item(28));
     between("Max. Interal Erosion conduit flow:", 35, "cfs", item(18));
     between("Max. Internal Erosion conduit flow:", 36, "cfs", item(18));
-    between("Initial Low Point in Dam Crest Profile:", 40, "feet", lowPoint_);
-    auto remember = [&](const char* record, std::string& target) {
-      if (word == record) target = TCol(line, 12, 21);
-    };
-    remember("UPSTREAM", upstream_);
-    remember("DAMCREST", crestWidth_);
-    remember("DWNSTREAM", downstream_);
-    if (item(23).empty() && !item(21).empty() && !upstream_.empty() && !crestWidth_.empty() &&
-        !downstream_.empty() && !lowPoint_.empty()) {
-      field_ = "the slopes, crest width and low point of the embankment";
-      const double width =
-          (EchoedNumber(downstream_) + EchoedNumber(upstream_)) * (Number(lowPoint_) - EchoedNumber(item(21))) +
-          EchoedNumber(crestWidth_);
-      item(23) = Rounded(width, 2);
-    }
+    // The low point the engine printed; the embankment width at the conduit
+    // is worked out with the deck's values as the engine read them.
+    if (r_.lowPoint.empty()) between("Initial Low Point in Dam Crest Profile:", 40, "feet", r_.lowPoint);
     if (TrimBlanks(line) == "Hydrograph Routing" && item(24).empty()) Routing(line);
     if (Col(line, 20, 55) == "Stress on Vegetated Embankment Slope") VegetatedSlope(line);
     if (Col(line, 10, 43) == "Flow on Riprapped Embankment Slope") RiprappedSlope(line);
@@ -261,24 +217,6 @@ class Scanner {
     if (Col(line, 1, 30) == "Embankment breach initiated at") item(44) = TCol(line, 32, 41);
     if (Col(line, 1, 29) == "Embankment breach complete at") item(45) = TCol(line, 32, 41);
     if (Col(line, 1, 22) == "Final breach width was") item(46) = TCol(line, 24, 31);
-  }
-
-  // HCMODEL / IEMODEL: the model digit in column 12.
-  void Model(const std::string& line) {
-    const std::size_t n = line.size();
-    const std::string digit = Col(line, 12, 12);
-    if (digit == "1") {
-      item(38) = "Energy Law";
-      if (n > 31) item(40) = TCol(line, 32, 41);
-      if (n > 51) item(42) = TCol(line, 52, 61);
-      if (n > 61) item(43) = TCol(line, 62, 71);
-    } else if (digit == "2") {
-      item(38) = "Stress Law";
-      if (n > 21) item(39) = TCol(line, 22, 31);
-      if (n > 31) item(40) = TCol(line, 32, 41);
-      if (n > 41) item(41) = TCol(line, 42, 51);
-      if (n > 51) item(42) = TCol(line, 52, 61);
-    }
   }
 
   // The inflow hydrograph as the engine reads it: five flows a row from
@@ -441,12 +379,9 @@ class Scanner {
   std::optional<std::string> pending_;
   // Within the echo of the input records (up to the echoed ENDRUN).
   bool echo_ = true;
-  bool riprap_ = false;
-  bool bareSoil_ = false;
   int spillway_ = 0;
   // What the numbers read now belong to, for the reason of a stop.
   const char* field_ = "the listing";
-  std::string upstream_, crestWidth_, downstream_, lowPoint_;
   // Running maxima of the slope tables: unit discharge, total stress, its
   // percentage, effective-stress percentage, riprap percentage.
   std::array<double, 5> slopeMax_{};

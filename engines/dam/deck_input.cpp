@@ -6,13 +6,20 @@
 
 namespace quelda::dam {
 
-int ReadDeckInput(DamState& s, std::string_view deckText) {
+int ReadDeckInput(DamState& s, std::string_view deckText) { return ReadDeckInput(s, deckText, nullptr); }
+
+int ReadDeckInput(DamState& s, std::string_view deckText, std::vector<std::string>* handled) {
     Deck deck = Deck::fromText(deckText);
     s.rpt = nullptr;   // no report: the echo and the messages go nowhere
+    if (handled) handled->clear();
     int code = Set_Max(s, deck);
     if (code != 0) return code;
     int linecount = -100;
-    return Load_Data(s, deck, linecount);
+    code = Load_Data(s, deck, linecount);
+    if (handled)
+        for (std::size_t k = 0; k < deck.records().size() && k < deck.taken().size(); ++k)
+            if (deck.taken()[k] == kHandled) handled->push_back(deck.records()[k]);
+    return code;
 }
 
 namespace {

@@ -16,6 +16,11 @@ namespace quelda::dam {
 // reader's result code (0 when the run would go on).
 int ReadDeckInput(DamState& s, std::string_view deckText);
 
+// The same, also giving the records the reading pass handled by their
+// record word (80 columns each, in deck order): the records whose values the
+// state holds, where a later one of a word overrides an earlier one.
+int ReadDeckInput(DamState& s, std::string_view deckText, std::vector<std::string>* handled);
+
 // Every member of the state's ten modules (the run's own working values,
 // A_Run_Extra, are not input), with the record that gives it. Clock, date
 // and path members are walked but not compared. `code` is the reading's

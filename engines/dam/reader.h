@@ -67,6 +67,8 @@ public:
     // How the reading since the last rewind took each record (a Taken);
     // next() marks a record read as a row, `take` re-marks the last one read.
     const std::vector<char>& taken() const { return taken_; }
+    // The records as read (80 columns each), in deck order.
+    const std::vector<std::string>& records() const { return recs_; }
     void take(Taken how) {
         if (pos_ > 0) taken_[pos_ - 1] = how;
     }

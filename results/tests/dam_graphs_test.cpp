@@ -357,6 +357,21 @@ TEST(DamGraphs, StressCurvesEndAtFullAllowableOnlyWithABreach) {
     EXPECT_FLOAT_EQ(p.series[1].y[19], 112.0f);
     EXPECT_FLOAT_EQ(p.series[0].y[19], 0.0f);
   }
+  // The analysis and the face as the dam engine reads them: by the letter of
+  // column 41 ("NONE" is no breach to the engine, "nobreach" too), the
+  // face in any case; the last OPTION record the engine read stands.
+  for (const char* a : {"NONE", "nobreach", "No"}) {
+    const DamPlot p = StressPlot(report(a, false));
+    EXPECT_EQ(p.series[0].PointCount(), 20) << a;
+  }
+  {
+    auto lines = report("NOBREACH", false).Lines();
+    lines.insert(lines.begin() + 1, Echo({"option", "SIMPLE", "EARTH", "", "BREACH"}));
+    EXPECT_EQ(StressPlot(DamReport(lines)).series[0].PointCount(), 12);
+    EXPECT_EQ(DamReport(lines).AnalysisWord(), "BREACH");
+  }
+  EXPECT_EQ(DamReport({Echo({"OPTION", "SIMPLE", "riprap"}), "x"}).FaceWord(), "");  // the engine stops on it
+  EXPECT_EQ(DamReport({Echo({"OPTION", "SIMPLE", "EARTHEN"}), "x"}).FaceWord(), "EARTH");
   // Riprap: ends at its 100 % point whatever the analysis.
   const DamPlot rip = StressPlot(report("NOBREACH", true));
   EXPECT_EQ(rip.title, "Overtopping Unit Discharge");

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
+#include "common/process.h"
 #include "runs/dam_summary.h"
 #include "tests/support/test_files.h"
 
@@ -29,13 +31,15 @@ std::string Line(std::initializer_list<std::pair<std::size_t, std::string>> part
 
 std::vector<std::string> SummaryLines(const fs::path& dis) { return readLines(dis); }
 
-// Every golden listing of the engine tests against its hand-checked summary.
+// Every golden listing of the engine tests, beside the deck it was run from,
+// against its hand-checked summary.
 class GoldenSummary : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenSummary, MatchesTheHandCheckedFile) {
   TempDir dir;
   const std::string name = GetParam();
   fs::copy_file(QUELDA_TEST_DATA "/dam/golden/" + name + ".OUT", dir.path / (name + ".OUT"));
+  fs::copy_file(QUELDA_TEST_DATA "/dam/" + name + ".QLC", dir.path / (name + ".QLC"));
   const DamSummary s = BuildDamSummary(dir.file(name + ".QLC"));
   EXPECT_TRUE(s.written);
   EXPECT_EQ(readFile(dir.path / (name + ".DIS")),
@@ -91,8 +95,10 @@ TEST(DamSummary, ItemsOfSmallListings) {
       {"crest profile 975.125 rounds half to even", join({crest({{"10", "975.125"}, {"30", "990"}})}),
        {{6, "975.12"}, {7, "20"}}},
       {"crest profile 975.5", join({crest({{"0", "975.5"}})}), {{6, "975.5"}, {7, "0"}}},
+      // The echo of a record alone gives none of the deck's own values:
+      // they are the engine's reading of the deck (DeckValuesAsTheEngineRunsThem).
       {"crest profile without rows", join({crest({}), {Echo({"STROUTE", "123.456789", "", "D"})}}),
-       {{6, "N/A"}, {7, "0"}, {10, "123.456789"}}},
+       {{6, "N/A"}, {7, "0"}, {10, "N/A"}}},
       {"rating rows 0, 0, 15",
        {Echo({"ASRATING", "2RATED"}), Echo({"", "100.5", "0"}), Echo({"", "101.5", "0"}), Echo({"", "102.5", "15"}),
         " ENDTABLE"},
@@ -164,6 +170,113 @@ TEST(DamSummary, EchoedFieldsReadAsTheEngineReadThem) {
     EXPECT_EQ(s.items[9], c.peak);
     EXPECT_EQ(s.items[11], "1005.50");  // the scan went on
   }
+}
+
+// The dam part of the example deck (up to its ENDRUN), with records put in
+// place of the first one of their word and records added before ENDRUN.
+std::vector<std::string> ExampleDamPart(const std::map<std::string, std::string>& replaced,
+                                        const std::vector<std::string>& added) {
+  std::vector<std::string> deck;
+  std::map<std::string, bool> done;
+  for (const auto& line : readLines(QUELDA_SOURCE_DIR "/examples/Example/EXAMPLE.QLC")) {
+    const std::string word = line.substr(0, line.find(' '));
+    if (word == "ENDRUN") {
+      deck.insert(deck.end(), added.begin(), added.end());
+      deck.push_back(line);
+      break;
+    }
+    if (replaced.count(word) && !done[word]) {
+      done[word] = true;
+      deck.push_back(replaced.at(word));
+    } else {
+      deck.push_back(line);
+    }
+  }
+  return deck;
+}
+
+// The deck's own values in the summary are the ones the dam engine runs
+// with: a record the run passes over gives nothing, a field the engine reads
+// otherwise than it looks gives the value the engine reads, and of two
+// records that set the same values the engine's reading stands. The real
+// engine runs each deck and writes the listing whose echo the summary used
+// to read.
+TEST(DamSummary, DeckValuesAsTheEngineRunsThem) {
+  const std::string option = fields10({"OPTION", "SIMPLE", "EARTH", "", "NOBREACH"});
+  const std::string internal = fields10({"OPTION", "SIMPLE", "EARTH", "", "INTERNAL"});
+  const std::string breach = fields10({"OPTION", "SIMPLE", "EARTH", "", "BREACH"});
+  const std::string conduit = fields10({"CONDUIT", "2.0", "2.0", "1025.0", "400"});
+  const std::string stressModel = fields10({"IEMODEL", "2", "120", "0.5", "200", "0.3"});
+  const std::string energyModel = fields10({"HCMODEL", "1", "", "0.7", "", "0.4", "2.5"});
+  struct Case {
+    std::string name;
+    std::map<std::string, std::string> replaced;
+    std::vector<std::string> added;
+    std::vector<std::pair<int, std::string>> lines;
+  };
+  const std::vector<Case> cases = {
+      {"the example as it stands", {}, {},
+       {{2, "1040.00"}, {10, "1040.0 ft"}, {19, "N/A"}, {23, "N/A"}, {29, "5.0"}, {30, "0.8"}, {31, "1"},
+        {32, "N/A"}, {38, "N/A"}, {43, "N/A"}}},
+      {"a conduit in a run without internal erosion is passed over", {{"OPTION", option}}, {conduit},
+       {{19, "N/A"}, {20, "N/A"}, {21, "N/A"}, {22, "N/A"}, {23, "N/A"}}},
+      {"the conduit of an internal-erosion run", {{"OPTION", internal}}, {stressModel, conduit},
+       {{19, "2.0"}, {20, "2.0"}, {21, "1025.0"}, {22, "400"}, {23, "184.5"}, {38, "Stress Law"}, {39, "120"},
+        {40, "0.5"}, {41, "200"}, {42, "0.3"}, {43, "N/A"}}},
+      {"a field read otherwise than it looks", {{"OPTION", internal}, {"STROUTE", fields10({"STROUTE", "1,040.0", "1020.0", "ELEV"})}},
+       {stressModel, fields10({"CONDUIT", "2.0", "2.0", "1,025.0", "1.5E3"})},
+       {{10, "1040 ft"}, {21, "1025"}, {22, "1.53"}}},
+      {"IEMODEL then HCMODEL: the values of the model the engine runs", {{"OPTION", internal}},
+       {stressModel, energyModel, conduit},
+       {{38, "Energy Law"}, {39, "N/A"}, {40, "0.7"}, {41, "N/A"}, {42, "0.4"}, {43, "2.5"}}},
+      {"an erosion model in a run without breach is passed over", {{"OPTION", option}}, {stressModel},
+       {{38, "N/A"}, {39, "N/A"}, {40, "N/A"}, {41, "N/A"}, {42, "N/A"}, {43, "N/A"}}},
+      {"a breach run's energy-law model", {{"OPTION", breach}}, {energyModel},
+       {{38, "Energy Law"}, {39, "N/A"}, {40, "0.7"}, {41, "N/A"}, {42, "0.4"}, {43, "2.5"}}},
+      {"a bare-soil face: its n, and nothing of columns 31-50",
+       {{"OPTION", fields10({"OPTION", "SIMPLE", "BARESOIL", "", "NOBREACH"})},
+        {"DWNSTREAM", fields10({"DWNSTREAM", "2.5", "0.02", "0.5", "1"})}},
+       {},
+       {{29, "0.02"}, {30, "N/A"}, {31, "N/A"}, {32, "N/A"}}},
+      {"a bare-soil face's critical shear stress is the model's in a breach run",
+       {{"OPTION", fields10({"OPTION", "SIMPLE", "BARESOIL", "", "BREACH"})},
+        {"DWNSTREAM", fields10({"DWNSTREAM", "2.5", "0.02", "0.25", "1"})}},
+       {energyModel},
+       {{29, "0.02"}, {31, "N/A"}, {38, "Energy Law"}, {42, "0.25"}}},
+      {"a riprapped face: its D50 only",
+       {{"OPTION", fields10({"OPTION", "SIMPLE", "RIPRAP", "", "NOBREACH"})},
+        {"DWNSTREAM", fields10({"DWNSTREAM", "2.5", "1.7", "0.5", "1.5"})}},
+       {},
+       {{29, "N/A"}, {30, "N/A"}, {31, "N/A"}, {32, "0.5"}}},
+      {"routing from a discharge", {{"STROUTE", fields10({"STROUTE", "123.456789", "1020.0", "D"})}}, {},
+       {{10, "123.456789"}}},
+      {"routing from an elevation when column 31 is left blank", {{"STROUTE", "STROUTE   1040.0    1020.0"}}, {},
+       {{10, "1040.0 ft"}}},
+      {"the inlet of a run without a principal spillway",
+       {{"OPTION", fields10({"OPTION", "SIMPLE", "EARTH", "NOPS", "NOBREACH"})}}, {}, {{2, "N/A"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write("R.QLC", joinCrLf(ExampleDamPart(c.replaced, c.added)));
+    ExecCmd(QUELDA_BIN_DIR "/QueldaSim", {"R.QLC"}, dir.path.string());
+    ASSERT_TRUE(fs::exists(dir.path / "R.OUT"));
+    BuildDamSummary(dir.file("R.QLC"));
+    const auto lines = SummaryLines(dir.path / "R.DIS");
+    ASSERT_EQ(lines.size(), 49u);
+    for (const auto& [k, text] : c.lines) EXPECT_EQ(lines[static_cast<std::size_t>(k - 1)], text) << "line " << k;
+  }
+}
+
+// A refinement pass's listing is summed up with the deck of that pass.
+TEST(DamSummary, APassReadsTheDeckItRan) {
+  TempDir dir;
+  const auto deck = ExampleDamPart({{"STROUTE", fields10({"STROUTE", "1039.5", "1020.0", "ELEV"})}}, {});
+  dir.write("R4.P2D", joinCrLf(deck));
+  dir.write("R4.OUT", "");
+  EXPECT_EQ(BuildDamSummary(dir.file("R4.OUT"), dir.file("R4.P2D")).items[10], "1039.5 ft");
+  // Without its deck a listing gives none of the deck's values.
+  EXPECT_EQ(BuildDamSummary(dir.file("R4.OUT"), dir.file("none.P2D")).items[10], "");
 }
 
 TEST(DamSummary, TitleIsCutOnlyInTheFile) {

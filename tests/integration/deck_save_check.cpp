@@ -8,6 +8,7 @@
 #include "common/process.h"
 #include "common/text.h"
 #include "project/project.h"
+#include "runs/dam_summary.h"
 #include "runs/job_split.h"
 #include "runs/spillway_job.h"
 #include "tests/integration/outputs.h"
@@ -64,8 +65,11 @@ namespace {
 
 const fs::path kBin = QUELDA_BIN_DIR;
 
+// The dam engine on the deck, and the run's summary (<name>.DIS) as a run
+// writes it after the engine: it is compared with the engine's results.
 std::map<std::string, std::vector<std::string>> RunDam(const fs::path& deck) {
   ExecCmd((kBin / "QueldaSim").string(), {deck.filename().string()}, deck.parent_path().string());
+  BuildDamSummary(deck.string());
   return RunResults(deck.parent_path());
 }
 
@@ -127,6 +131,8 @@ SaveCheck CheckDamSave(const fs::path& deck) {
   const auto before = RunDamAndSpillways(original, &jobsRun);
   check.spillwayJobsRun = jobsRun;
   check.originalRuns = EndsRun(before);
+  const std::string summary = fs::path(deck.filename()).replace_extension(".DIS").string();
+  if (before.count(summary)) check.summary = before.at(summary);
   if (check.refused || check.saveFailed) return check;
   check.savedDeck = testsupport::readFile(saved);
   check.difference = FirstDifference(before, RunDamAndSpillways(saved, nullptr));

@@ -14,7 +14,8 @@
 
 namespace quelda::integration {
 
-// The files a run wrote in `folder` (every file but the decks and jobs), by
+// The files a run wrote in `folder` (every file but the decks and jobs: the
+// engines' outputs and the dam run's summary <name>.DIS), by
 // name, with the folder's path, dates and times masked. A dam report starts
 // with the engine's listing of its input, up to the ENDRUN record: the
 // results follow it, and only they are kept.
@@ -39,10 +40,14 @@ struct SaveCheck {
   // empty when they are the same.
   std::string difference;
   std::string savedDeck;  // the saved deck's text
+  // The lines of the original deck's run summary (<name>.DIS); the saved
+  // deck's is compared with it as one of the results.
+  std::vector<std::string> summary;
 };
 
 // Copies `deck` (with nothing beside it) into a scratch folder, opens and
-// saves the copy, runs the dam engine on both and then the spillway engine
+// saves the copy, runs the dam engine on both (and writes each run's
+// summary) and then the spillway engine
 // on each of their spillway jobs as a run prepares it (the routed outflow of
 // the dam run in place of the placeholder hydrograph), and compares all
 // their results.
