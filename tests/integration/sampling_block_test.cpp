@@ -323,8 +323,10 @@ TEST(SamplingBlock, TheOpenNamesWhatTheSaveWouldGiveTheSamplerOtherwise) {
                 "2\" today; the saved job would not give it.",
             }));
   EXPECT_TRUE(SamplingReadingNotes(job, job, 1, "the job of auxiliary spillway 1").empty());
+}
 
-  // Through the open: a writer that leaves a row out is named.
+// Through the open: a writer that would leave a row out is named.
+TEST(SamplingBlock, TheOpenNamesARowTheSaveWouldLeaveOut) {
   testsupport::TempDir dir{"quelda-samplingblock-"};
   const fs::path deck = dir.path / "DECK.QLC";
   testsupport::writeFile(deck, Text(SampledDeck()));
