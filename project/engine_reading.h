@@ -1,8 +1,9 @@
 // The engines' own reading of a deck compared with their reading of what a
 // save writes: the dam part read by the dam engine's reader, each spillway
 // job, prepared as a run prepares it, by the spillway engine's reader, and
-// the two input states compared value by value. No list of deck fields: a
-// value an engine reads is compared from the day it reads it.
+// the two input states compared value by value, and each job's sampling
+// block as the sampler would be given it. No list of deck fields: a value an
+// engine reads is compared from the day it reads it.
 #pragma once
 
 #include <functional>
