@@ -7,6 +7,7 @@
 
 #include "common/text.h"
 #include "engines/common/record_word.h"
+#include "engines/common/sampling_block.h"
 #include "engines/dam/deck_input.h"
 #include "engines/spillway/job_input.h"
 #include "project/deck.h"
@@ -14,6 +15,7 @@
 #include "project/jobtext.h"
 #include "project/project.h"
 #include "project/run_reading.h"
+#include "sampling/sampler_run.h"
 
 namespace quelda {
 
@@ -89,7 +91,7 @@ std::vector<std::string> JobAsRunReadsIt(const std::string& jobText) {
     if (word == "QUELDA" || word == "MODIFIED") continue;
     // A job with a sampling block runs as the sampler writes its jobs: the
     // records before the block, then ENDJOB and ENDRUN.
-    if (word == "LHS") {
+    if (engine::StartsSamplingBlock(job[i])) {
       lines.insert(lines.end(), {"ENDJOB", "ENDRUN"});
       break;
     }
@@ -136,6 +138,59 @@ std::vector<std::string> JobReadingNotes(const std::string& jobText, const std::
                                              kEntriesNamed),
                        "spillway engine", subject, "saved job"))
     notes.push_back(std::move(n));
+  return notes;
+}
+
+namespace {
+
+// The lines of a sampler input by their keyword (the text before the first
+// blank; the variable's tag for a distribution line), in order.
+std::vector<std::pair<std::string, std::string>> ByKeyword(const std::string& input) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  for (const std::string& line : SplitLines(input)) {
+    if (line.empty()) continue;
+    lines.emplace_back(line.substr(0, line.find(' ')), line);
+  }
+  return lines;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+std::vector<std::string> SamplingReadingNotes(const std::string& jobText, const std::string& savedText, int spillway,
+                                              const std::string& subject) {
+  const SamplerReading a = SamplerInputOf(jobText, spillway), b = SamplerInputOf(savedText, spillway);
+  if (a == b) return {};
+  const std::string of = "LHS block of " + subject + ": ";
+  const auto how = [](const SamplerReading& r) {
+    return !r.failure.empty() ? "the run stops before the sampler (" + Quoted(r.failure) + ")"
+           : r.sampling       ? std::string("it is sampled")
+                              : std::string("it runs once, unsampled");
+  };
+  if (!a.failure.empty() || !b.failure.empty() || a.sampling != b.sampling)
+    return {of + how(a) + " today; for the saved job " + how(b) + "."};
+  if (!a.sampling) return {};
+  // Both sampled: the sampler's input line by line, a line by its keyword
+  // (LHSOBS, LHSSEED, LHSOPTS, a variable's tag).
+  const auto before = ByKeyword(a.input), after = ByKeyword(b.input);
+  const auto find = [](const auto& lines, const std::string& key) -> const std::string* {
+    for (const auto& [k, line] : lines)
+      if (k == key) return &line;
+    return nullptr;
+  };
+  std::vector<std::string> notes;
+  for (const auto& [key, line] : before) {
+    const std::string* other = find(after, key);
+    if (!other)
+      notes.push_back(of + "the sampler is given " + Quoted(line) + " today; the saved job would not give it.");
+    else if (*other != line)
+      notes.push_back(of + "the sampler is given " + Quoted(line) + " today; the saved job would give it " +
+                      Quoted(*other) + ".");
+  }
+  for (const auto& [key, line] : after)
+    if (!find(before, key))
+      notes.push_back(of + "the saved job would give the sampler " + Quoted(line) + ", which it is not given today.");
   return notes;
 }
 
@@ -212,6 +267,9 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
         return n.rfind("HYD of the job of auxiliary spillway " + std::to_string(i + 1) + ":", 0) == 0;
       });
     add(std::move(job), "spillway engine", i + 1, "saved job");
+    add(SamplingReadingNotes(project.spillwayJobTexts[i], saved.spillwayJobTexts[i], i + 1,
+                             "the job of auxiliary spillway " + std::to_string(i + 1)),
+        "sampler", i + 1, "saved job");
   }
 }
 

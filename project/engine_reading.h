@@ -1,8 +1,9 @@
 // The engines' own reading of a deck compared with their reading of what a
 // save writes: the dam part read by the dam engine's reader, each spillway
 // job, prepared as a run prepares it, by the spillway engine's reader, and
-// the two input states compared value by value. No list of deck fields: a
-// value an engine reads is compared from the day it reads it.
+// the two input states compared value by value, and each job's sampling
+// block as the sampler would be given it. No list of deck fields: a value an
+// engine reads is compared from the day it reads it.
 #pragma once
 
 #include <functional>
@@ -21,9 +22,19 @@ std::vector<std::string> DamReadingNotes(const std::string& deckText, const std:
 std::vector<std::string> JobReadingNotes(const std::string& jobText, const std::string& savedText,
                                          const std::string& subject);
 
+// What the sampler would be given for a job (SamplerInputOf) compared with
+// what the saved job would give it: one line a difference, named
+// "LHS block of <subject>: ...": whether the job is sampled, or the run
+// stops before the sampler, and each line of the sampler's input (number of
+// samples, seed, options, each variable's distribution) that differs.
+// `spillway` is 1-3.
+std::vector<std::string> SamplingReadingNotes(const std::string& jobText, const std::string& savedText, int spillway,
+                                              const std::string& subject);
+
 // A job's lines as a run at the deck's place hands them to the spillway
 // engine: the program's link and time-stamp records left out, a sampling
-// block and what follows it replaced by ENDJOB and ENDRUN, and, for a
+// block (found as engines/common/sampling_block.h finds it) and what follows
+// it replaced by ENDJOB and ENDRUN, and, for a
 // job linked to a spillway of the dam run, its hydrograph block replaced by
 // that spillway's routed outflow (here a stand-in of the spillway's number:
 // the dam run's outflow is the same for the deck and its saved copy).

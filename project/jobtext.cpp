@@ -13,6 +13,7 @@
 #include "common/file_times.h"
 #include "common/text.h"
 #include "engines/common/record_word.h"
+#include "engines/common/sampling_block.h"
 #include "project/deck.h"
 #include "project/fields.h"
 #include "project/project.h"
@@ -279,13 +280,15 @@ class JobTextParser {
     if (jobWidth_) NoteDeckBottomWidth(*jobWidth_);
     // The engine prints a computed job's closing sections at its ENDJOB; a
     // job without one ends at ENDRUN without them, and the save writes one.
-    if (!endJobSeen_ && goHydSeen_)
+    // (A run closes a job that has a sampling block with ENDJOB and ENDRUN
+    // of its own, after cutting it at the block.)
+    if (!endJobSeen_ && goHydSeen_ && !samplingBlockRead_)
       Note("job of auxiliary spillway " + Num(s_ + 1) +
            ": it has no ENDJOB record; a save writes one, and the spillway engine's report then holds what it "
            "prints at ENDJOB.");
     // At its ENDRUN the engine closes a computed job's report; a job whose
     // text ends without one lacks that close, and the save writes one.
-    if (!endRunSeen_ && goHydSeen_)
+    if (!endRunSeen_ && goHydSeen_ && !samplingBlockRead_)
       Note("job of auxiliary spillway " + Num(s_ + 1) +
            ": it has no ENDRUN record; a save writes one, and the spillway engine's report then holds what it "
            "prints at ENDRUN.");
@@ -342,10 +345,11 @@ class JobTextParser {
   // first five characters of its columns 1-10 without blanks ("AS SPRFL",
   // "ASSPROFILE"), for the records the engine reads.
   static std::string RecordKey(const std::string& line) {
+    if (quelda::engine::StartsSamplingBlock(line)) return "LHS";
     const std::string key = KeywordOf(line);
     static const char* const kOwn[] = {"COMMENT",   "*",         "POOLDATA", "ASDATA",     "ASSPRFL",
                                        "ESSPRFL",   "ASSURFACE", "ESSURFACE", "BTMWIDTH",  "ASCOORD",
-                                       "ESCOORD",   "ASMATERIAL", "ESMATERIAL", "ORLEC",   "LHS"};
+                                       "ESCOORD",   "ASMATERIAL", "ESMATERIAL", "ORLEC"};
     for (const char* own : kOwn)
       if (key == own) return key;
     const std::string engine = quelda::engine::SpillwayRecordWord(line);
@@ -393,6 +397,9 @@ class JobTextParser {
       HeadcutModel(line);
     } else if (key == "LHS") {
       SamplingBlock(line, src);
+      samplingBlockRead_ = true;
+    } else if (samplingBlockRead_) {
+      NoteLineAfterSamplingBlock(line);
     }
     // Every other line (header, HYD and its lines, GRAPHICS, GO,HYD, the
     // link and MODIFIED records, ENDJOB, ENDRUN, stray ENDTABLE lines,
@@ -446,6 +453,20 @@ class JobTextParser {
 
   void Note(const std::string& text) {
     if (notes_) notes_->push_back(text);
+  }
+
+  // A line after the sampling block that is no record of the job (a
+  // distribution row left behind the block's ENDTABLE, an unknown word):
+  // the sampler reads the rows up to the ENDTABLE only, and a run gives the
+  // spillway engine the job cut at the block. Nothing reads it, and the save
+  // leaves it out.
+  void NoteLineAfterSamplingBlock(const std::string& line) {
+    if (quelda::engine::IsBlankSamplingRow(line) || quelda::engine::SpillwayRecordIndex(line) != 0) return;
+    const std::string word = quelda::engine::JobRecordWord(line);
+    if (word == "QUELDA" || word == "MODIFIED") return;
+    Note("job of auxiliary spillway " + Num(s_ + 1) + ": the line \"" + TrimBlanks(line) +
+         "\" after the ENDTABLE of its LHS block is read by no program (the sampler reads the block's rows up to "
+         "that ENDTABLE, and a run cuts the job at the block); a save leaves it out.");
   }
 
   // After its ENDJOB the spillway engine takes only comments, titles,
@@ -623,7 +644,15 @@ class JobTextParser {
 
     int J = 0, L = 0, M = 0;
     std::string line;
-    while (src.NextTableLine(line) && !IsEndTable(line)) {
+    while (src.NextTableLine(line) && !quelda::engine::EndsSamplingBlock(line)) {
+      // Read as the sampler reads the rows: a blank row stores nothing, and
+      // one that stops short of its slot or property (columns 11-20) is
+      // refused; no row takes a value from the row before it.
+      if (quelda::engine::IsBlankSamplingRow(line)) continue;
+      if (line.size() < 11) {
+        ShowMessage(p_, kInvalidFormat, "Error", MessageIcon::Critical);
+        continue;
+      }
       if (auto v = Field(line, 1, 5)) J = RoundedNumber(*v, "row kind");
       if (J == 3)
         if (auto v = Field(line, 6, 10)) L = RoundedNumber(*v, "material number");
@@ -684,6 +713,7 @@ class JobTextParser {
   bool goHydSeen_ = false;
   bool endRunSeen_ = false;
   bool afterEndJobNoted_ = false;
+  bool samplingBlockRead_ = false;
 };
 
 }  // namespace

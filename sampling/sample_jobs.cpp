@@ -6,6 +6,7 @@
 
 #include "common/text.h"
 #include "engines/common/record_word.h"
+#include "engines/common/sampling_block.h"
 #include "project/fields.h"
 #include "sampling/sample_file.h"
 
@@ -249,7 +250,7 @@ bool BuildSampledJob(const SamplingJob& job, const std::vector<std::string>& lin
     if (i < end) ++i;
     out += SampledMaterialRow(row, job.materials[j], values, &lost) + kCrLf;
   }
-  for (; i < end && KeywordOf(lines[i]) != "LHS"; ++i) out += lines[i] + kCrLf;
+  for (; i < end && !engine::StartsSamplingBlock(lines[i]); ++i) out += lines[i] + kCrLf;
   out += "ENDJOB" + kCrLf + "ENDRUN" + kCrLf;
   if (!lost.empty()) {
     Report(report, ValueTooLarge(lost, sample));
@@ -321,7 +322,7 @@ int WriteSampleInputFiles(SamplingJob& job, const std::string& jobBase, bool sam
     ++i;
   }
   for (; i < end; ++i) {
-    if (lines[i].compare(0, 3, "LHS") == 0) {
+    if (engine::StartsSamplingBlock(lines[i])) {
       out += "ENDJOB" + kCrLf + "ENDRUN" + kCrLf;
       break;
     }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "common/text.h"
+#include "project/fields.h"
 
 namespace quelda {
 
@@ -81,6 +82,27 @@ int SamplerInputText(const SamplingJob& job, const SamplerFiles& files, std::int
     }
   }
   return 0;
+}
+
+SamplerReading SamplerInputOf(const std::string& jobText, int spillway) {
+  SamplerReading reading;
+  SamplingJob job;
+  for (const std::string& line : SplitLines(jobText)) job.text += line + "\r\n";
+  // The message a failing step reports last is the one the run stops on.
+  std::string stop;
+  const SamplingReporter keep = [&](const SamplingMessage& m) {
+    if (m.icon == SamplingIcon::Critical) stop = m.text;
+  };
+  const LoadedSampling loaded = LoadSamplingJob(job, spillway, keep);
+  reading.sampling = loaded.sampling;
+  if (!loaded.ok) {
+    reading.failure = stop;
+    return reading;
+  }
+  if (loaded.sampling &&
+      SamplerInputText(job, SamplerFiles{".", "SAMPLES"}, loaded.hydrographSampled, reading.input, keep) == -1)
+    reading.failure = stop;
+  return reading;
 }
 
 void DeleteNoCase(const fs::path& path) {

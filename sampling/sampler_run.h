@@ -63,6 +63,19 @@ std::string LhsDistributionLine(const DistributionRecord& record);
 int SamplerInputText(const SamplingJob& job, const SamplerFiles& files, std::int16_t hydrographSampled,
                      std::string& text, const SamplingReporter& report);
 
+// What the sampler would be given for a job text as a run takes it up to
+// the sampler (LoadSamplingJob, then SamplerInputText): its input, with
+// the output paths of `SamplerFiles{".", "SAMPLES"}`; the message the run
+// stops on before the sampler starts; or neither when the job has no
+// sampling block. `spillway` is 1-3. Nothing is written.
+struct SamplerReading {
+  bool sampling = false;
+  std::string input;
+  std::string failure;  // empty unless the run stops
+  bool operator==(const SamplerReading&) const = default;
+};
+SamplerReading SamplerInputOf(const std::string& jobText, int spillway);
+
 // Deletes the file and any file of its folder whose name differs from it in
 // letter case only.
 void DeleteNoCase(const std::filesystem::path& path);

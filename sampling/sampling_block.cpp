@@ -9,6 +9,7 @@
 
 #include "common/text.h"
 #include "engines/common/record_word.h"
+#include "engines/common/sampling_block.h"
 #include "project/fields.h"
 #include "project/jobtext.h"
 
@@ -22,8 +23,6 @@ namespace {
 void Report(const SamplingReporter& report, SamplingIcon icon, const char* title, const std::string& text) {
   if (report) report({icon, title, text});
 }
-
-bool IsEndTable(std::string_view line) { return engine::JobRecordWord(line) == "ENDTABLE"; }
 
 // A field read only when the line reaches its first column.
 bool Reaches(std::string_view line, std::size_t column) { return line.size() >= column; }
@@ -77,17 +76,27 @@ void ReadHydDistributions(SamplingJob& job, const std::string& text) {
 bool HasLhsTable(const std::string& text) {
   const std::vector<std::string> lines = SplitLines(text);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (KeywordOf(lines[i]) != "LHS") continue;
-    if (i + 1 < lines.size() && !IsEndTable(lines[i + 1])) return true;
+    if (!engine::StartsSamplingBlock(lines[i])) continue;
+    if (i + 1 < lines.size() && !engine::EndsSamplingBlock(lines[i + 1])) return true;
   }
   return false;
+}
+
+std::optional<std::string> SamplingBlockCutsGoHyd(const std::string& text, int spillway) {
+  const auto place = engine::FindSamplingBlock(SplitLines(text));
+  if (!place || !place->cutGoHyd) return std::nullopt;
+  return "The sampling block of the job of auxiliary spillway " + std::to_string(spillway) + " (its LHS record, line " +
+         std::to_string(place->record + 1) + ") stands before its GO,HYD record (line " +
+         std::to_string(*place->cutGoHyd + 1) +
+         "): the run gives the spillway engine each job cut at the block, and the engine would compute none of "
+         "them. Move the block after GO,HYD.";
 }
 
 namespace {
 
 // One distribution row of the sampling block.
 void LoadDistributionRow(SamplingJob& job, const std::string& row, const SamplingReporter& report) {
-  if (TrimBlanks(row).empty()) return;  // a blank row stores nothing
+  if (engine::IsBlankSamplingRow(row)) return;  // a blank row stores nothing
   const auto value = [&](std::size_t first, std::size_t last) -> long long {
     auto text = Columns(row, first, last);
     return text ? IntegerValue(*text) : 0;
@@ -169,7 +178,7 @@ int LoadLhsBlock(SamplingJob& job, const SamplingReporter& report) {
         // Past the end of the text the table reads as an empty row.
         const std::string row = i < lines.size() ? lines[i] : std::string();
         if (i < lines.size()) ++i;
-        if (IsEndTable(row)) break;
+        if (engine::JobRecordWord(row) == "ENDTABLE") break;
         const long long b = Reaches(row, 11) ? IntegerValue(*Columns(row, 11, 20)) : -1;
         if (b < 1 || b > 102) {
           Report(report, SamplingIcon::Critical, "Error", kBadMaterial + std::to_string(b) + kBadMaterialEnd);
@@ -181,7 +190,7 @@ int LoadLhsBlock(SamplingJob& job, const SamplingReporter& report) {
           job.materials[b].detachmentRateChosen = rate ? -1 : 0;
         }
       }
-    } else if (key == "LHS") {
+    } else if (engine::StartsSamplingBlock(line)) {
       if (auto text = TrimmedColumns(line, 11, 20)) {
         job.instances = *text;
         if (IntegerValue(*text) < 1) {
@@ -203,12 +212,32 @@ int LoadLhsBlock(SamplingJob& job, const SamplingReporter& report) {
       if (auto text = Columns(line, 41, 50)) job.restrictedPairing = IntegerValue(*text) != 0 ? -1 : 0;
       while (i < lines.size()) {
         const std::string& row = lines[i++];
-        if (IsEndTable(row)) break;
+        if (engine::EndsSamplingBlock(row)) break;
         LoadDistributionRow(job, row, report);
       }
     }
   }
   return 0;
+}
+
+LoadedSampling LoadSamplingJob(SamplingJob& job, int spillway, const SamplingReporter& report) {
+  LoadedSampling loaded;
+  if (const auto cut = SamplingBlockCutsGoHyd(job.text, spillway)) {
+    Report(report, SamplingIcon::Critical, "Error", *cut);
+    return loaded;
+  }
+  ReadHydDistributions(job, job.text);
+  loaded.sampling = HasLhsTable(job.text);
+  if (loaded.sampling) {
+    if (LoadLhsBlock(job, report) == -1) return loaded;
+    loaded.hydrographSampled = -1;
+    loaded.check = CheckDistributionData(job, loaded.hydrographSampled);
+    if (loaded.check == 0) loaded.hydrographSampled = 0;
+  } else {
+    loaded.check = CheckDistributionData(job, loaded.hydrographSampled);
+  }
+  loaded.ok = true;
+  return loaded;
 }
 
 int CheckDistributionData(const SamplingJob& job, std::int16_t& hydrographSampling) {

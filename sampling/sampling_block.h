@@ -7,6 +7,10 @@
 // distributions. Nothing here touches the open project: a run never changes
 // what the user sees or saves.
 //
+// Where the block lies (its LHS record, where its rows end, a blank row)
+// is the one rule of engines/common/sampling_block.h, which the run's cut,
+// the open and the job checker follow too.
+//
 // The LHS block as read (columns 1-based):
 //   LHS record: 1-10 "LHS", 11-20 instances, 21-30 seed, 31-40 sampling
 //   method (integer value not 0: Latin hypercube), 41-50 pairing (not 0:
@@ -24,6 +28,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,12 +97,29 @@ void ReadHydDistributions(SamplingJob& job, const std::string& text);
 // title, a path) does not count.
 bool HasLhsTable(const std::string& text);
 
+// The reason a run refuses a job whose sampling block stands before its
+// GO,HYD record (every job the run gives the engine is cut at the block and
+// computes nothing); nullopt for any other job. `spillway` is 1-3.
+std::optional<std::string> SamplingBlockCutsGoHyd(const std::string& text, int spillway);
+
 // Loads the job's material count and flags and its sampling block into
 // `job`. Returns -1 (its message reported) when the text has no sampling
 // block, a material table names a material outside 1-102, or more than
 // kMaxInstances instances are asked for; 0 otherwise. Rows it rejects are
 // reported and skipped.
 int LoadLhsBlock(SamplingJob& job, const SamplingReporter& report);
+
+// How a run takes a job up to its sampler: the block's place checked
+// (SamplingBlockCutsGoHyd), the hydrograph's fixed values read, the block
+// loaded when the job has one (HasLhsTable), the two hydrograph
+// distributions checked. `job.text` holds the job.
+struct LoadedSampling {
+  bool ok = false;        // false: the run stops, its message reported
+  bool sampling = false;  // the job has a sampling block
+  int check = 0;          // CheckDistributionData's result
+  std::int16_t hydrographSampled = 0;
+};
+LoadedSampling LoadSamplingJob(SamplingJob& job, int spillway, const SamplingReporter& report);
 
 // The consistency check of the two hydrograph distributions: -1 when they
 // are consistent, 0 when not. `hydrographSampling` is set to -1 (sample the

@@ -21,24 +21,13 @@ SpillwaySamples Prepare(const SpillwaySamplingRequest& r, const ProgramRunner& r
   SpillwaySamples result;
   SamplingJob job;
   job.text = ReadTextFile(r.jobFile);
-  ReadHydDistributions(job, job.text);
-  result.sampling = HasLhsTable(job.text);
+  const LoadedSampling loaded = LoadSamplingJob(job, r.spillway, report);
+  result.sampling = loaded.sampling;
+  if (!loaded.ok) return result;
   const SamplerFiles files{r.samplerFolder, r.jobPrefix};
-  const auto invalidHydrograph = [&] {
-    if (report) report({SamplingIcon::None, kSamplingProgramTitle, kInvalidHydrographData});
-  };
-
-  std::int16_t hydrographSampled = 0;
-  int check = 0;
+  if (loaded.check == 0 && report) report({SamplingIcon::None, kSamplingProgramTitle, kInvalidHydrographData});
   if (result.sampling) {
-    if (LoadLhsBlock(job, report) == -1) return result;
-    hydrographSampled = -1;
-    check = CheckDistributionData(job, hydrographSampled);
-    if (check == 0) {
-      invalidHydrograph();
-      hydrographSampled = 0;
-    }
-    result.end = RunLhsSampler(job, files, hydrographSampled, r.workingDir, run, report);
+    result.end = RunLhsSampler(job, files, loaded.hydrographSampled, r.workingDir, run, report);
     if (result.end != SamplingEnd::Done) return result;
     result.end = SamplingEnd::Failed;
     if (ReadLhsSamples(job, files, report) == -1) return result;
@@ -46,12 +35,10 @@ SpillwaySamples Prepare(const SpillwaySamplingRequest& r, const ProgramRunner& r
   } else {
     DeleteNoCase(files.Samples());
     DeleteNoCase(files.folder + "/" + files.name + ".LHI");
-    check = CheckDistributionData(job, hydrographSampled);
-    if (check == 0) invalidHydrograph();
     result.sampleCount = 1;
   }
-  if (WriteSampleInputFiles(job, r.runFolder + "/" + r.jobPrefix, result.sampling, check, hydrographSampled,
-                            report, &result.jobs) == -1)
+  if (WriteSampleInputFiles(job, r.runFolder + "/" + r.jobPrefix, result.sampling, loaded.check,
+                            loaded.hydrographSampled, report, &result.jobs) == -1)
     return result;
   result.end = SamplingEnd::Done;
   return result;

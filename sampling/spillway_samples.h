@@ -42,7 +42,8 @@ struct SpillwaySamples {
 std::string SamplerFolder(const std::string& currentInputFile, const std::string& installDir);
 
 // Prepares the jobs. Failed after its message was reported (also for a file
-// that cannot be read or written); Cancelled when the runner was cancelled.
+// that cannot be read or written, and for a job whose sampling block stands
+// before its GO,HYD record); Cancelled when the runner was cancelled.
 SpillwaySamples PrepareSpillwayJobs(const SpillwaySamplingRequest& request, const ProgramRunner& run,
                                     const SamplingReporter& report);
 

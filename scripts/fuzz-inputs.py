@@ -5,7 +5,7 @@ Not part of `make test`: run it by hand after a change to a reader, a writer
 or the run driver, for as long as you like:
 
     scripts/fuzz-inputs.py --build build --minutes 10 [--jobs 2] [--seed 7] [--keep findings/]
-                           [--edits short,after,lonecr,crcrlf]
+                           [--edits short,after,lonecr,crcrlf] [--sampling]
 
 Each mutant is a fixture deck (tests/data/**/*.QLC and the example) with one
 to three edits: a number field replaced by an extreme or malformed value
@@ -17,7 +17,11 @@ records, a record word in lower case or spelt long, a number written again
 filling its field or with an exponent, a spillway job's own hydrograph
 without its link, a link naming another spillway, a record cut after any
 column, lines after the last ENDRUN (empty, blanks, Ctrl-Z), a CR alone
-inside a line, CR CR LF line ends (every line's or one).
+inside a line, CR CR LF line ends (every line's or one); a sampling block
+given to a spillway job, as the program writes it or with one edit inside it
+(its LHS indented, spelt LHSX or in lower case, the block before GO,HYD, an
+empty or blank line among its rows, a row after its ENDTABLE, no ENDTABLE, a
+row cut short, a field changed).
 A mutant goes through, each in a folder of its own:
 
   deck_resave     open + save twice: refused or stable, never drift; the
@@ -95,7 +99,7 @@ def record_word(line):
 RECORDS = {"QUELD", "STRUC", "HYD", "ASSUR", "STROU", "ASRAT", "COMME", "INTER", "OUTPU", "UPSTR", "DAMCR",
            "DWNST", "CREST", "OPTIO", "TEMPL", "PSPIN", "PSPDA", "PSPCO", "PSPHO", "TAILW", "IEMOD", "HCMOD",
            "CONDU", "VOSK", "POOLD", "BTMWI", "GO,HY", "GRAPH", "TITLE", "ASCRE", "ASDAT", "ASINC", "ASFIL",
-           "ASCOO", "ASMAT", "ASEXI", "ASSPR", "ASINL", "ASEXS", "ASINS", "ORLEC", "ENDJO", "ENDRU"}
+           "ASCOO", "ASMAT", "ASEXI", "ASSPR", "ASINL", "ASEXS", "ASINS", "ORLEC", "ENDJO", "ENDRU", "LHS"}
 
 # The records whose reading depends on the OPTION record's words.
 OPTION_GOVERNS = {"UPSTR", "DAMCR", "DWNST", "TEMPL"}
@@ -152,7 +156,57 @@ def filled(field, rng):
 # --edits keeps only some.
 EDIT_KINDS = ["number", "number", "number", "shift", "unshift", "cut", "double", "drop", "swap", "char", "lower",
               "blank", "twice", "twice", "move", "move", "long", "fill", "fill", "ownhyd", "link", "short", "short",
-              "after", "lonecr", "lonecr", "crcrlf"]
+              "after", "lonecr", "lonecr", "crcrlf", "sampling", "sampling"]
+
+
+def sampling_edit(lines, rng):
+    """A sampling block given to a spillway job of the deck (after its last
+    ENDTABLE before ENDJOB: three samples, the hydrograph's peak and
+    duration and the plasticity index of material 1), then, mostly, one edit
+    of it: its LHS indented, spelt LHSX or in lower case, the block moved
+    before GO,HYD, an empty or blank line among its rows, a row moved after
+    its ENDTABLE, its ENDTABLE dropped, a row cut short, a field of a row
+    changed. Returns its description and the words it touches, or None when
+    the deck has no job with GO,HYD or one with a block already."""
+    end = dam_end(lines)
+    jobs = [i for i in range(end + 1, len(lines)) if lines[i][:10].replace(" ", "") == "GO,HYD"]
+    if not jobs or any(l[:10].replace(" ", "") == "LHS" for l in lines[end + 1:]):
+        return None
+    go = rng.choice(jobs)
+    at = next((i for i in range(go + 1, len(lines)) if lines[i][:10].strip() in ("ENDJOB", "ENDRUN")), len(lines))
+    block = ["LHS       3         4711      1         1         ",
+             "1         1         10                  1500      2000      ",
+             "1         2         10                  20        24        ",
+             "3    1    1         10                  10        20        ",
+             "ENDTABLE  "]
+    how = rng.choice(["as written", "indented", "LHSX", "lower case", "before GO,HYD", "empty line inside",
+                      "blank line inside", "a row after ENDTABLE", "no ENDTABLE", "a row cut", "a field changed",
+                      "a field changed"])
+    if how == "indented":
+        block[0] = "   LHS    " + block[0][10:]
+    elif how == "LHSX":
+        block[0] = "LHSX      " + block[0][10:]
+    elif how == "lower case":
+        block[0] = "lhs       " + block[0][10:]
+    elif how == "before GO,HYD":
+        at = go
+    elif how in ("empty line inside", "blank line inside"):
+        block.insert(rng.randint(1, 3), "" if how == "empty line inside" else " " * rng.randint(1, 40))
+    elif how == "a row after ENDTABLE":
+        block.append(block.pop(rng.randint(1, 3)))
+    elif how == "no ENDTABLE":
+        block.pop()
+    elif how == "a row cut":
+        k = rng.randint(1, 3)
+        block[k] = block[k][:rng.choice([1, 5, 9, 10, 11, 20, 25, 45])]
+    elif how == "a field changed":
+        k = rng.randint(0, 3)
+        start = rng.choice([0, 5, 10, 20, 40, 50]) if k else rng.choice([10, 20, 30, 40])
+        width = 5 if k and start < 10 else 10
+        value = rng.choice(["0", "-1", "2", "3", "4", "26", "-2", "", "x", "1.5", "102", "0.5"])
+        block[k] = (block[k].ljust(start + width)[:start] + value.ljust(width)[:width] + block[k][start + width:])
+    lines[at:at] = block
+    return f"sampling block {how} at line {at + 1}", ["LHS", "GO,HY"]
 
 
 def mutate(lines, rng):
@@ -163,6 +217,11 @@ def mutate(lines, rng):
     k = rng.randrange(len(lines))
     line = lines[k]
     kind = rng.choice(EDIT_KINDS)
+    if kind == "sampling":
+        made = sampling_edit(lines, rng)
+        if made:
+            return made
+        kind = "number"
     if kind == "short":
         # A record cut after any of its columns (a short record: the fields
         # after the cut are blank, or cut inside).
@@ -591,6 +650,8 @@ def parse_arguments(description, build_help, timeout, keep_help, edits=False):
     parser.add_argument("--timeout", type=float, default=timeout, help="seconds before a program counts as hung")
     parser.add_argument("--jobs", type=int, default=2, help="mutants run at a time")
     parser.add_argument("--keep", help=keep_help)
+    parser.add_argument("--sampling", action="store_true",
+                        help="every mutant a sampling block put into a spillway job, with one edit inside it")
     args = parser.parse_args()
     if args.minutes is not None:
         args.seconds = args.minutes * 60
@@ -647,6 +708,11 @@ def main():
         source, data = rng.choice(decks)
         lines = split_lines(data)
         made = [mutate(lines, rng) for _ in range(rng.randint(1, 3))]
+        # With --sampling every mutant gets a sampling block with one edit
+        # inside it, and no other edit.
+        if args.sampling:
+            lines = split_lines(data)
+            made = [m for m in [sampling_edit(lines, rng)] if m] or [("no job to sample", [])]
         edits = [e for e, _ in made]
         touched = {w for _, words in made for w in words if w in RECORDS}
         # The dam engine reads the face records by the OPTION read before

@@ -5,7 +5,7 @@ and reports where their verdicts differ.
 Not part of `make test`: run it by hand after a change to the job checker or
 to the spillway engine, for as long as you like:
 
-    scripts/fuzz-intcheck.py --build build --seconds 300 [--jobs 2] [--seed 7] [--keep findings/]
+    scripts/fuzz-intcheck.py --build build --seconds 300 [--jobs 2] [--seed 7] [--keep findings/] [--sampling]
 
 With --decks it runs the deck checker against the dam engine instead (see
 decks_main below).
@@ -25,7 +25,13 @@ included; and edits of where a record stands: a record, a table or one row
 of a table moved before or after GO,HYD, ENDRUN, ENDJOB or an ENDTABLE
 (GO,HYD, ENDRUN and ENDJOB themselves among them), a comment or TITLE line
 (blank or with text) put inside a table, a value put in columns 71-80 of a
-line. The spillway engine's own fixtures (tests/data/spillway) are mutated
+line; and a sampling block put in (as the program writes it, its LHS
+indented, spelt LHSX or in lower case, before GO,HYD, an empty or blank
+line among its rows, a row after its ENDTABLE, no ENDTABLE). The engine
+runs the job as a run gives it: cut at the sampling block (found by the
+rule of engines/common/sampling_block.h) and closed with ENDJOB and ENDRUN;
+what the cut takes from it (a record it reads after the block's start, a
+line after the block that is no record) is input left out. The spillway engine's own fixtures (tests/data/spillway) are mutated
 too.
 
 IntCheck and MarloSim each run on the mutant in a folder of their own. The
@@ -124,6 +130,82 @@ def set_field(line, start, value):
     return (line[:start] + value.ljust(10)[:10] + line[start + 10:]).rstrip()
 
 
+def sampling_block_start(lines):
+    """The index of the LHS record that starts a sampling block, found as
+    every reader finds it (engines/common/sampling_block.h): the word of
+    columns 1-10 with blanks squeezed out, letters as written; None without."""
+    return next((i for i, line in enumerate(lines) if line[:10].replace(" ", "") == "LHS"), None)
+
+
+def sampling_block_end(lines, start):
+    """The index of the ENDTABLE that ends the rows of the block at `start`,
+    or len(lines) when the text ends first."""
+    return next((j for j in range(start + 1, len(lines)) if word(lines[j]) == "ENDTA"), len(lines))
+
+
+def as_run_gives_it(lines):
+    """The job a run gives the engine: cut at its sampling block and closed
+    with ENDJOB and ENDRUN."""
+    k = sampling_block_start(lines)
+    return lines if k is None else lines[:k] + ["ENDJOB", "ENDRUN"]
+
+
+def cut_off(lines):
+    """What a run's cut at the sampling block takes from the engine: a record
+    it reads values from after the block's start, or a line after the block
+    that is no record (a distribution row left behind its ENDTABLE); None."""
+    k = sampling_block_start(lines)
+    if k is None:
+        return None
+    for line in lines[k + 1:sampling_block_end(lines, k)]:
+        if word(line) in INPUT_WORDS and word(line) != "GO,HY":
+            return f"{word(line)} read as a row of the sampling block"
+    for line in lines[sampling_block_end(lines, k) + 1:]:
+        if word(line) in INPUT_WORDS and word(line) != "GO,HY":
+            return f"{word(line)} after the sampling block, cut off by the run"
+        if line.strip() and word(line) not in KNOWN_WORDS:
+            return "a line after the sampling block read by nothing"
+    return None
+
+
+# A sampling block of the job checker's fixture, as the program writes it.
+SAMPLING_BLOCK = ["LHS       10        7         1         1         ",
+                  "3    1    5         1                   10        20                            ",
+                  "3    2    1         10                  1         3                             ",
+                  "ENDTABLE  "]
+
+
+def sampling_edit(lines, rng):
+    """A sampling block put into the job in one of the ways it may be
+    written: as the program writes it after GO,HYD, its LHS indented,
+    spelt LHSX or in lower case, before GO,HYD, an empty or blank line among
+    its rows, a row after its ENDTABLE, without its ENDTABLE; its
+    description, or None."""
+    go = next((i for i, line in enumerate(lines) if word(line) == "GO,HY"), None)
+    if go is None or sampling_block_start(lines) is not None:
+        return None
+    block = list(SAMPLING_BLOCK)
+    how = rng.choice(["as written", "indented", "LHSX", "lower case", "before GO,HYD", "empty line inside",
+                      "blank line inside", "a row after ENDTABLE", "no ENDTABLE"])
+    at = next((i for i in range(go + 1, len(lines)) if word(lines[i]) in ("ENDJO", "ENDRU")), len(lines))
+    if how == "indented":
+        block[0] = "   LHS    " + block[0][10:]
+    elif how == "LHSX":
+        block[0] = "LHSX      " + block[0][10:]
+    elif how == "lower case":
+        block[0] = "lhs       " + block[0][10:]
+    elif how == "before GO,HYD":
+        at = go
+    elif how in ("empty line inside", "blank line inside"):
+        block.insert(2, "" if how == "empty line inside" else " " * rng.randint(1, 40))
+    elif how == "a row after ENDTABLE":
+        block.append(block.pop(2))
+    elif how == "no ENDTABLE":
+        block.pop()
+    lines[at:at] = block
+    return f"sampling block {how} at line {at + 1}"
+
+
 def engine_ready(lines, hydrograph):
     """The job as the engine runs it: without the program's own records and
     with a real hydrograph in place of the placeholder."""
@@ -135,10 +217,8 @@ def engine_ready(lines, hydrograph):
         if head in ("QUELDA", "MODIFIED"):
             i += 1
             continue
-        if head == "LHS":
-            while i < len(lines) and lines[i][:10].strip() != "ENDTABLE":
-                i += 1
-            i += 1
+        if line[:10].replace(" ", "") == "LHS":
+            i = sampling_block_end(lines, i) + 1
             continue
         if word(line) == "HYD" and i + 2 < len(lines) and word(lines[i + 2]) == "ENDTA" and \
                 lines[i + 1][10:].split() == ["1", "1"]:
@@ -202,6 +282,9 @@ def swap_rows(lines, rng):
 # Records the engine reads values from; the records whose numbers run to
 # column 70; the words it ignores with the data lines after them.
 INPUT_WORDS = ("VOSK", "HYD", "POOLD", "BTMWI", "GO,HY", "ASDAT", "ORLEC", "ASCOO", "ASMAT", "ASSUR", "ASSPR")
+# Every word the engine knows, and the program's own records of a job.
+KNOWN_WORDS = INPUT_WORDS + ("*", "ENDTA", "ENDJO", "ENDRU", "GRAPH", "TITLE", "ASCRE", "ASRAT", "ASINC", "ASFIL",
+                             "ASEXI", "ASINL", "ASEXS", "ASINS", "", "QUELD", "MODIF", "LHS")
 NUMBERS_TO_70 = ("POOLD", "BTMWI", "ASDAT", "ORLEC")
 IGNORED_WORDS = ("ASCRE", "ASRAT", "ASINC", "ASFIL", "ASEXI", "ASINL", "ASEXS", "ASINS")
 ANCHORS = ("GO,HY", "ENDRU", "ENDJO", "ENDTA")
@@ -273,7 +356,9 @@ def aimed_edit(lines, rng):
     """One edit of what the engine reads; its description, or None."""
     kind = rng.choice(["field", "field", "field", "renumber", "swap", "floor", "site", "droptable", "repeat", "repeat",
                        "swaprows", "swaprows", "position", "position", "position", "comment", "column71",
-                       "malformed", "malformed"])
+                       "malformed", "malformed", "sampling"])
+    if kind == "sampling":
+        return sampling_edit(lines, rng)
     if kind == "repeat":
         return repeat_edit(lines, rng)
     if kind == "swaprows":
@@ -636,7 +721,10 @@ def judge_mutant(runner, folder, text, job_lines, runs):
     checker.mkdir()
     engine.mkdir()
     (checker / "J.AS1").write_bytes(text)
-    (engine / "J.P2D").write_bytes(text)
+    # The engine runs the job as a run gives it, cut at a sampling block.
+    whole = job_lines
+    job_lines = as_run_gives_it(job_lines)
+    (engine / "J.P2D").write_bytes(text if job_lines is whole else "\r\n".join(job_lines).encode("latin-1"))
     status, out, err, report = runner.run([str(bin_dir / "IntCheck"), str(checker / "J.AS1")], checker)
     crash = fuzz_inputs.judge("IntCheck", status, out, err, {0}, report)
     findings = checker / "J.ER1"
@@ -651,10 +739,10 @@ def judge_mutant(runner, folder, text, job_lines, runs):
     stop = engine_stop(engine, job_lines, status, err)
     # A job without material tables or properties is a Stability
     # spillway's: the dam run analyses it, the engine never runs it.
-    if not table_ranges(job_lines, "ASCOO") and not table_ranges(job_lines, "ASMAT"):
+    if not table_ranges(whole, "ASCOO") and not table_ranges(whole, "ASMAT"):
         return "stability job", None
     try:
-        dropped = None if stop else leaves_input_out(job_lines)
+        dropped = None if stop else leaves_input_out(job_lines) or cut_off(whole)
     except ValueError:
         dropped = None
     if not stop and not dropped and open_last_reach(job_lines):
@@ -1060,6 +1148,10 @@ def main():
         for _ in range(rng.randint(1, 3)):
             edit = aimed_edit(lines, rng) if rng.random() < 0.6 else None
             edits.append(edit or fuzz_inputs.mutate(lines, rng)[0])
+        # With --sampling every mutant is a job with a sampling block put in.
+        if args.sampling:
+            lines = list(base)
+            edits = [sampling_edit(lines, rng) or "no GO,HYD: no block"]
         text = "\r\n".join(lines).encode("latin-1")
         with tempfile.TemporaryDirectory(prefix="quelda-fuzz-intcheck-") as tmp:
             folder = pathlib.Path(tmp)

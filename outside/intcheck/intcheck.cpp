@@ -6,6 +6,7 @@
 #include "engines/common/number_field.h"
 #include "engines/common/record.h"
 #include "engines/common/own_outputs.h"
+#include "engines/common/sampling_block.h"
 #include "engines/spillway/engine.h"
 #include "engines/spillway/geometry.h"
 #include "engines/spillway/job_input.h"
@@ -59,7 +60,7 @@ Word wordOf(const Record& r) {
     std::string trimmed = trim(head);
     if (trimmed == "QUELDA") return kLinkRecord;
     if (trimmed == "MODIFIED") return kModified;
-    if (trimmed == "LHS") return kLhs;
+    if (quelda::engine::StartsSamplingBlock(head)) return kLhs;
     int index = 0;
     spill::Cntrl(index, head);
     return static_cast<Word>(index);
@@ -263,6 +264,7 @@ private:
         return stop > 0 ? -1 : i + 1 + count;
     }
     void tableRows(Word table, int i, int end);
+    void cutAt(int block, int goLine, int endRunLine);
     void pastColumn70(Word w, int i);
 
     void header(int i);
@@ -288,6 +290,9 @@ private:
     int badLine_ = -1;
 
     bool jobEnded_ = false, goSeen_ = false;
+    // The LHS record of a sampling block that cuts GO,HYD off the job a run
+    // gives the engine (1-based), and that GO,HYD record's line.
+    int goCutLine_ = 0, cutGoHydLine_ = 0;
     std::vector<float> widths_;   // bottom widths up to the last one above 0
     int widthLine_ = 0;
     float sideSlope_ = 0;
@@ -363,12 +368,10 @@ CheckResult JobChecker::run() {
         const Record& r = recs_[static_cast<std::size_t>(i)];
         Word w = words_[static_cast<std::size_t>(i)];
         if (w == kLhs) {
-            // The sampling block belongs to the sampler; its rows carry
-            // their own codes in columns 1-10.
-            int j = i + 1;
-            while (j < n && trim(recs_[static_cast<std::size_t>(j)].cols(1, 10)) != "ENDTABLE") ++j;
-            i = j;
-            continue;
+            // The sampling block belongs to the sampler, and a run gives the
+            // engine the job cut at it: nothing from here on is read.
+            cutAt(i, goLine, endRunLine);
+            break;
         }
         if (w != kBlank && w != kComment) ignoredRows = isIgnored(w);
         const bool looseRow = w == kBlank && !ignoredRows && !r.blank(11, 80);
@@ -536,15 +539,17 @@ void JobChecker::engineReadingCheck() {
     if (tooLarge_) return;
     std::vector<std::string> lines;
     lines.reserve(recs_.size());
-    bool sampling = false;
+    std::vector<std::string> texts;
+    texts.reserve(recs_.size());
+    for (const Record& r : recs_) texts.push_back(r.text());
+    // The job is cut at its sampling block.
+    const std::size_t cut = quelda::engine::LinesBeforeSamplingBlock(texts);
     for (std::size_t k = 0; k < recs_.size(); ++k) {
         const Word w = words_[k];
         // The program's own records are cut off before a run; a comment in
         // their place keeps the lines where they are.
-        const bool own = sampling || w == kLhs || w == kLinkRecord || w == kModified;
-        if (w == kLhs) sampling = true;
-        else if (sampling && trim(recs_[k].cols(1, 10)) == "ENDTABLE") sampling = false;
-        lines.push_back(own ? std::string("*") : recs_[k].text());
+        const bool own = k >= cut || w == kLinkRecord || w == kModified;
+        lines.push_back(own ? std::string("*") : texts[k]);
     }
     auto st = std::make_unique<spill::SpillState>();
     try {
@@ -559,6 +564,50 @@ void JobChecker::engineReadingCheck() {
         return f.kind == Kind::Error && f.line == line && (f.message == 26 || f.message == 27);
     });
     if (!found) add(Kind::Error, 26, kPropertiesScreen, 0, 0, line);
+}
+
+// The job from a sampling block's LHS record on: a run gives the engine the
+// lines before it, then ENDJOB and ENDRUN. The block's own rows are the
+// sampler's (found as the sampler finds them). After the block, input the
+// engine would have read is lost: a record the computation needed follows
+// GO,HYD already (92), and a line that is no record (a distribution row left
+// behind the block's ENDTABLE, an unknown word) is read by nothing (94);
+// after an ENDRUN before the block, input is never read (93).
+// A GO,HYD after the block is cut off itself: message 79 on the LHS record.
+void JobChecker::cutAt(int block, int goLine, int endRunLine) {
+    const int n = static_cast<int>(recs_.size());
+    std::vector<std::string> texts;
+    texts.reserve(recs_.size());
+    for (const Record& r : recs_) texts.push_back(r.text());
+    const auto place = quelda::engine::FindSamplingBlock(texts);
+    if (!place || static_cast<int>(place->record) != block) return;
+    if (place->cutGoHyd) {
+        goCutLine_ = block + 1;
+        cutGoHydLine_ = static_cast<int>(*place->cutGoHyd) + 1;
+    }
+    for (int i = static_cast<int>(place->end) + 1; i < n; ++i) {
+        const Word w = words_[static_cast<std::size_t>(i)];
+        if (w == kLhs) {
+            // A block after the first is the sampler's too.
+            while (i + 1 < n && !quelda::engine::EndsSamplingBlock(texts[static_cast<std::size_t>(i + 1)])) ++i;
+            ++i;
+            continue;
+        }
+        if (endRunLine > 0 && isInput(w)) {
+            const auto [screen, tab] = placeOf(w);
+            add(Kind::Error, kAfterEndRun, screen, tab, 0, i + 1, {static_cast<double>(endRunLine)});
+        } else if (goSeen_ && isInput(w) && w != kGoHyd) {
+            const auto [screen, tab] = placeOf(w);
+            add(Kind::Error, kAfterGoHyd, screen, tab, 0, i + 1, {static_cast<double>(goLine)});
+        } else if (w == kUnknown || (w == kBlank && !blank(i, 11, 80))) {
+            add(Kind::Error, kRowOutsideTable, kPropertiesScreen, 0, 0, i + 1);
+        }
+        if (isTable(w)) {
+            // Its rows go with it.
+            const int end = tableEnd(i);
+            i = end < 0 ? n : end;
+        }
+    }
 }
 
 // The records of a table as the engine reads them: every record up to the
@@ -1300,7 +1349,14 @@ void JobChecker::crossChecks() {
     // Without a header the engine computes the job untitled.
     if (!voskSeen_) add(Kind::Warning, 25, kSpillwaysScreen, 0, 0, 0);
     // Without GO,HYD the engine reads the job and computes nothing.
-    if (!goSeen_) add(Kind::Error, kNoGoRecord, kPropertiesScreen, 0, 0, 0);
+    // A sampling block before GO,HYD cuts it off: the finding is on the
+    // block's LHS record, with the line of the GO,HYD it cuts off.
+    if (!goSeen_) {
+        if (goCutLine_ > 0)
+            add(Kind::Error, kNoGoRecord, kPropertiesScreen, 0, 0, goCutLine_, {static_cast<double>(cutGoHydLine_)});
+        else
+            add(Kind::Error, kNoGoRecord, kPropertiesScreen, 0, 0, 0);
+    }
     if (!poolSeen_) add(Kind::Error, 54, kPropertiesScreen, kParametersTab, 0, 0);
     if (!btmSeen_) add(Kind::Error, 32, kPropertiesScreen, kParametersTab, 0, 0);
     if (!coords_.empty() && !materialSeen_)

@@ -1030,15 +1030,25 @@ TEST(JobTextParse, SamplingRowsAndTheirMessages) {
   EXPECT_EQ(h.tag, "DU");
   EXPECT_EQ(p.materialRecords(0, 5).distributions[1].kind, 0);  // row kind 2 changes nothing
 
-  // A row too short for L and M keeps the previous row's; its kind, not
-  // reached, is 0 and its parameters stay.
-  Project q = NewProject();
-  ParseSpillwayJobText(q, Job({header, "3    4    6         10                  1         2", "3",
-                                "ENDTABLE  "}),
-                       0);
-  EXPECT_EQ(q.materialRecords(0, 4).distributions[6].kind, 0);
-  EXPECT_EQ(q.materialRecords(0, 4).distributions[6].parameter1, "1");
-  EXPECT_EQ(q.materialRecords(0, 4).distributions[6].tag, "KH(4)");
+  // Rows are read as the sampler reads them: one that stops short of its
+  // slot or property (columns 11-20) is refused, and a blank one stores
+  // nothing; neither takes the row before it, whose distribution stays.
+  for (const std::string& row : {std::string("3"), std::string("3    4"), std::string(), std::string(12, ' ')}) {
+    SCOPED_TRACE("row \"" + row + "\"");
+    Project q = NewProject();
+    MessageLog log;
+    log.Attach(q);
+    ParseSpillwayJobText(q, Job({header, "3    4    6         10                  1         2", row,
+                                  "3    5    6         10                  3         4", "ENDTABLE  "}),
+                         0);
+    EXPECT_EQ(q.materialRecords(0, 4).distributions[6].kind, 10);
+    EXPECT_EQ(q.materialRecords(0, 4).distributions[6].parameter1, "1");
+    EXPECT_EQ(q.materialRecords(0, 4).distributions[6].tag, "KH(4)");
+    EXPECT_EQ(q.materialRecords(0, 5).distributions[6].kind, 10);
+    const std::vector<Message> refused = {{"Invalid File Format with improper Probability Distribution Information",
+                                           "Error", MessageIcon::Critical}};
+    EXPECT_EQ(log.shown, row.find_first_not_of(' ') == std::string::npos ? std::vector<Message>{} : refused);
+  }
 }
 
 TEST(JobTextParse, EachSpillwayParsedClearsTheHydrographDistributions) {
