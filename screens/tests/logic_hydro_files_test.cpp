@@ -524,7 +524,12 @@ TEST(HydroFiles, MarloFailuresChangeNothing) {
     const HydroImportResult r = ParseMarlo(text, Pick(0));
     EXPECT_FALSE(r.data) << text.substr(0, 60);
     EXPECT_EQ(r.title, "Error Message");
-    EXPECT_EQ(r.message, "Open Marlo Hydrograph File Error") << text.substr(0, 60);
+    // The block of 5005 values names the limit and the line past it.
+    const std::string want = text == Lines(tooMany)
+                                 ? "Open Marlo Hydrograph File Error\n\nLine 1003 is past the 5000 rows the hydrograph "
+                                   "table holds: the file has more points than a save can write. Nothing was imported."
+                                 : "Open Marlo Hydrograph File Error";
+    EXPECT_EQ(r.message, want) << text.substr(0, 60);
   }
 }
 
