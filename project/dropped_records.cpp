@@ -201,9 +201,9 @@ void FindHydrograph(const Project& p, std::vector<DroppedRecord>& out) {
       const bool time = !in.CellTrimmed(g, r, 0).empty(), flow = !in.CellTrimmed(g, r, 1).empty();
       const std::string row = "row " + std::to_string(r);
       if (!time && !flow)
-        out.push_back({caption, row, "an empty row before filled ones", "the engines read it as the point (0, 0)"});
+        out.push_back({caption, row, "an empty row before filled ones", "the save writes it as the point (0, 0)"});
       else if (!time)
-        out.push_back({caption, row, "a discharge with no time", "the engines read this row at time 0"});
+        out.push_back({caption, row, "a discharge with no time", "the save writes this row at time 0"});
       else if (!flow)
         out.push_back({caption, row, "a time with no discharge", "the engines read the discharge as 0"});
     }
@@ -229,7 +229,9 @@ void FindHydrograph(const Project& p, std::vector<DroppedRecord>& out) {
 // whole only (see ProfileAsSaved), and the reaches whose conditions the job
 // gives the spillway engine without a retardance curve index.
 void FindSpillwayRecords(const Project& p, std::vector<DroppedRecord>& out) {
-  for (int i = 0; i < std::min(p.auxSpillwayCount, 3); ++i) {
+  // A count outside 0-3 is no input a save can build (the writer says so).
+  if (p.auxSpillwayCount < 0 || p.auxSpillwayCount > 3) return;
+  for (int i = 0; i < p.auxSpillwayCount; ++i) {
     const std::string idx = "(" + std::to_string(i) + ")";
     const std::string spillway = "Auxiliary Spillway " + std::to_string(i + 1);
     const bool profile = !p.inputs.IsSet("frmAuxSpillways.optRating" + idx);

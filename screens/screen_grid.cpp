@@ -15,6 +15,12 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// One cell a paste writes, as the grid will hold it.
+struct PasteCell {
+  int row = 0, col = 0;
+  std::string text;
+};
+
 }  // namespace
 
 ScreenGrid::ScreenGrid(InputStore& inputs, std::string name, EnterRule enter, bool minusAllowed,
@@ -154,10 +160,6 @@ void ScreenGrid::StoreAll() {
 }
 
 void ScreenGrid::Copy() { CopyGridSelection(*this); }
-
-GridRecords ScreenGrid::Records() const {
-  return GridRecords{FixedRows(), Rows() - 1, FixedCols(), Cols() - 1, Cols() > Rows(), gapsRefused_};
-}
 
 // Only a value the save can never keep in its cell is refused as it is
 // typed. A record is typed field by field in any order, and a table is

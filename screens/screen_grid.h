@@ -70,10 +70,6 @@ class ScreenGrid : public DataGrid {
   // (the constant hydrograph's time column): one the store holds empty is
   // shown empty, not left to numbers set by the screen.
   void SetFixedColumnsStored(bool stored) { fixedColumnsStored_ = stored; }
-  // The save keeps no record without data before one that holds data (it
-  // ends the table there, or closes the records up); the save's question
-  // names such a gap. Kept for the walk of the records (Records()).
-  void SetGapsRefused(bool refused) { gapsRefused_ = refused; }
   // What a message calls the grid's columns where its points run along
   // them ("Point"; the conditions grid's are reaches).
   void SetColumnItem(const QString& item) { columnItem_ = item; }
@@ -126,7 +122,6 @@ class ScreenGrid : public DataGrid {
   void WriteCell(int row, int col, const std::string& text);
   // Every data cell of the widget into the store, in one batch.
   void StoreAll();
-  GridRecords Records() const;
   void Touch();
 
   InputStore& inputs_;
@@ -134,7 +129,6 @@ class ScreenGrid : public DataGrid {
   EnterRule enter_;
   bool minusAllowed_;
   bool fixedColumnsStored_ = false;
-  bool gapsRefused_ = false;
   std::uint64_t touched_ = 0;
   QString columnItem_ = "Point";
   CellTypingBuffer typing_;

@@ -7,6 +7,7 @@
 
 #include "project/deck.h"
 #include "project/dropped_records.h"
+#include "project/hydrograph.h"
 #include "project/project.h"
 
 namespace quelda {
@@ -147,9 +148,22 @@ TEST(DroppedRecords, HydrographRowsTheEnginesReadOtherwiseAreNamed) {
     p.inputs.SetCell(v, c.row, c.col, c.text);
   EXPECT_EQ(sentences(p),
             (std::vector<std::string>{
-                "Hydrograph Data Table, row 2: an empty row before filled ones; the engines read it as the point (0, 0).",
-                "Hydrograph Data Table, row 3: a discharge with no time; the engines read this row at time 0.",
+                "Hydrograph Data Table, row 2: an empty row before filled ones; the save writes it as the point (0, 0).",
+                "Hydrograph Data Table, row 3: a discharge with no time; the save writes this row at time 0.",
                 "Hydrograph Data Table, row 4: a time with no discharge; the engines read the discharge as 0."}));
+  // A blank time is written as the 0 the engines read: a first row blank
+  // in columns 11-20 would make them read every row from column 21.
+  p.inputs.SetCell(v, 1, 0, "");
+  const std::string block = BuildHydrographBlock(p);
+  std::istringstream lines(block);
+  std::string head, row1, row2, row3;
+  std::getline(lines, head);
+  std::getline(lines, row1);
+  std::getline(lines, row2);
+  std::getline(lines, row3);
+  EXPECT_EQ(row1, "          0         5         \r");
+  EXPECT_EQ(row2, "          0                   \r");
+  EXPECT_EQ(row3, "          0         7         \r");
   p.inputs.SelectOption("frmHydrographData.optConst");
   p.inputs.SetCell("frmHydrographData.grdTable", 1, 1, "5");
   p.inputs.SetCell("frmHydrographData.grdTable", 4, 1, "6");
@@ -233,11 +247,16 @@ TEST(DroppedRecords, SpillwayPointsTypedInPartAreNamedAndNeverWritten) {
 
   std::string message;
   // Built for comparison only: nothing on disk is touched.
-  ASSERT_TRUE(WriteInputRecords(p, "WALK.QLC", "", {true}, &message)) << message;
+  ASSERT_TRUE(WriteInputRecords(p, "", "WALK.QLC", {true}, &message)) << message;
+  // Six ten-column fields from column 11: the root depth written blank.
+  const auto row = [](std::string line) {
+    line.resize(70, ' ');
+    return line;
+  };
   const std::vector<std::string> deckRows = {
-      "          0         1000      5         0.9",
-      "          100       999                 0.9",
-      "          800       990                 0.9",
+      row("          0         1000      5         0.9"),
+      row("          100       999                 0.9"),
+      row("          800       990                 0.9"),
   };
   EXPECT_EQ(TableOf(p.damJobText, "ASSURFACE 1"), deckRows);
   const std::string& job = p.spillwayJobTexts[0];

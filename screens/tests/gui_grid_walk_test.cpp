@@ -762,10 +762,6 @@ TEST_F(DeckWalk, EveryEntryOrderIsSavedAsShownOrNamedByTheSave) {
   for (const auto& [n, name] : grids)
     for (const std::string& order : orders) {
       SCOPED_TRACE(name + ": " + order);
-      // The open of a variable hydrograph with an empty row inside it shows
-      // the rows after it otherwise than saved: a fault of its reading still
-      // to mend, walked without gaps here.
-      if (name == "frmHydrographData.varTable" && order == orders.back()) continue;
       const int spillway = Index(name);
       const bool rating = name.rfind("frmAuxRatingTable.", 0) == 0;
       if (rating) {
