@@ -119,8 +119,9 @@ void ShowProjectInformation(Frame& frame, bool hideHome) {
 }
 
 // A save of edited input names each grid record the deck will not hold
-// (typed in part, or after an empty record where the table ends) and
-// writes only when the engineer agrees. A deck saved as it was opened is
+// (typed in part, or an empty one before filled ones where the table ends
+// or closes up) or the engines will read otherwise than the grid shows it,
+// and writes only when the engineer agrees. A deck saved as it was opened is
 // not asked about: the open's notes named what it leaves out.
 bool DroppedRecordsAccepted(Project& p, QWidget* parent) {
   StoreShownInput(p);

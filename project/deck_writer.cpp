@@ -240,7 +240,7 @@ class DamPartWriter {
       const std::string idx = "(" + std::to_string(i) + ")";
       std::string code = Set(a + "optNone" + idx) ? "0" : Set(a + "optVosk" + idx) ? "1" : "2";
       const std::string label = PadField(in_.Text(a + "txtsway" + idx), 9);
-      const AuxSpillwayRecord& rec = p_.auxSpillwayRecords[i];
+      const AuxSpillwayRecord rec = ProfileAsSaved(p_.auxSpillwayRecords[i]);
       if (Set(a + "optProfile" + idx)) {
         Line("ASSURFACE " + std::to_string(n) + label + PadField(rec.sideSlope) +
              PadField(rec.bottomWidth, 9) + code + PadField(rec.topsoilDepth) + OpenField(rec.exitChannelEnd));

@@ -1,6 +1,11 @@
 #include "project/dropped_records.h"
 
+#include <algorithm>
+
 #include "common/text.h"
+#include "project/deck.h"
+#include "project/hydrograph.h"
+#include "project/jobtext.h"
 #include "project/project.h"
 
 namespace quelda {
@@ -11,6 +16,7 @@ namespace {
 enum class SaveRule {
   EndsAtIncomplete,  // the table ends at the first record lacking a key field
   SkipsIncomplete,   // a record lacking a key field is left out, the rest kept
+  WritesEvery,       // every record to the last filled one, blank fields too
 };
 
 struct GridSaveRule {
@@ -22,9 +28,9 @@ struct GridSaveRule {
   SaveRule rule;
 };
 
-// Grids whose save keeps every record (the tailwater rating, the hydrograph
-// tables, which the screens refuse gaps in) or that only show a record kept
-// elsewhere (the auxiliary profile screen's grids) have no entry.
+// The hydrograph tables have no entry (their save has its own checks), nor
+// the auxiliary profile screen's grids, which show records kept elsewhere
+// (see the spillway records below).
 const std::vector<GridSaveRule>& Rules() {
   static const std::vector<GridSaveRule> rules = {
       {"frmDamSurface.grdTable", "Crest Profile", true, "point", {"station", "elevation"},
@@ -32,6 +38,10 @@ const std::vector<GridSaveRule>& Rules() {
       {"frmStructureTable.grdTable", "Structure Table", false, "row", {"elevation"}, SaveRule::EndsAtIncomplete},
       {"frmAuxRatingTable.grdTable", "Rating Table", false, "row", {"elevation", "discharge"},
        SaveRule::SkipsIncomplete},
+      // The dam engine reads a row without its elevation as the point (0, 0)
+      // and a blank outflow as 0.
+      {"frmPSRatingTable.grdTable", "Tailwater Rating Table", false, "row", {"elevation", "outflow"},
+       SaveRule::WritesEvery},
   };
   return rules;
 }
@@ -89,7 +99,7 @@ class GridRecords {
       if (!Has(record, f) && absent.empty()) absent = rule_.keys[f - 1];
     }
     if (present.empty()) present = "values";
-    if (present == "a elevation") present = "an elevation";
+    if (present == "a elevation" || present == "a outflow") present = "an" + present.substr(1);
     return present + " with no " + absent;
   }
 
@@ -103,10 +113,33 @@ void Find(const GridRecords& g, const GridSaveRule& rule, const std::string& cap
           std::vector<DroppedRecord>& out) {
   const std::string word = rule.recordWord;
   auto named = [&](int n) { return word + " " + std::to_string(n); };
+  if (rule.rule == SaveRule::WritesEvery) {
+    int last = 0;
+    for (int n = 1; n <= g.Count(); ++n)
+      if (g.HasData(n)) last = n;
+    for (int n = 1; n <= last; ++n) {
+      if (g.Complete(n)) continue;
+      if (!g.HasData(n))
+        out.push_back({caption, named(n), "an empty " + word + " before filled ones",
+                       "the dam engine reads it as the point (0, 0)"});
+      else if (!g.Has(n, 1))
+        out.push_back({caption, named(n), g.Missing(n), "the dam engine reads this " + word + " as the point (0, 0)"});
+      else
+        out.push_back({caption, named(n), g.Missing(n), "the dam engine reads the " + std::string(rule.keys[1]) + " as 0"});
+    }
+    return;
+  }
   if (rule.rule == SaveRule::SkipsIncomplete) {
+    int last = 0;
+    for (int n = 1; n <= g.Count(); ++n)
+      if (g.Complete(n)) last = n;
     for (int n = 1; n <= g.Count(); ++n)
       if (g.HasData(n) && !g.Complete(n))
         out.push_back({caption, named(n), g.Missing(n), "the save leaves this " + word + " out"});
+      else if (!g.HasData(n) && n < last)
+        // The save closes the records up: the next open shows them moved.
+        out.push_back({caption, named(n), "an empty " + word + " before filled ones",
+                       "the save closes the " + word + "s up"});
     return;
   }
   int last = 0;
@@ -129,6 +162,112 @@ void Find(const GridRecords& g, const GridSaveRule& rule, const std::string& cap
   }
 }
 
+// "a station with no elevation", "an elevation with no station".
+std::string HalfPoint(const std::string& station) {
+  return TrimBlanks(station).empty() ? "an elevation with no station" : "a station with no elevation";
+}
+
+bool PartTyped(const std::string& station, const std::string& elevation) {
+  return !PointSaved(station, elevation) && !(TrimBlanks(station).empty() && TrimBlanks(elevation).empty());
+}
+
+// The points of a profile or layer: the save writes whole points only,
+// closed up (ProfileAsSaved).
+void FindPoints(const Bounded2<std::string, 1, 2, 1, 100>& points, const std::string& caption,
+                std::vector<DroppedRecord>& out) {
+  int last = 0;
+  for (int k = 1; k <= 100; ++k)
+    if (PointSaved(points(1, k), points(2, k))) last = k;
+  for (int k = 1; k <= 100; ++k) {
+    const std::string record = "point " + std::to_string(k);
+    if (PartTyped(points(1, k), points(2, k)))
+      out.push_back({caption, record, HalfPoint(points(1, k)), "the save leaves this point out"});
+    else if (k < last && !PointSaved(points(1, k), points(2, k)))
+      out.push_back({caption, record, "an empty point before filled ones", "the save closes the points up"});
+  }
+}
+
+// The hydrograph table the save writes (of the mode chosen): every row to
+// the last that holds a value, a blank field read as 0 by the engines.
+void FindHydrograph(const Project& p, std::vector<DroppedRecord>& out) {
+  const InputStore& in = p.inputs;
+  const std::string caption = "Hydrograph Data Table";
+  if (in.IsSet("frmHydrographData.optVariable")) {
+    const std::string g = "frmHydrographData.varTable";
+    int last = LastHydrographRow(in, g, true);
+    // The first time the table starts with, alone: no point yet.
+    if (last == 1 && in.CellTrimmed(g, 1, 1).empty()) last = 0;
+    for (int r = 1; r <= last; ++r) {
+      const bool time = !in.CellTrimmed(g, r, 0).empty(), flow = !in.CellTrimmed(g, r, 1).empty();
+      const std::string row = "row " + std::to_string(r);
+      if (!time && !flow)
+        out.push_back({caption, row, "an empty row before filled ones", "the save writes it as the point (0, 0)"});
+      else if (!time)
+        out.push_back({caption, row, "a discharge with no time", "the save writes this row at time 0"});
+      else if (!flow)
+        out.push_back({caption, row, "a time with no discharge", "the engines read the discharge as 0"});
+    }
+    return;
+  }
+  const std::string g = "frmHydrographData.grdTable";
+  const int last = LastHydrographRow(in, g, false);
+  for (int r = 1; r <= last;) {
+    if (!in.CellTrimmed(g, r, 1).empty()) {
+      ++r;
+      continue;
+    }
+    int end = r;
+    while (end + 1 <= last && in.CellTrimmed(g, end + 1, 1).empty()) ++end;
+    out.push_back({caption, r == end ? "row " + std::to_string(r) : "rows " + std::to_string(r) + " to " + std::to_string(end),
+                   "no discharge", "the engines read a discharge of 0"});
+    r = end + 1;
+  }
+}
+
+// The records of the auxiliary spillways kept outside the store: the points
+// of a surface profile and of the materials' layers, which the save writes
+// whole only (see ProfileAsSaved), and the reaches whose conditions the job
+// gives the spillway engine without a retardance curve index.
+void FindSpillwayRecords(const Project& p, std::vector<DroppedRecord>& out) {
+  // A count outside 0-3 is no input a save can build (the writer says so).
+  if (p.auxSpillwayCount < 0 || p.auxSpillwayCount > 3) return;
+  for (int i = 0; i < p.auxSpillwayCount; ++i) {
+    const std::string idx = "(" + std::to_string(i) + ")";
+    const std::string spillway = "Auxiliary Spillway " + std::to_string(i + 1);
+    const bool profile = !p.inputs.IsSet("frmAuxSpillways.optRating" + idx);
+    const bool job = SpillwayJobWritten(p, i);
+    if (!profile && !job) continue;
+    const AuxSpillwayRecord& rec = p.auxSpillwayRecords[i];
+    FindPoints(rec.profile, spillway + " Surface Profile", out);
+    if (job) {
+      // Reach k runs from point k to the next point saved; the job gives
+      // the engine the conditions of the grid's reaches only.
+      const int reaches = p.inputs.Cols("frmAuxSpillwayProfile.grdCond") - 1;
+      std::vector<int> saved;
+      for (int k = 1; k <= 100; ++k)
+        if (PointSaved(rec.profile(1, k), rec.profile(2, k))) saved.push_back(k);
+      std::vector<int> blank;
+      for (size_t j = 0; j + 1 < saved.size() && static_cast<int>(j) < reaches; ++j)
+        if (TrimBlanks(rec.conditions(2, saved[j])).empty()) blank.push_back(saved[j]);
+      for (size_t a = 0; a < blank.size();) {
+        size_t b = a;
+        while (b + 1 < blank.size() && blank[b + 1] == blank[b] + 1) ++b;
+        const std::string record = a == b ? "reach " + std::to_string(blank[a])
+                                          : "reaches " + std::to_string(blank[a]) + " to " + std::to_string(blank[b]);
+        out.push_back({spillway + " Surface Conditions", record, "no retardance curve index",
+                       "the spillway engine takes a roughness of 0.04 for it"});
+        a = b + 1;
+      }
+    }
+    if (job && p.inputs.IsSet("frmAuxSpillways.optVosk" + idx)) {
+      for (int m = 1; m <= std::min<int>(p.materialCount[i], 100); ++m) {
+        const MaterialRecord& mat = p.materialRecords(i, p.materialOrder(i, m));
+        FindPoints(mat.points, spillway + " Material " + std::to_string(m) + " Layer", out);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::string DroppedRecord::Sentence() const { return caption + ", " + record + ": " + missing + "; " + action + "."; }
@@ -143,6 +282,8 @@ std::vector<DroppedRecord> RecordsTheSaveDrops(const Project& p) {
       if (!rule || !Written(p, control, *rule, &caption)) continue;
       Find(GridRecords(p.inputs, control, *rule), *rule, caption, out);
     }
+  FindHydrograph(p, out);
+  FindSpillwayRecords(p, out);
   return out;
 }
 

@@ -1,9 +1,14 @@
-// Records a grid shows that the save leaves out of the deck: a record typed
-// only in part (a crest point with a station and no elevation, a rating row
-// with an elevation and no discharge, a structure row without its
-// elevation) or an empty record before filled ones where the save ends its
-// table. Typing cannot refuse these (a record is typed field by field), so
-// the save names them before it writes. No widget: the file commands ask.
+// Records a grid shows that the save leaves out of the deck, or that the
+// engines will read otherwise than the grid shows them: a record typed only
+// in part (a crest point with a station and no elevation, a rating row with
+// an elevation and no discharge, a structure row without its elevation, a
+// spillway profile or material layer point without its elevation), an empty
+// record before filled ones where the save ends its table, a tailwater row
+// the dam engine reads as the point (0, 0), a reach without the retardance
+// the spillway engine then takes a default roughness for. The screens take
+// a record field by field in any order (a record is incomplete while it is
+// being typed), so the save names these before it writes. No widget: the
+// file commands ask.
 #pragma once
 
 #include <string>

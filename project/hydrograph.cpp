@@ -101,13 +101,18 @@ std::string BuildHydrographBlock(const Project& p) {
     }
   } else {
     // Every point the screen holds is written, to the last row that holds
-    // a value: a blank cell before it is a blank field (0 to the engines),
-    // never a reason to end the table and lose the points after it.
+    // a value: a blank discharge before it is a blank field (0 to the
+    // engines), never a reason to end the table and lose the points after
+    // it. A blank time is written as the 0 the engines read it as: a first
+    // row blank in columns 11-20 would make them read every row from column
+    // 21, each time a flow. The save's question names such a row.
     const std::string grid = C("varTable");
     const int last = LastHydrographRow(in, grid, true);
-    for (int j = 1; j <= last; ++j)
-      block += std::string(10, ' ') + PadField(in.CellTrimmed(grid, j, 0)) + PadField(in.CellTrimmed(grid, j, 1)) +
+    for (int j = 1; j <= last; ++j) {
+      const std::string time = in.CellTrimmed(grid, j, 0);
+      block += std::string(10, ' ') + PadField(time.empty() ? "0" : time) + PadField(in.CellTrimmed(grid, j, 1)) +
                p.lineBreak;
+    }
   }
   block += "ENDTABLE" + p.lineBreak;
   return block;

@@ -35,6 +35,18 @@ bool ValidSpillway(int s) { return s >= 0 && s <= 2; }
 
 // ------------------------------------------------------------ the builder
 
+// The points of a profile or a layer as saved: whole points only, closed up.
+Bounded2<std::string, 1, 2, 1, 100> WholePoints(const Bounded2<std::string, 1, 2, 1, 100>& points) {
+  Bounded2<std::string, 1, 2, 1, 100> out;
+  int j = 0;
+  for (int k = 1; k <= kMaxPoints; ++k) {
+    if (!PointSaved(points(1, k), points(2, k))) continue;
+    ++j;
+    for (int r = 1; r <= 2; ++r) out(r, j) = points(r, k);
+  }
+  return out;
+}
+
 // Profile or material points, three a line (station, elevation each) for
 // points 1-99, then point 100 alone. `profileStyle`: the line is written when
 // the trimmed first station is not blank and the last elevation ends the line
@@ -59,27 +71,6 @@ void AppendPointLines(std::string& out, const Bounded2<std::string, 1, 2, 1, 100
     if (!profileStyle) line += Blanks(40);
     out += line + kCrLf;
   }
-}
-
-// The record with its profile as the deck keeps it: the points that have a
-// station, in order, each with the conditions of its index. A point without
-// a station is left out of the deck's own table; the job leaves it out too,
-// or the two would number the points differently and the next open would
-// pair stations, elevations and conditions wrongly.
-AuxSpillwayRecord WithoutBlankStations(const AuxSpillwayRecord& rec) {
-  AuxSpillwayRecord out = rec;
-  int j = 0;
-  for (int k = 1; k <= kMaxPoints; ++k) {
-    if (TrimBlanks(rec.profile(1, k)).empty()) continue;
-    ++j;
-    for (int r = 1; r <= 2; ++r) out.profile(r, j) = rec.profile(r, k);
-    for (int r = 2; r <= 5; ++r) out.conditions(r, j) = rec.conditions(r, k);
-  }
-  for (++j; j <= kMaxPoints; ++j) {
-    for (int r = 1; r <= 2; ++r) out.profile(r, j).clear();
-    for (int r = 2; r <= 5; ++r) out.conditions(r, j).clear();
-  }
-  return out;
 }
 
 // A fill's entry in the ASMATERIAL record: "" (none), the typed number (in
@@ -718,6 +709,29 @@ class JobTextParser {
 
 }  // namespace
 
+bool PointSaved(const std::string& station, const std::string& elevation) {
+  return !TrimBlanks(station).empty() && !TrimBlanks(elevation).empty();
+}
+
+// A point left out takes its reach conditions with it, so the deck and the
+// job number the points alike and the next open pairs stations, elevations
+// and conditions as they were.
+AuxSpillwayRecord ProfileAsSaved(const AuxSpillwayRecord& rec) {
+  AuxSpillwayRecord out = rec;
+  int j = 0;
+  for (int k = 1; k <= kMaxPoints; ++k) {
+    if (!PointSaved(rec.profile(1, k), rec.profile(2, k))) continue;
+    ++j;
+    for (int r = 1; r <= 2; ++r) out.profile(r, j) = rec.profile(r, k);
+    for (int r = 2; r <= 5; ++r) out.conditions(r, j) = rec.conditions(r, k);
+  }
+  for (++j; j <= kMaxPoints; ++j) {
+    for (int r = 1; r <= 2; ++r) out.profile(r, j).clear();
+    for (int r = 2; r <= 5; ++r) out.conditions(r, j).clear();
+  }
+  return out;
+}
+
 // ------------------------------------------------------------ public
 
 bool HasAnyDistribution(const Project& p, int s) {
@@ -795,7 +809,7 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
   std::string text;
   std::string tail;  // the sampling block, built before anything is written
   try {
-    const AuxSpillwayRecord rec = WithoutBlankStations(p.auxSpillwayRecords[i]);
+    const AuxSpillwayRecord rec = ProfileAsSaved(p.auxSpillwayRecords[i]);
     const int m = p.materialCount[i];
     if (m < 0 || m > kMaxMaterials)
       return Fail(message, "Error: spillway " + Num(n) + " has " + Num(m) + " materials");
@@ -872,7 +886,7 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
           head += mat.description;
         }
         text += head + kCrLf;
-        AppendPointLines(text, mat.points, false);
+        AppendPointLines(text, WholePoints(mat.points), false);
         text += std::string("ENDTABLE") + kCrLf;
       }
 

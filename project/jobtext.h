@@ -20,6 +20,15 @@
 namespace quelda {
 
 class Project;
+struct AuxSpillwayRecord;
+
+// A point of a spillway profile or of a material's layer is saved only whole,
+// with its station and its elevation: the spillway engine reads a blank
+// field as 0, so a point typed in part would be one at elevation (or
+// station) 0. The points kept, closed up in their order; a profile point's
+// reach conditions go with it. The deck and the job both save these.
+AuxSpillwayRecord ProfileAsSaved(const AuxSpillwayRecord& record);
+bool PointSaved(const std::string& station, const std::string& elevation);
 
 // The program date of the job header, one the spillway engine accepts.
 inline constexpr const char* kJobProgramDate = "10/06/2022";

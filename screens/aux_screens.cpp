@@ -359,8 +359,6 @@ void AuxPropertiesScreen::BuildTabs() {
   // Tab 0: the profile and the conditions of its reaches.
   auto* profileFrame = Frame(page[0], "fraProfile", "Surface Profile", 60, 60, 7935, 1620);
   grdProfile = AddGrid(profileFrame, "grdProfile", ProfileEnter, 240, 300, 7335, 1180);
-  // The save writes the points that have a station, closed up.
-  grdProfile->SetGapsRefused(true);
   condFrame_ = Frame(page[0], "fraConditions", "Surface Conditions", 60, 1740, 7935, 2480);
   grdCond = new ConditionsGrid(inputs(), Full("grdCond"), condFrame_);
   Place(grdCond, 240, 360, 7335, 1180);
@@ -474,8 +472,6 @@ void AuxPropertiesScreen::BuildMaterialTab(QWidget* page) {
   AddOption(Frame4, "optDetach", "Detach. Rate (ft/hr)/(lb/ft^2):", 100, 650, 2500);
 
   grdTable = AddGrid(page, "grdTable", LayerTableEnter, 240, 3020 - 500, 7575, 1430);
-  // The job leaves out a line of points whose first station is empty.
-  grdTable->SetGapsRefused(true);
   grdTable->setRowHeight(0, Px(300));
   grdTable->setRowHeight(1, Px(425));
   grdTable->setRowHeight(2, Px(425));
@@ -962,8 +958,6 @@ AuxRatingScreen::AuxRatingScreen(ScreenSet& screens)
   auto* frame = Frame(this, "Frame2", "Rating Table", 1680, 240, 4900, 4880);
   for (int i = 0; i < 3; ++i) {
     ScreenGrid* g = AddGrid(frame, El("grdTable", i), AuxRatingEnter, 320, 360, 4290, 4300);
-    // The save writes the whole pairs, closed up.
-    g->SetGapsRefused(true);
     g->setColumnWidth(0, Px(500));
     for (int c = 1; c < g->Cols(); ++c) g->setColumnWidth(c, Px(1750));
     for (int r = 0; r < g->Rows(); ++r) g->setRowHeight(r, Px(280));

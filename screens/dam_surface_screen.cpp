@@ -75,7 +75,6 @@ DamSurfaceScreen::DamSurfaceScreen(ScreenSet& screens) : InputScreen(screens, 3,
 
   QGroupBox* profile = Frame(this, "Dam Crest Profile", "frameProfile", 4520, 1560);
   grdTable = AddGrid(profile, "grdTable", DamSurfaceEnter, 240, 300, 7315, 1200);
-  grdTable->SetGapsRefused(true);
   grdTable->setColumnWidth(0, Px(1250));
   for (int c = 1; c < grdTable->Cols(); ++c) {
     grdTable->setColumnWidth(c, Px(1000));

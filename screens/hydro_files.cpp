@@ -31,6 +31,38 @@ HydroImportResult LineFault(const char* title, const std::string& failure, size_
 
 constexpr const char* kBlankLineWhy = "is empty and lines after it hold data: the hydrograph would end there.";
 
+// A file with more points than the tables hold (and a save writes) is
+// refused whole at its first point past them, never cut short unsaid.
+static_assert(kDataRows == 5000, "the message names the tables' rows");
+constexpr const char* kPastTheTableWhy =
+    "is past the 5000 rows the hydrograph table holds: the file has more points than a save can write.";
+
+// A value read from a file goes into its cell only as typing or a paste
+// would put it there (a number without a sign that fits the cell): `text`
+// trimmed, or why not, in the words of a line's fault.
+std::optional<std::string> ValueFault(const char* what, std::string& text) {
+  text = TrimBlanks(text);
+  if (text.empty()) return std::string("holds no ") + what + ".";
+  const PastedValueFault fault = GridValueFault(text, false);
+  if (fault == PastedValueFault::None) return std::nullopt;
+  return std::string("holds the ") + what + " \"" + text + "\", which " + PastedValueFaultText(fault) + ".";
+}
+
+// A number the import computes (a time from clock readings or card times, a
+// flow plus the base flow) as a cell holds it: its decimal text cut to the
+// cell's width, as the screen's conversions write theirs. Nothing when it is
+// negative or its whole part does not fit.
+std::optional<std::string> ComputedCell(double value) {
+  if (!(value >= 0) || !WholePartFits(value, kGridCellWidth)) return std::nullopt;
+  std::string text = DecimalText(value).substr(0, kGridCellWidth);
+  return text;
+}
+
+std::string ComputedWhy(const char* what, double value) {
+  return std::string("gives the ") + what + " " + DecimalText(value) +
+         ", which no cell can hold (a number without a sign of at most 10 characters).";
+}
+
 // The first line from `index` on that holds data; lines.size() when none.
 size_t NextDataLine(const std::vector<std::string>& lines, size_t index) {
   while (index < lines.size() && NoData(lines[index])) ++index;
@@ -111,13 +143,25 @@ HydroImportResult TimeSeries(const std::vector<std::string>& lines, size_t next,
   data.mode = HydroMode::Variable;
   data.clearVar = true;
   ElapsedHours hours;
+  std::string why;
   auto take = [&](const std::string& line) {
     auto c = parse(line);
     if (!c) return false;
-    data.varRows.push_back({DecimalText(hours.Next(c->clock)), c->discharge});
+    const double elapsed = hours.Next(c->clock);
+    const auto time = ComputedCell(elapsed);
+    if (!time) {
+      why = ComputedWhy("time", elapsed);
+      return false;
+    }
+    if (const auto fault = ValueFault("discharge", c->discharge)) {
+      why = *fault;
+      return false;
+    }
+    data.varRows.push_back({*time, c->discharge});
     return true;
   };
-  if (!take(first)) return fail;
+  // The first data line is the one before `next`.
+  if (!take(first)) return why.empty() ? fail : LineFault(kOpenFileTitle, failure, next - 1, why);
   // A second data line is needed: the file ending (or a blank line) right
   // after the first is a failure.
   if (next >= lines.size()) return fail;
@@ -126,14 +170,18 @@ HydroImportResult TimeSeries(const std::vector<std::string>& lines, size_t next,
       return LineFault(kOpenFileTitle, failure, next, kBlankLineWhy);
     return fail;
   }
-  for (; next < lines.size() && static_cast<int>(data.varRows.size()) < kDataRows; ++next) {
+  for (; next < lines.size(); ++next) {
     if (NoData(lines[next])) {
       // Blank lines at the end of the file (editors add them) end the data;
       // a blank line with data after it would cut the series short.
       if (NextDataLine(lines, next) < lines.size()) return LineFault(kOpenFileTitle, failure, next, kBlankLineWhy);
       break;
     }
-    if (!take(lines[next])) return LineFault(kOpenFileTitle, failure, next, "holds no clock reading the import can read.");
+    if (static_cast<int>(data.varRows.size()) >= kDataRows)
+      return LineFault(kOpenFileTitle, failure, next, kPastTheTableWhy);
+    why.clear();
+    if (!take(lines[next]))
+      return LineFault(kOpenFileTitle, failure, next, why.empty() ? "holds no clock reading the import can read." : why);
   }
   data.title = title;
   data.startTime = "0.0";
@@ -189,7 +237,7 @@ HydroImportResult ParseTabText(std::string_view bytes) {
   HydroImport data;
   data.mode = HydroMode::Variable;
   data.clearVar = true;
-  for (size_t i = 0; i < lines.size() && static_cast<int>(data.varRows.size()) < kDataRows; ++i) {
+  for (size_t i = 0; i < lines.size(); ++i) {
     std::string line = lines[i];
     if (NoData(line)) {
       // Blank lines may end the file; one with data after it would leave a
@@ -197,19 +245,15 @@ HydroImportResult ParseTabText(std::string_view bytes) {
       if (NextDataLine(lines, i) < lines.size()) return LineFault(kOpenFileTitle, failure, i, kBlankLineWhy);
       break;
     }
+    if (static_cast<int>(data.varRows.size()) >= kDataRows) return LineFault(kOpenFileTitle, failure, i, kPastTheTableWhy);
     HydroRow row;
     row.time = TrimBlanks(PopTabField(line));
     row.discharge = TrimBlanks(PopTabField(line));
     // Each line is a row of the table as a paste would fill it: a time and a
     // discharge, numbers without a sign that fit a cell.
-    for (const auto& [what, text] : {std::pair<const char*, const std::string&>{"time", row.time},
-                                     std::pair<const char*, const std::string&>{"discharge", row.discharge}}) {
-      if (text.empty()) return LineFault(kOpenFileTitle, failure, i, std::string("holds no ") + what + ".");
-      const PastedValueFault fault = GridValueFault(text, false);
-      if (fault != PastedValueFault::None)
-        return LineFault(kOpenFileTitle, failure, i,
-                         std::string("holds the ") + what + " \"" + text + "\", which " + PastedValueFaultText(fault) + ".");
-    }
+    for (const auto& [what, text] : {std::pair<const char*, std::string&>{"time", row.time},
+                                     std::pair<const char*, std::string&>{"discharge", row.discharge}})
+      if (const auto fault = ValueFault(what, text)) return LineFault(kOpenFileTitle, failure, i, *fault);
     data.varRows.push_back(std::move(row));
   }
   if (data.varRows.empty())
@@ -277,8 +321,16 @@ HydroImportResult MarloCards(const std::vector<std::string>& lines, const std::s
   double previous = -1;
   std::vector<HydroRow> rows;
   // The file's last line is taken like any other.
-  while (static_cast<int>(rows.size()) < kDataRows && *time > previous) {
-    rows.push_back({DecimalText(*time - *start), Field(lines[i], 13, 23)});
+  const char* failure = "Open Marlo Hydrograph File Error";
+  while (*time > previous) {
+    if (static_cast<int>(rows.size()) >= kDataRows) return LineFault(kErrorMessageTitle, failure, i, kPastTheTableWhy);
+    const auto t = ComputedCell(*time - *start);
+    if (!t) return LineFault(kErrorMessageTitle, failure, i, ComputedWhy("time", *time - *start));
+    // A blank discharge field stays blank, as the card is read (a flow of 0).
+    std::string q = Field(lines[i], 13, 23);
+    if (!q.empty())
+      if (const auto fault = ValueFault("discharge", q)) return LineFault(kErrorMessageTitle, failure, i, *fault);
+    rows.push_back({*t, q});
     previous = *time;
     if (++i >= lines.size()) break;
     if (!lines[i].empty() && lines[i][0] == '5') {
@@ -338,6 +390,18 @@ HydroImportResult ParseMarlo(std::string_view bytes, const HydroChooser& choose)
         for (size_t after = k + 1; after + 1 < block.size(); ++after)
           if (!NoData(block[after]))
             return LineFault(kErrorMessageTitle, "Open Marlo Hydrograph File Error", first + k, kBlankLineWhy);
+      }
+      // Each value as a cell takes it (a blank field stays blank, a flow of
+      // 0 to the engines), and no more values than the table holds.
+      for (size_t k = 2; k + 1 < block.size(); ++k) {
+        if (static_cast<int>(k - 2) >= kDataRows / 5)
+          return LineFault(kErrorMessageTitle, "Open Marlo Hydrograph File Error", first + k, kPastTheTableWhy);
+        for (size_t f = 21; f <= 61; f += 10) {
+          std::string q = Field(block[k], f, f + 9);
+          if (q.empty()) continue;
+          if (const auto fault = ValueFault("discharge", q))
+            return LineFault(kErrorMessageTitle, "Open Marlo Hydrograph File Error", first + k, *fault);
+        }
       }
       HydroImport data;
       if (!LoadHydrographForms(block, data)) return fail;
@@ -415,10 +479,15 @@ HydroImportResult ParseHx75(std::string_view bytes, const HydroChooser& choose) 
     for (; cur < lines.size() && BlankColumns(lines[cur], 1, 20); ++cur)
       for (size_t first = 21; first <= 61; first += 10) {
         const std::string f = Field(lines[cur], first, first + 9);
-        if (f.empty() || static_cast<int>(data.constFlows.size()) >= kDataRows) continue;
+        if (f.empty()) continue;
+        if (static_cast<int>(data.constFlows.size()) >= kDataRows)
+          return LineFault(kErrorMessageTitle, "Open HX75 Hydrograph File Error", cur, kPastTheTableWhy);
         auto v = ParseDouble(f);
         if (!v) return fail;
-        data.constFlows.push_back(DecimalText(base + *v));
+        const auto flow = ComputedCell(base + *v);
+        if (!flow)
+          return LineFault(kErrorMessageTitle, "Open HX75 Hydrograph File Error", cur, ComputedWhy("discharge", base + *v));
+        data.constFlows.push_back(*flow);
       }
     if (!data.constIncrement->empty()) {
       auto inc = ParseDouble(*data.constIncrement);

@@ -9,14 +9,18 @@
 //
 // Imports (a file is read whole or refused; a refusal that comes from one
 // line names it; no import empties the title: one that finds no title in the
-// file keeps the hydrograph's own):
+// file keeps the hydrograph's own). Every value read from a file goes into
+// its cell only as typing or a paste would put it there (GridValueFault:
+// a number without a sign of at most 10 characters), a computed one (times
+// from clocks or card times, a flow plus a base flow) cut to the cell's 10
+// characters as the conversions write theirs; and a file with more points
+// than the 5000 rows a table holds is refused at its first line past them:
 // - Zephyra and Ulmoran time series (TAB-delimited, a date and clock and a
 //   discharge a line): clock readings become hours since the first data line
-//   (a reading not later than the one before starts a new day); up to 5000
-//   rows. Blank lines may end the file; a blank line with data after it
+//   (a reading not later than the one before starts a new day). Blank lines may end the file; a blank line with data after it
 //   fails the import (the series would be cut short). Variable table, title "Zephyra" or
 //   "Ulmoran", start time "0.0", final increment emptied.
-// - TAB-delimited text: time and discharge a line, up to 5000 lines, each
+// - TAB-delimited text: time and discharge a line, each
 //   value a number without a sign that fits a cell (blanks around it go);
 //   blank lines may end the file, a blank line with data after it fails.
 //   Variable table.

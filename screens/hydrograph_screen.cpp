@@ -116,9 +116,6 @@ HydroGrid::HydroGrid(HydrographDataScreen& screen, InputStore& inputs, std::stri
   // Times are typed into the variable table; the constant table's are
   // numbered from the increment or imported, and kept in the store.
   if (variable_) SetFixedCols(0);
-  // A blank row of the variable table would be saved as a point at time 0;
-  // a blank flow of the constant table keeps its time step.
-  SetGapsRefused(variable_);
   SetFixedColumnsStored(true);
   verticalHeader()->setDefaultSectionSize(Px(240));
   setRowHeight(0, Px(300));

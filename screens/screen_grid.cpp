@@ -15,6 +15,12 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// One cell a paste writes, as the grid will hold it.
+struct PasteCell {
+  int row = 0, col = 0;
+  std::string text;
+};
+
 }  // namespace
 
 ScreenGrid::ScreenGrid(InputStore& inputs, std::string name, EnterRule enter, bool minusAllowed,
@@ -155,77 +161,25 @@ void ScreenGrid::StoreAll() {
 
 void ScreenGrid::Copy() { CopyGridSelection(*this); }
 
-GridRecords ScreenGrid::Records() const {
-  return GridRecords{FixedRows(), Rows() - 1, FixedCols(), Cols() - 1, Cols() > Rows(), gapsRefused_};
-}
-
+// Only a value the save can never keep in its cell is refused as it is
+// typed. A record is typed field by field in any order, and a table is
+// cleared, retyped or opened up in the middle: a record incomplete or empty
+// meanwhile is named by the save's question, never refused key by key.
 bool ScreenGrid::RefusesTyping(int row, int col, const std::string& text) {
-  QString message;
-  int toRow = row, toCol = col;
-  if (const QString why = CellNotKept(row, col); !why.isEmpty() && !text.empty()) {
-    message = CellName(row, col) + ": " + why + ".";
-  } else {
-    const CellReader now = [this](int r, int c) { return CellText(r, c).toStdString(); };
-    const TypedCellCheck check = CheckTypedCell(enter_, now, {row, col, text}, Records());
-    toRow = check.row;
-    toCol = check.col;
-    const bool points = Cols() > Rows();
-    const QString record = points ? QString("%1 %2").arg(columnItem_.toLower()).arg(check.record)
-                                  : QString("row %1").arg(check.record);
-    switch (check.fault) {
-      case RecordFault::None:
-        return false;
-      case RecordFault::KeyCellFirst:
-        message = QString("%1 must contain data before %2.").arg(CellName(toRow, toCol), CellName(row, col));
-        break;
-      case RecordFault::KeyCellEmptied:
-        message = CellName(toRow, toCol) + " must contain data.";
-        break;
-      case RecordFault::GapBefore:
-        message = QString("%1: %2 before it holds no data, and the save keeps no empty %3 before a filled one. "
-                          "Fill %2 first.")
-                      .arg(CellName(row, col), record, points ? columnItem_.toLower() : QString("row"));
-        break;
-    }
-  }
+  const QString why = CellNotKept(row, col);
+  if (why.isEmpty() || text.empty()) return false;
   typing_.Clear();
-  SetCurrentCell(toRow, toCol);
-  ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle, message);
+  SetCurrentCell(row, col);
+  ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle, CellName(row, col) + ": " + why + ".");
   return true;
-}
-
-// Whether writing `cells` would empty a cell the grid's Enter rule keeps
-// filled; if so the cell is made current and the user told which, as when
-// typing.
-bool ScreenGrid::RefusesEmptyingAKeyCell(const std::vector<PasteCell>& cells, const QString& nothingDone) {
-  const CellReader now = [this](int row, int col) { return CellText(row, col).toStdString(); };
-  const auto key = KeyCellEmptiedByPaste(enter_, now, cells);
-  if (!key) return false;
-  SetCurrentCell(key->first, key->second);
-  ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle,
-              CellName(key->first, key->second) + " must contain data. " + nothingDone);
-  return true;
-}
-
-// Cut and Delete empty the selection: like a paste of blanks, they may not
-// empty a key cell, or the save would end its table there while the rows
-// after it are still on screen.
-bool ScreenGrid::RefusesClearingTheSelection(const QString& nothingDone) {
-  const GridRect at = Selection();
-  std::vector<PasteCell> cleared;
-  for (int r = at.top; r <= at.bottom; ++r)
-    for (int c = at.left; c <= at.right; ++c) cleared.push_back({r, c, ""});
-  return RefusesEmptyingAKeyCell(cleared, nothingDone);
 }
 
 void ScreenGrid::Cut() {
-  if (RefusesClearingTheSelection("Nothing was cut.")) return;
   CutGridSelection(*this);
   StoreAll();
 }
 
 void ScreenGrid::Delete() {
-  if (RefusesClearingTheSelection("Nothing was deleted.")) return;
   ClearGridSelection(*this);
   StoreAll();
 }
@@ -254,8 +208,9 @@ PastedValueFault ScreenGrid::TakePastedValue(int, int, std::string& text) const 
 static QString Counted(int n, const char* what) { return QString("%1 %2%3").arg(n).arg(what).arg(n == 1 ? "" : "s"); }
 
 void ScreenGrid::Paste() {
-  // A pasted cell holds what a typed one can, and the save writes every
-  // record the grid shows: a paste that cannot keep both changes nothing.
+  // A pasted cell holds what a typed one can: a paste with a value typing
+  // could not give changes nothing. The records it leaves incomplete are
+  // the save question's, as typed ones are.
   QString clip = QApplication::clipboard()->text();
   // One line copied without its line end (a spreadsheet's cells, a line of
   // a text) is that line: its TABs part its cells, as in a line that ends.
@@ -290,14 +245,6 @@ void ScreenGrid::Paste() {
                   CellName(p.row, p.col) + ": " + why + ". Nothing was pasted.");
       return;
     }
-  if (RefusesEmptyingAKeyCell(pasted, "Nothing was pasted.")) return;
-  const CellReader now = [this](int row, int col) { return CellText(row, col).toStdString(); };
-  if (const auto key = RecordLeftIncompleteByPaste(enter_, now, pasted, Records())) {
-    SetCurrentCell(key->first, key->second);
-    ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle,
-                CellName(key->first, key->second) + " must contain data. Nothing was pasted.");
-    return;
-  }
   SetCurrentCell(at.top, at.left);
   for (const PasteCell& p : pasted) SetCellText(p.row, p.col, Q(p.text));
   StoreAll();

@@ -10,11 +10,12 @@
 //   on to Next Screen.
 // - Escape does nothing: the grid keeps the focus and the typed value, on
 //   every screen (it is not the screen's Previous Screen there).
-// A key is refused with a "Data Check" message naming the cell when the
-// save would not keep what the grid would then show: a value before the
-// cell its record needs first, a record after a gap the save closes or
-// ends at, a Backspace emptying a cell a record needs, a value where the
-// deck keeps none.
+// A key is refused with a "Data Check" message naming the cell only where
+// the save keeps no value (a reach the profile does not have). A record is
+// typed field by field in any order, cleared and retyped, opened up in the
+// middle: a record incomplete meanwhile (a value before the cell its record
+// needs first, a record after an empty one, a cell emptied) is named by the
+// save's question (project/dropped_records.h), never refused key by key.
 // A click, a change of the current cell and every Enter empty the buffer.
 // A press on a heading is a click on the grid: it takes the focus.
 // Gaining the focus from the keyboard (Tab, Backtab, a shortcut) makes row
@@ -23,10 +24,9 @@
 //
 // A paste is checked whole before anything changes (a text without a line
 // end is one line: its TABs part its cells), and refused with a
-// "Data Check" message when it does not fit the grid, when a value is not
+// "Data Check" message when it does not fit the grid, or when a value is not
 // what typing could put into its cell (a number of at most ten characters,
-// negative only where the grid takes a minus sign), when it empties a cell
-// Enter asks data of, or when it leaves a record the save cannot write.
+// negative only where the grid takes a minus sign).
 //
 // The store is the only copy of the values: typed text and Edit commands
 // write to it (which marks the project changed), and the grid refreshes
@@ -70,10 +70,6 @@ class ScreenGrid : public DataGrid {
   // (the constant hydrograph's time column): one the store holds empty is
   // shown empty, not left to numbers set by the screen.
   void SetFixedColumnsStored(bool stored) { fixedColumnsStored_ = stored; }
-  // The save keeps no record without data before one that holds data (it
-  // ends the table there, or closes the records up): neither a paste nor a
-  // typed key may leave such a gap before data.
-  void SetGapsRefused(bool refused) { gapsRefused_ = refused; }
   // What a message calls the grid's columns where its points run along
   // them ("Point"; the conditions grid's are reaches).
   void SetColumnItem(const QString& item) { columnItem_ = item; }
@@ -82,9 +78,7 @@ class ScreenGrid : public DataGrid {
   QString CellName(int row, int col) const;
 
   // ---- Edit menu commands; each writes the changed cells to the store in
-  // one batch. A paste that would empty a cell the Enter rule asks data of
-  // is refused as Enter is: its message, that cell current, nothing pasted;
-  // so are a Cut and a Delete that would.
+  // one batch.
   void Copy();
   void Cut();
   void Delete();
@@ -118,8 +112,8 @@ class ScreenGrid : public DataGrid {
     return {};
   }
   // A typed key (or a Backspace) leaving `text` in the cell at (row, col)
-  // is refused when the save would not keep what the grid then shows: the
-  // message names the cell, and the cell to fill first becomes current.
+  // is refused when the save keeps no value in that cell (CellNotKept): the
+  // message names the cell.
   bool RefusesTyping(int row, int col, const std::string& text);
 
  private:
@@ -128,9 +122,6 @@ class ScreenGrid : public DataGrid {
   void WriteCell(int row, int col, const std::string& text);
   // Every data cell of the widget into the store, in one batch.
   void StoreAll();
-  bool RefusesEmptyingAKeyCell(const std::vector<PasteCell>& cells, const QString& nothingDone);
-  bool RefusesClearingTheSelection(const QString& nothingDone);
-  GridRecords Records() const;
   void Touch();
 
   InputStore& inputs_;
@@ -138,7 +129,6 @@ class ScreenGrid : public DataGrid {
   EnterRule enter_;
   bool minusAllowed_;
   bool fixedColumnsStored_ = false;
-  bool gapsRefused_ = false;
   std::uint64_t touched_ = 0;
   QString columnItem_ = "Point";
   CellTypingBuffer typing_;

@@ -15,7 +15,6 @@ StructureTableScreen::StructureTableScreen(ScreenSet& screens) : InputScreen(scr
   AddText(this, "txtStructureID", 2400, 240, 3255, 285, 10);
   AddLabel(this, "Label1", "Principal Spillway Rating and Reservoir Stage-Storage", 360, 840, 5400);
   grdTable = AddGrid(this, "grdTable", StructureTableEnter, 240, 1200, 7815, 3900);
-  grdTable->SetGapsRefused(true);
   grdTable->setColumnWidth(0, Px(500));
   for (int c = 1; c < grdTable->Cols(); ++c) grdTable->setColumnWidth(c, Px(1750));
   grdTable->setRowHeight(0, Px(560));

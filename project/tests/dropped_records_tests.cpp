@@ -7,6 +7,7 @@
 
 #include "project/deck.h"
 #include "project/dropped_records.h"
+#include "project/hydrograph.h"
 #include "project/project.h"
 
 namespace quelda {
@@ -96,12 +97,26 @@ TEST(DroppedRecords, NamesEachRecordTheSaveLeavesOut) {
        {{1, 1, "900"}, {1, 2, "0"}, {2, 1, "901"}, {3, 2, "7"}, {4, 1, "903"}, {4, 2, "9"}},
        {"Auxiliary Spillway 2 Rating Table, row 2: an elevation with no discharge; the save leaves this row out.",
         "Auxiliary Spillway 2 Rating Table, row 3: a discharge with no elevation; the save leaves this row out."}, 2},
-      // The save closes rating rows up: an empty row loses nothing.
-      {"rating empty row inserted", kRating, {{1, 1, "900"}, {1, 2, "0"}, {3, 1, "902"}, {3, 2, "4"}}, {}, 2},
+      // The save closes rating rows up: the next open shows them moved.
+      {"rating empty row inserted",
+       kRating,
+       {{1, 1, "900"}, {1, 2, "0"}, {3, 1, "902"}, {3, 2, "4"}},
+       {"Auxiliary Spillway 2 Rating Table, row 2: an empty row before filled ones; the save closes the rows up."},
+       2},
       // Spillway 1 is given by its profile: its rating grid is not saved.
       {"rating of a profile spillway", "frmAuxRatingTable.grdTable(0)", {{1, 1, "900"}}, {}, -1},
-      // Every tailwater row is written as the grid shows it.
-      {"tailwater half row", kTailwater, {{1, 1, "900"}, {3, 2, "4"}}, {}, 3},
+      // Every tailwater row is written as the grid shows it, which the dam
+      // engine reads otherwise than it is shown.
+      {"tailwater halves and an empty row",
+       kTailwater,
+       {{1, 1, "900"}, {3, 2, "4"}, {4, 1, "902"}, {4, 2, "5"}},
+       {"Tailwater Rating Table, row 1: an elevation with no outflow; the dam engine reads the outflow as 0.",
+        "Tailwater Rating Table, row 2: an empty row before filled ones; the dam engine reads it as the point "
+        "(0, 0).",
+        "Tailwater Rating Table, row 3: an outflow with no elevation; the dam engine reads this row as the point "
+        "(0, 0)."},
+       4},
+      {"tailwater complete", kTailwater, {{1, 1, "900"}, {1, 2, "0"}, {2, 1, "901"}, {2, 2, "4"}}, {}, 2},
   };
   for (const DropCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,6 +132,45 @@ TEST(DroppedRecords, NamesEachRecordTheSaveLeavesOut) {
   }
 }
 
+// The hydrograph table of the mode chosen is written to its last value, a
+// blank field being 0 to the engines: each such row is named.
+TEST(DroppedRecords, HydrographRowsTheEnginesReadOtherwiseAreNamed) {
+  const auto sentences = [](const Project& p) {
+    std::vector<std::string> got;
+    for (const DroppedRecord& d : RecordsTheSaveDrops(p)) got.push_back(d.Sentence());
+    return got;
+  };
+  Project p;
+  p.inputs.SelectOption("frmHydrographData.optVariable");
+  EXPECT_EQ(sentences(p), std::vector<std::string>{}) << "the preset first time alone";
+  const std::string v = "frmHydrographData.varTable";
+  for (const Cell& c : std::vector<Cell>{{1, 1, "5"}, {3, 1, "7"}, {4, 0, "3"}, {5, 0, "4"}, {5, 1, "9"}})
+    p.inputs.SetCell(v, c.row, c.col, c.text);
+  EXPECT_EQ(sentences(p),
+            (std::vector<std::string>{
+                "Hydrograph Data Table, row 2: an empty row before filled ones; the save writes it as the point (0, 0).",
+                "Hydrograph Data Table, row 3: a discharge with no time; the save writes this row at time 0.",
+                "Hydrograph Data Table, row 4: a time with no discharge; the engines read the discharge as 0."}));
+  // A blank time is written as the 0 the engines read: a first row blank
+  // in columns 11-20 would make them read every row from column 21.
+  p.inputs.SetCell(v, 1, 0, "");
+  const std::string block = BuildHydrographBlock(p);
+  std::istringstream lines(block);
+  std::string head, row1, row2, row3;
+  std::getline(lines, head);
+  std::getline(lines, row1);
+  std::getline(lines, row2);
+  std::getline(lines, row3);
+  EXPECT_EQ(row1, "          0         5         \r");
+  EXPECT_EQ(row2, "          0                   \r");
+  EXPECT_EQ(row3, "          0         7         \r");
+  p.inputs.SelectOption("frmHydrographData.optConst");
+  p.inputs.SetCell("frmHydrographData.grdTable", 1, 1, "5");
+  p.inputs.SetCell("frmHydrographData.grdTable", 4, 1, "6");
+  EXPECT_EQ(sentences(p), std::vector<std::string>{
+                              "Hydrograph Data Table, rows 2 to 3: no discharge; the engines read a discharge of 0."});
+}
+
 TEST(DroppedRecords, QuestionListsEveryRecordThenAsks) {
   Project p = WithCells(kCrest, {{1, 1, "0"}});
   p.inputs.SetCell(kRating, 1, 2, "3");
@@ -125,6 +179,96 @@ TEST(DroppedRecords, QuestionListsEveryRecordThenAsks) {
             "Auxiliary Spillway 2 Rating Table, row 1: a discharge with no elevation; the save leaves this row "
             "out.\n\nSave anyway?");
   EXPECT_EQ(SaveDropsQuestion({}), "");
+}
+
+}  // namespace
+}  // namespace quelda
+
+namespace quelda {
+namespace {
+
+// The lines of every table of a text that starts with `head`.
+std::vector<std::string> TableOf(const std::string& text, const std::string& head) {
+  std::istringstream in(text);
+  std::string line;
+  std::vector<std::string> rows;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!inside && line.rfind(head, 0) == 0) {
+      inside = true;
+    } else if (inside) {
+      if (line.rfind("ENDTABLE", 0) == 0) return rows;
+      rows.push_back(line);
+    }
+  }
+  return rows;
+}
+
+// A spillway given by its profile and analysed for integrity: a profile
+// point and a layer point typed without their elevations are named and
+// saved neither in the deck nor in the job, where the spillway engine
+// would read them at elevation 0; a reach without its retardance is named.
+TEST(DroppedRecords, SpillwayPointsTypedInPartAreNamedAndNeverWritten) {
+  Project p;
+  p.auxSpillwayCount = 1;
+  p.inputs.SetText("frmAuxSpillways.txtsway(0)", "A");
+  p.inputs.SelectOption("frmAuxSpillways.optProfile(0)");
+  p.inputs.SelectOption("frmAuxSpillways.optVosk(0)");
+  auto& r = p.auxSpillwayRecords[0];
+  const char* profile[][2] = {{"0", "1000"}, {"100", "999"}, {"700", ""}, {"800", "990"}, {"", "980"}};
+  for (int k = 1; k <= 5; ++k) {
+    r.profile(1, k) = profile[k - 1][0];
+    r.profile(2, k) = profile[k - 1][1];
+  }
+  r.conditions(2, 1) = "5";
+  r.conditions(2, 3) = "4";  // the reach of the point left out goes with it
+  for (int k = 1; k <= 4; ++k) r.conditions(3, k) = "0.9";
+  r.sideSlope = "3";
+  r.bottomWidth = "60";
+  p.materialCount[0] = 1;
+  auto& m = p.materialRecords(0, p.materialOrder(0, 1));
+  m.description = "CLAY";
+  const char* layer[][2] = {{"0", "995"}, {"300", ""}, {"800", "985"}};
+  for (int k = 1; k <= 3; ++k) {
+    m.points(1, k) = layer[k - 1][0];
+    m.points(2, k) = layer[k - 1][1];
+  }
+  std::vector<std::string> got;
+  for (const DroppedRecord& d : RecordsTheSaveDrops(p)) got.push_back(d.Sentence());
+  const std::vector<std::string> expected = {
+      "Auxiliary Spillway 1 Surface Profile, point 3: a station with no elevation; the save leaves this point out.",
+      "Auxiliary Spillway 1 Surface Profile, point 5: an elevation with no station; the save leaves this point out.",
+      "Auxiliary Spillway 1 Surface Conditions, reach 2: no retardance curve index; the spillway engine takes a "
+      "roughness of 0.04 for it.",
+      "Auxiliary Spillway 1 Material 1 Layer, point 2: a station with no elevation; the save leaves this point out.",
+  };
+  EXPECT_EQ(got, expected);
+
+  std::string message;
+  // Built for comparison only: nothing on disk is touched.
+  ASSERT_TRUE(WriteInputRecords(p, "", "WALK.QLC", {true}, &message)) << message;
+  // Six ten-column fields from column 11: the root depth written blank.
+  const auto row = [](std::string line) {
+    line.resize(70, ' ');
+    return line;
+  };
+  const std::vector<std::string> deckRows = {
+      row("          0         1000      5         0.9"),
+      row("          100       999                 0.9"),
+      row("          800       990                 0.9"),
+  };
+  EXPECT_EQ(TableOf(p.damJobText, "ASSURFACE 1"), deckRows);
+  const std::string& job = p.spillwayJobTexts[0];
+  EXPECT_EQ(TableOf(job, "ASSPRFL"),
+            std::vector<std::string>{"          0         1000      100       999       800       990"});
+  const std::vector<std::string> reaches = TableOf(job, "ASSURFACE");
+  ASSERT_EQ(reaches.size(), 2u);
+  EXPECT_EQ(reaches[0].substr(0, 30), "          0         100       ");
+  EXPECT_EQ(reaches[1].substr(0, 30), "          100       800       ");
+  const std::vector<std::string> points = TableOf(job, "ASCOORD   1");
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0].substr(0, 50), "          0         995       800       985       ");
 }
 
 }  // namespace

@@ -19,7 +19,12 @@
 #include <QTemporaryDir>
 #include <map>
 
+#include <limits>
+#include <set>
+#include <sstream>
+
 #include "project/deck.h"
+#include "project/dropped_records.h"
 
 #include "screens/aux_screens.h"
 #include "screens/hydrograph_screen.h"
@@ -280,18 +285,18 @@ TEST_F(GridWalk, TheMessageNamesTheCellTheValueAndTheFault) {
   ExpectRefused(cond, 3, 1, "d\r\n");
 }
 
-// A typed key the save would not keep is refused with one message naming
-// the cell, and the cell to fill first is made current: a record after an
-// empty one, a value before the cell its record needs first, a Backspace
-// taking the last character of a cell its record needs.
-TEST_F(GridWalk, ATypedKeyTheSaveWouldNotKeepIsRefusedNamingTheCell) {
+// A typed key leaving a record incomplete is taken, without a word: a
+// record after an empty one, a value before the cell its record needs
+// first, a Backspace taking the last character of a cell its record needs.
+// The save's question names such a record.
+TEST_F(GridWalk, ATypedKeyLeavingARecordIncompleteIsTaken) {
   struct Case {
     int screen;
     const char* grid;
     std::vector<InputStore::CellValue> cells;  // before the key
     int row, col;
     Qt::Key key;
-    const char* message;
+    const char* message;  // what the question was before
     int toRow, toCol;
   };
   std::vector<InputStore::CellValue> nineRows, sixPoints;
@@ -325,12 +330,13 @@ TEST_F(GridWalk, ATypedKeyTheSaveWouldNotKeepIsRefusedNamingTheCell) {
     g->ClearTyping();
     messages.clear();
     QTest::keyClick(g, c.key);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].title, "Data Check");
-    EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
-    EXPECT_EQ(messages[0].text.toStdString(), c.message);
-    EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(c.toRow, c.toCol));
-    EXPECT_TRUE(Cells(g) == before);
+    EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+    const std::string typed = c.key == Qt::Key_Backspace ? "" : std::string(1, static_cast<char>(c.key));
+    EXPECT_EQ(inputs().Cell(g->Name(), c.row, c.col), typed);
+    EXPECT_EQ(g->CellText(c.row, c.col).toStdString(), typed);
+    EXPECT_FALSE(Cells(g) == before);
+    EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(c.row, c.col));
+    EXPECT_FALSE(RecordsTheSaveDrops(project()).empty()) << "the save's question names the record";
   }
 }
 
@@ -365,10 +371,9 @@ TEST_F(GridWalk, APasteLargerThanTheGridIsRefusedWhole) {
 // auxiliary profile point without its station or elevation, a structure
 // row without its elevation or after a row without one, a rating pair
 // without one of its values, a material layer point without its elevation.
-// A paste that would leave one is refused with Enter's message and the
-// cell it asks data of current; completed, the same paste goes in. The
-// tables whose save writes every row the grid shows take such a paste.
-TEST_F(GridWalk, APasteLeavingARecordTheSaveCannotWriteIsRefused) {
+// A paste that leaves one goes in as typing would (the save's question
+// names the record); completed, the same paste goes in too.
+TEST_F(GridWalk, APasteLeavingARecordIncompleteGoesIn) {
   struct Case {
     int row, col;
     std::string text;
@@ -411,9 +416,11 @@ TEST_F(GridWalk, APasteLeavingARecordTheSaveCannotWriteIsRefused) {
       SCOPED_TRACE(c.text);
       inputs().ClearGridData(g->Name(), g->FixedRows(), g->FixedCols());
       if (c.keyRow > 0) {
-        ExpectRefused(g, c.row, c.col, QString::fromStdString(c.text));
-        EXPECT_EQ(LastText(), g->CellName(c.keyRow, c.keyCol) + " must contain data. Nothing was pasted.");
-        EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(c.keyRow, c.keyCol));
+        messages.clear();
+        Paste(g, c.row, c.col, QString::fromStdString(c.text));
+        EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+        EXPECT_FALSE(Cells(g) == std::vector<std::string>(Cells(g).size())) << "nothing was pasted";
+        inputs().ClearGridData(g->Name(), g->FixedRows(), g->FixedCols());
       }
       if (c.complete.empty()) continue;
       messages.clear();
@@ -667,9 +674,9 @@ TEST_F(DeckWalk, EscapeInAGridStaysInTheGrid) {
 
 // A paste of one line without its line end (cells copied from a line of a
 // spreadsheet) is that line: its tabs part its cells. A whole record goes
-// in; a line along the points of a grid whose records are its columns
-// leaves them without their elevations and is refused for that, never as a
-// value that is no number.
+// in, and so does a line along the points of a grid whose records are its
+// columns (their elevations to come), never refused as a value that is no
+// number.
 TEST_F(DeckWalk, AOneLinePasteWithoutItsLineEndIsOneRow) {
   for (const FoundGrid& f : AllGrids()) {
     const std::string name = f.grid->Name();
@@ -689,11 +696,6 @@ TEST_F(DeckWalk, AOneLinePasteWithoutItsLineEndIsOneRow) {
     }
     messages.clear();
     Paste(g, along[0].first, along[0].second, line);
-    if (Points(g) && name != "frmAuxSpillwayProfile.grdCond") {
-      ASSERT_EQ(messages.size(), 1u);
-      EXPECT_EQ(LastText(), g->CellName(2, first) + " must contain data. Nothing was pasted.");
-      continue;
-    }
     EXPECT_TRUE(messages.empty()) << LastText().toStdString();
     for (size_t k = 0; k < along.size(); ++k)
       EXPECT_EQ(g->CellText(along[k].first, along[k].second), Points(g) ? Value(first + static_cast<int>(k), 0)
@@ -701,100 +703,191 @@ TEST_F(DeckWalk, AOneLinePasteWithoutItsLineEndIsOneRow) {
   }
 }
 
-// Grids whose values go nowhere without other input: the conditions of a
-// reach need its profile points, the layer table a material, a rating grid
-// a spillway given by its rating.
-TEST_F(DeckWalk, TheSavedDeckHoldsWhatEveryGridShows) {
+// The caption the save's question gives a grid's records.
+std::string SaveCaption(const std::string& name) {
+  if (name == "frmDamSurface.grdTable") return "Crest Profile";
+  if (name == "frmStructureTable.grdTable") return "Structure Table";
+  if (name == "frmPSRatingTable.grdTable") return "Tailwater Rating Table";
+  if (name.rfind("frmHydrographData.", 0) == 0) return "Hydrograph Data Table";
+  if (name.rfind("frmAuxRatingTable.grdTable(", 0) == 0)
+    return "Auxiliary Spillway " + std::to_string(name[name.size() - 2] - '0' + 1) + " Rating Table";
+  // The properties screen shows spillway B (the second).
+  if (name == "frmAuxSpillwayProfile.grdProfile") return "Auxiliary Spillway 2 Surface Profile";
+  if (name == "frmAuxSpillwayProfile.grdTable") return "Auxiliary Spillway 2 Material 1 Layer";
+  if (name == "frmAuxSpillwayProfile.grdCond") return "Auxiliary Spillway 2 Surface Conditions";
+  return "";
+}
+
+// The records of a grid the save's question names: each one named, and the
+// first from which the save ends the table or closes the records up (the
+// next open shows the records after it elsewhere).
+struct NamedRecords {
+  std::set<int> records;
+  int movedFrom = std::numeric_limits<int>::max();
+};
+NamedRecords NamedBySave(Project& p, const std::string& name) {
+  StoreShownInput(p);
+  NamedRecords named;
+  for (const DroppedRecord& d : RecordsTheSaveDrops(p)) {
+    if (d.caption != SaveCaption(name)) continue;
+    std::istringstream words(d.record);
+    std::string word, to;
+    int first = 0, last = 0;
+    words >> word >> first;
+    last = first;
+    if (words >> to) words >> last;  // "rows 2 to 3"
+    for (int k = first; k <= last; ++k) named.records.insert(k);
+    if (d.action.find("ends the table") != std::string::npos || d.action.find("closes") != std::string::npos)
+      named.movedFrom = std::min(named.movedFrom, first);
+  }
+  return named;
+}
+
+// Every grid, edited in every order the engineer uses, then saved, opened
+// again and shown: each record shows what it showed before the save, or
+// the save's question named it. No order is refused: a record is typed
+// field by field in either order, right to left, pasted one column at a
+// time, cleared whole and retyped, opened up in the middle, left half
+// typed, and emptied by Delete, Cut and Backspace.
+TEST_F(DeckWalk, EveryEntryOrderIsSavedAsShownOrNamedByTheSave) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   std::vector<std::pair<int, std::string>> grids;
   for (const FoundGrid& f : AllGrids()) grids.push_back({f.screen, f.grid->Name()});
   EXPECT_EQ(grids.size(), 11u);
+  const std::vector<std::string> orders = {"record by record",       "field by field, last field first",
+                                           "one column pasted at a time", "cleared whole and retyped",
+                                           "opened up in the middle", "records with gaps and every Edit command"};
   int saves = 0;
-  for (const auto& [n, name] : grids) {
-    SCOPED_TRACE(name);
-    const int spillway = Index(name);
-    const bool rating = name.rfind("frmAuxRatingTable.", 0) == 0;
-    if (rating) {
-      // The rating screen shows the grid of a spillway given by its rating.
-      if (project().auxSpillwayCount <= spillway) inputs().SetComboIndex("frmAuxSpillways.cmbAuxSpillways", spillway + 1);
-      inputs().SetText("frmAuxSpillways.txtsway(" + std::to_string(spillway) + ")", "R");
-      inputs().SelectOption("frmAuxSpillways.optRating(" + std::to_string(spillway) + ")");
-    }
-    ScreenGrid* g = ShowAsTheScreenDoes(n, name);
-    ASSERT_NE(g, nullptr);
-    inputs().ClearGridData(name, g->FixedRows(), g->FixedCols());
-    if (name == "frmAuxSpillwayProfile.grdCond") {
-      // Reaches 1 and 2 only: points 1-3 with their stations.
-      inputs().ClearGridData("frmAuxSpillwayProfile.grdProfile");
-      for (int k = 1; k <= 3; ++k) {
-        inputs().SetCell("frmAuxSpillwayProfile.grdProfile", 1, k, std::to_string(k * 100));
-        inputs().SetCell("frmAuxSpillwayProfile.grdProfile", 2, k, "1000");
+  for (const auto& [n, name] : grids)
+    for (const std::string& order : orders) {
+      SCOPED_TRACE(name + ": " + order);
+      const int spillway = Index(name);
+      const bool rating = name.rfind("frmAuxRatingTable.", 0) == 0;
+      if (rating) {
+        // The rating screen shows the grid of a spillway given by its rating.
+        if (project().auxSpillwayCount <= spillway)
+          inputs().SetComboIndex("frmAuxSpillways.cmbAuxSpillways", spillway + 1);
+        inputs().SetText("frmAuxSpillways.txtsway(" + std::to_string(spillway) + ")", "R");
+        inputs().SelectOption("frmAuxSpillways.optRating(" + std::to_string(spillway) + ")");
+      }
+      ScreenGrid* g = ShowAsTheScreenDoes(n, name);
+      ASSERT_NE(g, nullptr);
+      inputs().ClearGridData(name, g->FixedRows(), g->FixedCols());
+      if (name == "frmAuxSpillwayProfile.grdCond") {
+        // Every reach of the grid: points 1-21 with their stations.
+        inputs().ClearGridData("frmAuxSpillwayProfile.grdProfile");
+        for (int k = 1; k <= 21; ++k) {
+          inputs().SetCell("frmAuxSpillwayProfile.grdProfile", 1, k, std::to_string(k * 100));
+          inputs().SetCell("frmAuxSpillwayProfile.grdProfile", 2, k, "1000");
+        }
+      }
+      if (name == "frmAuxSpillwayProfile.grdTable" && project().materialCount[1] == 0) {
+        Child<QPushButton>(screens().Screen(n), "cmdAddMaterial")->click();
+        g = ShowAsTheScreenDoes(n, name);
+      }
+      QTRY_VERIFY(g->isVisible());
+      messages.clear();
+
+      const int first = FirstRecord(g), last = LastRecord(g);
+      const size_t fields = RecordCells(g, first).size();
+      const auto typeField = [&](int i, size_t field) {
+        const auto [r, c] = RecordCells(g, i)[field];
+        TypeCell(g, r, c, Value(i, static_cast<int>(field)), "record " + std::to_string(i));
+      };
+      if (order == "record by record") {
+        for (int i = first; i < first + 3; ++i) TypeRecord(g, i, "record");
+        // The last field alone of a record: typed in part.
+        typeField(first + 3, fields - 1);
+      } else if (order == "field by field, last field first") {
+        for (size_t f = fields; f-- > 0;)
+          for (int i = first; i < first + 3; ++i) typeField(i, f);
+      } else if (order == "one column pasted at a time") {
+        for (size_t f = fields; f-- > 0;) {
+          QString column;
+          for (int i = first; i < first + 3; ++i)
+            column += Value(i, static_cast<int>(f)) + (Points(g) ? "\t" : "\r\n");
+          if (Points(g)) column += "\r\n";
+          const auto [r, c] = RecordCells(g, first)[f];
+          Click(g, r, c);
+          QApplication::clipboard()->setText(column);
+          Keys(g, QKeyCombination(Qt::ControlModifier, Qt::Key_V), "a one-column paste");
+        }
+      } else if (order == "cleared whole and retyped") {
+        for (int i = first; i < first + 3; ++i) TypeRecord(g, i, "record");
+        Click(g, RecordCells(g, first)[0].first, RecordCells(g, first)[0].second);
+        QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
+        Keys(g, QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete), "Delete of the whole table");
+        EXPECT_EQ(messages.size(), 0u) << LastText().toStdString();
+        for (int i = first; i < first + 2; ++i) TypeRecord(g, i, "record retyped");
+      } else if (order == "opened up in the middle") {
+        for (int i = first; i < first + 3; ++i) TypeRecord(g, i, "record");
+        Click(g, RecordCells(g, first + 1)[0].first, RecordCells(g, first + 1)[0].second);
+        QTest::keyClick(g, Qt::Key_I, Qt::ControlModifier);
+        // The record opened up typed from its last field.
+        for (size_t f = fields; f-- > 0;) {
+          const auto [r, c] = RecordCells(g, first + 1)[f];
+          TypeCell(g, r, c, Value(first + 1, static_cast<int>(f)) + "5", "the record inserted");
+        }
+      } else {
+        // Records 1 and 2 typed; record 4 after the gap of record 3; a paste
+        // after a gap; the last record, scrolled to.
+        TypeRecord(g, first, "record 1");
+        TypeRecord(g, first + 1, "record 2");
+        TypeRecord(g, first + 3, "a record after a gap");
+        Click(g, RecordCells(g, first + 5)[0].first, RecordCells(g, first + 5)[0].second);
+        QApplication::clipboard()->setText(RecordText(g, first + 5));
+        Keys(g, QKeyCombination(Qt::ControlModifier, Qt::Key_V), "a paste after a gap");
+        TypeRecord(g, last, "the last record");
+        if (!Points(g))
+          for (auto [r, c] : RecordCells(g, first + 7)) TypeCell(g, r, c, Value(r, c), "a column of a row after a gap");
+        // Emptying: Delete on record 1's first cell, Cut on record 2's last,
+        // Backspace on record 2's first cell to its end.
+        const auto one = RecordCells(g, first), two = RecordCells(g, first + 1);
+        Click(g, one[0].first, one[0].second);
+        Keys(g, QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete), "Delete");
+        Click(g, two.back().first, two.back().second);
+        Keys(g, QKeyCombination(Qt::ControlModifier, Qt::Key_X), "Cut");
+        Click(g, two[0].first, two[0].second);
+        for (int k = g->CellText(two[0].first, two[0].second).size(); k > 0; --k)
+          Keys(g, QKeyCombination(Qt::NoModifier, Qt::Key_Backspace), "Backspace");
+      }
+      // No order is refused: the conditions grid alone refuses a value for
+      // a reach the profile does not have, which no order here types.
+      for (const Message& m : messages) ADD_FAILURE() << "refused: " << m.text.toStdString();
+
+      // Saved and opened again, each record shows the same or was named.
+      const std::vector<QString> shown = Shown(g);
+      const NamedRecords named = NamedBySave(project(), name);
+      const std::string path = dir.filePath(QString("WALK%1.QLC").arg(++saves)).toStdString();
+      std::string message;
+      ASSERT_TRUE(SaveDeck(project(), path, &message)) << message;
+      UnloadInputScreens(project());
+      QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      {
+        ChangeTracker::Suspend quiet(shell->changes());
+        ASSERT_NO_THROW(ReadInputFile(project(), path));
+      }
+      ScreenGrid* again = ShowAsTheScreenDoes(n, name);
+      ASSERT_NE(again, nullptr);
+      QTRY_VERIFY(again->isVisible());
+      const std::vector<QString> reopened = Shown(again);
+      EXPECT_EQ(reopened.size(), shown.size());
+      for (size_t k = 0; k < shown.size() && k < reopened.size(); ++k) {
+        const int cols = again->Cols() - again->FixedCols();
+        const int r = static_cast<int>(k) / cols + again->FixedRows(), c = static_cast<int>(k) % cols + again->FixedCols();
+        if (reopened[k].trimmed() == shown[k].trimmed()) continue;
+        const int record = Points(again) ? c : r;
+        EXPECT_TRUE(named.records.count(record) || record >= named.movedFrom)
+            << "cell " << r << ", " << c << " (" << again->CellName(r, c).toStdString() << ") showed \""
+            << shown[k].toStdString() << "\", shows \"" << reopened[k].toStdString()
+            << "\" and the save's question did not name it";
+      }
+      if (rating && spillway == 1) {
+        inputs().SelectOption("frmAuxSpillways.optProfile(1)");
+        inputs().SelectOption("frmAuxSpillways.optVosk(1)");
       }
     }
-    if (name == "frmAuxSpillwayProfile.grdTable" && project().materialCount[1] == 0) {
-      Child<QPushButton>(screens().Screen(n), "cmdAddMaterial")->click();
-      g = ShowAsTheScreenDoes(n, name);
-    }
-    QTRY_VERIFY(g->isVisible());
-    messages.clear();
-
-    // Records 1 and 2 typed; record 4 after the gap of record 3; a paste
-    // after a gap; the last record, scrolled to.
-    const int first = FirstRecord(g), last = LastRecord(g);
-    TypeRecord(g, first, "record 1");
-    TypeRecord(g, first + 1, "record 2");
-    TypeRecord(g, first + 3, "a record after a gap");
-    Click(g, RecordCells(g, first + 5)[0].first, RecordCells(g, first + 5)[0].second);
-    QApplication::clipboard()->setText(RecordText(g, first + 5));
-    Keys(g, QKeyCombination(Qt::ControlModifier, Qt::Key_V), "a paste after a gap");
-    TypeRecord(g, last, "the last record");
-    // Every column: where the points run along the columns, each point
-    // typed in turn; in a table of rows, each column of a row after a gap.
-    if (Points(g)) {
-      for (int i = first; i <= last; ++i) TypeRecord(g, i, "point " + std::to_string(i));
-    } else {
-      for (auto [r, c] : RecordCells(g, first + 7)) TypeCell(g, r, c, Value(r, c), "a column of a row after a gap");
-    }
-    // Emptying: Delete on record 1's first cell, Cut on record 2's last,
-    // Backspace on record 2's first cell to its end.
-    const auto one = RecordCells(g, first), two = RecordCells(g, first + 1);
-    Click(g, one[0].first, one[0].second);
-    Keys(g, QKeyCombination(Qt::ShiftModifier, Qt::Key_Delete), "Delete");
-    Click(g, two.back().first, two.back().second);
-    Keys(g, QKeyCombination(Qt::ControlModifier, Qt::Key_X), "Cut");
-    Click(g, two[0].first, two[0].second);
-    for (int k = g->CellText(two[0].first, two[0].second).size(); k > 0; --k)
-      Keys(g, QKeyCombination(Qt::NoModifier, Qt::Key_Backspace), "Backspace");
-    for (const Message& m : messages) EXPECT_EQ(m.icon, MsgIcon::Exclamation) << m.text.toStdString();
-
-    // Saved and opened again, the grid shows the same.
-    const std::vector<QString> shown = Shown(g);
-    const std::string path = dir.filePath(QString("WALK%1.QLC").arg(++saves)).toStdString();
-    std::string message;
-    ASSERT_TRUE(SaveDeck(project(), path, &message)) << message;
-    UnloadInputScreens(project());
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    {
-      ChangeTracker::Suspend quiet(shell->changes());
-      ASSERT_NO_THROW(ReadInputFile(project(), path));
-    }
-    ScreenGrid* again = ShowAsTheScreenDoes(n, name);
-    ASSERT_NE(again, nullptr);
-    QTRY_VERIFY(again->isVisible());
-    const std::vector<QString> reopened = Shown(again);
-    for (size_t k = 0; k < shown.size() && k < reopened.size(); ++k) {
-      const int cols = again->Cols() - again->FixedCols();
-      const int r = static_cast<int>(k) / cols + again->FixedRows(), c = static_cast<int>(k) % cols + again->FixedCols();
-      EXPECT_EQ(reopened[k].trimmed().toStdString(), shown[k].trimmed().toStdString())
-          << "cell " << r << ", " << c << " (" << again->CellName(r, c).toStdString() << ")";
-    }
-    EXPECT_EQ(reopened.size(), shown.size());
-    if (rating && spillway == 1) {
-      inputs().SelectOption("frmAuxSpillways.optProfile(1)");
-      inputs().SelectOption("frmAuxSpillways.optVosk(1)");
-    }
-  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <functional>
 
+#include "project/dropped_records.h"
 #include "screens/aux_screens.h"
 #include "screens/hydrograph_screen.h"
 #include "screens/tests/screen_fixture.h"
@@ -192,56 +193,38 @@ TEST_F(GridPaste, BlankFieldsAndLinesEmptyTheirCellsInEveryGrid) {
 
 // The cells Enter asks data of: the crest stations and elevations, the
 // structure elevations, the tailwater and auxiliary rating pairs, the
-// profile and layer points. A paste that would leave one of them that holds
-// data without any (an empty field, an empty line, a field of blanks) is
-// refused with Enter's message, that cell current: nothing is pasted and
-// the project is unchanged, so the save writes every row the grid shows.
-// Where the paste leaves them their data it goes in whole.
-TEST_F(GridKeyCells, APasteThatEmptiesAKeyCellIsRefusedAsEnterIs) {
+// profile and layer points. A paste that leaves one of them that holds
+// data without any (an empty field, an empty line, a field of blanks) goes
+// in as typing would: a table is cleared and retyped in any order, and the
+// save's question names the record left incomplete.
+TEST_F(GridKeyCells, APasteThatEmptiesAKeyCellGoesInAndTheSaveNamesTheRecord) {
   for (const KeyCase& k : KeyCases()) {
     const PasteCase& c = k.grid;
     SCOPED_TRACE(c.grid);
     ScreenGrid* g = c.open();
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(g->Name(), c.store);
-    MarkAll(g);
-    // "777" and a second field for the key cell: empty, blanks, a blank
-    // before an empty field. Each would empty the key cell.
     const QString next = k.down ? "\r\n" : "\t";
     for (const QString& text : {"777" + next + "\r\n", "777" + next + "   \r\n", "777" + next + " \t\r\n"}) {
+      MarkAll(g);
       project().dataChanged = 0;
       messages.clear();
       Paste(c.screen, g, c.row, c.col, text);
-      ASSERT_EQ(messages.size(), 1u) << text.toStdString();
-      EXPECT_EQ(messages[0].title, "Data Check");
-      EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
-      EXPECT_EQ(messages[0].text, g->CellName(k.keyRow, k.keyCol) + " must contain data. Nothing was pasted.");
-      EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(k.keyRow, k.keyCol));
-      for (auto [r, col] : {std::pair{c.row, c.col}, std::pair{k.keyRow, k.keyCol}}) {
-        EXPECT_EQ(g->CellText(r, col).toStdString(), Mark(r, col));
-        EXPECT_EQ(inputs().Cell(c.store, r, col), Mark(r, col));
-      }
-      EXPECT_EQ(project().dataChanged, 0);
+      EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+      EXPECT_EQ(inputs().Cell(c.store, c.row, c.col), "777");
+      EXPECT_EQ(inputs().Cell(c.store, k.keyRow, k.keyCol), "");
+      EXPECT_EQ(project().dataChanged, -1);
+      StoreShownInput(project());
+      EXPECT_FALSE(RecordsTheSaveDrops(project()).empty()) << text.toStdString();
     }
-    // The key cell left its data: the paste goes in.
-    messages.clear();
-    Paste(c.screen, g, c.row, c.col, "777" + next + "1234567890\r\n");
-    EXPECT_TRUE(messages.empty()) << LastText().toStdString();
-    EXPECT_EQ(inputs().Cell(c.store, c.row, c.col), "777");
-    EXPECT_EQ(inputs().Cell(c.store, k.keyRow, k.keyCol), "1234567890");
-    // An empty field over a key cell that holds no data empties nothing.
-    inputs().SetCell(c.store, k.keyRow, k.keyCol, "");
-    Paste(c.screen, g, c.row, c.col, "5" + next + "\r\n");
-    EXPECT_TRUE(messages.empty()) << LastText().toStdString();
-    EXPECT_EQ(inputs().Cell(c.store, c.row, c.col), "5");
     Reset();
   }
 }
 
-// Cut and Delete empty the cells they act on: over a key cell that holds
-// data they are refused as a paste of blanks is, so that the save never
-// ends a table at a row the grid still shows complete.
-TEST_F(GridKeyCells, ACutOrDeleteThatEmptiesAKeyCellIsRefusedAsEnterIs) {
+// Cut and Delete empty the cells they act on, a key cell too: a table is
+// cleared for retyping; the save's question names the record left
+// incomplete.
+TEST_F(GridKeyCells, ACutOrDeleteThatEmptiesAKeyCellGoesIn) {
   for (const KeyCase& k : KeyCases()) {
     const PasteCase& c = k.grid;
     SCOPED_TRACE(c.grid);
@@ -250,22 +233,18 @@ TEST_F(GridKeyCells, ACutOrDeleteThatEmptiesAKeyCellIsRefusedAsEnterIs) {
       ScreenGrid* g = c.open();
       ASSERT_NE(g, nullptr);
       MarkAll(g);
-      QApplication::clipboard()->setText("kept");
       project().dataChanged = 0;
       messages.clear();
       g->SetCurrentCell(k.keyRow, k.keyCol);
       auto* action = screens().Screen(c.screen)->findChild<QAction*>(command);
       ASSERT_NE(action, nullptr);
       action->trigger();
-      ASSERT_EQ(messages.size(), 1u);
-      EXPECT_EQ(messages[0].title, "Data Check");
-      EXPECT_EQ(messages[0].text, g->CellName(k.keyRow, k.keyCol) + " must contain data. Nothing was " +
-                                      (std::string(command) == "mnuCut" ? "cut." : "deleted."));
-      EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(k.keyRow, k.keyCol));
-      EXPECT_EQ(g->CellText(k.keyRow, k.keyCol).toStdString(), Mark(k.keyRow, k.keyCol));
-      EXPECT_EQ(inputs().Cell(c.store, k.keyRow, k.keyCol), Mark(k.keyRow, k.keyCol));
-      EXPECT_EQ(QApplication::clipboard()->text(), "kept");
-      EXPECT_EQ(project().dataChanged, 0);
+      EXPECT_TRUE(messages.empty()) << LastText().toStdString();
+      EXPECT_EQ(g->CellText(k.keyRow, k.keyCol).toStdString(), "");
+      EXPECT_EQ(inputs().Cell(c.store, k.keyRow, k.keyCol), "");
+      EXPECT_EQ(project().dataChanged, -1);
+      StoreShownInput(project());
+      EXPECT_FALSE(RecordsTheSaveDrops(project()).empty());
       Reset();
     }
   }

@@ -169,7 +169,9 @@ TEST(HydroFiles, ZephyraClockReadingsBecomeElapsedHours) {
   // Ten-minute steps, and the empty line at the end ends the data.
   const HydroImportResult t = ParseZephyra(Fixture("zephyra_ten_minutes.txt"));
   ASSERT_TRUE(t.data) << t.message;
-  EXPECT_EQ(VarRows(*t.data), (Rows{{"0", "10"}, {"0.166666666666667", "20"}, {"0.333333333333333", "30"}}));
+  // A time goes into its cell as the screen's conversions write theirs: cut
+  // to the cell's ten characters, which the save writes whole.
+  EXPECT_EQ(VarRows(*t.data), (Rows{{"0", "10"}, {"0.16666666", "20"}, {"0.33333333", "30"}}));
 
   struct Case {
     std::vector<std::string> clocks;
@@ -219,7 +221,7 @@ TEST(HydroFiles, TimeSeriesFailuresChangeNothing) {
   }
 }
 
-TEST(HydroFiles, UlmoranClockAndLongFilesStopAt5000Rows) {
+TEST(HydroFiles, UlmoranClockAndFilesPastTheTableAreRefused) {
   const HydroImportResult r = ParseUlmoran(Fixture("ulmoran.txt"));
   ASSERT_TRUE(r.data) << r.message;
   // Line 1 begins with "1" and a TAB and is still no data.
@@ -231,18 +233,98 @@ TEST(HydroFiles, UlmoranClockAndLongFilesStopAt5000Rows) {
   ASSERT_TRUE(day.data);
   EXPECT_EQ(VarRows(*day.data), (Rows{{"0", "1"}, {"1", "2"}, {"2", "3"}}));
 
+  // 5000 points fill the table; one more and the file is refused, naming
+  // the line of the first point past it and the limit.
   std::string zephyra = "Date\tFlow\r\n", ulmoran = "head\r\n", tab;
-  for (int k = 0; k < 6000; ++k) {
+  for (int k = 0; k < 5000; ++k) {
     const int h = k % 24;
     zephyra += "01Jan2020, " + std::string(h < 10 ? "0" : "") + std::to_string(h) + ":00\t" + std::to_string(k) + "\r\n";
     ulmoran += std::to_string(k + 1) + "\tD " + std::to_string(h * 100 + 1000).substr(0, 4) + "\t\t1\r\n";
     tab += std::to_string(k) + "\t1\r\n";
   }
-  for (const HydroImportResult& big : {ParseZephyra(zephyra), ParseUlmoran(ulmoran), ParseTabText(tab)}) {
-    ASSERT_TRUE(big.data) << big.message;
-    EXPECT_EQ(big.data->varRows.size(), 5000u);
+  for (const HydroImportResult& full : {ParseZephyra(zephyra), ParseUlmoran(ulmoran), ParseTabText(tab)}) {
+    ASSERT_TRUE(full.data) << full.message;
+    EXPECT_EQ(full.data->varRows.size(), 5000u);
   }
   EXPECT_EQ(ParseZephyra(zephyra).data->varRows.back().time, "4999");
+  const std::string past =
+      " is past the 5000 rows the hydrograph table holds: the file has more points than a save can write. Nothing "
+      "was imported.";
+  // The XHY block of 1001 value lines (5005 values), the card file of 5001
+  // points, an HX75 block of 5001 values.
+  std::string xhy = "HYD                           BIG\r\n                    1\r\n";
+  for (int k = 0; k < 1001; ++k) xhy += "                    1         2         3         4         5\r\n";
+  xhy += "ENDTABLE\r\n";
+  std::string cards = "3   1       PSH\r\n                 10.00\r\n";
+  for (int k = 0; k < 5001; ++k) {
+    std::string time = std::to_string(10 + k);
+    cards += "5" + std::string(11 - time.size(), ' ') + time + "          5\r\n";
+  }
+  std::string hx75 = "   INPUT HYDROGRAPH:\r\nHYD 1     FIRST                         0         0.5\r\n";
+  for (int k = 0; k < 1000; ++k) hx75 += "                    1         2         3         4         5\r\n";
+  hx75 += "                    6\r\n";
+  const struct {
+    const char* what;
+    HydroImportResult result;
+    std::string title, message;
+  } refused[] = {
+      {"Zephyra", ParseZephyra(zephyra + "01Jan2020, 08:00\t1\r\n"), "Open File",
+       "Import Zephyra File Error\n\nLine 5002" + std::string(past)},
+      {"Ulmoran", ParseUlmoran(ulmoran + "5001\tD 1000\t\t1\r\n"), "Open File",
+       "Import Ulmoran File Error\n\nLine 5002" + std::string(past)},
+      {"tab text", ParseTabText(tab + "5000\t1\r\n"), "Open File",
+       "Import Tab-delimited Text File Error\n\nLine 5001" + std::string(past)},
+      {"XHY", ParseMarlo(xhy, Never()), "Error Message", "Open Marlo Hydrograph File Error\n\nLine 1003" + std::string(past)},
+      {"cards", ParseMarlo(cards, Pick(0)), "Error Message",
+       "Open Marlo Hydrograph File Error\n\nLine 5003" + std::string(past)},
+      {"HX75", ParseHx75(hx75, Pick(0)), "Error Message", "Open HX75 Hydrograph File Error\n\nLine 1003" + std::string(past)},
+  };
+  for (const auto& r : refused) {
+    EXPECT_FALSE(r.result.data) << r.what;
+    EXPECT_EQ(r.result.title, r.title) << r.what;
+    EXPECT_EQ(r.result.message, r.message) << r.what;
+  }
+}
+
+// Every import takes a value only as typing or a paste would put it into
+// its cell (a number without a sign of at most ten characters), or refuses
+// the file naming the line: the save would cut or misread it.
+TEST(HydroFiles, AnImportedValueIsOneTypingCouldGiveOrTheFileIsRefused) {
+  const std::string tooLong = "has more than the 10 characters a cell holds.";
+  const std::string notNumber = "is not a number.";
+  const std::string none = " Nothing was imported.";
+  const struct {
+    const char* what;
+    HydroImportResult result;
+    std::string message;
+  } cases[] = {
+      {"Zephyra too long", ParseZephyra(Lines({"Date\tFlow", "01Jan2020, 00:00\t5", "01Jan2020, 01:00\t123456789012"})),
+       "Import Zephyra File Error\n\nLine 3 holds the discharge \"123456789012\", which " + tooLong + none},
+      {"Zephyra comma", ParseZephyra(Lines({"Date\tFlow", "01Jan2020, 00:00\t1,234.5678901", "01Jan2020, 01:00\t5"})),
+       "Import Zephyra File Error\n\nLine 2 holds the discharge \"1,234.5678901\", which " + notNumber + none},
+      {"Zephyra no discharge", ParseZephyra(Lines({"Date\tFlow", "01Jan2020, 00:00\t5", "01Jan2020, 01:00\t "})),
+       "Import Zephyra File Error\n\nLine 3 holds no discharge." + none},
+      {"Ulmoran negative", ParseUlmoran(Lines({"head", "1\tD 0000\t\t5", "2\tD 0100\t\t-5"})),
+       "Import Ulmoran File Error\n\nLine 3 holds the discharge \"-5\", which is negative, and the cell takes no "
+       "minus sign." + none},
+      {"XHY letter", ParseMarlo(Lines({"HYD", "                    1", "                    1         x2", "ENDTABLE"}), Never()),
+       "Open Marlo Hydrograph File Error\n\nLine 3 holds the discharge \"x2\", which " + notNumber + none},
+      {"cards eleven columns",
+       ParseMarlo(Lines({"3   1       PSH", "                 10.00", "5      10.00          5", "5      10.50" "12345678901"}),
+                  Pick(0)),
+       "Open Marlo Hydrograph File Error\n\nLine 4 holds the discharge \"12345678901\", which " + tooLong + none},
+      {"HX75 base flow too wide",
+       ParseHx75(Lines({"   INPUT HYDROGRAPH:",
+                        "HYD 1     FIRST                         0         0.5                 9999999999",
+                        "                    10        2"}),
+                 Pick(0)),
+       "Open HX75 Hydrograph File Error\n\nLine 3 gives the discharge 10000000009, which no cell can hold (a number "
+       "without a sign of at most 10 characters)." + none},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(c.result.data) << c.what;
+    EXPECT_EQ(c.result.message, c.message) << c.what;
+  }
 }
 
 // Each line of a tab-delimited file is a row of the table, a time and a
@@ -442,7 +524,12 @@ TEST(HydroFiles, MarloFailuresChangeNothing) {
     const HydroImportResult r = ParseMarlo(text, Pick(0));
     EXPECT_FALSE(r.data) << text.substr(0, 60);
     EXPECT_EQ(r.title, "Error Message");
-    EXPECT_EQ(r.message, "Open Marlo Hydrograph File Error") << text.substr(0, 60);
+    // The block of 5005 values names the limit and the line past it.
+    const std::string want = text == Lines(tooMany)
+                                 ? "Open Marlo Hydrograph File Error\n\nLine 1003 is past the 5000 rows the hydrograph "
+                                   "table holds: the file has more points than a save can write. Nothing was imported."
+                                 : "Open Marlo Hydrograph File Error";
+    EXPECT_EQ(r.message, want) << text.substr(0, 60);
   }
 }
 
