@@ -569,18 +569,22 @@ void Frame::ShowHome() {
   ShowMenusOf(home_);
 }
 
-bool Frame::CloseProject(bool ask) {
+bool Frame::OfferSaveBefore(const QString& before) {
+  Project& p = *project_;
+  if (!home_ || p.dataChanged != -1) return true;
+  const auto answer =
+      ShowMessage(this, MsgIcon::Exclamation, "Warning",
+                  "Do you want to save changes to the current file before " + before + "?",
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (answer == QMessageBox::Cancel) return false;
+  // A save that was cancelled or failed keeps the project open.
+  return answer != QMessageBox::Yes || SaveFirst(*this, this, true) == SaveAsResult::Saved;
+}
+
+bool Frame::CloseProject(bool ask, const QString& before) {
   Project& p = *project_;
   if (!home_) return true;
-  if (ask && p.dataChanged == -1) {
-    const auto answer =
-        ShowMessage(this, MsgIcon::Exclamation, "Warning",
-                    "Do you want to save changes to the current file before exiting?",
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel) return false;
-    // A save that was cancelled or failed keeps the project open.
-    if (answer == QMessageBox::Yes && SaveFirst(*this, this, true) != SaveAsResult::Saved) return false;
-  }
+  if (ask && !OfferSaveBefore(before)) return false;
   RemoveData(1);
   FindFormToBuildItems();
   mnuFile->menuAction()->setVisible(true);
@@ -666,10 +670,18 @@ QList<QAction*> Frame::RecentProjectActions() const {
   return out;
 }
 
+namespace {
+// What the save offer names when another project is opened.
+const char* const kBeforeOpening = "opening another project";
+}  // namespace
+
 void Frame::OpenRecentProject(int k) {
   if (k < 1 || k > recent_.Count()) return;
   Project& p = *project_;
-  if (!OpenProjectDirectory(recent_.Entries()[k - 1].trimmed())) return;
+  const QString directory = recent_.Entries()[k - 1].trimmed();
+  // The edit of the project that is open is offered for saving first.
+  if (HasOwnerFile(WithoutTrailingSeparator(Std(directory))) && !OfferSaveBefore(kBeforeOpening)) return;
+  if (!OpenProjectDirectory(directory)) return;
   // Nothing of the project that was open stays: its deck, its input and
   // its input screens.
   ChangeTracker::Suspend quiet(*changes_);
@@ -759,6 +771,7 @@ bool Frame::NewProjectOk(const QString& nameIn, NewProjectCheck* checkOut, QStri
       break;
   }
   const std::string dir = WithoutTrailingSeparator(name);
+  if (!OfferSaveBefore("creating another project")) return false;
   std::string error;
   if (!CreateProjectDirectory(dir, p.summaryFieldCount[0], p.summaryFieldCount[1], &error)) {
     ShowMessage(this, MsgIcon::Exclamation, "New Project",
@@ -812,6 +825,7 @@ bool Frame::OpenProjectOk(const QString& directoryIn) {
     ShowMessage(this, MsgIcon::Exclamation, "Open Project", "This project is already open.");
     return false;
   }
+  if (!OfferSaveBefore(kBeforeOpening)) return false;
   try {
     p.projectFolder = Std(directory);
     ChangeCurrentDirectory(directory);
@@ -865,7 +879,7 @@ bool Frame::DeleteProjectOk(const QString& directoryIn) {
   // for saving first (Cancel keeps the project, open and listed), and its
   // windows and input screens go with it.
   if (!p.projectFolder.empty() && SameDirectory(dir, p.projectFolder)) {
-    if (!CloseProject(true)) return false;
+    if (!CloseProject(true, "deleting the project")) return false;
     p.programClosing = 0;
   }
   RemoveRecentProject(Q(dir));

@@ -90,9 +90,14 @@ class Frame : public QMainWindow, public Shell {
   // the list.
   bool DeleteProjectOk(const QString& directory);
   // Closes the open project and returns to the frame's own menus (the home
-  // screen's Exit). `ask`: offer to save unsaved changes first. False when
-  // the user cancelled.
-  bool CloseProject(bool ask);
+  // screen's Exit). `ask`: offer to save unsaved changes first, the offer
+  // naming what the closing is for ("exiting"). False when the user
+  // cancelled.
+  bool CloseProject(bool ask, const QString& before = "exiting");
+  // An unsaved edit of the open project is offered for saving before a
+  // command takes the project away ("before " + `before` + "?"). False when
+  // the project stays: Cancel, or a save that was cancelled or failed.
+  bool OfferSaveBefore(const QString& before);
 
   // ---- home screen
   HomeScreen* Home(bool load = true);

@@ -194,6 +194,13 @@ void HydroGrid::focusInEvent(QFocusEvent* event) {
   // moving the current cell now would scroll the grid under the mouse.
   if (event->reason() == Qt::MouseFocusReason) return;
   const int r = Row(), c = Col();
+  // The window's activation (a click into it while another was active, whose
+  // press came first) or a closed menu gives the focus back to a cell the
+  // user chose: a cell of the data, the variable table's times among them,
+  // stays current.
+  const bool returned = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+  const bool dataCell = r >= 1 && r <= Rows() - 1 && c >= FixedCols() && c <= Cols() - 1;
+  if (returned && dataCell) return;
   if (r < 1 || r > Rows() - 1 || c < 1 || c > Cols() - 1) SetCurrentCell(1, 1);
   if (IsRowVisible(Row())) return;
   SendKeyString(Row() <= Rows() / 2 ? "{UP}" : "{DOWN}");

@@ -214,7 +214,7 @@ TEST_F(ProjectWindows, DeletingTheOpenProjectOffersToSaveAnEditFirst) {
     EXPECT_EQ(f.DeleteProjectOk(folder), c.closed);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].title, "Delete Project");
-    EXPECT_EQ(messages[1].text, "Do you want to save changes to the current file before exiting?");
+    EXPECT_EQ(messages[1].text, "Do you want to save changes to the current file before deleting the project?");
     EXPECT_EQ(messages[1].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     EXPECT_TRUE(QFileInfo::exists(folder + "/owner"));
     bool listed = false;
@@ -238,6 +238,70 @@ TEST_F(ProjectWindows, DeletingTheOpenProjectOffersToSaveAnEditFirst) {
       EXPECT_NE(first.find("Edited"), std::string::npos) << first;
     }
   }
+}
+
+// Every other command that takes the open project away (Open Project, a
+// project of the recent list, New Project) offers an edit for saving first:
+// Cancel keeps the project with its edit; No opens the other project; Yes
+// saves the edit, then opens it.
+TEST_F(ProjectWindows, OpeningAnotherProjectOffersToSaveAnEditFirst) {
+  struct Command {
+    const char* name;
+    const char* before;  // what the offer names
+    std::function<bool(ProjectWindows*, Frame&, const QString& other)> run;
+  };
+  const Command commands[] = {
+      {"Open Project", "opening another project",
+       [](ProjectWindows*, Frame& f, const QString& other) { return f.OpenProjectOk(other); }},
+      {"a project from the recent list", "opening another project",
+       [](ProjectWindows*, Frame& f, const QString&) {
+         f.OpenRecentProject(2);
+         return true;
+       }},
+      {"New Project", "creating another project",
+       [](ProjectWindows*, Frame& f, const QString& other) { return f.NewProjectOk(other + "New"); }},
+  };
+  const QMessageBox::StandardButton answers_[] = {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Yes};
+  int k = 0;
+  for (const Command& c : commands)
+    for (const QMessageBox::StandardButton answer : answers_) {
+      ++k;
+      SCOPED_TRACE(std::string(c.name) + (answer == QMessageBox::Cancel ? ", Cancel" : answer == QMessageBox::No ? ", No" : ", Yes"));
+      Frame f;
+      const QString folder = MakeProject(QString("O%1").arg(k));
+      const QString other = MakeProject(QString("Other%1").arg(k));
+      ASSERT_NO_FATAL_FAILURE(Start(f, other));
+      ASSERT_TRUE(f.OpenProjectOk(folder));   // `other` is second on the recent list
+      RunCommand("screens.show", &f, "screen", {"1"});
+      f.project().inputs.SetText(kProjectId, "Edited");
+      ASSERT_EQ(f.project().dataChanged, -1);
+      const QString saved = folder + "/SAVED.QLC";
+      if (answer == QMessageBox::Yes) Choose(saved);
+      messages.clear();
+      answers = {answer};
+      const bool done = c.run(this, f, other);
+      ASSERT_FALSE(messages.empty());
+      EXPECT_EQ(messages[0].text, QString("Do you want to save changes to the current file before %1?").arg(c.before));
+      EXPECT_EQ(messages[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      if (answer == QMessageBox::Cancel) {
+        EXPECT_FALSE(done && std::string(c.name) != "a project from the recent list");
+        EXPECT_EQ(QString::fromStdString(f.project().projectFolder), folder);
+        EXPECT_EQ(f.project().inputs.Text(kProjectId), "Edited");
+        EXPECT_EQ(f.project().dataChanged, -1);
+        EXPECT_TRUE(InputScreenShown(f));
+        EXPECT_FALSE(QFileInfo::exists(other + "New"));
+        continue;
+      }
+      EXPECT_TRUE(done);
+      EXPECT_NE(QString::fromStdString(f.project().projectFolder), folder);
+      EXPECT_EQ(f.project().inputs.Text(kProjectId), "");
+      EXPECT_EQ(f.project().dataChanged, 0);
+      EXPECT_EQ(QFileInfo::exists(saved), answer == QMessageBox::Yes);
+      if (answer == QMessageBox::Yes) {
+        const std::string first = testsupport::readLines(saved.toStdString()).front();
+        EXPECT_NE(first.find("Edited"), std::string::npos) << first;
+      }
+    }
 }
 
 }  // namespace

@@ -205,6 +205,29 @@ TEST_F(GridWalk, AClickIntoAGridScrolledToItsEndEditsTheCellClicked) {
   }
 }
 
+// A click into a window that is not active: the press makes the cell clicked
+// current, and the window's activation gives the grid the focus only after
+// it. The cell clicked stays current, in every grid, the time column of the
+// variable hydrograph among them, and takes what is typed next.
+TEST_F(GridWalk, AClickIntoAnInactiveWindowEditsTheCellClicked) {
+  for (const FoundGrid& f : AllGrids()) {
+    ScreenGrid* g = f.grid;
+    SCOPED_TRACE(g->Name());
+    Reveal(f.screen, g);
+    QTRY_VERIFY(g->isVisible());
+    InputScreen* s = screens().Screen(f.screen);
+    s->cmdHelp->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(s->cmdHelp->hasFocus());
+    const int row = g->FixedRows(), col = g->FixedCols();
+    g->SetCurrentCell(row, col);   // the press
+    g->setFocus(Qt::ActiveWindowFocusReason);
+    QTRY_VERIFY(g->hasFocus());
+    EXPECT_EQ(std::make_pair(g->Row(), g->Col()), std::make_pair(row, col));
+    QTest::keyClick(g, '4');
+    EXPECT_EQ(inputs().Cell(g->Name(), row, col), "4");
+  }
+}
+
 // Values typing could not put into a cell: letters, two points, a lone
 // minus sign or point, more characters than the deck field, and a negative
 // number where the grid takes no minus sign. Each goes second into a paste
