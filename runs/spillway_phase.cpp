@@ -76,6 +76,11 @@ std::string spillway_messages::NoSampleSummary(int spillway) {
          " produced a summary: the run is not entered in the run index.";
 }
 
+std::string spillway_messages::JobOutsideProject(const std::string& job, const std::string& projectFolder) {
+  return "The spillway job " + job + " lies outside the project folder " + projectFolder +
+         " (links followed): it was not run.";
+}
+
 namespace {
 
 constexpr const char* kSpillwayEngine = "MarloSim";
@@ -164,7 +169,14 @@ class SampleRun : public OrderedTask {
         engineOptions_(std::move(engineOptions)) {}
 
   void Begin() override {
-    if (job_.empty() || !InsideProject(folder_, job_)) return;
+    if (job_.empty()) return;
+    if (!InsideProject(folder_, job_)) {
+      // Its outputs would land outside the project (a run folder that is a
+      // link, say): not run, and the run does not pass for complete.
+      failed_ = true;
+      Say(RunIcon::Critical, kErrorTitle, JobOutsideProject(job_, folder_));
+      return NoResult(fs::path(job_).stem().string());
+    }
     std::error_code ec;
     const fs::path alternatives = fs::path(job_).replace_extension();
     if (fs::is_directory(alternatives, ec)) {
@@ -187,7 +199,11 @@ class SampleRun : public OrderedTask {
       const auto end = engine_->End();
       if (!end) return;
       engine_.reset();
-      if (stopped_ || end->end == ProcessResult::End::Cancelled) return;
+      if (stopped_) return;
+      if (end->end == ProcessResult::End::Cancelled) {
+        cancelled_ = true;
+        return;
+      }
       if (end->end == ProcessResult::End::NotStarted || end->end == ProcessResult::End::Signalled) {
         failed_ = true;
         Say(RunIcon::Critical, "Error", std::string("Unable to run ") + kSpillwayEngine + " on " + input_ + ".");
@@ -198,6 +214,7 @@ class SampleRun : public OrderedTask {
   }
 
   bool Failed() const override { return failed_; }
+  bool Cancelled() const override { return cancelled_; }
 
   void Stop(bool force) override {
     stopped_ = true;
@@ -358,6 +375,7 @@ class SampleRun : public OrderedTask {
   std::unique_ptr<StartedProgram> engine_;
   std::vector<std::function<void()>> turn_;
   bool failed_ = false;
+  bool cancelled_ = false;
   bool stopped_ = false;
 };
 

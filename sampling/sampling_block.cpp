@@ -1,6 +1,9 @@
 #include "sampling/sampling_block.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -51,13 +54,28 @@ std::string ReadTextFile(const std::string& path) {
   return text;
 }
 
+void WriteWholeFile(const std::string& bytes, const std::string& path) {
+  const auto fail = [&path](int code) {
+    return std::runtime_error("cannot write " + path + ": " + std::strerror(code ? code : EIO));
+  };
+  errno = 0;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) throw fail(errno);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+  const int code = written ? 0 : errno;
+  // The close writes what is left: its failure (a full disk) is a failure.
+  const int closed = std::fclose(f) != 0 && written ? errno : code;
+  if (written && closed == 0) return;
+  // A file cut short is no file of the run's.
+  std::remove(path.c_str());
+  throw fail(closed);
+}
+
 void WriteTextFile(const std::string& text, const std::string& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot write " + path);
+  std::string bytes;
   for (const std::string& line : SplitLines(text))
-    if (!line.empty()) out << line << "\r\n";
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path);
+    if (!line.empty()) bytes += line + "\r\n";
+  WriteWholeFile(bytes, path);
 }
 
 void ReadHydDistributions(SamplingJob& job, const std::string& text) {

@@ -2,8 +2,10 @@
 // program, for scripts (the headless example run) and for trying a deck.
 // The project is the deck's folder; the programs are those of the build's
 // bin/ folder beside this tool's tools/ folder. Messages go to the standard
-// error (the run index's notes on entries it left out too), questions are
-// answered No, progress is not shown. Exit status 0 when the run went
+// error (the run index's notes on entries it left out too, and what the
+// engines print on their standard output), questions are answered No,
+// progress is not shown; the standard output names the report and the
+// summary of a run that went through, and nothing else. Exit status 0 when the run went
 // through all its steps (the run is then in the project's run index), 1 when
 // it failed or was refused (a deck whose name holds "_", a folder, a deck
 // another run of it is running: refused before anything is written, as Run
@@ -34,6 +36,7 @@
 // differ from what it writes and offer to save before every run). Both
 // refuse, as the run does, a deck that does not exist or is named so that
 // the run would refuse it. The two options do not go together.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -105,7 +108,12 @@ class ConsoleContext : public RunContext {
  public:
   using RunContext::RunContext;
   void Message(RunIcon, const std::string& title, const std::string& text) override {
-    std::cerr << "quelda_run: " << title << ": " << text << "\n";
+    // "Build" only titles the run commands' boxes: on the console the
+    // message stands alone.
+    if (title == run_messages::kBuildTitle)
+      std::cerr << "quelda_run: " << text << "\n";
+    else
+      std::cerr << "quelda_run: " << title << ": " << text << "\n";
   }
   RunAnswer Ask(RunIcon, const std::string& title, const std::string& text, RunButtons) override {
     std::cerr << "quelda_run: " << title << ": " << text << " -- No\n";
@@ -120,6 +128,34 @@ class ConsoleContext : public RunContext {
               << ": the spillway job " << job << " was not run: the dam run report " << Printable(listing, 400)
               << (FindFileNoCase(listing) ? " holds no routed outflow for it" : " does not exist") << ".\n";
   }
+};
+
+// While it stands, the standard output is the standard error: for the
+// programs a run starts, which inherit it, and for this one.
+class EnginesOutputToErrors {
+ public:
+  EnginesOutputToErrors() {
+    std::cout.flush();
+    std::fflush(stdout);
+    // Not inherited by the programs started meanwhile.
+    saved_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ >= 0 && ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+      ::close(saved_);
+      saved_ = -1;
+    }
+  }
+  ~EnginesOutputToErrors() {
+    if (saved_ < 0) return;
+    std::cout.flush();
+    std::fflush(stdout);
+    ::dup2(saved_, STDOUT_FILENO);
+    ::close(saved_);
+  }
+  EnginesOutputToErrors(const EnginesOutputToErrors&) = delete;
+  EnginesOutputToErrors& operator=(const EnginesOutputToErrors&) = delete;
+
+ private:
+  int saved_ = -1;
 };
 
 fs::path ProgramsFolder() {
@@ -180,8 +216,15 @@ int RunTool(int argc, char** argv) {
   // A deck the run would refuse (no such file, a name holding "_", one not
   // ending ".QLC") is refused before anything is read or its links are
   // rewritten.
-  if (DeckProblem problem; !DeckToRun(deck.parent_path().string(), deck.string(), &problem)) {
+  DeckProblem problem;
+  const auto names = DeckToRun(deck.parent_path().string(), deck.string(), &problem);
+  if (!names) {
     std::cerr << "quelda_run: " << problem.title << ": " << problem.text << "\n";
+    return 1;
+  }
+  // A deck the run refuses for its run folder has its links left alone too.
+  if (const auto linked = runToo ? RunFolderProblem(*names) : std::nullopt) {
+    std::cerr << "quelda_run: " << linked->title << ": " << linked->text << "\n";
     return 1;
   }
 
@@ -206,15 +249,23 @@ int RunTool(int argc, char** argv) {
     }
   }
   if (relink) {
-    if (!SetJobLinks(deck, StripExtension(deck.string()) + ".OUT")) {
-      std::cerr << "quelda_run: unable to rewrite the link records of " << deck.string() << "\n";
+    if (std::string why; !SetJobLinks(deck, StripExtension(deck.string()) + ".OUT", &why)) {
+      std::cerr << "quelda_run: unable to rewrite the link records of " << deck.string() << ": " << why << "\n";
       return 1;
     }
     if (!runToo) return 0;
   }
 
   ConsoleContext context(project);
-  if (BuildMyFiles(context, false) != RunEnd::Done) return 1;
+  RunEnd end;
+  {
+    // The standard output names the report and the summary, nothing else:
+    // what the engines print on theirs goes to the standard error with the
+    // run's messages.
+    const EnginesOutputToErrors toErrors;
+    end = BuildMyFiles(context, false);
+  }
+  if (end != RunEnd::Done) return 1;
   std::cout << "Dam run report: " << StripExtension(deck.string()) << ".OUT\n"
             << "Dam run summary: " << StripExtension(deck.string()) << ".DIS\n";
   return 0;
