@@ -375,7 +375,9 @@ TEST_F(FakeEngineTest, DischargeChangeIsAPercentageOfThePeakOutflow) {
   EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
   EXPECT_EQ(c.started.size(), 2u);
   EXPECT_EQ(readFile(dir.path / "EXAMPLE.OUT"), readFile(dir.path / "EXAMPLE" / "EXAMPLE199.OUT"));
-  EXPECT_EQ(readLines(dir.path / "EXAMPLE" / "EXAMPLE199.DIS")[1], "1040.00");
+  const auto summary = readLines(dir.path / "EXAMPLE" / "EXAMPLE199.DIS");
+  ASSERT_GE(summary.size(), 2u);
+  EXPECT_EQ(summary[1], "1040.00");
 }
 
 TEST_F(FakeEngineTest, EngineThatDoesNotStartCrashesOrWritesNothing) {

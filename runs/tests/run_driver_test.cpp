@@ -536,7 +536,7 @@ TEST_F(RunDriverTest, ARunFolderThatIsALinkIsRefusedBeforeAnythingIsTouched) {
     fs::create_directory_symlink(target, folder / "EXAMPLE");
     ScriptedContext c(project);
     EXPECT_EQ(BuildMyFiles(c, true), RunEnd::Failed);
-    EXPECT_EQ(c.Texts(), (std::vector<std::string>{RunFolderLinkText(link, target)}));
+    ASSERT_EQ(c.Texts(), (std::vector<std::string>{RunFolderLinkText(link, target)}));
     EXPECT_EQ(c.messages[0].title, "Error");
     EXPECT_TRUE(c.started.empty());
     EXPECT_EQ(readFile(dir.path / "elsewhere" / "precious.txt"), "mine");

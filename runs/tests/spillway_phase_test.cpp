@@ -421,7 +421,7 @@ TEST_F(PhaseTest, AJobOutsideTheProjectIsNotRunAndFailsTheRun) {
     SCOPED_TRACE(path);
     ScriptedContext c(project, programs);
     EXPECT_EQ(RunAuxSpillwayAnalysis(c, run, path.string(), 1), RunEnd::Failed);
-    EXPECT_EQ(c.Texts(), (std::vector<std::string>{JobOutsideProject(path.string(), folder.string())}));
+    ASSERT_EQ(c.Texts(), (std::vector<std::string>{JobOutsideProject(path.string(), folder.string())}));
     EXPECT_EQ(c.messages[0].icon, RunIcon::Critical);
     EXPECT_EQ(c.jobsWithoutSummary(), (std::vector<std::string>{"X1_0"}));
     EXPECT_TRUE(Logged().empty());
