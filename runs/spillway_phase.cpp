@@ -15,6 +15,7 @@
 #include "engines/spillway/memory_limit.h"
 #include "project/project.h"
 #include "project/run_index.h"
+#include "project/save_file.h"
 #include "runs/housekeeping.h"
 #include "runs/older_jobs.h"
 #include "runs/ordered_runs.h"
@@ -128,9 +129,14 @@ bool InsideProject(const std::string& projectFolder, const std::string& job) {
   return p != path.end();
 }
 
-// Passes a summary the engine wrote through a rewrite with CR LF line ends.
+// Passes a summary the engine wrote through a rewrite with CR LF line ends;
+// a rewrite that fails (a full disk) leaves the engine's file as it was.
 void RewriteSummary(const std::string& path) {
-  if (const auto lines = ReadTextLines(path)) WriteTextLines(path, *lines);
+  const auto lines = ReadTextLines(path);
+  if (!lines) return;
+  std::string text;
+  for (const auto& l : *lines) text += l + "\r\n";
+  SaveWholeFile(path, QByteArray::fromStdString(text));
 }
 
 // An engine that stopped early may leave an empty summary: no summary.
@@ -236,6 +242,13 @@ class SampleRun : public OrderedTask {
     Say(RunIcon::Critical, kErrorTitle, kSimulationError + what);
     NoResult(fs::path(job_).stem().string());
   }
+  // A job the engine would run could not be written whole: it is not run,
+  // and the run fails at the sample's turn, naming the file and the reason.
+  void CannotWrite(const std::string& file, const std::string& why) {
+    failed_ = true;
+    Say(RunIcon::Critical, kErrorTitle, kSimulationError + ("cannot write " + file + ": " + why));
+    NoResult(fs::path(job_).stem().string());
+  }
   // The job `name` (a sample's, or an alternative's "<job>\<letter>") left
   // no summary: the run learns so at the sample's turn.
   void NoResult(const std::string& name) {
@@ -255,7 +268,7 @@ class SampleRun : public OrderedTask {
     // link still names.
     PreparedJob prepared = PrepareSpillwayJob(LinkedToReport(*original, run_.names.stem + ".OUT"), folder_, routed_);
     if (prepared.error) return Error(*prepared.error);
-    WriteTextLines(job_, prepared.lines);
+    if (std::string why; !WriteTextLines(job_, prepared.lines, &why)) return CannotWrite(job_, why);
     const bool inDamRun = run_.split.inDamRun[static_cast<std::size_t>(n_ - 1)];
     if (!inDamRun && !prepared.routedMissing) alternatives_ = AlternativeJobs(prepared.lines);
     // The earlier run's alternatives folder is gone: the letters this run no
@@ -342,7 +355,7 @@ class SampleRun : public OrderedTask {
     if (next_ >= alternatives_.size()) return;
     const AlternativeJob& a = alternatives_[next_];
     const std::string input = (folderD_ / (std::string(1, a.letter) + ".p2c")).string();
-    WriteTextLines(input, a.lines);
+    if (std::string why; !WriteTextLines(input, a.lines, &why)) return CannotWrite(input, why);
     StartEngine(input, folderD_.string());
   }
 

@@ -1,5 +1,8 @@
 #include "runs/text_lines.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -16,12 +19,23 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
   return SplitLines(text.str());
 }
 
-bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  for (const auto& l : lines) out << l << "\r\n";
-  out.close();
-  return static_cast<bool>(out);
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines, std::string* why) {
+  const auto fail = [why](int code) {
+    if (why) *why = std::strerror(code ? code : EIO);
+    return false;
+  };
+  errno = 0;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return fail(errno);
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+  int code = written ? 0 : errno;
+  // The close writes what is left: its failure (a full disk) is a failure.
+  if (std::fclose(f) != 0 && written) code = errno ? errno : EIO;
+  if (written && code == 0) return true;
+  std::remove(path.c_str());
+  return fail(code);
 }
 
 std::string PaddedColumns(const std::string& line, std::size_t first, std::size_t last) {
