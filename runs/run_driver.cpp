@@ -183,7 +183,7 @@ std::optional<RunNames> DeckToRun(const std::string& projectFolder, const std::s
       text = FolderAsDeckText(names->deck);
     else if (ec && ec != std::errc::no_such_file_or_directory)
       text = UnreadableDeckText(names->deck, ec.message());
-    else if (fs::exists(status))
+    else if (status.type() != fs::file_type::not_found)
       text = UnreadableDeckText(names->deck, "it is not a file");
     if (problem) *problem = {"Error", text};
     return std::nullopt;
@@ -297,7 +297,8 @@ RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps, std
   if (!PrepareRunFolder(names->RunFolder(), &why)) return Fail(c, displayProgress, "Error", why);
   run.split = SplitSpillwayJobs(names->deck);
   if (!run.split.complete)
-    return Fail(c, displayProgress, "Error", "Unable to split the spillway jobs of " + names->deck + ": " + run.split.why + ".");
+    return Fail(c, displayProgress, "Error",
+                "Unable to split the spillway jobs of " + names->deck + ": " + run.split.why + ".");
   if (displayProgress) c.SetProgress(1);
 
   // 6. The dam engine.

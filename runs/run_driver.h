@@ -4,9 +4,9 @@
 //   1. the deck is checked (it lies directly in the project folder, its
 //      name ends ".QLC", any case, and holds no "_") and read whole before
 //      anything is deleted (one that cannot be read says why); a deck whose
-//      run folder <stem>/ is a symbolic link is refused (RunFolderProblem); a deck that
-//      another run, in this program or another, is running is refused until
-//      that run ends (the run holds a lock on its run folder <stem>/);
+//      run folder <stem>/ is a symbolic link is refused (RunFolderProblem);
+//      a deck that another run, in this program or another, is running is
+//      refused until that run ends (the run holds a lock on its run folder);
 //   2. the entries of the deck's earlier run leave the run summaries and
 //      the run index (the summary windows are told: RunContext::RunsRemoved),
 //      its outputs are deleted (DeleteRunOutputs), the run folder <stem>/ is

@@ -25,15 +25,13 @@ bool WriteTextLines(const std::string& path, const std::vector<std::string>& lin
     return false;
   };
   errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return fail(errno);
-  std::string text;
-  for (const auto& l : lines) text += l + "\r\n";
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
-  int code = written ? 0 : errno;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return fail(errno);
+  for (const auto& l : lines) out << l << "\r\n";
   // The close writes what is left: its failure (a full disk) is a failure.
-  if (std::fclose(f) != 0 && written) code = errno ? errno : EIO;
-  if (written && code == 0) return true;
+  out.close();
+  if (out) return true;
+  const int code = errno;
   std::remove(path.c_str());
   return fail(code);
 }

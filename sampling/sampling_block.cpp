@@ -59,16 +59,16 @@ void WriteWholeFile(const std::string& bytes, const std::string& path) {
     return std::runtime_error("cannot write " + path + ": " + std::strerror(code ? code : EIO));
   };
   errno = 0;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) throw fail(errno);
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-  const int code = written ? 0 : errno;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw fail(errno);
+  out << bytes;
   // The close writes what is left: its failure (a full disk) is a failure.
-  const int closed = std::fclose(f) != 0 && written ? errno : code;
-  if (written && closed == 0) return;
+  out.close();
+  if (out) return;
+  const int code = errno;
   // A file cut short is no file of the run's.
   std::remove(path.c_str());
-  throw fail(closed);
+  throw fail(code);
 }
 
 void WriteTextFile(const std::string& text, const std::string& path) {

@@ -333,7 +333,8 @@ TEST(RunTool, EachFailureIsNamedWithItsFileAndReason) {
        false, 40000},
       {"a run summary that cannot be written",
        [](const fs::path& project) { fs::create_directories(project / "EXAMPLE.DIS" / "x"); }, {"DECK"}, 1,
-       "quelda_run: Error: Unable to write the run summary {P}/EXAMPLE.DIS: Filename refers to a directory.", "", notEntered},
+       "quelda_run: Error: Unable to write the run summary {P}/EXAMPLE.DIS: Filename refers to a directory.", "",
+       notEntered},
       {"a spillway job file that cannot be written",
        [](const fs::path& project) {
          fs::remove(project / "EXAMPLE.AS1");
@@ -388,7 +389,7 @@ TEST(RunTool, EachFailureIsNamedWithItsFileAndReason) {
     if (c.setUp) c.setUp(project);
     QStringList args;
     for (const QString& a : c.args)
-      args << (a == "DECK" ? QString::fromStdString(deck.string()) : QString::fromStdString(placed(a.toStdString(), project)));
+      args << QString::fromStdString(a == "DECK" ? deck.string() : placed(a.toStdString(), project));
     const ToolRun r = QueldaRun(args, project, home, c.asAnotherUser, c.fileSizeLimit);
     if (lockedFolder >= 0) ::close(std::exchange(lockedFolder, -1));
     fs::permissions(project, fs::perms::owner_all);

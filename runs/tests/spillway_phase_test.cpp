@@ -838,8 +838,8 @@ TEST_F(SideBySideTest, AnEngineEndedByAnInterruptIsACancelWhateverThePollSays) {
       if (k.end == RunEnd::Cancelled)
         EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
       else
-        EXPECT_EQ(c.Texts(),
-                  (std::vector<std::string>{"Unable to run MarloSim on " + (folder / "X" / "X1_1.P2D").string() + "."}));
+        EXPECT_EQ(c.Texts(), (std::vector<std::string>{"Unable to run MarloSim on " +
+                                                       (folder / "X" / "X1_1.P2D").string() + "."}));
       EXPECT_EQ(project.summaryRunNames, (std::vector<std::string>{"EARLIER"}));
     }
   }
