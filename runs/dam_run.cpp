@@ -171,11 +171,14 @@ std::vector<std::pair<double, double>> Tabulate(const Table& t, double step) {
   return points;
 }
 
-bool WriteDeck(const std::string& path, const DamDeck& d, const std::vector<std::string>& block) {
+// Writes the derived deck; a failure throws, naming the deck and the reason.
+void WriteDeck(const std::string& path, const DamDeck& d, const std::vector<std::string>& block) {
   std::string text;
   for (const auto* part : {&d.head, &block, &d.tail})
     for (const auto& l : *part) text += l + "\r\n";
-  return SaveWholeFile(path, QByteArray::fromStdString(text));
+  std::string why;
+  if (!SaveWholeFile(path, QByteArray::fromStdString(text), &why))
+    throw ComputationError("unable to write " + path + (why.empty() ? std::string() : ": " + why));
 }
 
 // What the routing table of a listing says.
@@ -263,6 +266,14 @@ class DamRun {
     const ProcessResult r = c_.Run("QueldaSim", {input}, c_.project().projectFolder);
     switch (r.end) {
       case ProcessResult::End::Exited:
+        // The engine ends 0 after every run it controls, a diagnosed input
+        // error included (its report says so); any other status is an
+        // output it could not write or finish (a full disk): its report,
+        // whatever it holds, is not the run's.
+        if (r.code != 0) {
+          c_.Message(RunIcon::Critical, "Error", ReportNotWholeText(StripExtension(input) + ".OUT", input, r.code));
+          return DamRunEnd::Stopped;
+        }
         return DamRunEnd::Ran;
       case ProcessResult::End::Cancelled:
         return DamRunEnd::Cancelled;
@@ -272,12 +283,13 @@ class DamRun {
     }
   }
 
-  // One engine run; a listing without a routing table stops the run.
+  // One engine run; a report the engine did not end ("End of Run") stops
+  // the run, whatever rows its routing table holds.
   DamRunEnd Single(const std::string& input) {
     const DamRunEnd end = Engine(input);
     if (end != DamRunEnd::Ran) return end;
     const RoutingMaxima m = ReadRoutingMaxima(base_ + ".OUT");
-    if (m.fatal || !(m.hasTable || m.ended)) return Fatal(base_ + ".OUT");
+    if (m.fatal || !m.ended) return Fatal(base_ + ".OUT");
     return DamRunEnd::Ran;
   }
 
@@ -314,7 +326,7 @@ class DamRun {
   // The deck <base>.P2D the engine runs instead of the deck itself.
   std::string WriteDerivedDeck(const DamDeck& d, const std::vector<std::string>& block) {
     const std::string derived = base_ + ".P2D";
-    if (!WriteDeck(derived, d, block)) throw ComputationError("unable to write " + derived);
+    WriteDeck(derived, d, block);
     return derived;
   }
 
@@ -372,10 +384,17 @@ class DamRun {
     const Table t = ParseBlock(d);
     double qp = 0, ep = 0, dp = 0;
     int n = 0;
+    // The passes are the run's own files: in its run folder, which a run
+    // empties before it starts, never beside the deck, where <name><N>
+    // could be another deck's name.
+    const fs::path runFolder(base_);
+    std::error_code ec;
+    if (!fs::is_directory(runFolder, ec) && !fs::create_directory(runFolder, ec))
+      throw ComputationError("unable to create the run folder " + base_ + (ec ? ": " + ec.message() : std::string()));
     for (int pass = 1, divisor = 1; pass <= kMaxPasses; ++pass, divisor *= 2) {
       const auto block = PassBlock(d, t, divisor, n);
-      const std::string passBase = base_ + std::to_string(n);
-      if (!WriteDeck(passBase + ".P2D", d, block)) throw ComputationError("unable to write " + passBase + ".P2D");
+      const std::string passBase = (runFolder / (runFolder.filename().string() + std::to_string(n))).string();
+      WriteDeck(passBase + ".P2D", d, block);
       if (const DamRunEnd end = Engine(passBase + ".P2D"); end != DamRunEnd::Ran) return end;
 
       const DamSummary summary = BuildDamSummary(passBase + ".OUT", passBase + ".P2D");
@@ -386,7 +405,7 @@ class DamRun {
           if (!TrimBlanks(summary.items[k]).empty()) zmin = std::min(zmin, SafeCDbl(TrimBlanks(summary.items[k])));
       }
       RoutingMaxima m = ReadRoutingMaxima(passBase + ".OUT");
-      if (m.fatal || !(m.hasTable || m.ended)) return Fatal(passBase + ".OUT");
+      if (m.fatal || !m.ended) return Fatal(passBase + ".OUT");
       if (!m.hasTable) {
         // Without the routing table (no OUTPUT record asks for it) the
         // report's summary gives the peak outflow and the highest pool.
@@ -410,7 +429,6 @@ class DamRun {
           break;
       }
       if (converged) {
-        std::error_code ec;
         fs::copy_file(passBase + ".OUT", base_ + ".OUT", fs::copy_options::overwrite_existing, ec);
         if (ec) throw ComputationError("unable to copy " + passBase + ".OUT: " + ec.message());
         for (const char* ext : {".BRE", ".BRI", ".HCT"}) {
@@ -447,7 +465,7 @@ std::string dam_run_messages::FatalErrorText(const std::string& deck, const std:
   std::ifstream in(OpenablePath(report), std::ios::binary);
   std::stringstream content;
   content << in.rdbuf();
-  std::string reason;
+  std::string reason, engineError;
   for (const std::string& line : SplitLines(content.str())) {
     const std::string trimmed = TrimBlanks(line);
     if (trimmed.rfind("Reason--", 0) == 0) {
@@ -455,9 +473,20 @@ std::string dam_run_messages::FatalErrorText(const std::string& deck, const std:
       break;
     }
     if (reason.empty() && trimmed.rfind("Fatal Error", 0) == 0) reason = trimmed;
+    // A stop inside the computation says why on its "***** Error" line.
+    if (engineError.empty() && trimmed.rfind("*****", 0) == 0 &&
+        ToUpperAscii(trimmed).find("ERROR") != std::string::npos)
+      engineError = trimmed;
   }
+  if (reason.empty()) reason = engineError;
   if (!reason.empty()) text += "\n" + printable(reason);
   return text;
+}
+
+std::string dam_run_messages::ReportNotWholeText(const std::string& report, const std::string& input, int status) {
+  return "The dam run report " + report + " is not whole: QueldaSim ended with status " + std::to_string(status) +
+         " on " + input + " before it finished its outputs (one it could not write: a full disk, a file it may not "
+         "replace).";
 }
 
 std::string HydrographNumberText(double value) {

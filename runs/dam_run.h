@@ -15,11 +15,13 @@
 //   routing table (HYD or ALL), from which the jobs take their inflow;
 // - variable step ("V" in column 42), no adjustment: one run on <base>.P2D,
 //   the deck with its hydrograph tabulated at the desired step;
-// - adjustment ("1" in column 41): refinement passes on <base><N>.P2D (N the
-//   pass's number of hydrograph points), the step halved from pass to pass
-//   until two passes agree within the record's tolerances (at most ten
-//   passes); the converged pass's .OUT, .HCT, .BRE and .BRI are copied to
-//   <base>.OUT, ... and each pass leaves its own <base><N>.DIS summary.
+// - adjustment ("1" in column 41): refinement passes on <base>/<name><N>.P2D
+//   in the run folder <base>/ (made when missing; <name> the deck's file
+//   name without extension, N the pass's number of hydrograph points), the
+//   step halved from pass to pass until two passes agree within the record's
+//   tolerances (at most ten passes); the converged pass's .OUT, .HCT, .BRE
+//   and .BRI are copied to <base>.OUT, ... and each pass leaves its outputs
+//   and its own <name><N>.DIS summary in the run folder, as the run's files.
 // A derived deck is the deck's lines before the hydrograph block, the new
 // block, and every line after the block's ENDTABLE (or the record that ends
 // its rows), with CR LF line ends, and the OUTPUT record above where it is
@@ -55,7 +57,8 @@ inline constexpr const char* kComputationError = "Computation Error: ";
 inline constexpr const char* kStepNotPositive = "the desired time step must be greater than 0";
 // The message of a dam run that stopped on its report: kFatalError, then
 // the deck, the report read and, when the report gives one, its reason (the
-// first line beginning "Reason--", else the first beginning "Fatal Error"),
+// first line beginning "Reason--", else the first beginning "Fatal Error",
+// else the engine's first error line, "*****" and "Error" in any case),
 // each on a line of its own:
 //   Fatal Error. Check for errors and warnings in the .OUT file.
 //   Deck: /p/X.QLC
@@ -63,18 +66,26 @@ inline constexpr const char* kStepNotPositive = "the desired time step must be g
 //   Reason--Invalid control word.
 // Characters that are no printable text are shown as "?".
 std::string FatalErrorText(const std::string& deck, const std::string& report);
+// The engine ended with a status other than 0 on `input` (it could not
+// write or finish an output): its report is not the run's.
+std::string ReportNotWholeText(const std::string& report, const std::string& input, int status);
 }  // namespace dam_run_messages
 
 // Runs the dam engine for `deck` with working directory projectFolder.
 // With `displayProgress` the progress value is set to 2 once the deck has
 // been read. Messages (program title unless said otherwise):
 // - the engine does not start or ends on a signal: "Unable to run QueldaSim
-//   on <input>." ("Error");
-// - a listing of a run the engine did not complete (neither a routing table
-//   nor its "End of Run"; a deck without an OUTPUT record has no table), or
-//   one that reaches a "Fatal Error" line first: FatalErrorText (the deck,
-//   that listing and its reason); a refinement pass without the table takes
-//   its peak outflow and highest pool from the report's summary;
+//   on <input>." ("Error"); SIGINT, SIGTERM or SIGHUP is a cancel (no
+//   message);
+// - the engine ends with a status other than 0 (an output it could not
+//   write or finish, such as a report cut short by a full disk):
+//   ReportNotWholeText ("Error"), whatever the report holds;
+// - a listing of a run the engine did not complete (no "End of Run", which
+//   the engine writes last, whatever rows its routing table holds), or one
+//   that reaches a "Fatal Error" line first: FatalErrorText (the deck, that
+//   listing and its reason); a refinement pass without the routing table (a
+//   deck without an OUTPUT record has none) takes its peak outflow and
+//   highest pool from the report's summary;
 // - ten passes without convergence: "Failed to converge.";
 // - a listing that cannot be read, a step of 0 or less where one is needed,
 //   more than 32767 points, a derived hydrograph number that does not fit

@@ -260,7 +260,7 @@ DamSummary BuildDamSummary(const std::string& path, const std::string& deck) {
 
   std::string text;
   for (const auto& l : SummaryFileLines(summary)) text += l + "\r\n";
-  summary.written = SaveWholeFile(Sibling(path, "DIS"), QByteArray::fromStdString(text));
+  summary.written = SaveWholeFile(Sibling(path, "DIS"), QByteArray::fromStdString(text), &summary.notWritten);
   return summary;
 }
 

@@ -21,8 +21,9 @@ namespace quelda {
 // are empty.
 struct DamSummary {
   std::array<std::string, kDamSummaryItems + 1> items;
-  // The summary file was written.
+  // The summary file was written; else why not ("No space left on device").
   bool written = false;
+  std::string notWritten;
   // Empty when the scan read the whole listing; else why it stopped
   // (DamListingScan::stoppedAt).
   std::string scanStoppedAt;

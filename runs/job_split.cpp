@@ -1,5 +1,7 @@
 #include "runs/job_split.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -27,9 +29,11 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
     std::error_code ec;
     fs::remove(SpillwayJobPath(deck, n), ec);
   }
+  errno = 0;
   std::ifstream in(OpenablePath(deck.string()), std::ios::binary);
   if (!in) {
     split.complete = false;
+    split.why = "cannot read " + deck.string() + ": " + std::strerror(errno ? errno : EIO);
     return split;
   }
   std::stringstream text;
@@ -38,8 +42,10 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
 
   int counter = 0;  // ENDRUN records seen
   std::ofstream job;
+  fs::path jobPath;
   auto fail = [&] {
     split.complete = false;
+    split.why = "cannot write " + jobPath.string() + ": " + std::strerror(errno ? errno : EIO);
     return split;
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -74,10 +80,16 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
       // job: the next job begins at its header, the first record.
       if (engine::HoldsNoRecord(line)) continue;
       // Nothing but such lines may follow the third spillway job.
-      if (counter > 3) return fail();
+      if (counter > 3) {
+        split.complete = false;
+        split.why = "line " + std::to_string(i + 1) + " follows the third spillway job";
+        return split;
+      }
       const char n = line.size() > 20 ? line[20] : ' ';
       const int spillway = n >= '1' && n <= '3' ? n - '0' : counter;
-      job.open(SpillwayJobPath(deck, spillway), std::ios::binary | std::ios::trunc);
+      jobPath = SpillwayJobPath(deck, spillway);
+      errno = 0;
+      job.open(jobPath, std::ios::binary | std::ios::trunc);
       split.jobWritten[static_cast<std::size_t>(spillway - 1)] = true;
     }
     job << line << "\r\n";
@@ -98,11 +110,19 @@ namespace {
 
 // Rewrites the QUELDA records of one file from the first one after an
 // ENDRUN (or from its start, for a job file); a missing file is left alone.
-bool RelinkFile(const fs::path& asked, const std::string& report, bool jobFile) {
+// On failure `why` receives the file and the reason.
+bool RelinkFile(const fs::path& asked, const std::string& report, bool jobFile, std::string* why) {
   // A job copied from elsewhere keeps its own spelling and is relinked there.
   const fs::path file(OpenablePath(asked.string()));
+  errno = 0;
   std::ifstream in(file, std::ios::binary);
-  if (!in) return !fs::exists(file);
+  if (!in) {
+    const int code = errno ? errno : EIO;
+    std::error_code ec;
+    if (!fs::exists(file, ec) && !ec) return true;
+    if (why) *why = "cannot read " + file.string() + ": " + std::strerror(code);
+    return false;
+  }
   std::stringstream text;
   text << in.rdbuf();
   in.close();
@@ -122,14 +142,23 @@ bool RelinkFile(const fs::path& asked, const std::string& report, bool jobFile) 
     out += end;
     if (!inJobs && engine::DamRecordWord(line) == "ENDRUN") inJobs = true;
   }
-  return SaveWholeFile(file.string(), QByteArray::fromStdString(out));
+  std::string reason;
+  if (SaveWholeFile(file.string(), QByteArray::fromStdString(out), &reason)) return true;
+  if (why) *why = "cannot write " + file.string() + ": " + reason;
+  return false;
 }
 
 }  // namespace
 
-bool SetJobLinks(const fs::path& deck, const std::string& report) {
-  bool ok = RelinkFile(deck, report, false);
-  for (int n = 1; n <= 3; ++n) ok = RelinkFile(SpillwayJobPath(deck, n), report, true) && ok;
+bool SetJobLinks(const fs::path& deck, const std::string& report, std::string* why) {
+  std::string first;
+  bool ok = RelinkFile(deck, report, false, &first);
+  for (int n = 1; n <= 3; ++n) {
+    std::string failed;
+    ok = RelinkFile(SpillwayJobPath(deck, n), report, true, &failed) && ok;
+    if (first.empty()) first = failed;
+  }
+  if (!ok && why) *why = first;
   return ok;
 }
 

@@ -28,8 +28,10 @@ struct SpillwaySplit {
   std::array<std::string, 3> labels;
   // False when the split stopped early (the deck could not be read, a job
   // file could not be written, lines after the third job); the job files
-  // completed so far stay.
+  // completed so far stay; `why` then names the file and the reason
+  // ("cannot write /p/X.AS1: No space left on device").
   bool complete = true;
+  std::string why;
 };
 
 // <deck path less its last three characters>AS<n>
@@ -50,7 +52,9 @@ SpillwaySplit SplitSpillwayJobs(const std::filesystem::path& deck);
 // a save of the deck at its place would write them; for a copied project or
 // an example shipped with a link that names no machine's folder. Every other
 // byte of the files, line ends included, stays as it was. False when a file
-// could not be rewritten (each is replaced only when complete).
-bool SetJobLinks(const std::filesystem::path& deck, const std::string& report);
+// could not be rewritten (each is replaced only when complete); `why` then
+// receives the first such file and the reason ("cannot write /p/X.QLC:
+// Permission denied").
+bool SetJobLinks(const std::filesystem::path& deck, const std::string& report, std::string* why = nullptr);
 
 }  // namespace quelda

@@ -45,6 +45,22 @@ RunEnd RunTasksInOrder(RunContext& c, const std::vector<std::unique_ptr<OrderedT
       killAt = Clock::now() + kKillDelay;
     }
   };
+  // What the run makes of task k's programs once one has ended: an
+  // interrupt, or a failure while the run is being cancelled (a Ctrl-C in a
+  // terminal reaches every program of the process group), is the cancel; a
+  // failure stops the tasks after it (they would not have run one at a
+  // time).
+  const auto heardOf = [&](std::size_t k) {
+    if (result) return;
+    const bool failed = !failure && tasks[k]->Failed();
+    if (tasks[k]->Cancelled() || (failed && !c.Poll())) {
+      result = RunEnd::Cancelled;
+      stopFrom(turn);
+    } else if (failed) {
+      failure = true;
+      stopFrom(k + 1);
+    }
+  };
   const auto running = [&] {
     std::vector<StartedProgram*> programs;
     for (std::size_t k = turn; k < begun; ++k)
@@ -55,8 +71,10 @@ RunEnd RunTasksInOrder(RunContext& c, const std::vector<std::unique_ptr<OrderedT
   while (true) {
     while (!result && !failure && begun < count && running().size() < slots) {
       tasks[begun]->Begin();
-      failure = tasks[begun]->Failed();
       ++begun;
+      // Its program may have ended already (one that cannot start, or a
+      // quick one on a loaded machine).
+      heardOf(begun - 1);
     }
     while (!result && turn < begun && !tasks[turn]->Running()) {
       const RunEnd end = tasks[turn]->Turn();
@@ -89,19 +107,7 @@ RunEnd RunTasksInOrder(RunContext& c, const std::vector<std::unique_ptr<OrderedT
     for (std::size_t k = turn; k < begun; ++k) {
       if (!tasks[k]->Running()) continue;
       tasks[k]->Advance();
-      if (!failure && tasks[k]->Failed()) {
-        // A program ended by a signal while the run is being cancelled (a
-        // Ctrl-C in a terminal reaches every program of the process group)
-        // is part of the cancel, not a failure to report.
-        if (!result && !c.Poll()) {
-          result = RunEnd::Cancelled;
-          stopFrom(turn);
-          break;
-        }
-        // The samples after it would not have run one at a time.
-        failure = true;
-        stopFrom(k + 1);
-      }
+      heardOf(k);
     }
     if (!result && Clock::now() >= nextPoll) {
       nextPoll = Clock::now() + kPollInterval;

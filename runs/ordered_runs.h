@@ -11,9 +11,12 @@
 // - A task that fails (a program that could not start, or one ended by a
 //   signal) stops the run at its turn: no later task begins; later tasks
 //   already running are stopped at once; earlier ones still finish. The
-//   context is polled at once when a program of a task fails: a failure
-//   during a cancel (a Ctrl-C reaches every program of the terminal's
-//   process group) is the cancel.
+//   context is polled at once when a program of a task fails, whether it
+//   ended while the task began or later: a failure during a cancel (a Ctrl-C
+//   reaches every program of the terminal's process group) is the cancel.
+// - A task whose program was interrupted (OrderedTask::Cancelled: SIGINT,
+//   SIGTERM or SIGHUP) cancels the run at once, as a poll answering false
+//   does, whenever the run hears of it.
 // - The context's Poll is called about every 50 ms while programs run; a
 //   cancel stops every running program (SIGTERM, SIGKILL 2 s later) and
 //   waits for all of them; no task after the cancel gets its turn.
@@ -42,6 +45,8 @@ class OrderedTask {
   virtual void Advance() = 0;
   // A program of the task could not start or was ended by a signal.
   virtual bool Failed() const = 0;
+  // A program of the task was interrupted (IsInterrupt): the run is cancelled.
+  virtual bool Cancelled() const { return false; }
   // Stops the running program (SIGKILL with `force`); the task starts no
   // more and its turn will not come.
   virtual void Stop(bool force) = 0;

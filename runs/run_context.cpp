@@ -1,5 +1,7 @@
 #include "runs/run_context.h"
 
+#include <csignal>
+
 #include "project/project.h"
 #include "runs/spillway_phase.h"
 
@@ -13,8 +15,13 @@ ProcessResult RunContext::Run(const std::string& program, const std::vector<std:
   // A Ctrl-C in a terminal reaches the whole process group: the program may
   // end of it before the poll has heard of the cancel. Ended by a signal
   // while the run is being cancelled, it was cancelled, not broken.
-  if (r.end == ProcessResult::End::Signalled && !Poll()) r.end = ProcessResult::End::Cancelled;
+  if (r.end == ProcessResult::End::Signalled && (IsInterrupt(r) || !Poll())) r.end = ProcessResult::End::Cancelled;
   return r;
+}
+
+bool IsInterrupt(const ProcessResult& result) {
+  return result.end == ProcessResult::End::Signalled &&
+         (result.code == SIGINT || result.code == SIGTERM || result.code == SIGHUP);
 }
 
 namespace {
@@ -22,7 +29,12 @@ namespace {
 class StartedChild : public StartedProgram {
  public:
   explicit StartedChild(ChildProcess child) : child_(std::move(child)) {}
-  std::optional<ProcessResult> End() override { return child_.End(); }
+  std::optional<ProcessResult> End() override {
+    auto end = child_.End();
+    // Whenever the run hears of it, an interrupt is a cancel (as in Run).
+    if (end && IsInterrupt(*end)) end->end = ProcessResult::End::Cancelled;
+    return end;
+  }
   void Stop(bool force) override { force ? child_.Kill() : child_.Terminate(); }
   int EndDescriptor() const override { return child_.EndDescriptor(); }
 

@@ -12,6 +12,12 @@
 //   of the run; false cancels the program (SIGTERM, then SIGKILL after 2 s),
 //   or every program a phase runs side by side, and then the whole run ("The
 //   run was cancelled.").
+// - A program ended by SIGINT, SIGTERM or SIGHUP (a Ctrl-C or a hang-up of
+//   the terminal reaches the run's programs as well as the run; someone
+//   asked it to stop) ends Cancelled, from `Run` and from a started
+//   program's `End`, whether or not the poll has heard of it yet: the run is
+//   then cancelled, never "Unable to run". Other signals (a crash, SIGKILL)
+//   stay Signalled, a failure.
 // - Programs started with `Start` run beside the run's one thread, which
 //   looks at them (`StartedProgram::End`) between its other steps; there are
 //   never more than `Jobs()` of them at once.
@@ -38,6 +44,9 @@ enum class SaveOutcome { Saved, Cancelled, Failed };
 
 // The title of message boxes that carry the program's name.
 inline constexpr const char* kProgramTitle = "Quelda C";
+
+// SIGINT, SIGTERM or SIGHUP ended the program: a request to stop, a cancel.
+bool IsInterrupt(const ProcessResult& result);
 
 // A program a run started and goes on beside (RunContext::Start). One still
 // running when its object goes is killed and collected.

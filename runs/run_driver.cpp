@@ -174,12 +174,28 @@ std::optional<RunNames> DeckToRun(const std::string& projectFolder, const std::s
                                   DeckProblem* problem) {
   auto names = NamesOfDeck(projectFolder, deck, problem);
   std::error_code ec;
-  if (names && !fs::is_regular_file(names->deck, ec)) {
-    if (problem) *problem = {"Error", fs::is_directory(names->deck, ec) ? FolderAsDeckText(names->deck)
-                                                                        : "The deck " + names->deck + " does not exist."};
+  const fs::file_status status = names ? fs::status(names->deck, ec) : fs::file_status();
+  if (names && !fs::is_regular_file(status)) {
+    // What the system says of a path it cannot follow (a loop of links),
+    // or of one that is no file, is its reason.
+    std::string text = "The deck " + names->deck + " does not exist.";
+    if (fs::is_directory(status))
+      text = FolderAsDeckText(names->deck);
+    else if (ec && ec != std::errc::no_such_file_or_directory)
+      text = UnreadableDeckText(names->deck, ec.message());
+    else if (status.type() != fs::file_type::not_found)
+      text = UnreadableDeckText(names->deck, "it is not a file");
+    if (problem) *problem = {"Error", text};
     return std::nullopt;
   }
   return names;
+}
+
+std::optional<DeckProblem> RunFolderProblem(const RunNames& names) {
+  std::error_code ec;
+  if (!fs::is_symlink(names.RunFolder(), ec)) return std::nullopt;
+  const fs::path target = fs::read_symlink(names.RunFolder(), ec);
+  return DeckProblem{"Error", RunFolderLinkText(names.RunFolder(), target.string())};
 }
 
 std::vector<fs::path> DecksInFolder(const std::string& folder) {
@@ -257,6 +273,7 @@ RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps, std
   DeckProblem problem;
   const auto names = DeckToRun(p.projectFolder, deck, &problem);
   if (!names) return Fail(c, displayProgress, problem.title, problem.text);
+  if (const auto linked = RunFolderProblem(*names)) return Fail(c, displayProgress, linked->title, linked->text);
 
   // The deck is read before anything of its earlier run is touched.
   if (const std::string why = UnreadableDeck(names->deck); !why.empty())
@@ -275,11 +292,13 @@ RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps, std
   if (!LeaveRunIndex(c, names->runName, &why)) return Fail(c, displayProgress, "Error", why);
   *leftIndex = names->runName;
   DeleteRunOutputs(p.projectFolder, names->runName);
+  // The run folder is emptied now, before the dam run, whose refinement
+  // passes are written there as the run's own files.
+  if (!PrepareRunFolder(names->RunFolder(), &why)) return Fail(c, displayProgress, "Error", why);
   run.split = SplitSpillwayJobs(names->deck);
   if (!run.split.complete)
     return Fail(c, displayProgress, "Error",
-                "Unable to split the spillway jobs of " + names->deck +
-                    ": a job file cannot be written, or lines follow the third spillway job.");
+                "Unable to split the spillway jobs of " + names->deck + ": " + run.split.why + ".");
   if (displayProgress) c.SetProgress(1);
 
   // 6. The dam engine.
@@ -296,7 +315,9 @@ RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps, std
   // 7. The dam run summary.
   run.damSummary = BuildDamSummary(names->deck);
   if (!run.damSummary.written)
-    return Fail(c, displayProgress, "Error", "Unable to write the run summary " + names->SummaryFile() + ".");
+    return Fail(c, displayProgress, "Error",
+                "Unable to write the run summary " + names->SummaryFile() +
+                    (run.damSummary.notWritten.empty() ? std::string() : ": " + run.damSummary.notWritten) + ".");
   // The scan itself stays quiet; the run says where the report stopped
   // being readable, and enters no run whose peaks are missing.
   if (!run.damSummary.scanStoppedAt.empty())
@@ -304,9 +325,6 @@ RunEnd BuildDeck(RunContext& c, bool displayProgress, const RunSteps& steps, std
   if (!HasPeakValues(run.damSummary))
     return Fail(c, displayProgress, "Error", NoPeakValuesText(names->SummaryFile()));
   if (displayProgress) c.SetProgress(4);
-
-  // 9. The run folder.
-  if (!PrepareRunFolder(names->RunFolder(), &why)) return Fail(c, displayProgress, "Error", why);
 
   // 11. The spillway phase.
   if (steps.spillwayPhase) {
@@ -345,6 +363,12 @@ std::string run_messages::UnderscoreInDeckName(const std::string& fileName) {
          " cannot be run: its name holds \"_\", and the summary table never lists the run of such a deck "
          "(\"_\" marks the runs of auxiliary spillways). Rename the deck without \"_\" (open it and save it "
          "under the new name with File > Save As) and run it again.";
+}
+
+std::string run_messages::RunFolderLinkText(const std::string& folder, const std::string& target) {
+  return "The run folder " + folder + " is a symbolic link to " + target +
+         ": a run empties its run folder and writes into it, and follows no link there. Nothing was changed; "
+         "put a folder in the link's place to run the deck.";
 }
 
 std::string run_messages::UnreadableDeckText(const std::string& deck, const std::string& why) {

@@ -3,24 +3,26 @@
 // through a run:
 //   1. the deck is checked (it lies directly in the project folder, its
 //      name ends ".QLC", any case, and holds no "_") and read whole before
-//      anything is deleted (one that cannot be read says why); a deck that
-//      another run, in this program or another, is running is refused until
-//      that run ends (the run holds a lock on its run folder <stem>/);
+//      anything is deleted (one that cannot be read says why); a deck whose
+//      run folder <stem>/ is a symbolic link is refused (RunFolderProblem);
+//      a deck that another run, in this program or another, is running is
+//      refused until that run ends (the run holds a lock on its run folder);
 //   2. the entries of the deck's earlier run leave the run summaries and
 //      the run index (the summary windows are told: RunContext::RunsRemoved),
-//      its outputs are deleted (DeleteRunOutputs) and the deck is split into
-//      its spillway job files; a run that does not complete leaves the deck
+//      its outputs are deleted (DeleteRunOutputs), the run folder <stem>/ is
+//      emptied (its files) or created, and the deck is split into its
+//      spillway job files; a run that does not complete leaves the deck
 //      without an entry;
-//   3. the dam engine runs (RunDamSimulation, with step refinement);
+//   3. the dam engine runs (RunDamSimulation, with step refinement, whose
+//      passes are written in the run folder);
 //   4. the dam run summary <stem>.DIS is written;
-//   5. the run folder <stem>/ is emptied (its files) or created;
-//   6. the spillway phase (RunSteps::spillwayPhase) runs each spillway job;
-//   7. the run is entered in the run summaries and the run index SUMMARY.IDE
+//   5. the spillway phase (RunSteps::spillwayPhase) runs each spillway job;
+//   6. the run is entered in the run summaries and the run index SUMMARY.IDE
 //      (changed under the project's lock, as it stands on disk then, so that
 //      runs side by side keep each other's entries), and the summary windows
 //      are told (RunContext::RunEntered).
 // Where the context asks for it (RunContext::JobWithoutSummaryFailsRun), a
-// spillway job that produced no summary fails the run after step 6.
+// spillway job that produced no summary fails the run after step 5.
 // A run reads the deck file into its own state and never into the open
 // project; of the project it uses projectFolder, currentInputFile and the
 // run summaries. Every failure shows its reason and leaves the files written
@@ -72,6 +74,12 @@ std::optional<RunNames> NamesOfDeck(const std::string& projectFolder, const std:
 std::optional<RunNames> DeckToRun(const std::string& projectFolder, const std::string& deck,
                                   DeckProblem* problem = nullptr);
 
+// The run folder of `names` is a symbolic link (to a folder or not): a run
+// empties its run folder and writes into it, so it refuses the deck before
+// it touches anything, naming the link (RunFolderLinkText). Nullopt for a
+// folder, or none yet.
+std::optional<DeckProblem> RunFolderProblem(const RunNames& names);
+
 // The decks of a folder: its files named "*.QLC" (any case), in name order.
 std::vector<std::filesystem::path> DecksInFolder(const std::string& folder);
 
@@ -109,6 +117,8 @@ std::string FolderAsDeckText(const std::string& path);
 std::string DeckBeingRunText(const std::string& fileName);
 // The dam listing scan stopped early (a warning; the run goes on).
 std::string IncompleteSummaryText(const std::string& listing, const std::string& stoppedAt);
+// The run folder is a symbolic link to `target`: the deck is not run.
+std::string RunFolderLinkText(const std::string& folder, const std::string& target);
 // A deck whose name holds "_" is not run (its run would never be listed).
 std::string UnderscoreInDeckName(const std::string& fileName);
 // The dam run summary lacks the peak values: the run fails, unindexed.

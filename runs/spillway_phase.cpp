@@ -15,6 +15,7 @@
 #include "engines/spillway/memory_limit.h"
 #include "project/project.h"
 #include "project/run_index.h"
+#include "project/save_file.h"
 #include "runs/housekeeping.h"
 #include "runs/older_jobs.h"
 #include "runs/ordered_runs.h"
@@ -76,6 +77,11 @@ std::string spillway_messages::NoSampleSummary(int spillway) {
          " produced a summary: the run is not entered in the run index.";
 }
 
+std::string spillway_messages::JobOutsideProject(const std::string& job, const std::string& projectFolder) {
+  return "The spillway job " + job + " lies outside the project folder " + projectFolder +
+         " (links followed): it was not run.";
+}
+
 namespace {
 
 constexpr const char* kSpillwayEngine = "MarloSim";
@@ -123,9 +129,14 @@ bool InsideProject(const std::string& projectFolder, const std::string& job) {
   return p != path.end();
 }
 
-// Passes a summary the engine wrote through a rewrite with CR LF line ends.
+// Passes a summary the engine wrote through a rewrite with CR LF line ends;
+// a rewrite that fails (a full disk) leaves the engine's file as it was.
 void RewriteSummary(const std::string& path) {
-  if (const auto lines = ReadTextLines(path)) WriteTextLines(path, *lines);
+  const auto lines = ReadTextLines(path);
+  if (!lines) return;
+  std::string text;
+  for (const auto& l : *lines) text += l + "\r\n";
+  SaveWholeFile(path, QByteArray::fromStdString(text));
 }
 
 // An engine that stopped early may leave an empty summary: no summary.
@@ -164,7 +175,14 @@ class SampleRun : public OrderedTask {
         engineOptions_(std::move(engineOptions)) {}
 
   void Begin() override {
-    if (job_.empty() || !InsideProject(folder_, job_)) return;
+    if (job_.empty()) return;
+    if (!InsideProject(folder_, job_)) {
+      // Its outputs would land outside the project (a run folder that is a
+      // link, say): not run, and the run does not pass for complete.
+      failed_ = true;
+      Say(RunIcon::Critical, kErrorTitle, JobOutsideProject(job_, folder_));
+      return NoResult(fs::path(job_).stem().string());
+    }
     std::error_code ec;
     const fs::path alternatives = fs::path(job_).replace_extension();
     if (fs::is_directory(alternatives, ec)) {
@@ -187,7 +205,11 @@ class SampleRun : public OrderedTask {
       const auto end = engine_->End();
       if (!end) return;
       engine_.reset();
-      if (stopped_ || end->end == ProcessResult::End::Cancelled) return;
+      if (stopped_) return;
+      if (end->end == ProcessResult::End::Cancelled) {
+        cancelled_ = true;
+        return;
+      }
       if (end->end == ProcessResult::End::NotStarted || end->end == ProcessResult::End::Signalled) {
         failed_ = true;
         Say(RunIcon::Critical, "Error", std::string("Unable to run ") + kSpillwayEngine + " on " + input_ + ".");
@@ -198,6 +220,7 @@ class SampleRun : public OrderedTask {
   }
 
   bool Failed() const override { return failed_; }
+  bool Cancelled() const override { return cancelled_; }
 
   void Stop(bool force) override {
     stopped_ = true;
@@ -219,6 +242,13 @@ class SampleRun : public OrderedTask {
     Say(RunIcon::Critical, kErrorTitle, kSimulationError + what);
     NoResult(fs::path(job_).stem().string());
   }
+  // A job the engine would run could not be written whole: it is not run,
+  // and the run fails at the sample's turn, naming the file and the reason.
+  void CannotWrite(const std::string& file, const std::string& why) {
+    failed_ = true;
+    Say(RunIcon::Critical, kErrorTitle, kSimulationError + ("cannot write " + file + ": " + why));
+    NoResult(fs::path(job_).stem().string());
+  }
   // The job `name` (a sample's, or an alternative's "<job>\<letter>") left
   // no summary: the run learns so at the sample's turn.
   void NoResult(const std::string& name) {
@@ -238,7 +268,7 @@ class SampleRun : public OrderedTask {
     // link still names.
     PreparedJob prepared = PrepareSpillwayJob(LinkedToReport(*original, run_.names.stem + ".OUT"), folder_, routed_);
     if (prepared.error) return Error(*prepared.error);
-    WriteTextLines(job_, prepared.lines);
+    if (std::string why; !WriteTextLines(job_, prepared.lines, &why)) return CannotWrite(job_, why);
     const bool inDamRun = run_.split.inDamRun[static_cast<std::size_t>(n_ - 1)];
     if (!inDamRun && !prepared.routedMissing) alternatives_ = AlternativeJobs(prepared.lines);
     // The earlier run's alternatives folder is gone: the letters this run no
@@ -325,7 +355,7 @@ class SampleRun : public OrderedTask {
     if (next_ >= alternatives_.size()) return;
     const AlternativeJob& a = alternatives_[next_];
     const std::string input = (folderD_ / (std::string(1, a.letter) + ".p2c")).string();
-    WriteTextLines(input, a.lines);
+    if (std::string why; !WriteTextLines(input, a.lines, &why)) return CannotWrite(input, why);
     StartEngine(input, folderD_.string());
   }
 
@@ -358,6 +388,7 @@ class SampleRun : public OrderedTask {
   std::unique_ptr<StartedProgram> engine_;
   std::vector<std::function<void()>> turn_;
   bool failed_ = false;
+  bool cancelled_ = false;
   bool stopped_ = false;
 };
 

@@ -36,9 +36,12 @@
 // A cancel stops every engine at once and waits for them: outputs written
 // so far stay (the graph-data files of every sample begun are moved into
 // the run folder), the run summaries are as they were before the phase. An
-// engine that cannot start or is ended by a signal fails the run at its
-// sample's turn ("Unable to run MarloSim on <job>."): later samples are not
-// started, and those already running are stopped.
+// engine ended by SIGINT, SIGTERM or SIGHUP is such a cancel (a Ctrl-C in a
+// terminal reaches the engines too). An engine that cannot start or is ended
+// by another signal fails the run at its sample's turn ("Unable to run
+// MarloSim on <job>."): later samples are not started, and those already
+// running are stopped. A job outside the project folder is not run: that
+// fails the run at its turn too, naming the job.
 // A sampled spillway (more than one sample) none of whose samples left a
 // summary fails the phase too, with NoSampleSummary. Every job (a sample's,
 // or an alternative "<job>\<letter>") that left no summary, run or not, is
@@ -60,7 +63,8 @@ RunEnd RunSpillwayPhase(RunContext& context, const DeckRun& run, bool displayPro
 
 // One per-sample job of spillway n (1-3): the alternatives folder and the
 // summary of an earlier run are removed, then the job is prepared and run.
-// A job outside the project folder is skipped.
+// A job outside the project folder (its real path, links followed) is not
+// run: Failed, with JobOutsideProject.
 RunEnd RunAuxSpillwayAnalysis(RunContext& context, const DeckRun& run, const std::string& jobPath, int spillway);
 
 // Moves <name>.DG1, 2, 4, 5 and 6 that exist in `from` into `to`.
@@ -87,6 +91,8 @@ std::string ProgramNotRunText(const std::filesystem::path& program, const std::v
                               const ProcessResult& result);
 // A sampled spillway without a single sample's summary: the run fails.
 std::string NoSampleSummary(int spillway);
+// A per-sample job whose real path lies outside the project folder is not run.
+std::string JobOutsideProject(const std::string& job, const std::string& projectFolder);
 }  // namespace spillway_messages
 
 }  // namespace quelda

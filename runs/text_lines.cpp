@@ -1,5 +1,8 @@
 #include "runs/text_lines.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -16,12 +19,21 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
   return SplitLines(text.str());
 }
 
-bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines) {
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines, std::string* why) {
+  const auto fail = [why](int code) {
+    if (why) *why = std::strerror(code ? code : EIO);
+    return false;
+  };
+  errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+  if (!out) return fail(errno);
   for (const auto& l : lines) out << l << "\r\n";
+  // The close writes what is left: its failure (a full disk) is a failure.
   out.close();
-  return static_cast<bool>(out);
+  if (out) return true;
+  const int code = errno;
+  std::remove(path.c_str());
+  return fail(code);
 }
 
 std::string PaddedColumns(const std::string& line, std::size_t first, std::size_t last) {

@@ -119,13 +119,7 @@ SamplingEnd RunLhsSampler(const SamplingJob& job, const SamplerFiles& files, std
                           const SamplingReporter& report) {
   std::string text;
   const int written = SamplerInputText(job, files, hydrographSampled, text, report);
-  {
-    std::ofstream out(files.Input(), std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot write " + files.Input());
-    out << text;
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + files.Input());
-  }
+  WriteWholeFile(text, files.Input());
   if (written != 0) return SamplingEnd::Failed;
 
   // Samples of an earlier run must never pass for this run's.

@@ -1,6 +1,9 @@
 #include "sampling/sampling_block.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -50,13 +53,28 @@ std::string ReadTextFile(const std::string& path) {
   return text;
 }
 
-void WriteTextFile(const std::string& text, const std::string& path) {
+void WriteWholeFile(const std::string& bytes, const std::string& path) {
+  const auto fail = [&path](int code) {
+    return std::runtime_error("cannot write " + path + ": " + std::strerror(code ? code : EIO));
+  };
+  errno = 0;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot write " + path);
-  for (const std::string& line : SplitLines(text))
-    if (!line.empty()) out << line << "\r\n";
+  if (!out) throw fail(errno);
+  out << bytes;
+  // The close writes what is left: its failure (a full disk) is a failure.
   out.close();
-  if (!out) throw std::runtime_error("cannot write " + path);
+  if (out) return;
+  const int code = errno;
+  // A file cut short is no file of the run's.
+  std::remove(path.c_str());
+  throw fail(code);
+}
+
+void WriteTextFile(const std::string& text, const std::string& path) {
+  std::string bytes;
+  for (const std::string& line : SplitLines(text))
+    if (!line.empty()) bytes += line + "\r\n";
+  WriteWholeFile(bytes, path);
 }
 
 void ReadHydDistributions(SamplingJob& job, const std::string& text) {

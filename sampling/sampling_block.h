@@ -84,8 +84,12 @@ long long RoundHalfEven(double value);
 // Throws std::runtime_error when the file cannot be read.
 std::string ReadTextFile(const std::string& path);
 // Writes the non-empty lines of a CR LF text, each followed by CR LF
-// (an existing file is replaced). Throws std::runtime_error on failure.
+// (an existing file is replaced). Throws std::runtime_error on failure,
+// naming the file and the system's reason ("cannot write /p/X1_0.P2D: No
+// space left on device"); a file begun and not finished is removed.
 void WriteTextFile(const std::string& text, const std::string& path);
+// Writes `bytes` as the file `path` (replacing it); throws as WriteTextFile.
+void WriteWholeFile(const std::string& bytes, const std::string& path);
 
 // Resets both hydrograph slots and takes the fixed peak and duration from
 // the HYD records of `text` (a later one wins); stops at the first empty

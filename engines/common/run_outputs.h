@@ -21,8 +21,10 @@ inline constexpr std::array<std::string_view, 11> kSpillwayEngineOutputs = {
     "OUT", "DHY", "DIS", "DWS", "DSP", "DG1", "DG2", "DG3", "DG4", "DG5", "DG6"};
 
 // The run beside its deck: the dam run summary and the derived deck (the
-// hydrograph tabulated at the desired step; in the run folder, the per-sample
-// spillway jobs).
+// hydrograph tabulated at the desired step). In the run folder <stem>/, whose
+// files are all the run's: the per-sample spillway jobs and the refinement
+// passes <name><N>.P2D with their engine outputs and summaries (beside the
+// deck a pass's name could be another deck's).
 inline constexpr std::string_view kRunSummary = "DIS";
 inline constexpr std::string_view kDerivedDeck = "P2D";
 

@@ -74,9 +74,15 @@ TEST_F(DamRunTest, RefinementPassesUntilTwoAgreeThenCopiesTheConvergedPass) {
   EXPECT_EQ(c.progress, (std::vector<double>{2}));
 
   // Pass k has 2^(k-1) (N1 - 1) + 1 points; the example's table has N1 = 100.
+  // The passes are the run's own files, in its run folder: nothing of
+  // theirs lies beside the deck, where EXAMPLE199 could be another deck.
+  const fs::path runFolder = dir.path / "EXAMPLE";
+  EXPECT_EQ(Files(), (std::vector<std::string>{"EXAMPLE", "EXAMPLE.OUT", "EXAMPLE.QLC"}));
   std::vector<std::string> passes;
-  for (const auto& f : Files())
-    if (f.size() > 11 && f.substr(f.size() - 4) == ".P2D") passes.push_back(f);
+  for (const auto& e : fs::directory_iterator(runFolder))
+    if (const std::string f = e.path().filename().string(); f.size() > 11 && f.substr(f.size() - 4) == ".P2D")
+      passes.push_back(f);
+  std::sort(passes.begin(), passes.end());
   ASSERT_GE(passes.size(), 2u);
   std::vector<std::string> expected;
   for (std::size_t k = 1; k <= passes.size(); ++k) expected.push_back("EXAMPLE" + std::to_string((1 << (k - 1)) * 99 + 1) + ".P2D");
@@ -86,12 +92,12 @@ TEST_F(DamRunTest, RefinementPassesUntilTwoAgreeThenCopiesTheConvergedPass) {
 
   // The converged pass is the last; its report is copied whole.
   const std::string last = "EXAMPLE" + std::to_string((1 << (passes.size() - 1)) * 99 + 1);
-  EXPECT_EQ(readFile(dir.path / "EXAMPLE.OUT"), readFile(dir.path / (last + ".OUT")));
-  EXPECT_TRUE(fs::exists(dir.path / (last + ".DIS")));
+  EXPECT_EQ(readFile(dir.path / "EXAMPLE.OUT"), readFile(runFolder / (last + ".OUT")));
+  EXPECT_TRUE(fs::exists(runFolder / (last + ".DIS")));
 
   // A pass deck: the deck's lines before and after the hydrograph block, the
   // block at the pass's step, five flows a line.
-  const auto pass2 = readLines(dir.path / "EXAMPLE199.P2D");
+  const auto pass2 = readLines(runFolder / "EXAMPLE199.P2D");
   auto hyd = std::find(deck.begin(), deck.end(), record) - deck.begin();
   ASSERT_GT(pass2.size(), static_cast<std::size_t>(hyd) + 41);
   EXPECT_TRUE(std::equal(deck.begin(), deck.begin() + hyd, pass2.begin()));
@@ -103,7 +109,7 @@ TEST_F(DamRunTest, RefinementPassesUntilTwoAgreeThenCopiesTheConvergedPass) {
   EXPECT_EQ(pass2[static_cast<std::size_t>(hyd) + 41], "ENDTABLE");
   const auto tail = std::find(deck.begin() + hyd, deck.end(), std::string("ENDTABLE"));
   EXPECT_TRUE(std::equal(tail + 1, deck.end(), pass2.end() - (deck.end() - tail - 1)));
-  EXPECT_EQ(readLines(dir.path / "EXAMPLE100.P2D")[static_cast<std::size_t>(hyd)].substr(0, 30),
+  EXPECT_EQ(readLines(runFolder / "EXAMPLE100.P2D")[static_cast<std::size_t>(hyd)].substr(0, 30),
             "HYD       100-YR     .25      ");
 }
 
@@ -117,7 +123,7 @@ TEST_F(DamRunTest, ZeroTolerancesNeverConverge) {
   EXPECT_EQ(c.started.size(), 10u);
   // Nothing is copied; every pass keeps its outputs.
   EXPECT_FALSE(fs::exists(dir.path / "SMALL.OUT"));
-  EXPECT_TRUE(fs::exists(dir.path / "SMALL2049.OUT"));
+  EXPECT_TRUE(fs::exists(dir.path / "SMALL" / "SMALL2049.OUT"));
 }
 
 TEST_F(DamRunTest, ConstantStepWithoutAdjustmentRunsTheDeckItself) {
@@ -226,7 +232,8 @@ TEST_F(FakeEngineTest, ListingsWithoutARoutingTableStopTheRun) {
 }
 
 // The reason a fatal-error message gives: the report's first "Reason--"
-// line, else its first "Fatal Error" line, trimmed; none from a report
+// line, else its first "Fatal Error" line, else its first "*****" error
+// line, trimmed; none from a report
 // without either or one that cannot be read; no raw control bytes.
 TEST_F(DamRunTest, FatalErrorTextNamesTheDeckTheReportAndItsReason) {
   struct Case {
@@ -245,6 +252,12 @@ TEST_F(DamRunTest, FatalErrorTextNamesTheDeckTheReportAndItsReason) {
        "Reason--Must have two CRESTPRFL records."},
       {"LF line ends", "a\n Reason--Stress Law needs a total unit weight above 0.\n",
        "Reason--Stress Law needs a total unit weight above 0."},
+      {"an engine error line, in any case",
+       "x\r\n     ***** Warning -- w\r\n     ***** ERROR: Lowest possible water surface elevation (   1000.00)\r\n"
+       "     ***** Error -- later\r\n",
+       "***** ERROR: Lowest possible water surface elevation (   1000.00)"},
+      {"a reason before an engine error line", "     ***** Error -- first\r\n Reason--Invalid control word.\r\n",
+       "Reason--Invalid control word."},
       {"neither", "Some report\r\nEnd of Run\r\n", ""},
       {"an empty report", "", ""},
       {"no report", std::nullopt, ""},
@@ -264,23 +277,82 @@ TEST_F(DamRunTest, FatalErrorTextNamesTheDeckTheReportAndItsReason) {
 
 // A Ctrl-C in a terminal reaches the engine too: it may end of the signal
 // before the run's poll hears of the cancel. That is the cancel, said by
-// the caller, not "Unable to run QueldaSim".
+// the caller, not "Unable to run QueldaSim"; so is an engine ended by
+// SIGTERM or SIGHUP, whoever sent it. Another signal is a failure.
 TEST_F(FakeEngineTest, AnEngineEndedByTheCancelsSignalIsACancel) {
-  // The engine notes its process id and ends of SIGINT; the run is being
-  // cancelled from the moment the engine is gone (collected), as when the
-  // same Ctrl-C reaches both.
+  const std::string path = Write("EXAMPLE.QLC", ExampleWith("HYD       100-YR    0.25      0.0       0C"));
+  // The engine notes its process id and ends of the signal; the run is
+  // being cancelled from the moment the engine is gone (collected), or
+  // never: the same end either way.
   const fs::path marker = dir.path / "interrupted";
-  Engine("echo $$ > '" + marker.string() + "'\nkill -INT $$\nexec sleep 60");
+  for (const bool cancelled : {true, false}) {
+    for (const char* signal : {"INT", "TERM", "HUP"}) {
+      SCOPED_TRACE(std::string(signal) + (cancelled ? ", the run cancelled" : ", the run not cancelled"));
+      fs::remove(marker);
+      Engine("echo $$ > '" + marker.string() + "'\nkill -" + signal + " $$\nexec sleep 60");
+      ScriptedContext c(project, programs);
+      if (cancelled) c.keepGoing = [&] { return !EngineGone(marker); };
+      EXPECT_EQ(RunDamSimulation(c, path, false), DamRunEnd::Cancelled);
+      EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
+    }
+  }
+  for (const char* signal : {"KILL", "USR1"}) {
+    SCOPED_TRACE(signal);
+    Engine(std::string("kill -") + signal + " $$\nexec sleep 60");
+    ScriptedContext plain(project, programs);
+    EXPECT_EQ(RunDamSimulation(plain, path, false), DamRunEnd::Stopped);
+    EXPECT_EQ(plain.Texts(), (std::vector<std::string>{"Unable to run QueldaSim on " + path + "."}));
+  }
+}
+
+// The engine writes "End of Run" last and ends 0 after every run it
+// controls; a status other than 0 is an output it could not write or
+// finish (a report cut short by a full disk). Either missing, the run
+// stops, naming the report, however many rows its routing table holds.
+TEST_F(FakeEngineTest, AReportTheEngineDidNotFinishIsNotTheFlood) {
+  const std::string row = std::string(4, ' ') + "0.00" + std::string(72, ' ') + "   1040.00   1050.00";
+  const std::string table = "   Hydrograph Routing\\r\\n     (hrs)\\r\\n" + row + "\\r\\n" + row + "\\r\\n";
+  struct Case {
+    const char* what;
+    std::string after;  // what follows the routing table's rows
+    int status;
+  };
+  const Case cases[] = {
+      {"cut inside the routing table, status 1", "", 1},
+      {"cut inside the routing table, status 0", "", 0},
+      {"whole, status 1 (an output after the report failed)", "\\r\\nEnd of Run\\r\\n", 1},
+      {"whole, status 2", "\\r\\nEnd of Run\\r\\n", 2},
+  };
+  for (const std::string record : {"HYD       100-YR    0.25      0.0       0C",
+                                   "HYD       100-YR    0.25      0.0       1C        10        0.02"}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(record + ": " + k.what);
+      fs::remove_all(dir.path / "EXAMPLE");
+      Engine("printf '" + table + k.after + "' > \"${1%.*}.OUT\"\nexit " + std::to_string(k.status));
+      const std::string path = Write("EXAMPLE.QLC", ExampleWith(record));
+      ScriptedContext c(project, programs);
+      EXPECT_EQ(RunDamSimulation(c, path, false), DamRunEnd::Stopped);
+      ASSERT_EQ(c.started.size(), 1u) << "no further pass";
+      const std::string report = fs::path(c.started[0]).replace_extension(".OUT").string();
+      ASSERT_EQ(c.messages.size(), 1u);
+      if (k.status != 0) {
+        EXPECT_EQ(c.messages[0].text, ReportNotWholeText(report, c.started[0], k.status));
+        EXPECT_EQ(c.messages[0].title, "Error");
+        EXPECT_EQ(c.messages[0].icon, RunIcon::Critical);
+      } else {
+        EXPECT_EQ(c.messages[0].text, FatalErrorText(path, report));
+      }
+    }
+  }
+  EXPECT_EQ(ReportNotWholeText("/p/X.OUT", "/p/X.QLC", 1),
+            "The dam run report /p/X.OUT is not whole: QueldaSim ended with status 1 on /p/X.QLC before it finished "
+            "its outputs (one it could not write: a full disk, a file it may not replace).");
+  // The same report whole, status 0: the run goes on.
+  Engine("printf '" + table + "\\r\\nEnd of Run\\r\\n' > \"${1%.*}.OUT\"");
   const std::string path = Write("EXAMPLE.QLC", ExampleWith("HYD       100-YR    0.25      0.0       0C"));
   ScriptedContext c(project, programs);
-  c.keepGoing = [&] { return !EngineGone(marker); };
-  EXPECT_EQ(RunDamSimulation(c, path, false), DamRunEnd::Cancelled);
+  EXPECT_EQ(RunDamSimulation(c, path, false), DamRunEnd::Ran);
   EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
-  // Without a cancel the same end is a failure, and says so.
-  fs::remove(marker);
-  ScriptedContext plain(project, programs);
-  EXPECT_EQ(RunDamSimulation(plain, path, false), DamRunEnd::Stopped);
-  EXPECT_EQ(plain.Texts(), (std::vector<std::string>{"Unable to run QueldaSim on " + path + "."}));
 }
 
 TEST_F(FakeEngineTest, DischargeChangeIsAPercentageOfThePeakOutflow) {
@@ -292,7 +364,7 @@ TEST_F(FakeEngineTest, DischargeChangeIsAPercentageOfThePeakOutflow) {
   const std::string row = std::string(4, ' ') + "0.00" + std::string(72, ' ') + "   1040.00   1050.00";
   Engine("out=\"${1%.*}.OUT\"\n"
          "printf 'Principal Spillway Crest Elev:                 1040.00 feet\\r\\n' > \"$out\"\n"
-         "printf '   Hydrograph Routing\\r\\n     (hrs)\\r\\n" + row + "\\r\\n\\r\\nEnd\\r\\n' >> \"$out\"");
+         "printf '   Hydrograph Routing\\r\\n     (hrs)\\r\\n" + row + "\\r\\n\\r\\nEnd of Run\\r\\n' >> \"$out\"");
   const std::string path = Write("EXAMPLE.QLC", ExampleWith("HYD       100-YR    0.25      0.0       1C        10        0.02"));
   auto deck = readLines(path);
   for (auto& l : deck)
@@ -302,8 +374,10 @@ TEST_F(FakeEngineTest, DischargeChangeIsAPercentageOfThePeakOutflow) {
   EXPECT_EQ(RunDamSimulation(c, path, false), DamRunEnd::Ran);
   EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
   EXPECT_EQ(c.started.size(), 2u);
-  EXPECT_EQ(readFile(dir.path / "EXAMPLE.OUT"), readFile(dir.path / "EXAMPLE199.OUT"));
-  EXPECT_EQ(readLines(dir.path / "EXAMPLE199.DIS")[1], "1040.00");
+  EXPECT_EQ(readFile(dir.path / "EXAMPLE.OUT"), readFile(dir.path / "EXAMPLE" / "EXAMPLE199.OUT"));
+  const auto summary = readLines(dir.path / "EXAMPLE" / "EXAMPLE199.DIS");
+  ASSERT_GE(summary.size(), 2u);
+  EXPECT_EQ(summary[1], "1040.00");
 }
 
 TEST_F(FakeEngineTest, EngineThatDoesNotStartCrashesOrWritesNothing) {

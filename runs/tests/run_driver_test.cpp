@@ -198,7 +198,7 @@ TEST_F(RunDriverTest, AReportTheSummaryCannotReadWarnsAndIsNotIndexed) {
   writeFile(dir.path / "damaged.OUT",
             joinCrLf({" HYD       100-YR    0.25      0.0       0C", "                     10        20",
                       " ENDTABLE", at("", 54, "Hydrograph Routing"), "     (hrs)", row, "",
-                      "********** Elevation Summary 1 *****"}));
+                      "********** Elevation Summary 1 *****", "", "End of Run"}));
   const fs::path programs = dir.path / "bin";
   WriteProgram(programs, "QueldaSim", "cp '" + (dir.path / "damaged.OUT").string() + "' \"${1%.*}.OUT\"");
   project.currentInputFile = (folder / "EXAMPLE.QLC").string();
@@ -517,6 +517,71 @@ TEST_F(RunDriverTest, ARunRemovesOnlyRunOutputsInAnyLetterCase) {
   ASSERT_EQ(BuildMyFiles(c, false), RunEnd::Done) << (c.messages.empty() ? "" : c.messages[0].text);
   for (const auto& f : mine) EXPECT_EQ(readFile(folder / f), "mine") << f;
   for (const auto& f : stale) EXPECT_FALSE(fs::exists(folder / f)) << f;
+}
+
+// A run empties its run folder and writes into it: one that is a link (to
+// a folder elsewhere, or to none) is refused before anything is touched,
+// naming the link, and the folder it names keeps the user's files.
+TEST_F(RunDriverTest, ARunFolderThatIsALinkIsRefusedBeforeAnythingIsTouched) {
+  fs::create_directories(dir.path / "elsewhere");
+  writeFile(dir.path / "elsewhere" / "precious.txt", "mine");
+  writeFile(folder / "EXAMPLE.OUT", "earlier");
+  writeFile(folder / "SUMMARY.IDE", joinCrLf({"0", "0", "\"EXAMPLE\""}));
+  ASSERT_TRUE(LoadSummaryIndex(project).ok);
+  project.currentInputFile = (folder / "EXAMPLE.QLC").string();
+  const std::string link = (folder / "EXAMPLE").string();
+  for (const std::string target : {"../elsewhere", "../nowhere"}) {
+    SCOPED_TRACE(target);
+    fs::remove(folder / "EXAMPLE");
+    fs::create_directory_symlink(target, folder / "EXAMPLE");
+    ScriptedContext c(project);
+    EXPECT_EQ(BuildMyFiles(c, true), RunEnd::Failed);
+    ASSERT_EQ(c.Texts(), (std::vector<std::string>{RunFolderLinkText(link, target)}));
+    EXPECT_EQ(c.messages[0].title, "Error");
+    EXPECT_TRUE(c.started.empty());
+    EXPECT_EQ(readFile(dir.path / "elsewhere" / "precious.txt"), "mine");
+    EXPECT_EQ(readFile(folder / "EXAMPLE.OUT"), "earlier");
+    EXPECT_FALSE(fs::exists(folder / "EXAMPLE.AS1"));
+    EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"EXAMPLE"}));
+    EXPECT_TRUE(fs::is_symlink(folder / "EXAMPLE"));
+  }
+  EXPECT_FALSE(fs::exists(dir.path / "nowhere"));
+  EXPECT_EQ(RunFolderLinkText("/p/X", "../y"),
+            "The run folder /p/X is a symbolic link to ../y: a run empties its run folder and writes into it, and "
+            "follows no link there. Nothing was changed; put a folder in the link's place to run the deck.");
+}
+
+// The refinement passes are the run's own files: written in its run folder
+// (never beside the deck, where <name><N> may be another deck's name), kept
+// after the run, removed by the next run with the run folder's other files.
+TEST_F(RunDriverTest, RefinementPassesAreTheRunsOwnFilesInItsRunFolder) {
+  std::vector<std::string> deck = readLines(folder / "EXAMPLE.QLC");
+  const auto hyd = std::find_if(deck.begin(), deck.end(), [](const std::string& l) { return l.rfind("HYD ", 0) == 0; });
+  ASSERT_NE(hyd, deck.end());
+  *hyd = "HYD       100-YR    0.25      0.0       1C        10        0.02      0.02";
+  writeFile(folder / "EXAMPLE.QLC", joinCrLf(deck));
+  // Another deck named as a pass would be, with its run's report.
+  fs::copy_file(kExampleFolder / "EXAMPLE.QLC", folder / "EXAMPLE199.QLC");
+  writeFile(folder / "EXAMPLE199.OUT", "another deck's");
+  project.currentInputFile = (folder / "EXAMPLE.QLC").string();
+  ScriptedContext c(project);
+  ASSERT_EQ(BuildMyFiles(c, false), RunEnd::Done) << (c.messages.empty() ? "" : c.messages[0].text);
+  EXPECT_EQ(readFile(folder / "EXAMPLE199.OUT"), "another deck's");
+  for (const auto& e : fs::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    EXPECT_TRUE(name.rfind("EXAMPLE1", 0) != 0 || name.rfind("EXAMPLE199.", 0) == 0) << name;
+  }
+  for (const char* pass : {"EXAMPLE100.P2D", "EXAMPLE100.OUT", "EXAMPLE100.DIS", "EXAMPLE199.P2D", "EXAMPLE199.OUT"})
+    EXPECT_TRUE(fs::exists(folder / "EXAMPLE" / pass)) << pass;
+  EXPECT_TRUE(fs::exists(folder / "EXAMPLE" / "EXAMPLE1_0.OUT")) << "the spillway job ran";
+
+  // The next run, without refinement, leaves none of them.
+  fs::copy_file(kExampleFolder / "EXAMPLE.QLC", folder / "EXAMPLE.QLC", fs::copy_options::overwrite_existing);
+  ScriptedContext again(project);
+  ASSERT_EQ(BuildMyFiles(again, false), RunEnd::Done);
+  for (const auto& e : fs::directory_iterator(folder / "EXAMPLE"))
+    EXPECT_EQ(e.path().filename().string().rfind("EXAMPLE1_0.", 0), 0u) << e.path();
+  EXPECT_EQ(readFile(folder / "EXAMPLE199.OUT"), "another deck's");
 }
 
 // The deck with its hydrograph's flows halved.

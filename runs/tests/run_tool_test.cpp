@@ -3,7 +3,13 @@
 // in the interactive program the project equals its saved form before and
 // after.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <functional>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -17,10 +23,12 @@
 #include "project/project.h"
 #include "project/run_index.h"
 #include "runs/dam_run.h"
+#include "runs/run_driver.h"
 #include "tests/support/test_files.h"
 
 using namespace quelda;
 using namespace quelda::testsupport;
+using namespace quelda::run_messages;
 namespace fs = std::filesystem;
 
 namespace {
@@ -66,8 +74,17 @@ struct ToolRun {
 // project's owner may, another user when the tests run as root (who may
 // read and write anything), else the test's own user.
 ToolRun QueldaRun(const QStringList& args, const fs::path& folder, const fs::path& home,
-                  bool asAnotherUser = false) {
+                  bool asAnotherUser = false, rlim_t fileSizeLimit = 0) {
   QProcess p;
+  if (fileSizeLimit > 0) {
+    // No file of the run may grow past the limit, as on a disk that fills:
+    // a write past it fails (the signal it would send is ignored).
+    p.setChildProcessModifier([fileSizeLimit] {
+      const rlimit limit{fileSizeLimit, fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      ::signal(SIGXFSZ, SIG_IGN);
+    });
+  }
   p.setWorkingDirectory(QString::fromStdString(folder.string()));
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("HOME", QString::fromStdString(home.string()));
@@ -243,6 +260,148 @@ TEST(RunTool, WhatTheUserMayNotReadOrWriteIsSaidWithItsReason) {
     EXPECT_EQ(r.err, "quelda_run: Error: Unable to write the run index " +
                          (project / kSummaryIndexFileName).string() + ": Permission denied\n");
     EXPECT_EQ(readFile(project / "EXAMPLE.OUT"), "earlier");
+  }
+}
+
+// The lines of a text.
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1)
+    lines.push_back(text.substr(from, end - from));
+  if (from < text.size()) lines.push_back(text.substr(from));
+  return lines;
+}
+
+// Every failure of a run is named on the standard error with its file and
+// the system's reason, status 1; a run that goes through names its report
+// and summary on the standard output, and nothing else goes there. One
+// case a copy of the example project; "{P}" stands for its folder.
+TEST(RunTool, EachFailureIsNamedWithItsFileAndReason) {
+  using Files = std::function<void(const fs::path& project)>;
+  struct Case {
+    const char* what;
+    Files setUp;
+    QStringList args;  // "DECK": the deck
+    int status;
+    std::string said;  // a line of the standard error ("" for none of quelda_run's)
+    std::string out;   // the whole standard output
+    Files check;       // what the run left
+    bool asAnotherUser = false;
+    rlim_t fileSizeLimit = 0;
+  };
+  int lockedFolder = -1;
+  const auto unchanged = [](const fs::path& project) {
+    EXPECT_EQ(readFile(project / "EXAMPLE.QLC"), readFile(QUELDA_SOURCE_DIR "/examples/Example/EXAMPLE.QLC"));
+    EXPECT_FALSE(fs::exists(project / "EXAMPLE.OUT"));
+  };
+  const auto notEntered = [](const fs::path& project) {
+    Project p;
+    p.projectFolder = project.string();
+    ASSERT_TRUE(LoadSummaryIndex(p).ok);
+    EXPECT_TRUE(p.summaryRunNames.empty());
+    EXPECT_FALSE(fs::exists(project / "EXAMPLE" / "EXAMPLE1_0.OUT")) << "no spillway job ran";
+  };
+  const std::vector<Case> cases = {
+      {"a run that goes through", {}, {"DECK"}, 0, "",
+       "Dam run report: {P}/EXAMPLE.OUT\nDam run summary: {P}/EXAMPLE.DIS\n",
+       [](const fs::path& project) { EXPECT_TRUE(fs::exists(project / "EXAMPLE" / "EXAMPLE1_0.OUT")); }},
+      {"a run folder that is a link",
+       [](const fs::path& project) {
+         fs::create_directories(project / ".." / "elsewhere");
+         writeFile(project / ".." / "elsewhere" / "precious.txt", "mine");
+         fs::create_directory_symlink("../elsewhere", project / "EXAMPLE");
+       },
+       {"DECK"}, 1,
+       "quelda_run: Error: " + RunFolderLinkText("{P}/EXAMPLE", "../elsewhere"), "",
+       [&](const fs::path& project) {
+         unchanged(project);
+         EXPECT_EQ(readFile(project / ".." / "elsewhere" / "precious.txt"), "mine");
+       }},
+      {"--relink with a run folder that is a link",
+       [](const fs::path& project) { fs::create_directory_symlink("../elsewhere", project / "EXAMPLE"); },
+       {"--relink", "DECK"}, 1,
+       "quelda_run: Error: " + RunFolderLinkText("{P}/EXAMPLE", "../elsewhere"), "", unchanged},
+      {"a report cut short by a full disk", {}, {"DECK"}, 1,
+       "quelda_run: Error: " + dam_run_messages::ReportNotWholeText("{P}/EXAMPLE.OUT", "{P}/EXAMPLE.QLC", 1), "",
+       [&](const fs::path& project) {
+         EXPECT_EQ(fs::file_size(project / "EXAMPLE.OUT"), 40000u);
+         EXPECT_NE(readFile(project / "EXAMPLE.OUT").find("Hydrograph Routing"), std::string::npos);
+         EXPECT_FALSE(fs::exists(project / "EXAMPLE.DIS"));
+         notEntered(project);
+       },
+       false, 40000},
+      {"a run summary that cannot be written",
+       [](const fs::path& project) { fs::create_directories(project / "EXAMPLE.DIS" / "x"); }, {"DECK"}, 1,
+       "quelda_run: Error: Unable to write the run summary {P}/EXAMPLE.DIS: Filename refers to a directory.", "",
+       notEntered},
+      {"a spillway job file that cannot be written",
+       [](const fs::path& project) {
+         fs::remove(project / "EXAMPLE.AS1");
+         fs::create_directories(project / "EXAMPLE.AS1" / "x");
+       },
+       {"DECK"}, 1,
+       "quelda_run: Error: Unable to split the spillway jobs of {P}/EXAMPLE.QLC: cannot write {P}/EXAMPLE.AS1: Is a "
+       "directory.",
+       "", notEntered},
+      {"a per-sample job that cannot be written",
+       [](const fs::path& project) { fs::create_directories(project / "EXAMPLE" / "EXAMPLE1_0.P2D"); }, {"DECK"}, 1,
+       "quelda_run: Error: cannot write {P}/EXAMPLE/EXAMPLE1_0.P2D: Is a directory", "", notEntered},
+      {"--relink-only in a folder the user may not write",
+       [](const fs::path& project) {
+         fs::permissions(project, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+       },
+       {"--relink-only", "DECK"}, 1,
+       "quelda_run: unable to rewrite the link records of {P}/EXAMPLE.QLC: cannot write {P}/EXAMPLE.QLC: Permission "
+       "denied",
+       "", unchanged, true},
+      {"a deck another run is running",
+       [&](const fs::path& project) {
+         fs::create_directories(project / "EXAMPLE");
+         lockedFolder = ::open((project / "EXAMPLE").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+         ASSERT_EQ(::flock(lockedFolder, LOCK_EX | LOCK_NB), 0);
+       },
+       {"DECK"}, 1, "quelda_run: " + DeckBeingRunText("EXAMPLE.QLC"), "", unchanged},
+      {"a loop of links as the deck",
+       [](const fs::path& project) { fs::create_symlink("LOOP.QLC", project / "LOOP.QLC"); }, {"{P}/LOOP.QLC"}, 1,
+       "quelda_run: Error: Unable to read the deck {P}/LOOP.QLC: Too many levels of symbolic links.", "", unchanged},
+      {"--relink-only on a loop of links",
+       [](const fs::path& project) { fs::create_symlink("LOOP.QLC", project / "LOOP.QLC"); },
+       {"--relink-only", "{P}/LOOP.QLC"}, 1,
+       "quelda_run: Error: Unable to read the deck {P}/LOOP.QLC: Too many levels of symbolic links.", "", unchanged},
+  };
+  const auto placed = [](std::string text, const fs::path& project) {
+    for (std::size_t at; (at = text.find("{P}")) != std::string::npos;) text.replace(at, 3, project.string());
+    return text;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path deck = ExampleProject(dir.path);
+    const fs::path project = deck.parent_path();
+    const fs::path home = dir.path / "home";
+    fs::create_directories(home);
+    if (c.asAnotherUser) {
+      fs::permissions(dir.path, fs::perms::all);
+      fs::permissions(home, fs::perms::all);
+    }
+    if (c.setUp) c.setUp(project);
+    QStringList args;
+    for (const QString& a : c.args)
+      args << QString::fromStdString(a == "DECK" ? deck.string() : placed(a.toStdString(), project));
+    const ToolRun r = QueldaRun(args, project, home, c.asAnotherUser, c.fileSizeLimit);
+    if (lockedFolder >= 0) ::close(std::exchange(lockedFolder, -1));
+    fs::permissions(project, fs::perms::owner_all);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out, placed(c.out, project));
+    const std::vector<std::string> said = LinesOf(r.err);
+    if (c.said.empty()) {
+      for (const std::string& line : said) EXPECT_NE(line.rfind("quelda_run:", 0), 0u) << line;
+    } else {
+      EXPECT_NE(std::find(said.begin(), said.end(), placed(c.said, project)), said.end()) << r.err;
+    }
+    if (c.check) c.check(project);
   }
 }
 

@@ -404,21 +404,31 @@ TEST_F(PhaseTest, TwoStabilitySpillwaysOneRatedGiveThirtyFiveLineSummaries) {
   EXPECT_EQ(readLines(folder / "X" / "X3_0.OUT"), readLines(data / "SPILLWAY3.OUT"));
 }
 
-TEST_F(PhaseTest, AJobOutsideTheProjectIsSkipped) {
+// A job outside the project folder is not run, and the run does not pass
+// for complete: the job is named, and it is among the jobs without a result.
+TEST_F(PhaseTest, AJobOutsideTheProjectIsNotRunAndFailsTheRun) {
   FakeEngine();
   fs::create_directories(dir.path / "elsewhere");
   const fs::path job = dir.path / "elsewhere" / "X1_0.P2D";
   writeFile(job, joinCrLf(kAlternativesJob));
-  ScriptedContext c(project, programs);
-  EXPECT_EQ(RunAuxSpillwayAnalysis(c, run, job.string(), 1), RunEnd::Done);
-  EXPECT_TRUE(Logged().empty());
-  EXPECT_EQ(readLines(job), kAlternativesJob);
-  // A folder whose name only begins like the project's is outside too.
+  // A folder whose name only begins like the project's is outside too, and
+  // so is one a link inside the project leads to.
   fs::create_directories(dir.path / "P2" / "X");
   const fs::path look = dir.path / "P2" / "X" / "X1_0.P2D";
   writeFile(look, joinCrLf(kAlternativesJob));
-  EXPECT_EQ(RunAuxSpillwayAnalysis(c, run, look.string(), 1), RunEnd::Done);
-  EXPECT_TRUE(Logged().empty());
+  fs::create_directory_symlink("../elsewhere", folder / "L");
+  for (const fs::path& path : {job, look, folder / "L" / "X1_0.P2D"}) {
+    SCOPED_TRACE(path);
+    ScriptedContext c(project, programs);
+    EXPECT_EQ(RunAuxSpillwayAnalysis(c, run, path.string(), 1), RunEnd::Failed);
+    ASSERT_EQ(c.Texts(), (std::vector<std::string>{JobOutsideProject(path.string(), folder.string())}));
+    EXPECT_EQ(c.messages[0].icon, RunIcon::Critical);
+    EXPECT_EQ(c.jobsWithoutSummary(), (std::vector<std::string>{"X1_0"}));
+    EXPECT_TRUE(Logged().empty());
+    EXPECT_EQ(readLines(path), kAlternativesJob);
+  }
+  EXPECT_EQ(JobOutsideProject("/q/X/X1_0.P2D", "/p"),
+            "The spillway job /q/X/X1_0.P2D lies outside the project folder /p (links followed): it was not run.");
 }
 
 // ------------------------------------------------------------ the phase
@@ -773,11 +783,12 @@ TEST_F(SideBySideTest, AnInterruptThatReachesTheEnginesIsACancelAndLeavesNoGraph
   project.summaryRunCount = 1;
   ScriptedContext c(project, programs);
   c.jobs = 2;
-  // Cancelled from the moment the first engine is gone (collected), as when
-  // the same Ctrl-C reaches the run and the engines.
+  // Cancelled from the moment the engine sends the signal, as when the same
+  // Ctrl-C reaches the run and the engines: whichever the run hears of
+  // first, the poll or the engine's end, it is the cancel.
   c.keepGoing = [&] {
     const std::string text = fs::exists(marker) ? readFile(marker) : std::string();
-    return text.empty() || text.back() != '\n' || ::kill(static_cast<pid_t>(std::stol(text)), 0) == 0;
+    return text.empty() || text.back() != '\n';
   };
   EXPECT_EQ(RunSpillwayPhase(c, run, true), RunEnd::Cancelled);
   EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
@@ -786,6 +797,52 @@ TEST_F(SideBySideTest, AnInterruptThatReachesTheEnginesIsACancelAndLeavesNoGraph
     EXPECT_EQ(e.path().extension().string().rfind(".DG", 0), std::string::npos) << e.path();
   for (int k : {1, 2, 4, 5, 6})
     EXPECT_TRUE(fs::exists(folder / "X" / ("X1_0.DG" + std::to_string(k)))) << k;
+}
+
+// An engine ended by SIGINT, SIGTERM or SIGHUP was asked to stop: the run
+// is cancelled, whether or not its poll has heard of a cancel, and whether
+// the engine ends as it starts or later, one engine at a time or several.
+// Another signal is a failure, said.
+TEST_F(SideBySideTest, AnEngineEndedByAnInterruptIsACancelWhateverThePollSays) {
+  fs::copy_file(fs::path(QUELDA_TEST_DATA) / "sampling" / "SAMPLED.AS1", folder / "X.AS1");
+  struct Case {
+    const char* signal;
+    bool quick;  // the engine ends of it at once, else a while later
+    RunEnd end;
+  };
+  const Case cases[] = {
+      {"INT", true, RunEnd::Cancelled},  {"TERM", true, RunEnd::Cancelled}, {"HUP", true, RunEnd::Cancelled},
+      {"INT", false, RunEnd::Cancelled}, {"HUP", false, RunEnd::Cancelled}, {"KILL", true, RunEnd::Failed},
+      {"USR1", false, RunEnd::Failed},
+  };
+  for (const Case& k : cases) {
+    for (int jobs : {1, 3}) {
+      SCOPED_TRACE(std::string(k.signal) + (k.quick ? " at once" : " later") + ", jobs " + std::to_string(jobs));
+      fs::remove_all(folder / "X");
+      fs::create_directories(folder / "X");
+      // Sample 1's engine ends of the signal; the others leave a summary.
+      WriteProgram(programs, "MarloSim",
+                   "name=$(basename \"${1%.*}\")\n"
+                   "if [ \"$name\" = X1_1 ]; then\n" +
+                       std::string(k.quick ? "" : "  sleep 0.2\n") + "  kill -" + k.signal +
+                       " $$\n  exec sleep 60\nfi\n"
+                       "i=0; while [ $i -lt 34 ]; do echo \"$name $i\"; i=$((i+1)); done > \"${1%.*}.DIS\"\n");
+      project.summaryRunNames = {"EARLIER"};
+      project.summaryRows.assign(1, {});
+      project.summaryRunCount = 1;
+      ScriptedContext c(project, programs);
+      c.jobs = jobs;
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(RunSpillwayPhase(c, run, true), k.end);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "the engines were stopped";
+      if (k.end == RunEnd::Cancelled)
+        EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
+      else
+        EXPECT_EQ(c.Texts(), (std::vector<std::string>{"Unable to run MarloSim on " +
+                                                       (folder / "X" / "X1_1.P2D").string() + "."}));
+      EXPECT_EQ(project.summaryRunNames, (std::vector<std::string>{"EARLIER"}));
+    }
+  }
 }
 
 // A sampler that is missing, or that a signal ends, is named before the

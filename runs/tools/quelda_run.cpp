@@ -2,12 +2,16 @@
 // program, for scripts (the headless example run) and for trying a deck.
 // The project is the deck's folder; the programs are those of the build's
 // bin/ folder beside this tool's tools/ folder. Messages go to the standard
-// error (the run index's notes on entries it left out too), questions are
-// answered No, progress is not shown. Exit status 0 when the run went
+// error (the run index's notes on entries it left out too, and, after a
+// run that failed, what the engines printed on their standard output),
+// questions are answered No,
+// progress is not shown; the standard output names the report and the
+// summary of a run that went through, and nothing else. Exit status 0 when the run went
 // through all its steps (the run is then in the project's run index), 1 when
 // it failed or was refused (a deck whose name holds "_", a folder, a deck
-// another run of it is running: refused before anything is written, as Run
-// Simulation refuses them), 2 on a usage error (an unknown option, "-x" or
+// another run of it is running, a run folder that is a symbolic link:
+// refused before anything is written, as Run Simulation refuses them; the
+// last also before --relink rewrites anything), 2 on a usage error (an unknown option, "-x" or
 // "--x": what was wrong, then the usage line, on the standard error;
 // --help or -h prints the usage line on the standard output, status 0). A
 // run index SUMMARY.IDE
@@ -34,6 +38,7 @@
 // differ from what it writes and offer to save before every run). Both
 // refuse, as the run does, a deck that does not exist or is named so that
 // the run would refuse it. The two options do not go together.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -101,12 +106,19 @@ int LineOfQuotedItem(const std::filesystem::path& index, const std::string& erro
   return 0;
 }
 
+// A message of the run on the standard error. "Build" only titles the run
+// commands' boxes: on the console the message stands alone.
+void Say(const std::string& title, const std::string& text) {
+  if (title == run_messages::kBuildTitle)
+    std::cerr << "quelda_run: " << text << "\n";
+  else
+    std::cerr << "quelda_run: " << title << ": " << text << "\n";
+}
+
 class ConsoleContext : public RunContext {
  public:
   using RunContext::RunContext;
-  void Message(RunIcon, const std::string& title, const std::string& text) override {
-    std::cerr << "quelda_run: " << title << ": " << text << "\n";
-  }
+  void Message(RunIcon, const std::string& title, const std::string& text) override { Say(title, text); }
   RunAnswer Ask(RunIcon, const std::string& title, const std::string& text, RunButtons) override {
     std::cerr << "quelda_run: " << title << ": " << text << " -- No\n";
     return RunAnswer::No;
@@ -120,6 +132,56 @@ class ConsoleContext : public RunContext {
               << ": the spillway job " << job << " was not run: the dam run report " << Printable(listing, 400)
               << (FindFileNoCase(listing) ? " holds no routed outflow for it" : " does not exist") << ".\n";
   }
+};
+
+// While it stands, what is written on the standard output (by the programs
+// a run starts, which inherit it, and by this one) is kept aside: a run that
+// goes through shows none of it, one that fails shows it on the standard
+// error after the run's messages (the engines name there what they could not
+// read or write). Without a file to keep it in, it goes to the standard error.
+class EnginesOutputKept {
+ public:
+  EnginesOutputKept() : kept_(std::tmpfile()) {
+    std::cout.flush();
+    std::fflush(stdout);
+    // Not inherited by the programs started meanwhile.
+    saved_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ >= 0 && ::dup2(kept_ ? ::fileno(kept_) : STDERR_FILENO, STDOUT_FILENO) < 0) {
+      ::close(saved_);
+      saved_ = -1;
+    }
+  }
+  ~EnginesOutputKept() {
+    Restore();
+    if (kept_) std::fclose(kept_);
+  }
+  EnginesOutputKept(const EnginesOutputKept&) = delete;
+  EnginesOutputKept& operator=(const EnginesOutputKept&) = delete;
+
+  // The standard output as it was; what was kept is dropped.
+  void Drop() { Restore(); }
+  // The standard output as it was; what was kept goes to the standard error.
+  void ShowOnErrors() {
+    Restore();
+    if (!kept_) return;
+    std::cerr.flush();
+    std::rewind(kept_);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, kept_)) > 0;) std::fwrite(buffer, 1, n, stderr);
+    std::fflush(stderr);
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::cout.flush();
+    std::fflush(stdout);
+    ::dup2(saved_, STDOUT_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  std::FILE* kept_;
+  int saved_ = -1;
 };
 
 fs::path ProgramsFolder() {
@@ -180,8 +242,15 @@ int RunTool(int argc, char** argv) {
   // A deck the run would refuse (no such file, a name holding "_", one not
   // ending ".QLC") is refused before anything is read or its links are
   // rewritten.
-  if (DeckProblem problem; !DeckToRun(deck.parent_path().string(), deck.string(), &problem)) {
-    std::cerr << "quelda_run: " << problem.title << ": " << problem.text << "\n";
+  DeckProblem problem;
+  const auto names = DeckToRun(deck.parent_path().string(), deck.string(), &problem);
+  if (!names) {
+    Say(problem.title, problem.text);
+    return 1;
+  }
+  // A deck the run refuses for its run folder has its links left alone too.
+  if (const auto linked = runToo ? RunFolderProblem(*names) : std::nullopt) {
+    Say(linked->title, linked->text);
     return 1;
   }
 
@@ -206,15 +275,23 @@ int RunTool(int argc, char** argv) {
     }
   }
   if (relink) {
-    if (!SetJobLinks(deck, StripExtension(deck.string()) + ".OUT")) {
-      std::cerr << "quelda_run: unable to rewrite the link records of " << deck.string() << "\n";
+    if (std::string why; !SetJobLinks(deck, StripExtension(deck.string()) + ".OUT", &why)) {
+      std::cerr << "quelda_run: unable to rewrite the link records of " << deck.string() << ": " << why << "\n";
       return 1;
     }
     if (!runToo) return 0;
   }
 
   ConsoleContext context(project);
-  if (BuildMyFiles(context, false) != RunEnd::Done) return 1;
+  // The standard output names the report and the summary, nothing else:
+  // what the engines print on theirs is shown only when the run fails.
+  EnginesOutputKept enginesOutput;
+  const RunEnd end = BuildMyFiles(context, false);
+  if (end != RunEnd::Done) {
+    enginesOutput.ShowOnErrors();
+    return 1;
+  }
+  enginesOutput.Drop();
   std::cout << "Dam run report: " << StripExtension(deck.string()) << ".OUT\n"
             << "Dam run summary: " << StripExtension(deck.string()) << ".DIS\n";
   return 0;

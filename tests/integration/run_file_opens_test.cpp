@@ -40,7 +40,7 @@ const Allowed kAllowed[] = {
     {"summaries/summary_graph_window.cpp", "QFileInfo::exists(full)",
      "a picture the user names to save into: asks before replacing it"},
     {"runs/convert_all.cpp", "fs::exists(target, ec)", "the converted deck about to be written"},
-    {"runs/run_driver.cpp", "fs::is_regular_file(names->deck, ec)", "the deck the user opened, by its own name"},
+    {"runs/run_driver.cpp", "fs::is_regular_file(status)", "the deck the user opened, by its own name"},
     {"runs/integrity_check.cpp", "fs::is_regular_file(path, ec)",
      "the check's own job files and findings, each written under the name the check gives"},
     {"runs/spillway_phase.cpp", "fs::is_regular_file(jobFile, ec)", "the job file this run's split just wrote"},

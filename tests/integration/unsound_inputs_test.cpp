@@ -287,7 +287,7 @@ TEST(UnsoundRuns, QueldaRunRefusesADeckNamedWithAnUnderscoreBeforeWritingAnythin
                    example.folder);
     EXPECT_FALSE(tool.crashed);
     EXPECT_EQ(tool.status, 1);
-    EXPECT_EQ(tool.err, "quelda_run: Build: " + run_messages::UnderscoreInDeckName("MY_DAM.QLC") + "\n");
+    EXPECT_EQ(tool.err, "quelda_run: " + run_messages::UnderscoreInDeckName("MY_DAM.QLC") + "\n");
     EXPECT_EQ(readFile(deck), deckBytes);
     for (const char* f : {"MY_DAM.OUT", "MY_DAM.AS1", "MY_DAM.DIS", "MY_DAM"})
       EXPECT_FALSE(fs::exists(example.folder / f)) << f;
