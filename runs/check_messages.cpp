@@ -209,6 +209,8 @@ constexpr std::array<const char*, kSpillwayCheckMessageCount> kSpillwayMessages 
     "Record inside a table is read as a row of that table.",
     "Value past column 70 is never read.",
     "Too many findings; only the first ones are listed.",
+    // What the engine leaves out with a warning.
+    "Retardance Class (col. 13) is ignored where an inlet or exit value is given.",
 };
 
 template <std::size_t N>

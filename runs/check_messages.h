@@ -3,7 +3,7 @@
 // which faulty input is reported to the user.
 //
 // Deck catalogue: numbers 1-91 (the deck integrity checker). Spillway
-// catalogue: numbers 1-98 (the spillway job checker). A number outside a
+// catalogue: numbers 1-99 (the spillway job checker). A number outside a
 // catalogue has no entry (nullopt); the error table then refuses the whole
 // findings file.
 //
@@ -17,7 +17,7 @@
 namespace quelda {
 
 inline constexpr int kDamCheckMessageCount = 91;
-inline constexpr int kSpillwayCheckMessageCount = 98;
+inline constexpr int kSpillwayCheckMessageCount = 99;
 
 std::optional<std::string> DamCheckMessage(int number);
 std::optional<std::string> SpillwayCheckMessage(int number);

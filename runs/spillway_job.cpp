@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "common/linked_job.h"
 #include "common/text.h"
 #include "engines/common/record_word.h"
 #include "project/fields.h"
@@ -110,28 +111,16 @@ std::vector<std::string> LinkedToReport(std::vector<std::string> job, const std:
 PreparedJob PrepareSpillwayJob(const std::vector<std::string>& job, const std::string& projectFolder,
                                const RoutedSource& routedSource) {
   PreparedJob out;
-  int linkSpillway = 0;
-  std::string listing, modified;
-  std::optional<std::size_t> hyd;
-  for (std::size_t i = 0; i < job.size(); ++i) {
-    const std::string word = engine::JobRecordWord(job[i]);
-    if (word == "QUELDA" && job[i].size() > 20) {
-      const std::string field = TrimBlanks(PaddedColumns(job[i], 11, 20));
-      const auto number = ParseDouble(field);
-      if (!number) {
-        out.error = "Type mismatch: the spillway number \"" + field + "\" of the link record is not a number";
-        return out;
-      }
-      linkSpillway = static_cast<int>(std::nearbyint(*number));
-      listing = TrimBlanks(job[i].substr(20));
-    } else if (word == "MODIFIED" && job[i].size() > 10) {
-      modified = TrimBlanks(job[i].substr(10));
-    } else if (word == "HYD") {
-      hyd = i;
-    }
+  const LinkedHydrograph link = FindLinkedHydrograph(job);
+  if (link.badNumber) {
+    out.error = "Type mismatch: the spillway number \"" + *link.badNumber + "\" of the link record is not a number";
+    return out;
   }
+  const int linkSpillway = link.spillway;
+  const std::string& listing = link.listing;
+  const std::optional<std::size_t>& hyd = link.hyd;
   std::vector<std::string> work = job;
-  if (!modified.empty() && hyd && linkSpillway > 0) {
+  if (hyd) {
     const std::string path = LinkedListingPath(projectFolder, listing);
     out.listingPath = path;
     const RoutedHydrograph routed =

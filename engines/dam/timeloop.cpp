@@ -25,6 +25,9 @@ void StrechArrays(DamState& s, int newlen) {
 }
 
 bool OutflowCanBegin(DamState& s) {
+    // The conduit of an internal-erosion run erodes from the first step and
+    // can open a flow that the starting state does not show.
+    if (s.ierosion) return true;
     BreachSection sec;
     sec.npts = (s.upoption == 3) ? s.nmaxdt : s.nmaxxy;
     sec.x.assign(static_cast<std::size_t>(std::max(sec.npts, 0)), 0.0);

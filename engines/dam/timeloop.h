@@ -14,7 +14,8 @@ void TimeLoop(DamState& s);
 // the flood can raise the pool (a step whose inflow and length are of one
 // sign, the steps past the last inflow point included). When neither holds
 // the pool never rises to a crest, the outflow hydrograph stays empty and
-// the run stops after the routing. Evaluates the outflow as the time loop
+// the run stops after the routing. An internal-erosion run always can (its
+// conduit erodes from the first step). Evaluates the outflow as the time loop
 // does first (hood inlet constants included); nothing is routed.
 bool OutflowCanBegin(DamState& s);
 
