@@ -229,6 +229,7 @@ private:
     bool optionExemptsModel_ = false;
     float drawdownElevation_ = 0.0f, drawdownPercent_ = 0.0f;
     std::optional<float> hydStep_;
+    bool hydVariable_ = false;   // the HYD rows give their own times
     float valleyFloor_ = kUnsetLow;
     std::optional<float> startRouting_;
     std::optional<float> structFirst_, structLast_, structLastQ_, zeroStorage_;
@@ -557,6 +558,7 @@ int Checker::structure(int i) {
 
 int Checker::hyd(int i, const std::string& up) {
     hydStep_ = xget(rec(i), 21, 30);
+    hydVariable_ = col(up, 42) == 'V';
     int end = tableEnd(i);
     if (end > i + 1) hydRows_ = true;
     if (col(up, 42) == 'V') {
@@ -912,6 +914,10 @@ bool Checker::finalChecks() {
 
     // 7. Drawdown.
     if (drawdown_) drawdown();
+    // A flood with a time step of 0 or below: the engine routes no time, or
+    // back in time.
+    else if (hydStep_ && *hydStep_ <= 0.0f && !hydVariable_)
+        set(0, 1, kHydrograph, 0, Kind::Warning, 35);
 
     // 8. Structure table against the other sections.
     if (structFirst_ && structLast_) {
