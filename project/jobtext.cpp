@@ -762,35 +762,6 @@ std::optional<std::string> JobHeaderRunFlags(const std::string& line) {
   return std::string{line.size() >= 71 ? line[70] : ' ', line.size() >= 72 ? line[71] : ' '};
 }
 
-JobLink ReadJobLink(const std::vector<std::string>& job) {
-  JobLink link;
-  for (const std::string& line : job) {
-    if (engine::JobRecordWord(line) != "QUELDA" || line.size() <= 20) continue;
-    link = JobLink{};
-    link.present = true;
-    link.field = TrimBlanks(line.substr(10, 10));
-    link.report = TrimBlanks(line.substr(20));
-    const auto v = ParseDouble(link.field);
-    link.number = v.has_value();
-    // Rounded as a whole number only within the range of spillway numbers:
-    // a larger number (or one that is no number) names no spillway.
-    if (!v || std::isnan(*v) || *v >= kLinkedSpillways + 1) {
-      link.spillway = -1;
-    } else if (*v <= 0) {
-      link.spillway = 0;
-    } else {
-      const double r = std::nearbyint(*v);
-      link.spillway = r > kLinkedSpillways ? -1 : static_cast<int>(r);
-    }
-  }
-  return link;
-}
-
-std::string UnfollowableLinkText(const JobLink& link) {
-  return "the link record names spillway " + link.field + "; a dam run reports the routed outflow of auxiliary "
-         "spillways 1 to " + std::to_string(kLinkedSpillways) + " only";
-}
-
 void InitSpillwayHeaders(Project& p) {
   const std::string header = PadField("VOSK") + kJobProgramDate +
                              PadField(p.inputs.Text("frmProjectInformation.txtWatershedID"), 50) +

@@ -12,6 +12,7 @@
 // commands copy the texts into per-sample and alternative jobs.
 #pragma once
 
+#include "common/linked_job.h"
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -38,30 +39,6 @@ inline constexpr const char* kJobProgramDate = "10/06/2022";
 // job's options and no engine reads; nullopt for any other line.
 std::optional<std::string> JobHeaderRunFlags(const std::string& line);
 
-// The spillway numbers whose routed outflow a dam run reports ("Hydrograph
-// Routing": auxiliary spillways 1-3 in columns 31-60).
-inline constexpr int kLinkedSpillways = 3;
-
-// A job's link to the dam run, as a run reads it: the last link record
-// (QUELDA, found by the spillway engine's word rule, on a line longer than
-// 20 characters) gives the spillway number (columns 11-20, rounded to a
-// whole number) whose routed outflow the job takes, and the dam report
-// (columns 21 on, trimmed). The one reading of the link, for the run and for
-// the open's comparison.
-struct JobLink {
-  bool present = false;   // the job has a link record
-  std::string field;      // columns 11-20 trimmed, as written
-  bool number = false;    // the field is a number
-  // The spillway linked to: 1-3; 0 for a number at or below 0.5 (no link:
-  // the job keeps its own hydrograph); -1 for a number above 3, or a field
-  // that is no number: a link no run can follow.
-  int spillway = 0;
-  std::string report;     // the dam report named
-};
-JobLink ReadJobLink(const std::vector<std::string>& job);
-// "the link record names spillway 1000000000; a dam run reports the routed
-// outflow of auxiliary spillways 1 to 3 only"
-std::string UnfollowableLinkText(const JobLink& link);
 
 struct JobTextBuildOptions {
   // The text is built only to compare it with the saved deck: nothing on

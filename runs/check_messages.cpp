@@ -89,6 +89,18 @@ constexpr std::array<const char*, kDamCheckMessageCount> kDamMessages = {
     "Record is read as part of the table above it; it is lost.",
     "OPTION must come before DAMCREST, DWNSTREAM and TEMPLATE.",
     "The dam engine stops reading this deck (its reason code is given).",
+    // What the dam engine's set-up and the start of its flood stop on.
+    "Conduit station is past the end of the dam (CRESTPRFL).",
+    "Lowest possible water surface is below both base of dam and Structure table.",
+    "Lowest spillway crest is above top of dam: routing cannot start from a discharge.",
+    "Discharge to start routing is above the top of dam discharge.",
+    "Prin. Spw. crest is below the elevation of zero storage.",
+    "Aux. Spillway crest is below the elevation of zero storage.",
+    "Structure table needs more points than the dam engine's working tables hold.",
+    "No outflow: the hydrograph cannot raise the pool (Delta T or inflows zero or negative) and no spillway flows at the start.",
+    "Minimum crest elevation is below the base of dam.",
+    "CONDUIT entered but internal erosion not selected; it is ignored.",
+    "The dam engine stops before routing (its report gives the reason).",
 };
 
 constexpr std::array<const char*, kSpillwayCheckMessageCount> kSpillwayMessages = {
@@ -197,6 +209,8 @@ constexpr std::array<const char*, kSpillwayCheckMessageCount> kSpillwayMessages 
     "Record inside a table is read as a row of that table.",
     "Value past column 70 is never read.",
     "Too many findings; only the first ones are listed.",
+    // What the engine leaves out with a warning.
+    "Retardance Class (col. 13) is ignored where an inlet or exit value is given.",
 };
 
 template <std::size_t N>

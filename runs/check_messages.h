@@ -2,8 +2,8 @@
 // numbers only; these two catalogues give the error table the words in
 // which faulty input is reported to the user.
 //
-// Deck catalogue: numbers 1-80 (the deck integrity checker). Spillway
-// catalogue: numbers 1-98 (the spillway job checker). A number outside a
+// Deck catalogue: numbers 1-91 (the deck integrity checker). Spillway
+// catalogue: numbers 1-99 (the spillway job checker). A number outside a
 // catalogue has no entry (nullopt); the error table then refuses the whole
 // findings file.
 //
@@ -16,8 +16,8 @@
 
 namespace quelda {
 
-inline constexpr int kDamCheckMessageCount = 80;
-inline constexpr int kSpillwayCheckMessageCount = 98;
+inline constexpr int kDamCheckMessageCount = 91;
+inline constexpr int kSpillwayCheckMessageCount = 99;
 
 std::optional<std::string> DamCheckMessage(int number);
 std::optional<std::string> SpillwayCheckMessage(int number);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "common/linked_job.h"
 #include "common/text.h"
 #include "engines/common/record_word.h"
 #include "project/fields.h"
@@ -110,31 +111,23 @@ std::vector<std::string> LinkedToReport(std::vector<std::string> job, const std:
 PreparedJob PrepareSpillwayJob(const std::vector<std::string>& job, const std::string& projectFolder,
                                const RoutedSource& routedSource) {
   PreparedJob out;
-  const JobLink link = ReadJobLink(job);
+  const LinkedHydrograph found = FindLinkedHydrograph(job);
+  const JobLink& link = found.link;
   if (link.present && !link.number) {
     out.error = "Type mismatch: the spillway number \"" + link.field + "\" of the link record is not a number";
     return out;
   }
   const int linkSpillway = link.spillway;
   const std::string& listing = link.report;
-  std::string modified;
-  std::optional<std::size_t> hyd;
-  for (std::size_t i = 0; i < job.size(); ++i) {
-    const std::string word = engine::JobRecordWord(job[i]);
-    if (word == "MODIFIED" && job[i].size() > 10) {
-      modified = TrimBlanks(job[i].substr(10));
-    } else if (word == "HYD") {
-      hyd = i;
-    }
-  }
+  const std::optional<std::size_t>& hyd = found.hyd;
   std::vector<std::string> work = job;
   // A link to a spillway the dam run reports no outflow of: the job would
   // take another column of the routing table, or none, for its inflow.
-  if (!modified.empty() && hyd && linkSpillway < 0) {
+  if (found.refreshed && linkSpillway < 0) {
     out.error = UnfollowableLinkText(link);
     return out;
   }
-  if (!modified.empty() && hyd && linkSpillway > 0) {
+  if (hyd) {
     const std::string path = LinkedListingPath(projectFolder, listing);
     out.listingPath = path;
     const RoutedHydrograph routed =

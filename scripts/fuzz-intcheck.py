@@ -763,7 +763,7 @@ def judge_mutant(runner, folder, text, job_lines, runs):
 DECKS_DOC = """Deck mode (--decks): the same differential for the deck checker against
 the dam engine:
 
-    scripts/fuzz-intcheck.py --decks --build build --seconds 600 [--jobs 2] [--seed 7] [--keep findings/]
+    scripts/fuzz-intcheck.py --decks [--odd] --build build --seconds 600 [--jobs 2] [--seed 7] [--keep findings/]
 
 Each mutant is one of the fixture decks (tests/data/**/*.QLC and the
 example) that the dam engine runs to its end and QueldaIntCheck finds no
@@ -775,6 +775,17 @@ value changed), an OPTION word shifted within its field, an ENDTABLE
 indented, in lower case, cut to ENDTA, followed by text, dropped, or moved a
 row early or a record late. The deck the mutant shows is the unmutated one,
 less what was moved behind ENDRUN.
+
+With --odd each mutant instead gets one to three physically odd values,
+the deck showing what it holds: crest-profile stations made to decrease or
+repeat, the hydrograph's time step 0 or negative, its flows 0 or negative
+(all of them, or some), a principal-spillway or auxiliary-spillway crest
+put below the structure table, the valley floor or the dam base, a
+structure table's last area and volume cleared, the conduit station of an
+internal-erosion deck put at, just past or far past the end of the crest
+profile, a start of routing by discharge (0, small, large). The checker's
+codes of the engine's set-up (81-91) are then a false error on a deck the
+engine computes.
 
 QueldaIntCheck and QueldaSim each run on the mutant in a folder of their
 own. The engine stops when its report has no "End of Run". It reads the
@@ -935,6 +946,150 @@ def deck_edit(lines, rng):
     return f"{fuzz_inputs.record_word(lines[a])} ENDTABLE {how}", original
 
 
+SETUP_CODES = range(81, 92)
+
+
+def _rows(lines, key):
+    """Indexes of the data rows of the first table headed by `key`."""
+    for a, b in deck_tables(lines):
+        if fuzz_inputs.record_word(lines[a]) == key:
+            return [k for k in range(a + 1, b + 1) if not fuzz_inputs.record_word(lines[k])]
+    return []
+
+
+def _record(lines, key):
+    return next((k for k, line in enumerate(lines) if fuzz_inputs.record_word(line) == key), None)
+
+
+def _number(line, start):
+    try:
+        return float(field(line, start) or 0)
+    except ValueError:
+        return None
+
+
+def odd_stations(lines, rng):
+    rows = _rows(lines, "CREST")
+    if len(rows) < 2:
+        return None
+    k = rng.randrange(1, len(rows))
+    a, b = rows[k - 1], rows[k]
+    before = field(lines[a], 10)
+    if rng.random() < 0.5:
+        lines[b] = set_field(lines[b], 10, before)
+        return "CRESTPRFL station repeated"
+    lines[a], lines[b] = set_field(lines[a], 10, field(lines[b], 10)), set_field(lines[b], 10, before)
+    return "CRESTPRFL stations decrease"
+
+
+def odd_step(lines, rng):
+    k = _record(lines, "HYD")
+    if k is None:
+        return None
+    step = rng.choice(["0", "-0.25", "-1", "0.0"])
+    lines[k] = set_field(lines[k], 20, step)
+    return f"HYD time step {step}"
+
+
+def odd_flows(lines, rng):
+    rows = _rows(lines, "HYD")
+    if not rows:
+        return None
+    value = rng.choice(["0", "-1", "-50", "0.0"])
+    every = rng.random() < 0.7
+    for k in rows:
+        for start in fuzz_inputs.number_fields(lines[k]):
+            if start >= 20 and (every or rng.random() < 0.5):
+                lines[k] = set_field(lines[k], start, value)
+    return f"HYD flows {value} ({'all' if every else 'some'})"
+
+
+def odd_crest(lines, rng):
+    """A crest put below the structure table, the valley floor or the base."""
+    rows = _rows(lines, "STRUC")
+    route = _record(lines, "STROU")
+    if not rows or route is None:
+        return None
+    first = _number(lines[rows[0]], 20)
+    floor = _number(lines[route], 20)
+    if first is None or floor is None:
+        return None
+    low = min(first, floor) - rng.choice([0.5, 1, 5, 20])
+    choices = []
+    inlet = _record(lines, "PSPIN")
+    if inlet is not None:
+        choices.append(("PSpINLET high-stage crest", inlet, 20))
+    for key, start in (("ASSUR", None), ("ASRAT", 20)):
+        k = _record(lines, key)
+        if k is not None and start is not None:
+            choices.append((f"{key} crest", k, start))
+    aux = _rows(lines, "ASSUR")
+    if aux:
+        choices.append(("ASSURFACE profile elevations", None, None))
+    if not choices:
+        return None
+    name, k, start = rng.choice(choices)
+    text = f"{low:g}"[:10]
+    if k is None:
+        for r in aux:
+            lines[r] = set_field(lines[r], 20, text)
+    else:
+        lines[k] = set_field(lines[k], start, text)
+    return f"{name} {text} (below {min(first, floor):g})"
+
+
+def odd_structure(lines, rng):
+    rows = _rows(lines, "STRUC")
+    if not rows:
+        return None
+    k = rows[-1]
+    lines[k] = set_field(set_field(lines[k], 40, ""), 50, "")
+    return "STRUCTURE last row without area or volume"
+
+
+def odd_conduit(lines, rng):
+    k = _record(lines, "CONDU")
+    rows = _rows(lines, "CREST")
+    if k is None or not rows:
+        return None
+    last = _number(lines[rows[-1]], 10)
+    if last is None:
+        return None
+    station = last + rng.choice([0, 0.01, 1, 100, 1000])
+    lines[k] = set_field(lines[k], 40, f"{station:g}"[:10])
+    return f"CONDUIT station {station:g} (profile ends at {last:g})"
+
+
+def odd_start(lines, rng):
+    k = _record(lines, "STROU")
+    if k is None:
+        return None
+    q = rng.choice(["0", "1", "50", "1500", "100000"])
+    line = set_field(lines[k], 10, q).ljust(40)
+    lines[k] = (line[:30] + "DISCH".ljust(10) + line[40:]).rstrip()
+    return f"STROUTE starts at discharge {q}"
+
+
+ODD_EDITS = (odd_stations, odd_step, odd_flows, odd_crest, odd_structure, odd_conduit, odd_start)
+
+
+def odd_edit(lines, rng):
+    """One to three odd values put into `lines` in place: their descriptions,
+    or None when the deck has nothing they need."""
+    done = []
+    for _ in range(rng.randint(1, 3)):
+        for _ in range(10):
+            what = rng.choice(ODD_EDITS)(lines, rng)
+            if what:
+                done.append(what)
+                break
+    return "; ".join(done) or None
+
+
+def set_up_errors(errors):
+    return [e for e in errors if len(e) >= 26 and e[21:26].strip().isdigit() and int(e[21:26]) in SETUP_CODES]
+
+
 def rows_passed_over(lines):
     """The rows of the dam part that stand outside every table as the engine
     ends tables (blank columns 1-10, something in columns 11-80): it passes
@@ -1019,7 +1174,7 @@ def lines_of(text):
     return fuzz_inputs.split_lines(text.decode("latin-1"))
 
 
-def try_deck_mutant(runs, text, shown_text):
+def try_deck_mutant(runs, text, shown_text, odd=False):
     """(engine outcome, disagreement or None) of one mutant."""
     crash, errors, stop, results = runs.outcome(text)
     if crash:
@@ -1028,6 +1183,11 @@ def try_deck_mutant(runs, text, shown_text):
         if not errors:
             return "stops", f"missed stop: engine {stop!r}; the checker has no error"
         return "stops", None
+    if odd:
+        wrong = set_up_errors(errors)
+        if wrong:
+            return "computes", f"false error: {'; '.join(wrong)}; the engine computes the deck"
+        return "computes", None
     if shown_text is None:
         dropped = "a section given twice with other values"
     elif rows_passed_over(lines_of(text)) > rows_passed_over(lines_of(shown_text)):
@@ -1066,6 +1226,9 @@ def tally_mutants(args, started, one, name, unit):
 
 
 def decks_main():
+    odd = "--odd" in sys.argv[1:]
+    if odd:
+        sys.argv.remove("--odd")
     args = fuzz_inputs.parse_arguments(DECKS_DOC, "the build folder (bin/)", 60,
                                        "folder to keep each disagreement's mutant and outputs in")
     build = fuzz_inputs.build_folder(args, "fuzz-intcheck", ("bin/QueldaIntCheck", "bin/QueldaSim"))
@@ -1082,6 +1245,30 @@ def decks_main():
     started = time.monotonic()
     print(f"fuzz-intcheck --decks: {len(decks)} decks the engine runs and the checker passes, first seed "
           f"{args.seed}, {args.jobs} at a time", flush=True)
+
+    def one_odd(seed):
+        rng = random.Random(seed)
+        source, base = rng.choice(decks)
+        lines = list(base)
+        description = None
+        for _ in range(20):
+            lines = list(base)
+            description = odd_edit(lines, rng)
+            if description:
+                break
+        if not description:
+            return seed, source, ["no edit"], "unchanged", None
+        text = "\r\n".join(lines).encode("latin-1")
+        outcome, finding = try_deck_mutant(runs, text, text, odd=True)
+        if finding and args.keep:
+            keep = pathlib.Path(args.keep) / f"seed-{seed}"
+            keep.mkdir(parents=True, exist_ok=True)
+            (keep / "D.QLC").write_bytes(text)
+            (keep / "EDITS.txt").write_text(f"{source}\n{description}\n{finding}\n")
+        return seed, source, [description], outcome, finding
+
+    if odd:
+        return tally_mutants(args, started, one_odd, "fuzz-intcheck --decks --odd", "decks")
 
     def one(seed):
         rng = random.Random(seed)

@@ -1112,7 +1112,10 @@ void Reader::finalChecks() {
 
 }  // namespace
 
-DeckReading ReadDeck(const std::vector<std::string>& lines) {
+namespace {
+
+// Both reading passes, and the set-up after them when asked for.
+DeckReading ReadDeck(const std::vector<std::string>& lines, bool withSetup) {
     DamState s;
     // The driver's start values that the reading passes look at.
     s.str.dz = sp(0.1f);
@@ -1124,10 +1127,30 @@ DeckReading ReadDeck(const std::vector<std::string>& lines) {
         reading.code = Load_Data(s, deck, linecount);
         if (s.pshood && !s.nopspw && !s.psgiven)
             reading.hood = HoodData{s.hlenib, s.hlenbo, s.inletinvert, s.bendelev, s.outelev, s.pipenv, s.pipedia};
+        reading.startsByDischarge = s.estrcfs;
+        reading.internalErosion = s.ierosion;
     }
     reading.taken = deck.taken();
+    if (reading.code == 0 && withSetup) {
+        // The run's start values that its set-up looks at.
+        s.otdur = 0;
+        s.maxpoolelev = -static_cast<double>(sp(1.0e20f));
+        try {
+            reading.setup = CheckSetup(s);
+        } catch (const std::exception&) {
+            // An error of the engine's own (memory): the run computes nothing.
+            reading.setup = SetupCheck{};
+            reading.setup->stop = SetupStop::Other;
+        }
+    }
     return reading;
 }
+
+}  // namespace
+
+DeckReading ReadDeck(const std::vector<std::string>& lines) { return ReadDeck(lines, false); }
+
+DeckReading ReadDeckAndSetup(const std::vector<std::string>& lines) { return ReadDeck(lines, true); }
 
 int Load_Data(DamState& s, Deck& deck, int& linecount) {
     Reader r{s, deck, linecount, 0, 0, sp(1.0e20f), 0, false, std::string(80, ' ')};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engines/dam/principal_spillway.h"
+#include "engines/dam/setup.h"
 #include "engines/dam/state.h"
 
 namespace quelda::dam {
@@ -110,8 +111,16 @@ struct DeckReading {
     int code = 0;
     std::vector<char> taken;
     std::optional<HoodData> hood;
+    bool startsByDischarge = false;   // STROUTE gives a discharge to start routing at
+    bool internalErosion = false;     // read as an internal-erosion run (a CONDUIT record is read only then)
+    // What the run's set-up makes of the deck (ReadDeckAndSetup, a deck
+    // read without a result code only).
+    std::optional<SetupCheck> setup;
 };
 DeckReading ReadDeck(const std::vector<std::string>& lines);
+// The same, then the run's set-up and the starting state of its flood, as
+// a run makes them, without routing (CheckSetup).
+DeckReading ReadDeckAndSetup(const std::vector<std::string>& lines);
 
 // The fixed clock for tests: "MM/DD/YYYY HH:MM:SS" in QUELDA_SIM_CLOCK.
 void readClock(std::string& date10, std::string& time8);

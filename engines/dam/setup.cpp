@@ -9,6 +9,7 @@
 #include "engines/dam/principal_spillway.h"
 #include "engines/dam/report.h"
 #include "engines/dam/stage.h"
+#include "engines/dam/timeloop.h"
 #include "engines/dam/total_outflow.h"
 
 namespace quelda::dam {
@@ -21,7 +22,19 @@ void PrepareConduit(DamState& s) {
     PipeGeoProp(s.diafeet, s.pipedia, s.condwdt, s.condhgt, s.numpipes, s.fillet, s.pipearea, s.hrad);
 }
 
-void RunSetup(DamState& s) {
+namespace {
+
+// Notes why the set-up stops before the stop is thrown.
+void noteStop(SetupCheck* check, SetupStop why, double a = 0, double b = 0, double c = 0) {
+    if (check) {
+        check->stop = why;
+        check->values = {a, b, c};
+    }
+}
+
+}  // namespace
+
+void RunSetup(DamState& s, SetupCheck* check) {
     const int cap = s.hout.n;
     const int ns = s.nspway;
     s.qps.alloc(cap);
@@ -46,6 +59,7 @@ void RunSetup(DamState& s) {
     if (t.n < 1 || (t.area(t.n) == 0 && t.vol(t.n) == 0)) {
         putLine(s, " ***** Error--must have either Area or Volume.");
         putBlank(s);
+        noteStop(check, SetupStop::NoAreaOrVolume);
         throw RunStop();
     }
     // 3. Starting discharge.
@@ -65,6 +79,7 @@ void RunSetup(DamState& s) {
             putLine(s, "     ***** Error -- Lowest spillway crest (" + f82(lowest) + ") is above top of dam (" +
                            f82(s.topofdam) + ").");
             putBlank(s);
+            noteStop(check, SetupStop::LowestCrestAboveTop, lowest, s.topofdam);
             throw RunStop();
         }
         if (q0 <= 0) {
@@ -78,6 +93,7 @@ void RunSetup(DamState& s) {
                 putLine(s, "     ***** Error - Given discharge to start routing (" + fmtF(q0, 10, 3) +
                                ") is above top of dam discharge (" + fmtF(qtop, 10, 3) + ").");
                 putBlank(s);
+                noteStop(check, SetupStop::DischargeAboveTop, q0, qtop);
                 throw RunStop();
             }
             double lo = t.elev(1), hi = s.topofdam, mid = s.topofdam;
@@ -98,6 +114,10 @@ void RunSetup(DamState& s) {
         putBlank(s);
         putLine(s, "     ***** Error -- Minimum crest elevation (" + f82(mincrest) +
                        ") is below the base dam elevation (" + f82(s.dambase) + ").");
+        if (check) {
+            check->minimumCrestBelowBase = true;
+            check->minimumCrest = {mincrest, s.dambase};
+        }
     }
     // 5. Lowest possible water surface.
     s.lowvolume = false;
@@ -122,9 +142,12 @@ void RunSetup(DamState& s) {
                            ") is below both base of dam (" + fmtF(s.dambase, 10, 2) + ")");
             putLine(s, std::string(22, ' ') + "and the lowest elevation in structure table (" +
                            fmtF(t.elev(1), 10, 2) + ").");
+            noteStop(check, SetupStop::BelowBaseAndTable, s.strzero, s.dambase, t.elev(1));
             throw RunStop();
         }
+        noteStop(check, SetupStop::TableTooLarge);
         LowVolumeTable(s);
+        noteStop(check, SetupStop::None);
         if (s.lowvolume && t.vol(1) <= 0) {
             putBlank(s);
             putLine(s, "     ^^^^^ Warning: Elevation (" + f82(t.elev(1)) + ") of zero storage is above the ");
@@ -134,13 +157,16 @@ void RunSetup(DamState& s) {
         }
     }
     // 8. Working tables.
+    noteStop(check, SetupStop::TableTooLarge);
     BuildWorkingTables(s);
+    noteStop(check, SetupStop::None);
     // 9, 10. Crests against the elevation of zero storage.
     if (!s.nopspw && s.strzero > s.hscrest) {
         putBlank(s);
         putLine(s, "     ***** Error -- Principal Spillway Crest elevation (" + f82(s.hscrest) +
                        ") is less than low point of Structure (" + f82(s.strzero) + ").");
         putBlank(s);
+        noteStop(check, SetupStop::PrincipalCrestLow, s.hscrest, s.strzero);
         throw RunStop();
     }
     if (s.strzero > s.crestmin) {
@@ -148,6 +174,7 @@ void RunSetup(DamState& s) {
         putLine(s, "     ***** Error -- The minimum Aux. Spillway Crest (" + f82(s.crestmin) +
                        ") is below the elevation of zero storage (" + f82(s.strzero) + ").");
         putBlank(s);
+        noteStop(check, SetupStop::AuxCrestLow, s.crestmin, s.strzero);
         throw RunStop();
     }
     // 11.
@@ -155,8 +182,34 @@ void RunSetup(DamState& s) {
     s.otbreach = false;
     PrepareConduit(s);
     // 12. Internal-erosion section.
-    if (s.ierosion) InternalErosionSetup(s);
+    if (s.ierosion) {
+        if (check) {
+            // The conduit station must lie within the crest profile.
+            bool within = false;
+            for (int k = 2; k <= s.ncrestprf; ++k) within = within || s.station(k) >= s.ieprofsta;
+            if (!within)
+                noteStop(check, SetupStop::ConduitPastDam, s.ieprofsta,
+                         s.ncrestprf >= 1 ? s.station(s.ncrestprf) : 0.0);
+        }
+        InternalErosionSetup(s);
+    }
     NoteRisingTables(s);
+}
+
+SetupCheck CheckSetup(DamState& s) {
+    SetupCheck check;
+    try {
+        RunSetup(s, &check);
+        if (!OutflowCanBegin(s)) {
+            double peak = s.hin.n >= 1 ? s.hin.flow(1) : 0.0;
+            for (int k = 2; k <= s.hin.n; ++k) peak = std::max(peak, s.hin.flow(k));
+            check.stop = SetupStop::NoOutflow;
+            check.values = {s.hydtime(2) - s.hydtime(1), peak, s.eord_start};
+        }
+    } catch (const RunStop&) {
+        if (check.stop == SetupStop::None) check.stop = SetupStop::Other;
+    }
+    return check;
 }
 
 }  // namespace quelda::dam

@@ -24,6 +24,34 @@ void StrechArrays(DamState& s, int newlen) {
     if (s.hydtime.size() < newlen) s.hydtime.resize(newlen);
 }
 
+bool OutflowCanBegin(DamState& s) {
+    // The conduit of an internal-erosion run erodes from the first step and
+    // can open a flow that the starting state does not show.
+    if (s.ierosion) return true;
+    BreachSection sec;
+    sec.npts = (s.upoption == 3) ? s.nmaxdt : s.nmaxxy;
+    sec.x.assign(static_cast<std::size_t>(std::max(sec.npts, 0)), 0.0);
+    sec.y.assign(static_cast<std::size_t>(std::max(sec.npts, 0)), 0.0);
+    for (int v = 1; v <= sec.npts; ++v) {
+        sec.x[static_cast<std::size_t>(v - 1)] = s.xdist(s.jbr, v);
+        sec.y[static_cast<std::size_t>(v - 1)] = s.yelev(s.jbr, v);
+    }
+    Outflow out;
+    int fail = 0;
+    BreachNow br{s.wb1(1), s.hc1(1), s.x1(1), s.hdcutbase1(1)};
+    TotalSpwFlow(s, s.eord_start, out, br, sec, fail);
+    if (out.Qtotal > 0) return true;
+    const int nin = s.hin.n;
+    if (nin < 1) return false;
+    for (int k = 1; k < nin; ++k)
+        if ((s.hin.flow(k) + s.hin.flow(k + 1)) * (s.hydtime(k + 1) - s.hydtime(k)) > 0) return true;
+    // Past the last inflow point the steps are the last interval, or the
+    // first one while a subdivided step is worked off.
+    const double first = s.hydtime(2) - s.hydtime(1);
+    const double last = nin >= 2 ? s.hydtime(nin) - s.hydtime(nin - 1) : first;
+    return s.hin.flow(nin) * last > 0 || s.hin.flow(nin) * first > 0;
+}
+
 void TimeLoop(DamState& s) {
     EmbankmentState eb;
     LoopStep& st = eb.step;

@@ -108,7 +108,7 @@ public:
         // The engine's own reading passes over the same records: where they
         // stop, and how they take each record.
         try {
-            reading_ = quelda::dam::ReadDeck(out_.records);
+            reading_ = quelda::dam::ReadDeckAndSetup(out_.records);
         } catch (const std::exception&) {
             // The engine ends on an error of its own (a table index outside
             // its tables, memory): it computes nothing.
@@ -167,6 +167,7 @@ private:
     void presentAfter(int stop);
     void spillwayNumbers();
     void engineStops();
+    void setupStops();
 
     void quelda(int i, const std::string& up);
     int structure(int i);
@@ -230,6 +231,7 @@ private:
     bool optionExemptsModel_ = false;
     float drawdownElevation_ = 0.0f, drawdownPercent_ = 0.0f;
     std::optional<float> hydStep_;
+    bool hydVariable_ = false;   // the HYD rows give their own times
     float valleyFloor_ = kUnsetLow;
     std::optional<float> startRouting_;
     std::optional<float> structFirst_, structLast_, structLastQ_, zeroStorage_;
@@ -325,7 +327,13 @@ CheckOutcome Checker::run() {
         case kHcModel:
             model_ = tenColumnValues<6>(i);
             break;
-        default: break;   // comments, INTERNAL, OUTPUT, stray ENDTABLE, CONDUIT, blank
+        case kConduit:
+            // Read only in an internal-erosion run; the engine warns and
+            // leaves it out otherwise.
+            if (reading_.code == 0 && !reading_.internalErosion && taken(i) == quelda::dam::kHandled)
+                set(i, 1, kProjectProperties, 0, Kind::Warning, kCodeConduitIgnored);
+            break;
+        default: break;   // comments, INTERNAL, OUTPUT, stray ENDTABLE, blank
         }
     }
     // The deck as the engine reads it: the end of its records, the options
@@ -334,7 +342,10 @@ CheckOutcome Checker::run() {
     if (!endrunMet_ && !stoppedOnUnknown_) set(n(), 1, kHomeScreen, 0, Kind::Error, kCodeNoEndrun);
     optionOrder();
     spillwayNumbers();
-    if (!finalChecks()) engineStops();
+    if (!finalChecks()) {
+        engineStops();
+        setupStops();
+    }
     return out_;
 }
 
@@ -448,6 +459,48 @@ void Checker::engineStops() {
         set(0, 1, kHomeScreen, 0, Kind::Error, kCodeEngineStops, static_cast<float>(code));
 }
 
+// The run's set-up after a reading without a result code, where no check
+// of the checker's own has found an error: each stop it makes before
+// routing is an error, the minimum-crest line it writes and goes on after a
+// warning. The area-or-volume stop is code 40, the structure table's own
+// check of the same row.
+void Checker::setupStops() {
+    if (out_.errors > 0 || reading_.code != 0 || !reading_.setup) return;
+    using quelda::dam::SetupStop;
+    const quelda::dam::SetupCheck& c = *reading_.setup;
+    auto f = [](double v) { return static_cast<float>(v); };
+    if (c.minimumCrestBelowBase)
+        set(0, 1, kStructureTable, 0, Kind::Warning, kCodeMinimumCrest, f(c.minimumCrest[0]), f(c.minimumCrest[1]));
+    const auto& v = c.values;
+    switch (c.stop) {
+    case SetupStop::None: break;
+    case SetupStop::NoAreaOrVolume: set(0, 1, kStructureTable, 0, Kind::Error, 40); break;
+    case SetupStop::LowestCrestAboveTop:
+        set(0, 1, kStructureTable, 0, Kind::Error, kCodeCrestAboveTop, f(v[0]), f(v[1]));
+        break;
+    case SetupStop::DischargeAboveTop:
+        set(0, 1, kStructureTable, 0, Kind::Error, kCodeDischargeAboveTop, f(v[0]), f(v[1]));
+        break;
+    case SetupStop::BelowBaseAndTable:
+        set(0, 1, kStructureTable, 0, Kind::Error, kCodeBelowBaseAndTable, f(v[0]), f(v[1]), f(v[2]));
+        break;
+    case SetupStop::TableTooLarge: set(0, 1, kStructureTable, 0, Kind::Error, kCodeTableTooLarge); break;
+    case SetupStop::PrincipalCrestLow:
+        set(0, 3, kPSConduit, 1, Kind::Error, kCodePrincipalBelowZero, f(v[0]), f(v[1]));
+        break;
+    case SetupStop::AuxCrestLow:
+        set(0, 1, kAuxSpillways, 0, Kind::Error, kCodeAuxBelowZero, f(v[0]), f(v[1]));
+        break;
+    case SetupStop::ConduitPastDam:
+        set(0, 4, kProjectProperties, 0, Kind::Error, kCodeConduitPastDam, f(v[0]), f(v[1]));
+        break;
+    case SetupStop::NoOutflow:
+        set(0, 1, kHydrograph, 0, Kind::Error, kCodeNoOutflow, f(v[0]), f(v[1]), f(v[2]));
+        break;
+    case SetupStop::Other: set(0, 1, kHomeScreen, 0, Kind::Error, kCodeSetupStops); break;
+    }
+}
+
 void Checker::quelda(int i, const std::string& up) {
     if (i != 1) set(i, 1, kHomeScreen, 0, Kind::Warning, 65);
     std::string_view date = cols(up, 11, 20);
@@ -461,6 +514,7 @@ int Checker::structure(int i) {
     int end = tableEnd(i);
     std::array<float, 4> prev{kUnsetLow, kUnsetLow, kUnsetLow, kUnsetLow};
     int rows = 0;
+    // The run's set-up stops when the last row has neither area nor volume.
     bool volumeOrArea = false;
     std::array<float, 4> first{}, second{}, last{};
     for (int j = i + 1; j < end; ++j) {
@@ -478,7 +532,7 @@ int Checker::structure(int i) {
         if (rows == 1) first = v;
         if (rows == 2) second = v;
         last = v;
-        if (v[2] != 0.0f || v[3] != 0.0f) volumeOrArea = true;
+        volumeOrArea = v[2] != 0.0f || v[3] != 0.0f;
     }
     int at = endRecord(i, end);
     if (rows < 2) set(at, 1, kStructureTable, 0, Kind::Error, 38);
@@ -506,6 +560,7 @@ int Checker::structure(int i) {
 
 int Checker::hyd(int i, const std::string& up) {
     hydStep_ = xget(rec(i), 21, 30);
+    hydVariable_ = col(up, 42) == 'V';
     int end = tableEnd(i);
     if (end > i + 1) hydRows_ = true;
     if (col(up, 42) == 'V') {
@@ -861,12 +916,18 @@ bool Checker::finalChecks() {
 
     // 7. Drawdown.
     if (drawdown_) drawdown();
+    // A flood with a time step of 0 or below: the engine routes no time, or
+    // back in time.
+    else if (hydStep_ && *hydStep_ <= 0.0f && !hydVariable_)
+        set(0, 1, kHydrograph, 0, Kind::Warning, 35);
 
     // 8. Structure table against the other sections.
     if (structFirst_ && structLast_) {
         if (valleyFloor_ > *structFirst_)
             set(0, 1, kStructureTable, 0, Kind::Error, 30, *structFirst_, valleyFloor_);
-        if (startRouting_ && *startRouting_ > *structLast_)
+        // A start by discharge has no elevation to compare; the run's set-up
+        // compares it with the top-of-dam discharge.
+        if (startRouting_ && !reading_.startsByDischarge && *startRouting_ > *structLast_)
             set(0, 1, kStructureTable, 0, Kind::Error, 41, *startRouting_, *structLast_);
         if (crestHigh_ > *structLast_)
             set(0, 1, kStructureTable, 0, Kind::Warning, 37, *structLast_, crestHigh_);
@@ -1141,9 +1202,10 @@ int valuesWritten(int code) {
         return 1;
     case 8: case 13: case 14: case 19: case 20: case 23: case 24: case 30: case 31: case 37:
     case 41: case 46: case 47: case 48: case 49: case 50: case 53: case 54: case 55: case 56:
-    case 60: case 61:
+    case 60: case 61: case kCodeConduitPastDam: case kCodeCrestAboveTop: case kCodeDischargeAboveTop:
+    case kCodePrincipalBelowZero: case kCodeAuxBelowZero: case kCodeMinimumCrest:
         return 2;
-    case 21: case 26: case 62: case 63: case 69:
+    case 21: case 26: case 62: case 63: case 69: case kCodeBelowBaseAndTable: case kCodeNoOutflow:
         return 3;
     default:
         return 0;

@@ -45,15 +45,30 @@ constexpr int kCodeRecordTaken = 78;         // a record read as the end of the 
 constexpr int kCodeOptionAfter = 79;         // read under other options than the OPTION record gives
 constexpr int kCodeEngineStops = 80;         // the engine's reading stops (its reason code as the value,
                                              // 99 when it ends on an error of its own)
+// The run's set-up (after a reading without a result code) and the starting
+// state of its flood, as the engine makes them.
+constexpr int kCodeConduitPastDam = 81;      // internal erosion: conduit station past the crest profile
+constexpr int kCodeBelowBaseAndTable = 82;   // lowest water surface below base of dam and structure table
+constexpr int kCodeCrestAboveTop = 83;       // start by discharge: no spillway crest below the top of dam
+constexpr int kCodeDischargeAboveTop = 84;   // start by discharge: above the top-of-dam discharge
+constexpr int kCodePrincipalBelowZero = 85;  // principal spillway crest below the elevation of zero storage
+constexpr int kCodeAuxBelowZero = 86;        // auxiliary spillway crest below the elevation of zero storage
+constexpr int kCodeTableTooLarge = 87;       // a working stage-storage table too large
+constexpr int kCodeNoOutflow = 88;           // the flood cannot raise the pool, nothing flows at the start
+constexpr int kCodeMinimumCrest = 89;        // minimum crest below the base of dam (the run goes on)
+constexpr int kCodeConduitIgnored = 90;      // CONDUIT without internal erosion: ignored
+constexpr int kCodeSetupStops = 91;          // any other stop of the set-up
 
 // Every code the checker writes, ascending; the interactive program holds a
 // text for each.
-inline constexpr std::array<int, 64> kFindingCodes = {
+inline constexpr std::array<int, 75> kFindingCodes = {
     1,  2,  4,  6,  7,  8,  9,  10, 16, 17, 18, 19, 20, 21, 22, 23, 25, 27, 30, 31, 32, 33,
     34, 35, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56,
     57, 58, 59, 63, 64, 65, 66, 67, 69, 70, 71, 72,
     kCodeNoEndrun, kCodeSpillwayNumbers, kCodeHydrographEmpty, kCodeGivenAgain, kCodeRowOutsideTable,
-    kCodeRecordTaken, kCodeOptionAfter, kCodeEngineStops,
+    kCodeRecordTaken, kCodeOptionAfter, kCodeEngineStops, kCodeConduitPastDam, kCodeBelowBaseAndTable,
+    kCodeCrestAboveTop, kCodeDischargeAboveTop, kCodePrincipalBelowZero, kCodeAuxBelowZero, kCodeTableTooLarge,
+    kCodeNoOutflow, kCodeMinimumCrest, kCodeConduitIgnored, kCodeSetupStops,
 };
 
 struct Finding {

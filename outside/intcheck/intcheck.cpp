@@ -1,5 +1,7 @@
 #include "outside/intcheck/intcheck.h"
 
+#include "common/linked_job.h"
+
 #include "engines/common/console_args.h"
 
 #include "engines/common/editfmt.h"
@@ -217,6 +219,9 @@ public:
         : memoryLimitMB_(memoryLimitMB), scan_(std::make_unique<spill::SpillState>()) {
         // The job as the engine keeps it for reading: each record's
         // control-word index and its columns 11-80.
+        std::vector<std::string> bare;
+        for (const auto& l : lines) bare.push_back(l.substr(0, l.find_last_not_of("\r\n") + 1));
+        linkedHydrograph_ = FindLinkedHydrograph(bare).hyd;
         for (const auto& l : lines) {
             recs_.emplace_back(l);
             const Word w = wordOf(recs_.back());
@@ -335,6 +340,8 @@ private:
     // The kind of site: 'Y' existing, 'N' natural ground, ' ' when no table
     // is read as material 1 (the engine then takes neither).
     char surfaceKind_ = ' ';
+    // The HYD record whose block a run of the deck replaces (a linked job).
+    std::optional<std::size_t> linkedHydrograph_;
     // ASDATA's flow resistance: retardance class index, inlet and exit values.
     float classCi_ = 0, inletCi_ = 0, exitCi_ = 0;
     // A hydrograph flow that starts the erosion computation (or the
@@ -482,6 +489,13 @@ CheckResult JobChecker::run() {
             constexpr std::array<float, 5> kClassCi = {10.0f, 7.64f, 5.6f, 4.44f, 2.88f};
             if (const std::size_t c = kClasses.find(letter); letter.size() == 1 && c != std::string_view::npos)
                 classCi_ = kClassCi[c];
+            // The engine warns that an inlet or exit value given beside a
+            // retardance class overrides the class there.
+            for (int k = 0; k < 2; ++k) {
+                const float v = k == 0 ? inletCi_ : exitCi_;
+                if (classCi_ > 0.0f && v > 0.0f)
+                    add(Kind::Warning, kClassIgnored, kPropertiesScreen, kParametersTab, k + 1, i + 1, {v, classCi_});
+            }
             break;
         }
         case kHyd:
@@ -854,6 +868,11 @@ void JobChecker::header(int i) {
 void JobChecker::hydrograph(int i, int end) {
     hydSeen_ = true;
     const Record& head = recs_[static_cast<std::size_t>(i)];
+    // The block a run of the deck replaces by the dam run's routed outflow.
+    if (linkedHydrograph_ && *linkedHydrograph_ == static_cast<std::size_t>(i)) {
+        significantFlow_ = true;
+        return;
+    }
     // The block the program writes before the dam run supplies the flows.
     if (end == i + 2 && head.cols(11, 11) == "9" && head.cols(21, 21) == "1" && head.cols(31, 31) == "C" &&
         head.blank(12, 20) && head.blank(22, 30) && head.blank(32, 80)) {

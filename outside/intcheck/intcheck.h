@@ -1,6 +1,6 @@
 // IntCheck <job>: checks one auxiliary-spillway job before a run and leaves
 // coded findings in the job path with its last three characters replaced by
-// "ER1". Message numbers are those of the spillway check catalogue (1-98);
+// "ER1". Message numbers are those of the spillway check catalogue (1-99);
 // each finding names the screen, tab and field where the value is entered.
 #pragma once
 
@@ -36,7 +36,7 @@ enum Tab {
 
 struct Finding {
     Kind kind = Kind::Error;
-    int message = 0;   // 1-98
+    int message = 0;   // 1-99
     int screen = 0;
     int tab = 0;
     int field = 0;     // point, reach, width or material number; 0 when none
@@ -115,8 +115,12 @@ enum PositionMessage {
 inline constexpr int kMostListed = 32767;
 inline constexpr int kTooManyFindings = 98;
 
+// ASDATA: an inlet or exit value given beside a retardance class (column
+// 13); the engine warns that the class is ignored there.
+inline constexpr int kClassIgnored = 99;
+
 // The highest message number the checker writes.
-inline constexpr int kLastMessage = kTooManyFindings;
+inline constexpr int kLastMessage = kClassIgnored;
 
 // Checks a job given as its lines (line ends already removed or not), with
 // the spillway engine's memory limit in megabytes.

@@ -1,4 +1,5 @@
 #include "outside/intcheck/intcheck.h"
+#include "common/linked_job.h"
 #include "tests/support/test_files.h"
 #include "tests/support/unwritable_output.h"
 
@@ -268,11 +269,14 @@ TEST(IntCheckChecks, EachCheckFromItsOwnJob) {
         {"25 no header at all: the job is computed untitled", {{"VOSK", Op::Record, {}}}, {"    0    1", "W    9    0    0    0    0   25"}},
         {"1 special characters in the title", {{"VOSK", Op::Record, {"VOSK      10/06/2022" + f({"1"}) + "SP\tW1"}}},
          {"    0    1", "W    9    0    0    0    1    1"}},
-        {"33 hydrograph without records", {{"HYD", Op::Table, {"HYD       X", "ENDTABLE"}}},
+        // Not linked to a dam run (a linked job's hydrograph is replaced by the run).
+        {"33 hydrograph without records", {{"HYD", Op::Table, {"HYD       X", "ENDTABLE"}}, {"MODIFIED", Op::Record, {}}},
          {"    1    0", "F    5    0    0    0    2   33"}},
-        {"67 time increment", {{"HYD", Op::Table, {"HYD       X", row({"", "", "0"}), row({"", "10", "50", "20", "0"}), "ENDTABLE"}}},
+        {"67 time increment", {{"HYD", Op::Table, {"HYD       X", row({"", "", "0"}), row({"", "10", "50", "20", "0"}), "ENDTABLE"}},
+                               {"MODIFIED", Op::Record, {}}},
          {"    0    1", "W    5    0    0    0    3   67     0.000"}},
-        {"33 hydrograph without flows", {{"HYD", Op::Table, {"HYD       X", row({"", "0.1", "0"}), row({"", "0", "0"}), "ENDTABLE"}}},
+        {"33 hydrograph without flows", {{"HYD", Op::Table, {"HYD       X", row({"", "0.1", "0"}), row({"", "0", "0"}), "ENDTABLE"}},
+                                         {"MODIFIED", Op::Record, {}}},
          {"    1    0", "F    5    0    0    0    2   33"}},
         {"a real hydrograph passes", {{"HYD", Op::Table, {"HYD       X", row({"", "0.1", "0"}), row({"", "0", "5", "9", "4", "0"}), "ENDTABLE"}}},
          {"    0    0"}},
@@ -1207,4 +1211,63 @@ TEST(IntCheckEngine, EveryNumberFieldReadAsTheEngineReadsIt) {
     }
     // The texts are refused in many fields: the enumeration reached them.
     EXPECT_GT(unreadable, 100);
+}
+
+namespace {
+
+// The job as the spillway engine takes it from a run: a hydrograph of its
+// own in place of the placeholder, the program's own records cut off.
+std::string engineReady(std::vector<std::string> job) {
+    job = applyEdits(job, {{"HYD", Op::Table, {"HYD       X", row({"", "0.1", "0"}), row({"", "0", "500", "900", "400", "0"}), "ENDTABLE"}},
+                           {"QUELDA", Op::Record, {}},
+                           {"MODIFIED", Op::Record, {}},
+                           {"LHS", Op::Table, {}}});
+    return joinCrLf(job);
+}
+
+}  // namespace
+
+// The hydrograph block a run replaces in a linked job, whatever it holds, is
+// no finding; the same block in a job the run takes as it stands is one.
+// And ASDATA's retardance class beside an inlet or exit value: the engine
+// warns that it ignores the class there.
+TEST(IntCheckRun, TheReplacedHydrographAndTheIgnoredRetardanceClass) {
+    const std::vector<std::string> titled = {"HYD       9         1         C         Aux Hyd", row({"1", "1"}), "ENDTABLE"};
+    const std::string asdata = "ASDATA    41C                           3         5         ";
+    struct Case {
+        const char* name;
+        std::vector<Edit> edits;
+        std::vector<std::string> want;
+    };
+    const std::vector<Case> cases = {
+        {"placeholder with a title, linked", {{"HYD", Op::Table, titled}}, {"    0    0"}},
+        {"a hydrograph without flows, linked", {{"HYD", Op::Table, {"HYD       X", row({"", "0.1", "0"}), row({"", "0", "0"}), "ENDTABLE"}}},
+         {"    0    0"}},
+        {"placeholder with a title, no MODIFIED date", {{"HYD", Op::Table, titled}, {"MODIFIED", Op::Record, {"MODIFIED"}}},
+         {"    1    0", "F    5    0    0    0    2   33"}},
+        {"placeholder with a title, link naming spillway 0",
+         {{"HYD", Op::Table, titled}, {"QUELDA", Op::Record, {f({"QUELDA", "0"}) + "/proj/EXAMPLE.OUT"}}},
+         {"    1    0", "F    5    0    0    0    2   33"}},
+        {"retardance class with an exit value", {{"ASDATA", Op::Record, {asdata}}},
+         {"    0    1", "W    8    2    2    0   16   99     5.000     5.600"}},
+        {"retardance class with an inlet value",
+         {{"ASDATA", Op::Record, {"ASDATA    41C                 2         3         "}}},
+         {"    0    1", "W    8    2    1    0   16   99     2.000     5.600"}},
+        {"retardance class alone", {{"ASDATA", Op::Record, {"ASDATA    41C                           3         "}}},
+         {"    0    0"}},
+    };
+    for (const Case& c : cases) {
+        const auto job = applyEdits(cleanJob(), c.edits);
+        EXPECT_EQ(formatFindings(checkJob(job)), joinCrLf(c.want)) << c.name;
+        EXPECT_EQ(checkWithProgram(joinCrLf(job)), joinCrLf(c.want)) << c.name;
+    }
+    // The block passed over is the one the run's job preparation replaces.
+    const auto linked = applyEdits(cleanJob(), {{"HYD", Op::Table, titled}});
+    ASSERT_TRUE(quelda::FindLinkedHydrograph(linked).hyd);
+    EXPECT_EQ(*quelda::FindLinkedHydrograph(linked).hyd, 1u);
+    // The engine's own word on the class beside an exit value.
+    const EngineRun run = runEngine(engineReady(applyEdits(cleanJob(), {{"ASDATA", Op::Record, {asdata}}})));
+    bool warned = false;
+    for (const std::string& l : run.report) warned = warned || l.find("Retardance Class (col. 13) ignored in  EXIT.") != std::string::npos;
+    EXPECT_TRUE(warned);
 }
