@@ -13,6 +13,7 @@
 
 #include "app/frame.h"
 #include "app/layout.h"
+#include "project/project.h"
 #include "common/gui/help_topics.h"
 #include "common/gui/window_helpers.h"
 
@@ -49,6 +50,27 @@ class NameField : public QLineEdit {
 
 }  // namespace
 
+QString ProjectDialogStartFolder(const QString& projectFolder, const QStringList& recent,
+                                 const QString& currentDirectory) {
+  auto parentOf = [](const QString& dir) -> QString {
+    if (dir.isEmpty()) return {};
+    const QFileInfo info(QDir::cleanPath(dir));
+    if (!info.isDir()) return {};
+    const QDir parent = info.absoluteDir();
+    return parent.exists() ? parent.absolutePath() : QString();
+  };
+  QString start = parentOf(projectFolder);
+  for (int i = 0; start.isEmpty() && i < recent.size(); ++i) start = parentOf(recent[i]);
+  return start.isEmpty() ? QDir(currentDirectory).absolutePath() : start;
+}
+
+QString TypedProjectDirectory(const QString& typed, const QString& listFolder) {
+  const QString t = typed.trimmed();
+  if (t.isEmpty()) return {};
+  const QString path = QDir::isAbsolutePath(t) ? t : QDir(listFolder).filePath(t);
+  return QDir::cleanPath(path);
+}
+
 ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(frame), kind_(kind) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
@@ -60,9 +82,17 @@ ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(
   for (int c = 1; c < model_->columnCount(); ++c) dirList->hideColumn(c);
   dirList->header()->hide();
   driverList = new QComboBox(this);
-  // The places the directory list starts from: the user's home folder and
-  // the file system's root.
-  driverList->addItem(QDir::homePath());
+  // The places the directory list starts from. Open and Delete start where
+  // the projects are (beside the open or the last project, else the current
+  // directory); every dialog offers the user's home folder and the file
+  // system's root besides.
+  if (kind != Kind::New) {
+    const Project& project = frame.project();
+    driverList->addItem(ProjectDialogStartFolder(QString::fromStdString(project.projectFolder),
+                                                 frame.recentProjects().Entries(),
+                                                 QDir::currentPath()));
+  }
+  if (driverList->findText(QDir::homePath()) < 0) driverList->addItem(QDir::homePath());
   for (const QFileInfo& d : QDir::drives())
     if (driverList->findText(d.absoluteFilePath()) < 0) driverList->addItem(d.absoluteFilePath());
   cmdOK = new QPushButton("&OK", this);
@@ -99,7 +129,9 @@ ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(
       setFixedSize(Px(5640), Px(3450) - Px(400));
       label->setText("Project to open:");
       label->setGeometry(Tw(600, 240, 1575, 255));
-      dirList->setGeometry(Tw(600, 600, 3192, 1890));
+      txtPath = new QLineEdit(this);
+      txtPath->setGeometry(Tw(600, 540, 3192, 312));
+      dirList->setGeometry(Tw(600, 900, 3192, 1590));
       driverList->setGeometry(Tw(600, 2700, 3192, 288));
       cmdOK->setGeometry(Tw(4140, 660, 1155, 435));
       cmdCancel->setGeometry(Tw(4140, 1500, 1155, 435));
@@ -111,7 +143,9 @@ ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(
       setFixedSize(Px(5790), Px(3750) - Px(400));
       label->setText("Project to delete:");
       label->setGeometry(Tw(600, 240, 2172, 252));
-      dirList->setGeometry(Tw(600, 600, 3435, 2340));
+      txtPath = new QLineEdit(this);
+      txtPath->setGeometry(Tw(600, 540, 3435, 312));
+      dirList->setGeometry(Tw(600, 900, 3435, 2040));
       driverList->setGeometry(Tw(600, 3000, 3435, 315));
       cmdOK->setGeometry(Tw(4320, 660, 1155, 435));
       cmdCancel->setGeometry(Tw(4320, 1500, 1155, 435));
@@ -133,6 +167,13 @@ ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(
   // In the Open and Delete lists the arrow keys choose as a click does (in
   // New Project a chosen folder moves the focus to the name field).
   if (kind != Kind::New) {
+    label->setBuddy(txtPath);
+    // A typed path is the chosen directory; the checks of OK judge it as
+    // they judge one chosen in the list.
+    connect(txtPath, &QLineEdit::textEdited, this, [this](const QString& text) {
+      chosen_ = TypedProjectDirectory(text, listRoot_);
+      cmdOK->setEnabled(!chosen_.isEmpty());
+    });
     connect(dirList->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
               if (current.isValid() && dirList->hasFocus()) ChooseDirectory(model_->filePath(current));
@@ -150,7 +191,9 @@ ProjectDialog::ProjectDialog(Frame& frame, Kind kind) : QDialog(&frame), frame_(
 void ProjectDialog::SetListRoot(const QString& root) {
   const QModelIndex idx = model_->index(root);
   dirList->setRootIndex(idx);
+  listRoot_ = root;
   chosen_.clear();
+  if (txtPath) txtPath->clear();
   if (kind_ != Kind::New) cmdOK->setEnabled(false);
   if (txtEnterName) txtEnterName->setText(root == "/" ? root : root + "/");
 }
@@ -162,6 +205,7 @@ void ProjectDialog::ChooseDirectory(const QString& dir) {
     txtEnterName->setFocus();
     txtEnterName->end(false);
   } else {
+    if (txtPath) txtPath->setText(dir);
     cmdOK->setEnabled(true);
   }
 }
@@ -223,6 +267,7 @@ void ProjectDialog::Ok() {
       setEnabled(true);
       cmdOK->setEnabled(false);
       chosen_.clear();
+      txtPath->clear();
       dirList->clearSelection();
       break;
   }

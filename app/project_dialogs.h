@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QComboBox;
 class QFileSystemModel;
@@ -13,6 +14,17 @@ namespace quelda {
 
 class Frame;
 
+// The folder the Open and Delete Project lists start in: the parent of the
+// open project, else the parent of the most recent project that still
+// exists, else the current directory.
+QString ProjectDialogStartFolder(const QString& projectFolder, const QStringList& recent,
+                                 const QString& currentDirectory);
+
+// The directory a path typed into the Open or Delete Project dialog names:
+// blanks around it and a trailing separator dropped, a relative path taken
+// from the folder the list shows. Empty when nothing is typed.
+QString TypedProjectDirectory(const QString& typed, const QString& listFolder);
+
 class ProjectDialog : public QDialog {
   Q_OBJECT
  public:
@@ -23,6 +35,8 @@ class ProjectDialog : public QDialog {
   QString ChosenDirectory() const { return chosen_; }
   void ChooseDirectory(const QString& dir);
   QLineEdit* txtEnterName = nullptr;
+  // Open and Delete: the path of the project, chosen in the list or typed.
+  QLineEdit* txtPath = nullptr;
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdCancel = nullptr;
   QPushButton* cmdHelp = nullptr;
@@ -41,6 +55,7 @@ class ProjectDialog : public QDialog {
   Kind kind_;
   QFileSystemModel* model_ = nullptr;
   QString chosen_;
+  QString listRoot_;
 };
 
 }  // namespace quelda

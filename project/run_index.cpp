@@ -240,6 +240,14 @@ SummaryIndexLoadResult LoadSummaryIndex(Project& p) {
     if (p.projectFolder.empty()) throw std::runtime_error("no project folder is open");
     const std::string indexPath = SummaryIndexPath(p);
     const auto found = FindFileNoCase(indexPath);
+    if (!found && fs::is_directory(p.projectFolder)) {
+      // A project folder without an index has never run (the first run
+      // writes it): it has no runs and shows the fields a new project shows.
+      SelectDefaultSummaryFields(p);
+      p.summaryOrder = LoadSummaryOrderSetting();
+      p.summaryRunCount = 0;
+      return result;
+    }
     std::ifstream in(found.value_or(fs::path(indexPath)), std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + indexPath);
     std::stringstream buf;

@@ -49,7 +49,9 @@ struct SummaryIndexLoadResult {
 
 // Reads projectFolder/SUMMARY.IDE and every listed run's summary files into
 // the run-summary members of the project, and summaryOrder from the per-user
-// settings store (section "SummaryFields", default "2").
+// settings store (section "SummaryFields", default "2"). A project folder
+// without an index has never run: it loads with no runs and the fields a
+// new project shows.
 SummaryIndexLoadResult LoadSummaryIndex(Project& project);
 
 // Writes the index to `path` (callers pass SummaryIndexPath) through a

@@ -1,6 +1,7 @@
 #include "results/dam_graphs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -479,11 +480,24 @@ DamPlot HydrographsPlot(const DamReport& report) {
   static const char* kNames[8] = {"Inflow", "PS", "AS1", "AS2", "AS3", "Overtop", "Internal", "Total"};
   std::vector<Series> series;
   for (const char* n : kNames) series.push_back(Named(QString::fromLatin1(n)));
+  // The report leaves the column of a series the run does not have (a
+  // spillway the deck does not hold, internal erosion of a run without it)
+  // blank in every row: such a series is neither drawn nor listed.
+  std::array<bool, 8> present{};
   for (const std::string& r : *rows) {
     const float t = FieldValue(r, 1, 10);
-    for (int s = 0; s < 8; ++s) Add(series[s], t, FieldValue(r, 11 + 10 * s, 20 + 10 * s));
+    for (int s = 0; s < 8; ++s) {
+      Add(series[s], t, FieldValue(r, 11 + 10 * s, 20 + 10 * s));
+      if (!FieldBlank(r, 11 + 10 * s, 20 + 10 * s)) present[static_cast<std::size_t>(s)] = true;
+    }
   }
-  return Plot(std::move(series));
+  std::vector<Series> kept;
+  for (int s = 0; s < 8; ++s) {
+    if (!present[static_cast<std::size_t>(s)]) continue;
+    series[s].lineType = s + 2;
+    kept.push_back(std::move(series[s]));
+  }
+  return Plot(std::move(kept));
 }
 
 DamPlot HeadPlot(const DamReport& report) {

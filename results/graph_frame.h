@@ -63,6 +63,10 @@ struct LastScaling {
 struct Series {
   std::vector<float> x, y;
   QString name;
+  // The line type (colour, width, dash) it is drawn in; 0: by its place in
+  // the list (place + 2), so a graph that leaves series out keeps each
+  // series' line.
+  int lineType = 0;
   int PointCount() const { return static_cast<int>(x.size()); }
 };
 

@@ -153,7 +153,7 @@ void DrawSeries(const ResultGraphModel& model, Canvas& canvas) {
   } run(canvas);
   for (int k = 0; k < count; ++k) {
     const Series& s = model.frames.series[k];
-    const int lineType = k + 2;
+    const int lineType = s.lineType > 0 ? s.lineType : k + 2;
     canvas.SetForeColor(StyleColor(model.style, lineType));
     canvas.SetDrawWidth(StyleWidth(model.style, lineType));
     canvas.SetDrawStyle(StyleDash(model.style, lineType));

@@ -130,10 +130,16 @@ bool InsideProject(const std::string& projectFolder, const std::string& job) {
 }
 
 // Passes a summary the engine wrote through a rewrite with CR LF line ends;
-// a rewrite that fails (a full disk) leaves the engine's file as it was.
-void RewriteSummary(const std::string& path) {
-  const auto lines = ReadTextLines(path);
+// a rewrite that fails (a full disk) leaves the engine's file as it was. Its
+// first line, the spillway's label, becomes the label the deck gives the
+// spillway: the engine takes it from columns 21-30 of the job header, where
+// the job carries the spillway's number. A spillway without a label keeps
+// what the engine wrote.
+void RewriteSummary(const std::string& path, const std::string& label) {
+  auto lines = ReadTextLines(path);
   if (!lines) return;
+  const std::string given = TrimBlanks(label);
+  if (!given.empty() && !lines->empty()) (*lines)[0] = given;
   std::string text;
   for (const auto& l : *lines) text += l + "\r\n";
   SaveWholeFile(path, QByteArray::fromStdString(text));
@@ -307,7 +313,7 @@ class SampleRun : public OrderedTask {
     const std::string name = fs::path(job_).stem().string();
     MoveGraphFiles(folder_, name, fs::path(job_).parent_path().string());
     if (!HasSummary(summary)) return NoSummaryOf(name, name, FirstEngineError(WithExtension(job_, ".OUT")));
-    RewriteSummary(summary);
+    RewriteSummary(summary, run_.split.labels[static_cast<std::size_t>(n_ - 1)]);
   }
 
   void Stability() {
@@ -366,7 +372,7 @@ class SampleRun : public OrderedTask {
     const std::string summary = (folderD_ / (letter + ".DIS")).string();
     const std::string runName = folderD_.filename().string() + "\\" + letter;
     if (!HasSummary(summary)) return NoSummaryOf(runName, letter, FirstEngineError(WithExtension(input_, ".OUT")));
-    RewriteSummary(summary);
+    RewriteSummary(summary, run_.split.labels[static_cast<std::size_t>(n_ - 1)]);
     Later([this, summary, runName] {
       c_.RunEntered(AddSummaryRow(c_.project(), kSpillwaySummaryFirstField, summary, runName));
     });

@@ -33,6 +33,10 @@ namespace quelda {
 
 namespace {
 
+// The heading of the row names of the grids whose columns are profile points.
+const QString kPointsHeading = QStringLiteral("  Point");
+
+
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 constexpr int kScrollBarTwips = 300;
 std::string El(const char* name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
@@ -359,6 +363,9 @@ void AuxPropertiesScreen::BuildTabs() {
   // Tab 0: the profile and the conditions of its reaches.
   auto* profileFrame = Frame(page[0], "fraProfile", "Surface Profile", 60, 60, 7935, 1620);
   grdProfile = AddGrid(profileFrame, "grdProfile", ProfileEnter, 240, 300, 7335, 1180);
+  // The column of the row names heads the point numbers, so that the grid
+  // scrolled to any point still says what its numbered columns are.
+  grdProfile->SetHeader(0, 0, kPointsHeading);
   condFrame_ = Frame(page[0], "fraConditions", "Surface Conditions", 60, 1740, 7935, 2480);
   grdCond = new ConditionsGrid(inputs(), Full("grdCond"), condFrame_);
   Place(grdCond, 240, 360, 7335, 1180);
@@ -475,6 +482,7 @@ void AuxPropertiesScreen::BuildMaterialTab(QWidget* page) {
   grdTable->setRowHeight(0, Px(300));
   grdTable->setRowHeight(1, Px(425));
   grdTable->setRowHeight(2, Px(425));
+  grdTable->SetHeader(0, 0, kPointsHeading);
   grdTable->SetHeader(1, 0, "  Station, Ft.   ");
   grdTable->SetHeader(2, 0, "  Elev., Ft.   ");
   for (int c = 1; c < grdTable->Cols(); ++c) grdTable->SetHeader(0, c, QString::number(c));

@@ -966,6 +966,63 @@ TEST_F(AppDialogs, OpenAndDeleteDialogsWorkOnTheChosenDirectory) {
   EXPECT_TRUE(QFileInfo::exists(a + "/owner"));
 }
 
+// Open and Delete Project start beside the open project, else beside the
+// last project, else in the current directory; and a typed path is judged
+// as a directory chosen in the list is.
+TEST_F(AppDialogs, OpenAndDeleteStartWhereTheProjectsAreAndTakeATypedPath) {
+  Frame f;
+  ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
+  const QString a = MakeProject("A");
+  const QString b = MakeProject("B");
+  QDir(tmp.path()).mkpath("Other/Deep");
+  const QString other = tmp.path() + "/Other/Deep";
+  for (const auto kind : {ProjectDialog::Kind::Open, ProjectDialog::Kind::Delete}) {
+    SCOPED_TRACE(kind == ProjectDialog::Kind::Open ? "Open" : "Delete");
+    struct Case {
+      QString folder;
+      QStringList recent;
+      QString start;
+    };
+    const std::vector<Case> cases = {
+        {a, {}, tmp.path()},
+        {"", {other, a}, tmp.path() + "/Other"},
+        {"", {tmp.path() + "/Gone/X", a}, tmp.path()},
+        {"", {}, QDir::currentPath()},
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(ProjectDialogStartFolder(c.folder, c.recent, QDir::currentPath()), c.start) << c.folder.toStdString();
+    }
+    ASSERT_TRUE(f.OpenProjectOk(a));
+    {
+      ProjectDialog d(f, kind);
+      EXPECT_EQ(d.driverList->currentText(), tmp.path());
+      ASSERT_NE(d.txtPath, nullptr);
+      EXPECT_FALSE(d.cmdOK->isEnabled());
+      d.ChooseDirectory(b);
+      EXPECT_EQ(d.txtPath->text(), b);
+      // A typed path, relative to the folder the list shows, is chosen.
+      d.txtPath->clear();
+      QTest::keyClicks(d.txtPath, "Other ");
+      EXPECT_EQ(d.ChosenDirectory(), tmp.path() + "/Other");
+      EXPECT_TRUE(d.cmdOK->isEnabled());
+      // The existing checks judge it: Other is no project.
+      d.Ok();
+      EXPECT_EQ(LastText(), kind == ProjectDialog::Kind::Open
+                                ? QString("This is not a valid Vosk project directory!")
+                                : QString("This is not a valid project directory!"));
+      EXPECT_NE(d.result(), QDialog::Accepted);
+      d.txtPath->clear();
+      QTest::keyClicks(d.txtPath, b + "/");
+      EXPECT_EQ(d.ChosenDirectory(), b);
+      if (kind == ProjectDialog::Kind::Open) {
+        d.Ok();
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(f.project().projectFolder, b.toStdString());
+      }
+    }
+  }
+}
+
 TEST_F(AppDialogs, HomePictureStaysCentredAboveTheButton) {
   Frame f;
   ASSERT_EQ(f.Load({"QueldaC"}), Frame::StartResult::Running);
@@ -1272,7 +1329,7 @@ TEST_F(AppStartup, MenuCaptionsInOrder) {
       {"&Error Table", "&Summary Table"},
       {"Specify &Summary Fields", "Specify &Colors", "Specify &Lines"},
       {"&Tile", "&Cascade", "-", "&Input Interface", "&Summary Table (hidden)",
-       "&Graphics (hidden)", "Te&xt Editor (hidden)", "Su&mmary Graphics (hidden)", "S&pillway Graphs (hidden)"},
+       "&Graphics (hidden)", "Te&xt Editor (hidden)", "Su&mmary Graphics (hidden)", "G&raphs (hidden)"},
       help};
   ASSERT_EQ(menus.size(), 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(MenuItems(menus[i]), items[i]) << i;

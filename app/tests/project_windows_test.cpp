@@ -105,7 +105,9 @@ TEST_F(ProjectWindows, TheSpillwayGraphsAreOnTheWindowsLists) {
       EXPECT_EQ(a->isVisible(), k == 1 || k == 2 || k == 7) << "entry " << k << " in the list of " << owner;
     }
   auto holder = [&](int n) { return dynamic_cast<WindowsMenuHolder*>(n == 1 ? f.Home() : f.ChildWindow(n)); };
-  EXPECT_EQ(holder(7)->WindowsMenuArray()[7]->text(), "S&pillway Graphs");
+  // Every list names it as its caption does.
+  EXPECT_EQ(graphs->windowTitle(), "Graphs");
+  for (int owner : {1, 2, 7}) EXPECT_EQ(entry(owner, 7)->text().remove('&'), graphs->windowTitle()) << owner;
   // Chosen from another window's list, it comes to the front; its own list
   // brings the others.
   f.ShowHome();

@@ -92,10 +92,10 @@ QAction* AddNamedItem(QMenu* menu, const QString& text, const char* name);
 void AddTileAndCascade(QMenu& windows, QObject* owner);
 
 // The captions of the registered windows 1-5 in a Windows menu, and of
-// window 7.
+// window 7, the spillway graphs, named as their window's caption names them.
 inline constexpr std::array<const char*, 5> kWindowsEntries = {
     "&Input Interface", "&Summary Table", "&Graphics", "Te&xt Editor", "Su&mmary Graphics"};
-inline constexpr const char* kSpillwayGraphsEntry = "S&pillway Graphs";
+inline constexpr const char* kSpillwayGraphsEntry = "G&raphs";
 // The registered windows a Windows menu lists, in menu order.
 inline constexpr std::array<int, 6> kListedWindows = {1, 2, 3, 4, 5, 7};
 

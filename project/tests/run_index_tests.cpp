@@ -254,13 +254,31 @@ TEST_F(RunIndexTest, BadIndexesFailWithTheRunCountMatchingTheRuns) {
     EXPECT_EQ(project_.summaryRunCount, static_cast<int>(project_.summaryRunNames.size())) << text;
     EXPECT_EQ(project_.summaryRunCount, 0) << text;
   }
-  // No index file at all, or no project open.
-  fs::remove(temp_ / "SUMMARY.IDE");
-  project_.summaryRunCount = 2;
-  auto r = LoadSummaryIndex(project_);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(project_.summaryRunCount, 0);
+  // No project open.
   project_.projectFolder.clear();
+  EXPECT_FALSE(LoadSummaryIndex(project_).ok);
+}
+
+// A project folder without an index has never run: it loads, with no runs
+// and the fields a new project shows, whatever the project held before.
+TEST_F(RunIndexTest, AFolderWithoutAnIndexLoadsAsAProjectWithoutRuns) {
+  ASSERT_TRUE(LoadText("1\r\n5\r\n0\r\n\"OLD\"\r\n").ok);
+  fs::remove(temp_ / "SUMMARY.IDE");
+  const auto r = LoadSummaryIndex(project_);
+  EXPECT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(project_.summaryRunCount, 0);
+  EXPECT_TRUE(project_.summaryRunNames.empty());
+  EXPECT_TRUE(project_.summaryRows.empty());
+  std::vector<int> fields[2];
+  DefaultSummaryFields(49, 34, fields);
+  for (int list = 0; list <= 1; ++list) {
+    ASSERT_EQ(project_.summarySelectedCount[list], static_cast<int>(fields[list].size())) << list;
+    for (std::size_t i = 0; i < fields[list].size(); ++i)
+      EXPECT_EQ(project_.summarySelectedFields(list, static_cast<int>(i)), fields[list][i]) << list << " " << i;
+  }
+  // A folder that is not there is no project that never ran.
+  project_.projectFolder = (temp_ / "gone").string();
   EXPECT_FALSE(LoadSummaryIndex(project_).ok);
 }
 

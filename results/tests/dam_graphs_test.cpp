@@ -218,13 +218,14 @@ TEST_F(DamRuns, HydrographPointsAreTheRoutingValuesMirrored) {
   const auto rows = *report.RoutingRows();
   const DamPlot plot = HydrographsPlot(report);
   ASSERT_EQ(plot.state, DamPlot::Draw);
-  ASSERT_EQ(plot.series.size(), 8u);
-  EXPECT_EQ(plot.series[5].name, "Overtop");
+  // One auxiliary spillway, no internal erosion.
+  ASSERT_EQ(plot.series.size(), 5u);
+  EXPECT_EQ(plot.series[3].name, "Overtop");
   for (const Series& s : plot.series) ASSERT_EQ(s.PointCount(), static_cast<int>(rows.size()));
   // Row 24 (6.00 h): inflow 2606.00, overtop 10.87.
   EXPECT_FLOAT_EQ(plot.series[0].x[24], 6.0f);
   EXPECT_FLOAT_EQ(plot.series[0].y[24], 2606.0f);
-  EXPECT_FLOAT_EQ(plot.series[5].y[24], 10.87f);
+  EXPECT_FLOAT_EQ(plot.series[3].y[24], 10.87f);
 
   ResultGraphModel m = Model(Deck("BREACH_ENERGY"));
   RecordingCanvas canvas;
@@ -246,6 +247,50 @@ TEST_F(DamRuns, HydrographPointsAreTheRoutingValuesMirrored) {
   EXPECT_NEAR(canvas.ScaleTop(), f.yMin - dy / 9.5, 1e-3);
   // After the draw the frame is graph 0's (never stored) extent: all zero.
   EXPECT_TRUE(m.frames.frame.Empty());
+}
+
+// The Hydrographs legend lists the series the run has: a spillway the deck
+// does not hold, a principal spillway of a NOPS deck and internal erosion
+// of a run without it are left out, and every series listed keeps its own
+// line, whatever is left out before it.
+TEST_F(DamRuns, HydrographsListOnlyTheSeriesOfTheRun) {
+  struct Case {
+    const char* run;
+    std::vector<QString> names;
+  };
+  const std::vector<QString> all = {"Inflow", "PS", "AS1", "AS2", "AS3", "Overtop", "Internal", "Total"};
+  const std::vector<Case> cases = {
+      {"BREACH_ENERGY", {"Inflow", "PS", "AS1", "Overtop", "Total"}},
+      {"RIPRAP", {"Inflow", "PS", "AS1", "Overtop", "Total"}},
+      {"DRAWDOWN", {"Inflow", "PS", "AS1", "Overtop", "Total"}},
+      {"HOOD", {"Inflow", "PS", "AS1", "Overtop", "Total"}},
+      {"TEMPLATE", {"Inflow", "PS", "AS1", "Overtop", "Total"}},
+      {"INTERNAL", {"Inflow", "PS", "AS1", "Overtop", "Internal", "Total"}},
+      {"PRISM", {"Inflow", "AS1", "Overtop", "Total"}},
+      {"BREACH", {"Inflow", "AS1", "Overtop", "Total"}},
+      {"PSONLY", {"Inflow", "PS", "Overtop", "Total"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.run);
+    const DamPlot plot = HydrographsPlot(Report(c.run));
+    ASSERT_EQ(plot.state, DamPlot::Draw);
+    std::vector<QString> names;
+    for (const Series& s : plot.series) {
+      names.push_back(s.name);
+      const auto at = std::find(all.begin(), all.end(), s.name);
+      ASSERT_NE(at, all.end());
+      EXPECT_EQ(s.lineType, static_cast<int>(at - all.begin()) + 2) << s.name.toStdString();
+    }
+    EXPECT_EQ(names, c.names);
+    // The legend drawn names the same series.
+    ResultGraphModel m = Model(Deck(c.run), std::string(c.run) == "INTERNAL");
+    RecordingCanvas canvas;
+    DrawCatalogueGraph(m, 0, {canvas, nullptr});
+    for (const QString& n : all) {
+      const bool listed = std::find(c.names.begin(), c.names.end(), n) != c.names.end();
+      EXPECT_EQ(HasText(canvas, n), listed) << n.toStdString();
+    }
+  }
 }
 
 TEST_F(DamRuns, OneDecimalFirstRoutingRowIsKept) {

@@ -91,7 +91,11 @@ TEST_F(ExampleRun, TheSpillwayJobRunsOnTheRoutedOutflow) {
   }
   EXPECT_EQ(lines.back(), "ENDRUN");
 
-  EXPECT_EQ(readLines(run / "EXAMPLE1_0.DIS").size(), 34u);
+  const auto summary = readLines(run / "EXAMPLE1_0.DIS");
+  ASSERT_EQ(summary.size(), 34u);
+  // The Spillway Label line names the spillway as the deck does, not by the
+  // number the job header carries where the engine reads its label.
+  EXPECT_EQ(summary[0], "RIGHT AUX");
   EXPECT_TRUE(fs::exists(run / "EXAMPLE1_0.OUT"));
   for (const char* dg : {"EXAMPLE1_0.DG1", "EXAMPLE1_0.DG4", "EXAMPLE1_0.DG5", "EXAMPLE1_0.DG6"})
     EXPECT_TRUE(fs::exists(run / dg)) << dg;

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -921,6 +923,50 @@ TEST_F(AuxScreens, HeadcutPlot) {
   EXPECT_EQ(Child<QLabel>(h, "lblExp2")->text(), "Exponent");
   Child<QRadioButton>(h, "optSemiLog")->click();
   EXPECT_EQ(Child<QLabel>(h, "lblExp2")->text(), "Rate Constant    (ft/h) / (ft^3 / s)^1/3");
+}
+
+}  // namespace
+}  // namespace quelda::test
+
+namespace quelda::test {
+namespace {
+
+// The grids whose columns are profile points (the profile, and the layer
+// table of a material) scrolled to every position: every column on view,
+// the frozen one of the row names included, shows its heading.
+TEST_F(AuxScreens, TheScrolledPointGridsHeadEveryColumnOnView) {
+  Nine(1);
+  Kind(0, "optProfile", "optVosk");
+  screens().Screen(9)->cmdNext->click();
+  AuxPropertiesScreen* p = Properties();
+  ASSERT_TRUE(p);
+  for (int tab : {0, 2}) {
+    p->SSTab1->setCurrentIndex(tab);
+    ScreenGrid* g = tab == 0 ? p->grdProfile : p->grdTable;
+    ASSERT_NE(g, nullptr);
+    SCOPED_TRACE(g->Name());
+    QTRY_VERIFY(g->isVisible());
+    QTableView* top = g->FrozenView(DataGrid::Frozen::Top);
+    QTableView* left = g->FrozenView(DataGrid::Frozen::Left);
+    QTableView* corner = g->FrozenView(DataGrid::Frozen::Corner);
+    QScrollBar* bar = g->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the grid scrolls";
+    for (int v = bar->minimum(); v <= bar->maximum(); ++v) {
+      bar->setValue(v);
+      QTRY_COMPARE(top->horizontalScrollBar()->value(), v);
+      // The frozen column of the row names.
+      EXPECT_EQ(corner->indexAt(QPoint(1, 1)).data().toString().trimmed(), "Point") << "scrolled to " << v;
+      // The columns on view right of it, as the grid places them.
+      for (int c = 1; c < g->Cols(); ++c) {
+        const QRect cell = g->visualRect(g->model()->index(1, c));
+        if (cell.right() <= left->width() || cell.left() >= g->viewport()->width()) continue;
+        const int x = (std::max(cell.left(), left->width()) + std::min(cell.right(), g->viewport()->width())) / 2;
+        const QModelIndex shown = top->indexAt(QPoint(x, top->rowViewportPosition(0) + 1));
+        EXPECT_EQ(shown.column(), c) << "scrolled to " << v;
+        EXPECT_EQ(shown.data().toString(), QString::number(c)) << "scrolled to " << v << ", column " << c;
+      }
+    }
+  }
 }
 
 }  // namespace

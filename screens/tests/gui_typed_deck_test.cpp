@@ -1,6 +1,7 @@
 // A small project typed through the screens' widgets, saved, equals a deck
 // written by hand from the record layouts; read back, the screens show the
 // same values.
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -151,6 +152,44 @@ TEST_F(TypedDeck, TypedProjectSavesAsTheHandWrittenDeckAndReadsBack) {
   EXPECT_EQ(table->CellText(3, 2), "");
   ScreenGrid* tail = dynamic_cast<TailwaterRatingScreen*>(screens().Screen(8))->grdTable;
   EXPECT_EQ(tail->CellText(2, 2), "900");
+}
+
+}  // namespace
+}  // namespace quelda::test
+
+namespace quelda::test {
+namespace {
+
+// A value shortened by Backspace is saved as the grid cell or the box shows
+// it: "1021.0" less its last digit is "1021." on the screen and in the deck,
+// as a "1021." typed would be.
+TEST_F(TypedDeck, AValueShortenedByBackspaceIsSavedAsShown) {
+  QTemporaryDir dir;
+  const std::string copy = dir.filePath("E.QLC").toStdString();
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(std::string(QUELDA_TEST_DATA) + "/../../examples/Example/EXAMPLE.QLC"),
+                          QString::fromStdString(copy)));
+  {
+    ChangeTracker::Suspend quiet(shell->changes());
+    ReadInputFile(project(), copy);
+  }
+  ScreenGrid* tail = dynamic_cast<TailwaterRatingScreen*>(Show(8))->grdTable;
+  ASSERT_EQ(tail->CellText(2, 1), "1021.0");
+  tail->setFocus();
+  tail->SetCurrentCell(2, 1);
+  QTest::keyClick(tail, Qt::Key_Backspace);
+  EXPECT_EQ(tail->CellText(2, 1), "1021.");
+  auto* valley = Child<QLineEdit>(Show(4), "txtValleyFloor");
+  ASSERT_EQ(valley->text(), "1020.0");
+  valley->setFocus();
+  valley->end(false);
+  QTest::keyClick(valley, Qt::Key_Backspace);
+  EXPECT_EQ(valley->text(), "1020.");
+  const std::string path = dir.filePath("S.QLC").toStdString();
+  std::string message;
+  ASSERT_TRUE(SaveDeck(project(), path, &message)) << message;
+  const auto lines = testsupport::readLines(path);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "          1021.     100       "), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "STROUTE   1040.0    1020.     ELEV"), lines.end());
 }
 
 }  // namespace

@@ -87,6 +87,27 @@ class SummaryWindow : public test::SummaryProjectTest, public ::testing::WithPar
 INSTANTIATE_TEST_SUITE_P(Orders, SummaryWindow, ::testing::Values("2", "1"),
                          [](const auto& info) { return std::string(info.param) == "1" ? "ByColumn" : "ByRow"; });
 
+// A project folder without a run index has never run: the table opens
+// without a message, with no run and the field names a new project shows.
+TEST_P(SummaryWindow, AProjectThatNeverRanShowsAnEmptyTable) {
+  // Another project's field counts are still held.
+  ASSERT_TRUE(LoadSummaryIndex(project_).ok);
+  fs::remove(fs::path(folder_) / "SUMMARY.IDE");
+  auto* w = Open();
+  EXPECT_TRUE(messages_.empty()) << S(messages_.front().text);
+  EXPECT_EQ(project_.summaryRunCount, 0);
+  std::vector<int> fields[2];
+  DefaultSummaryFields(project_.summaryFieldCount[0], project_.summaryFieldCount[1], fields);
+  std::vector<std::string> names;
+  DataGrid* g = w->damSum;
+  const int n = ByColumn() ? g->Cols() : g->Rows();
+  for (int k = 1; k < n; ++k) names.push_back(S(ByColumn() ? g->CellText(0, k) : g->CellText(k, 0)));
+  std::vector<std::string> expected;
+  for (int f : fields[0]) expected.push_back(project_.summaryFieldNames(0, f));
+  EXPECT_EQ(names, expected);
+  EXPECT_FALSE(w->cmdViewAll->isEnabled());
+}
+
 TEST_P(SummaryWindow, LoadsTheDamRuns) {
   auto* w = Open();
   EXPECT_EQ(w->objectName(), "frmSummaryTable");
