@@ -74,19 +74,7 @@ std::string Joined(const DeckNotes& notes) {
   return s;
 }
 
-DeckNotes OpenWithSeam(const fs::path& deck, std::function<void(Project&)> seam) {
-  SetSavedDeckSeam(std::move(seam));
-  Project p;
-  DeckNotes notes;
-  try {
-    notes = testsupport::OpenDeck(p, deck);
-  } catch (...) {
-    SetSavedDeckSeam({});
-    throw;
-  }
-  SetSavedDeckSeam({});
-  return notes;
-}
+using testsupport::OpenWithSeam;
 
 // A writer that writes a value otherwise: the open names it, with the value
 // the engines read today and the one the saved deck would give them. With

@@ -202,19 +202,7 @@ TEST(RunReading, AToleranceTheSaveWouldWriteOtherwiseIsNamedOnTheOpen) {
   TempDir dir("quelda-runreading-");
   const fs::path deck = dir.path / "EXAMPLE.QLC";
   writeFile(deck, testsupport::joinCrLf(ExampleWithHydTail("1C        10        0.02")));
-  const auto open = [&](std::function<void(Project&)> seam) {
-    SetSavedDeckSeam(std::move(seam));
-    Project p;
-    DeckNotes notes;
-    try {
-      notes = testsupport::OpenDeck(p, deck);
-    } catch (...) {
-      SetSavedDeckSeam({});
-      throw;
-    }
-    SetSavedDeckSeam({});
-    return notes;
-  };
+  const auto open = [&](std::function<void(Project&)> seam) { return testsupport::OpenWithSeam(deck, std::move(seam)); };
   EXPECT_EQ(open({}), DeckNotes{});
   const DeckNotes notes = open([](Project& saved) {
     std::string& t = saved.damJobText;

@@ -92,11 +92,17 @@ TEST(RunSummarySave, TheSummaryOfADeckAndOfItsSaveAgreeOrTheOpenSaysWhy) {
     ASSERT_EQ(check.summary.size(), 49u);
     for (const auto& [k, text] : c.lines)
       EXPECT_EQ(check.summary[static_cast<std::size_t>(k - 1)], text) << "line " << k;
-    if (!c.note.empty()) EXPECT_TRUE(Holds(check.notes, c.note)) << "no note holds: " << c.note;
+    if (!c.note.empty()) {
+      EXPECT_TRUE(Holds(check.notes, c.note)) << "no note holds: " << c.note;
+    }
     // The summary is one of the results compared: the saved deck's agrees,
     // or a note of the open tells what the save changes.
-    if (c.readAlike || check.notes.empty()) EXPECT_EQ(check.difference, "") << check.savedDeck;
-    if (!check.difference.empty()) EXPECT_FALSE(check.notes.empty()) << check.difference;
+    if (c.readAlike || check.notes.empty()) {
+      EXPECT_EQ(check.difference, "") << check.savedDeck;
+    }
+    if (!check.difference.empty()) {
+      EXPECT_FALSE(check.notes.empty()) << check.difference;
+    }
   }
 }
 

@@ -192,7 +192,9 @@ TEST(SamplingBlock, EveryReaderFindsTheBlockWhereTheRunFindsIt) {
     const SamplerReading reading = SamplerInputOf(Text(job), 1);
     EXPECT_EQ(reading.sampling, c.sampled && !c.stops);
     EXPECT_EQ(!reading.failure.empty(), c.stops) << reading.failure;
-    if (c.sampled && !c.stops) EXPECT_EQ(reading.input == standard.input, c.sameInput) << reading.input;
+    if (c.sampled && !c.stops) {
+      EXPECT_EQ(reading.input == standard.input, c.sameInput) << reading.input;
+    }
 
     // The run's preparation, with the sampler, then the spillway engine on
     // the first job.
@@ -240,7 +242,9 @@ TEST(SamplingBlock, EveryReaderFindsTheBlockWhereTheRunFindsIt) {
     }
     std::vector<std::string> errors = CheckerErrors(job);
     std::sort(errors.begin(), errors.end());
-    if (c.checkerMessage == 0) EXPECT_EQ(errors, want);
+    if (c.checkerMessage == 0) {
+      EXPECT_EQ(errors, want);
+    }
     else EXPECT_TRUE(std::includes(errors.begin(), errors.end(), want.begin(), want.end()))
         << ::testing::PrintToString(errors);
 
@@ -251,13 +255,17 @@ TEST(SamplingBlock, EveryReaderFindsTheBlockWhereTheRunFindsIt) {
     Project p;
     const DeckNotes notes = testsupport::OpenDeck(p, deckPath);
     EXPECT_EQ(NamesBlock(notes), c.noted) << Joined(notes);
-    if (!c.noted) EXPECT_EQ(notes, DeckNotes{});
+    if (!c.noted) {
+      EXPECT_EQ(notes, DeckNotes{});
+    }
     const fs::path savedPath = dir.path / "SAVED.QLC";
     std::string message;
     ASSERT_TRUE(SaveDeck(p, savedPath.string(), &message)) << message;
     const std::string savedJob = testsupport::readFile(JobFilePath(savedPath.string(), 1));
     const SamplerReading saved = SamplerInputOf(savedJob, 1);
-    if (!c.noted) EXPECT_EQ(saved, reading) << saved.input;
+    if (!c.noted) {
+      EXPECT_EQ(saved, reading) << saved.input;
+    }
   }
 }
 

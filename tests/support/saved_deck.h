@@ -3,9 +3,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "project/deck.h"
+#include "project/engine_reading.h"
 #include "project/project.h"
 #include "tests/support/test_files.h"
 
@@ -19,6 +21,22 @@ inline DeckNotes OpenDeck(Project& p, const std::filesystem::path& deck) {
     ResetProjectData(p);
     DeckNotes notes = ReadInputFile(p, deck.string());
     p.currentInputFile = deck.string();
+    return notes;
+}
+
+// Opens `deck` as OpenDeck does while `seam` changes what the open's
+// comparison takes for the saved deck; the notes of the read.
+inline DeckNotes OpenWithSeam(const std::filesystem::path& deck, std::function<void(Project&)> seam) {
+    SetSavedDeckSeam(std::move(seam));
+    Project p;
+    DeckNotes notes;
+    try {
+        notes = OpenDeck(p, deck);
+    } catch (...) {
+        SetSavedDeckSeam({});
+        throw;
+    }
+    SetSavedDeckSeam({});
     return notes;
 }
 

@@ -20,59 +20,49 @@ using namespace quelda::dam;
 
 namespace {
 
-// One computed auxiliary spillway: a level approach, the crest at 100 ft and
-// a steep chute to a pool at 80 ft.
-DamState Spillway() {
+// One computed auxiliary spillway of the given profile, bottom width and
+// crest, side slopes 3:1, every reach of retardance curve index 5.
+DamState ProfiledSpillway(double dambase, double crest, double width, const std::vector<double>& x,
+                          const std::vector<double>& y) {
     DamState s;
+    const int n = static_cast<int>(x.size());
     s.nspway = 1;
-    s.dambase = 80;
+    s.dambase = dambase;
     s.rating.alloc(1);
     auto& a = s.aux;
     a.crest.alloc(1);
-    a.crest(1) = 100;
+    a.crest(1) = crest;
     a.nsurf.alloc(1);
-    a.nsurf(1) = 4;
+    a.nsurf(1) = n;
     a.botwidth.alloc(1);
-    a.botwidth(1) = 30;
+    a.botwidth(1) = width;
     a.sideslope.alloc(1);
     a.sideslope(1) = 3;
-    for (auto* t : {&a.psta, &a.pelev, &a.prci}) t->alloc(4, 1);
-    const double x[4] = {-200, 0, 40, 300}, y[4] = {99.5, 100, 99.6, 80}, ci[4] = {5, 5, 5, 5};
-    for (int k = 1; k <= 4; ++k) {
-        a.psta(k, 1) = x[k - 1];
-        a.pelev(k, 1) = y[k - 1];
-        a.prci(k, 1) = ci[k - 1];
+    for (auto* t : {&a.psta, &a.pelev, &a.prci}) t->alloc(n, 1);
+    for (int k = 1; k <= n; ++k) {
+        a.psta(k, 1) = x[static_cast<std::size_t>(k - 1)];
+        a.pelev(k, 1) = y[static_cast<std::size_t>(k - 1)];
+        a.prci(k, 1) = 5;
     }
     return s;
 }
 
-// A vegetated spillway (crest 1048 ft, 100 ft wide, side slopes 3:1) with
-// its profile given three times: the later copies' stations lie behind the
-// first's, so the search moves them 0.001 ft apart and marches through
-// near-vertical reaches, writing its diagnostic lines.
+// A level approach, the crest at 100 ft and a steep chute to a pool at 80 ft.
+DamState Spillway() { return ProfiledSpillway(80, 100, 30, {-200, 0, 40, 300}, {99.5, 100, 99.6, 80}); }
+
+// A vegetated spillway (crest 1048 ft, 100 ft wide) with its profile given
+// three times: the later copies' stations lie behind the first's, so the
+// search moves them 0.001 ft apart and marches through near-vertical
+// reaches, writing its diagnostic lines.
 DamState SpillwayGivenThrice() {
-    DamState s;
-    s.nspway = 1;
-    s.dambase = 1020;
-    s.rating.alloc(1);
-    auto& a = s.aux;
-    a.crest.alloc(1);
-    a.crest(1) = 1048;
-    a.nsurf.alloc(1);
-    a.nsurf(1) = 21;
-    a.botwidth.alloc(1);
-    a.botwidth(1) = 100;
-    a.sideslope.alloc(1);
-    a.sideslope(1) = 3;
-    for (auto* t : {&a.psta, &a.pelev, &a.prci}) t->alloc(21, 1);
-    const double x[7] = {-300, -100, 0, 100, 250, 450, 700};
-    const double y[7] = {1046, 1047.5, 1048, 1047.6, 1044, 1036, 1024};
-    for (int k = 1; k <= 21; ++k) {
-        a.psta(k, 1) = x[(k - 1) % 7];
-        a.pelev(k, 1) = y[(k - 1) % 7];
-        a.prci(k, 1) = 5;
+    const std::vector<double> x{-300, -100, 0, 100, 250, 450, 700};
+    const std::vector<double> y{1046, 1047.5, 1048, 1047.6, 1044, 1036, 1024};
+    std::vector<double> xs, ys;
+    for (int copy = 0; copy < 3; ++copy) {
+        xs.insert(xs.end(), x.begin(), x.end());
+        ys.insert(ys.end(), y.begin(), y.end());
     }
-    return s;
+    return ProfiledSpillway(1020, 1048, 100, xs, ys);
 }
 
 // Level crest of three sections, broad-crested (coefficient 0) or by weir

@@ -105,6 +105,14 @@ TEST(DamCommandLine, FilesThatCannotBeUsedAreNamed) {
 // that begins with neither is a job by a saved job's name (.AS1-.AS3).
 // Refused: status 1, the reason on the error stream, nothing written or
 // removed.
+
+// The dam engine's refusal of a spillway job, naming the report it leaves.
+static std::string JobRefusal(const std::string& arg, const std::string& why, const fs::path& report) {
+    return "QueldaSim: " + arg + " is a spillway job, not a deck (" + why +
+           "); the dam engine runs decks. Nothing was written: " + report.string() +
+           ", the report it would have replaced, is left as it was.\n";
+}
+
 TEST(DamCommandLine, SpillwayJobIsRefusedBeforeAnythingIsWritten) {
     const std::string job = "VOSK      10/06/20221         RIGHT AUX";
     const std::vector<std::string> deck = baseDeck();
@@ -149,9 +157,7 @@ TEST(DamCommandLine, SpillwayJobIsRefusedBeforeAnythingIsWritten) {
         }
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "QueldaSim: " + arg + " is a spillway job, not a deck (" + c.why +
-                             "); the dam engine runs decks. Nothing was written: " + report.string() +
-                             ", the report it would have replaced, is left as it was.\n");
+        EXPECT_EQ(r.err, JobRefusal(arg, c.why, report));
         EXPECT_EQ(readFile(report), "another run's report\r\n");
         EXPECT_EQ(readFile(headcut), "another run's headcut file\r\n");
         EXPECT_EQ(readFile(input), joinCrLf(c.text));
@@ -214,9 +220,7 @@ TEST(DamCommandLine, SpillwayJobWithoutItsHeaderIsKnownByItsRecords) {
         }
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "QueldaSim: " + arg + " is a spillway job, not a deck (" + c.why +
-                             "); the dam engine runs decks. Nothing was written: " + report.string() +
-                             ", the report it would have replaced, is left as it was.\n");
+        EXPECT_EQ(r.err, JobRefusal(arg, c.why, report));
         EXPECT_EQ(readFile(report), "the spillway engine's report\r\n");
         EXPECT_EQ(readFile(input), joinCrLf(c.text));
     }
