@@ -72,7 +72,7 @@ std::vector<Variant> VariantsOf(const std::vector<std::string>& lines) {
 
 std::vector<fs::path> Fixtures(const std::function<bool(const std::string&)>& take) {
   std::vector<fs::path> files;
-  for (const fs::path root : {fs::path(QUELDA_TEST_DATA), fs::path(QUELDA_SOURCE_DIR) / "examples"})
+  for (const fs::path& root : {fs::path(QUELDA_TEST_DATA), fs::path(QUELDA_SOURCE_DIR) / "examples"})
     for (const auto& e : fs::recursive_directory_iterator(root))
       if (e.is_regular_file() && take(ToUpperAscii(e.path().extension().string()))) files.push_back(e.path());
   return files;

@@ -166,6 +166,9 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
     std::string also;            // a further line on that stream: the file and the reason
     rlim_t fileSizeLimit = 0;    // the most bytes a file may take (0: no limit)
   };
+  // A case names the fields it needs: those after it keep their defaults.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
   const std::vector<Case> cases = {
       // The engines and checkers: their own console texts.
       {kBin / "QueldaSim", {}, 0, Stream::Out, " Fatal Error--file name not given on command line."},
@@ -376,6 +379,7 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
       {kTools / "quelda_run", {text}, 1, Stream::Err,
        "quelda_run: Error: Illegal FileName. File Name must end with .QLC extension"},
   };
+#pragma GCC diagnostic pop
   // The files of the folder, the drawing tool's runtime folder aside.
   const auto files = [&d] {
     std::vector<std::string> names;
