@@ -159,6 +159,38 @@ EDIT_KINDS = ["number", "number", "number", "shift", "unshift", "cut", "double",
               "after", "lonecr", "lonecr", "crcrlf", "sampling", "sampling"]
 
 
+def edited_sampling_block(block, how, rng):
+    """The sampling block (its LHS record, its rows, its ENDTABLE) with the
+    edit `how` made inside it: its LHS indented, spelt LHSX or in lower
+    case, an empty or blank line among its rows, a row after its ENDTABLE,
+    its ENDTABLE dropped, a row cut short, a field of a row changed. An edit
+    of where the block stands ("before GO,HYD") leaves it as it is."""
+    block = list(block)
+    rows = len(block) - 2
+    if how == "indented":
+        block[0] = "   LHS    " + block[0][10:]
+    elif how == "LHSX":
+        block[0] = "LHSX      " + block[0][10:]
+    elif how == "lower case":
+        block[0] = "lhs       " + block[0][10:]
+    elif how in ("empty line inside", "blank line inside"):
+        block.insert(rng.randint(1, rows), "" if how == "empty line inside" else " " * rng.randint(1, 40))
+    elif how == "a row after ENDTABLE":
+        block.append(block.pop(rng.randint(1, rows)))
+    elif how == "no ENDTABLE":
+        block.pop()
+    elif how == "a row cut":
+        k = rng.randint(1, rows)
+        block[k] = block[k][:rng.choice([1, 5, 9, 10, 11, 20, 25, 45])]
+    elif how == "a field changed":
+        k = rng.randint(0, rows)
+        start = rng.choice([0, 5, 10, 20, 40, 50]) if k else rng.choice([10, 20, 30, 40])
+        width = 5 if k and start < 10 else 10
+        value = rng.choice(["0", "-1", "2", "3", "4", "26", "-2", "", "x", "1.5", "102", "0.5"])
+        block[k] = (block[k].ljust(start + width)[:start] + value.ljust(width)[:width] + block[k][start + width:])
+    return block
+
+
 def sampling_edit(lines, rng):
     """A sampling block given to a spillway job of the deck (after its last
     ENDTABLE before ENDJOB: three samples, the hydrograph's peak and
@@ -182,29 +214,9 @@ def sampling_edit(lines, rng):
     how = rng.choice(["as written", "indented", "LHSX", "lower case", "before GO,HYD", "empty line inside",
                       "blank line inside", "a row after ENDTABLE", "no ENDTABLE", "a row cut", "a field changed",
                       "a field changed"])
-    if how == "indented":
-        block[0] = "   LHS    " + block[0][10:]
-    elif how == "LHSX":
-        block[0] = "LHSX      " + block[0][10:]
-    elif how == "lower case":
-        block[0] = "lhs       " + block[0][10:]
-    elif how == "before GO,HYD":
+    if how == "before GO,HYD":
         at = go
-    elif how in ("empty line inside", "blank line inside"):
-        block.insert(rng.randint(1, 3), "" if how == "empty line inside" else " " * rng.randint(1, 40))
-    elif how == "a row after ENDTABLE":
-        block.append(block.pop(rng.randint(1, 3)))
-    elif how == "no ENDTABLE":
-        block.pop()
-    elif how == "a row cut":
-        k = rng.randint(1, 3)
-        block[k] = block[k][:rng.choice([1, 5, 9, 10, 11, 20, 25, 45])]
-    elif how == "a field changed":
-        k = rng.randint(0, 3)
-        start = rng.choice([0, 5, 10, 20, 40, 50]) if k else rng.choice([10, 20, 30, 40])
-        width = 5 if k and start < 10 else 10
-        value = rng.choice(["0", "-1", "2", "3", "4", "26", "-2", "", "x", "1.5", "102", "0.5"])
-        block[k] = (block[k].ljust(start + width)[:start] + value.ljust(width)[:width] + block[k][start + width:])
+    block = edited_sampling_block(block, how, rng)
     lines[at:at] = block
     return f"sampling block {how} at line {at + 1}", ["LHS", "GO,HY"]
 

@@ -188,20 +188,9 @@ def sampling_edit(lines, rng):
     how = rng.choice(["as written", "indented", "LHSX", "lower case", "before GO,HYD", "empty line inside",
                       "blank line inside", "a row after ENDTABLE", "no ENDTABLE"])
     at = next((i for i in range(go + 1, len(lines)) if word(lines[i]) in ("ENDJO", "ENDRU")), len(lines))
-    if how == "indented":
-        block[0] = "   LHS    " + block[0][10:]
-    elif how == "LHSX":
-        block[0] = "LHSX      " + block[0][10:]
-    elif how == "lower case":
-        block[0] = "lhs       " + block[0][10:]
-    elif how == "before GO,HYD":
+    if how == "before GO,HYD":
         at = go
-    elif how in ("empty line inside", "blank line inside"):
-        block.insert(2, "" if how == "empty line inside" else " " * rng.randint(1, 40))
-    elif how == "a row after ENDTABLE":
-        block.append(block.pop(2))
-    elif how == "no ENDTABLE":
-        block.pop()
+    block = fuzz_inputs.edited_sampling_block(block, how, rng)
     lines[at:at] = block
     return f"sampling block {how} at line {at + 1}"
 
