@@ -64,7 +64,8 @@ std::string PushedOutMessage(GridTable table, GridCommand command, int record,
   std::string shown;
   for (const std::string& v : values) shown += (shown.empty() ? "" : ", ") + v;
   return "The table is full: " + name + " would push " + line + " " + std::to_string(record) + " (" + shown +
-         ") out of it. Nothing was inserted; delete a " + line + " below first to make room.";
+         ") out of it. Nothing was inserted; delete a " + line + (points ? " after it" : " below") +
+         " first to make room.";
 }
 
 }  // namespace quelda
