@@ -1,9 +1,11 @@
 #include "project/dropped_records.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "common/text.h"
 #include "project/deck.h"
+#include "project/fields.h"
 #include "project/hydrograph.h"
 #include "project/jobtext.h"
 #include "project/project.h"
@@ -187,6 +189,97 @@ void FindPoints(const Bounded2<std::string, 1, 2, 1, 100>& points, const std::st
   }
 }
 
+// "row 4" or "rows 4 to 9".
+std::string RowsNamed(int from, int to) {
+  return from == to ? "row " + std::to_string(from) : "rows " + std::to_string(from) + " to " + std::to_string(to);
+}
+
+// Each run of rows from..to where `blank(r)` holds, as one record.
+template <class Blank>
+void RowRuns(int from, int to, Blank blank, const std::function<void(int, int)>& named) {
+  for (int r = from; r <= to;) {
+    if (!blank(r)) {
+      ++r;
+      continue;
+    }
+    int end = r;
+    while (end + 1 <= to && blank(end + 1)) ++end;
+    named(r, end);
+    r = end + 1;
+  }
+}
+
+const std::string kConduit = "frmPSConduit.";
+const std::string kType = "frmPSType.";
+
+// The conduit screen's dimensions (its coefficients have defaults a new
+// input starts with, so they alone are no principal spillway entered).
+bool PrincipalSpillwayEntered(const InputStore& in) {
+  for (const char* f : {"txtHighStageCrest", "txtWeirLength", "txtLowStageCrest", "txtOrificeHeight",
+                        "txtOrificeWidth", "txtNumOfConduit", "txtLengthOfConduit", "txtDiameterOfConduit",
+                        "txtHeight", "txtManning", "txtInvertElevAtRiser", "txtInvertElevAtOutlet",
+                        "txtHorizInToBen", "txtHorizBenToOut", "txtElevationAtBend", "txtElevationAtOutlet"})
+    if (!TrimBlanks(in.Text(kConduit + f)).empty()) return true;
+  return false;
+}
+
+// The principal spillway as the save writes it: by the Structure Table's
+// discharge column once that holds a value (the type and conduit screens'
+// records then go, and a row without a discharge is 0 to the dam engine,
+// which takes the table's discharges only when its last row's is above 0);
+// else by the type and conduit screens, where no type chosen is written as
+// "SC" while the conduit screen shows a hood inlet.
+void FindPrincipalSpillway(const Project& p, std::vector<DroppedRecord>& out) {
+  const InputStore& in = p.inputs;
+  const bool table = StructureTableHasData(p);
+  const bool records = table ? in.Check(kType + "chkBesideTable") == 1 : !in.IsSet(kType + "optNone");
+  if (table) {
+    const std::string g = "frmStructureTable.grdTable";
+    int rows = 0;
+    while (rows + 1 <= in.Rows(g) - 1 && !in.CellTrimmed(g, rows + 1, 1).empty()) ++rows;
+    if (!records && !in.IsSet(kType + "optNone") && PrincipalSpillwayEntered(in))
+      out.push_back({"Principal Spillway", "records PSpINLET, PSpDATA, " +
+                                               std::string(in.IsSet(kType + "optHood") ? "PSpHOOD, " : "") +
+                                               "PSpCOEFFS",
+                     "the Structure Table's discharge column holds values",
+                     "the save leaves these records out, with the values of the type and conduit screens: the "
+                     "table's discharges stand for the principal spillway"});
+    RowRuns(1, rows, [&](int r) { return in.CellTrimmed(g, r, 2).empty(); },
+            [&](int from, int to) {
+              out.push_back({"Structure Table", RowsNamed(from, to), "an elevation with no discharge",
+                             "the dam engine reads a discharge of 0"});
+            });
+    if (rows > 0 && !(LeadingNumber(in.CellTrimmed(g, rows, 2)) > 0))
+      out.push_back({"Structure Table", RowsNamed(rows, rows), "the last row's discharge is not above 0",
+                     "the dam engine then takes no principal spillway discharges from the table"});
+  }
+  if (!records) return;
+  bool typed = false;
+  for (const char* option : {"optSingleCir", "optSingleRec", "optTwoCir", "optTwoRec", "optHood", "optNone"})
+    typed = typed || in.IsSet(kType + option);
+  if (typed) return;
+  // No type chosen: the conduit screen lays itself out for a hood inlet,
+  // while the save writes "SC" and no PSpHOOD record.
+  const bool bend = !in.IsSet(kConduit + "optStraightPipe");
+  std::vector<std::pair<const char*, const char*>> shown = {
+      {"txtHorizInToBen", bend ? "Horiz. Distance, Inlet to Bend" : "Horiz. Distance, Inlet to Outlet"}};
+  if (bend) {
+    shown.push_back({"txtHorizBenToOut", "Horiz. Distance, Bend to Outlet"});
+    shown.push_back({"txtElevationAtBend", "Elevation at Bend"});
+  }
+  shown.push_back({"txtElevationAtOutlet", "Elevation at Outlet"});
+  shown.push_back({"txtHoodWeirInletCoefficient", "Weir Coefficient"});
+  std::string values;
+  for (const auto& [field, label] : shown) {
+    const std::string v = TrimBlanks(in.Text(kConduit + field));
+    if (v.empty()) continue;
+    values += (values.empty() ? "" : "; ") + std::string(label) + " " + v;
+  }
+  if (values.empty()) return;
+  out.push_back({"Principal Spillway Type", "no type chosen", "the conduit screen shows a hood inlet",
+                 "the save writes the type \"SC\" and leaves out the hood's values (" + values + ")"});
+}
+
 // The hydrograph table the save writes (of the mode chosen): every row to
 // the last that holds a value, a blank field read as 0 by the engines.
 void FindHydrograph(const Project& p, std::vector<DroppedRecord>& out) {
@@ -197,31 +290,32 @@ void FindHydrograph(const Project& p, std::vector<DroppedRecord>& out) {
     int last = LastHydrographRow(in, g, true);
     // The first time the table starts with, alone: no point yet.
     if (last == 1 && in.CellTrimmed(g, 1, 1).empty()) last = 0;
-    for (int r = 1; r <= last; ++r) {
-      const bool time = !in.CellTrimmed(g, r, 0).empty(), flow = !in.CellTrimmed(g, r, 1).empty();
-      const std::string row = "row " + std::to_string(r);
-      if (!time && !flow)
-        out.push_back({caption, row, "an empty row before filled ones", "the save writes it as the point (0, 0)"});
-      else if (!time)
-        out.push_back({caption, row, "a discharge with no time", "the save writes this row at time 0"});
-      else if (!flow)
-        out.push_back({caption, row, "a time with no discharge", "the engines read the discharge as 0"});
+    // 0: both fields; 1: no time; 2: no discharge; 3: neither.
+    auto fault = [&](int r) {
+      return (in.CellTrimmed(g, r, 0).empty() ? 1 : 0) + (in.CellTrimmed(g, r, 1).empty() ? 2 : 0);
+    };
+    for (int r = 1; r <= last;) {
+      const int f = fault(r);
+      int end = r;
+      while (end + 1 <= last && fault(end + 1) == f) ++end;
+      const std::string rows = RowsNamed(r, end);
+      if (f == 3)
+        out.push_back({caption, rows, r == end ? "an empty row before filled ones" : "empty rows before filled ones",
+                       "the save writes " + std::string(r == end ? "it" : "each") + " as the point (0, 0)"});
+      else if (f == 1)
+        out.push_back({caption, rows, "a discharge with no time",
+                       "the save writes " + std::string(r == end ? "this row" : "each") + " at time 0"});
+      else if (f == 2)
+        out.push_back({caption, rows, "a time with no discharge", "the engines read the discharge as 0"});
+      r = end + 1;
     }
     return;
   }
   const std::string g = "frmHydrographData.grdTable";
-  const int last = LastHydrographRow(in, g, false);
-  for (int r = 1; r <= last;) {
-    if (!in.CellTrimmed(g, r, 1).empty()) {
-      ++r;
-      continue;
-    }
-    int end = r;
-    while (end + 1 <= last && in.CellTrimmed(g, end + 1, 1).empty()) ++end;
-    out.push_back({caption, r == end ? "row " + std::to_string(r) : "rows " + std::to_string(r) + " to " + std::to_string(end),
-                   "no discharge", "the engines read a discharge of 0"});
-    r = end + 1;
-  }
+  RowRuns(1, LastHydrographRow(in, g, false), [&](int r) { return in.CellTrimmed(g, r, 1).empty(); },
+          [&](int from, int to) {
+            out.push_back({caption, RowsNamed(from, to), "no discharge", "the engines read a discharge of 0"});
+          });
 }
 
 // The records of the auxiliary spillways kept outside the store: the points
@@ -282,6 +376,7 @@ std::vector<DroppedRecord> RecordsTheSaveDrops(const Project& p) {
       if (!rule || !Written(p, control, *rule, &caption)) continue;
       Find(GridRecords(p.inputs, control, *rule), *rule, caption, out);
     }
+  FindPrincipalSpillway(p, out);
   FindHydrograph(p, out);
   FindSpillwayRecords(p, out);
   return out;
@@ -290,7 +385,10 @@ std::vector<DroppedRecord> RecordsTheSaveDrops(const Project& p) {
 std::string SaveDropsQuestion(const std::vector<DroppedRecord>& dropped) {
   if (dropped.empty()) return {};
   std::string text;
-  for (const DroppedRecord& d : dropped) text += d.Sentence() + "\n";
+  const size_t listed = dropped.size() > kQuestionListsAtMost ? kQuestionListsAtMost - 1 : dropped.size();
+  for (size_t i = 0; i < listed; ++i) text += dropped[i].Sentence() + "\n";
+  // A box taller than the screen would hide its buttons: the rest counted.
+  if (listed < dropped.size()) text += "and " + std::to_string(dropped.size() - listed) + " more.\n";
   return text + "\nSave anyway?";
 }
 

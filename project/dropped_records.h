@@ -5,12 +5,16 @@
 // spillway profile or material layer point without its elevation), an empty
 // record before filled ones where the save ends its table, a tailwater row
 // the dam engine reads as the point (0, 0), a reach without the retardance
-// the spillway engine then takes a default roughness for. The screens take
+// the spillway engine then takes a default roughness for; beside them the
+// principal spillway's records a discharge in the Structure Table replaces
+// (and that table's rows without a discharge), and the hood values a save
+// with no type chosen leaves out. The screens take
 // a record field by field in any order (a record is incomplete while it is
 // being typed), so the save names these before it writes. No widget: the
 // file commands ask.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,7 +37,10 @@ struct DroppedRecord {
 std::vector<DroppedRecord> RecordsTheSaveDrops(const Project& project);
 
 // The question a save asks before writing: one line per record, then
-// "Save anyway?". Empty when there is nothing to ask.
+// "Save anyway?". Empty when there is nothing to ask. A list longer than
+// kQuestionListsAtMost lines keeps to the screen: its first lines, then
+// "and N more." for the rest.
+inline constexpr size_t kQuestionListsAtMost = 12;
 std::string SaveDropsQuestion(const std::vector<DroppedRecord>& dropped);
 
 }  // namespace quelda

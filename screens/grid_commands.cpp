@@ -47,4 +47,25 @@ ShiftPlan PlanShift(GridTable table, GridCommand command, int row, int col) {
   return plan;
 }
 
+std::vector<GridCell> CellsPushedOut(const ShiftPlan& plan) {
+  std::vector<GridCell> out;
+  for (const ShiftCall& s : plan.calls) {
+    if (s.op == ShiftOp::InsertCellInColumn) out.push_back({s.lastRow, s.col});
+    if (s.op == ShiftOp::InsertCellInRow) out.push_back({s.row, s.lastCol});
+  }
+  return out;
+}
+
+std::string PushedOutMessage(GridTable table, GridCommand command, int record,
+                             const std::vector<std::string>& values) {
+  const bool points = table == GridTable::DamSurface;
+  const std::string line = points ? "column" : "row";
+  const std::string name = command == GridCommand::InsertCell ? "Insert Cell" : points ? "Insert Column" : "Insert Row";
+  std::string shown;
+  for (const std::string& v : values) shown += (shown.empty() ? "" : ", ") + v;
+  return "The table is full: " + name + " would push " + line + " " + std::to_string(record) + " (" + shown +
+         ") out of it. Nothing was inserted; delete a " + line + (points ? " after it" : " below") +
+         " first to make room.";
+}
+
 }  // namespace quelda

@@ -26,6 +26,7 @@
 // headings never move into the data.
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace quelda {
@@ -50,5 +51,22 @@ struct ShiftPlan {
 };
 
 ShiftPlan PlanShift(GridTable table, GridCommand command, int row, int col);
+
+// The cells an insert of the plan pushes past its bounds, where they would
+// be lost ({row, col} each, in the plan's order); none for a delete. A grid
+// runs the plan only when every one of them is empty.
+struct GridCell {
+  int row, col;
+  bool operator==(const GridCell&) const = default;
+};
+std::vector<GridCell> CellsPushedOut(const ShiftPlan& plan);
+
+// The refusal of an insert that would push a filled record out of a full
+// table: "The table is full: Insert Row would push row 4999 (1249.5, 52) out
+// of it. Nothing was inserted; delete a row below first to make room."
+// `record` is the row (or the Dam Surface's column) of the cells pushed
+// out, `values` their texts that are not blank.
+std::string PushedOutMessage(GridTable table, GridCommand command, int record,
+                             const std::vector<std::string>& values);
 
 }  // namespace quelda

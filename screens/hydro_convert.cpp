@@ -1,5 +1,6 @@
 #include "screens/hydro_convert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -115,13 +116,19 @@ HydroMessage ConvertToVariable(Project& p) {
   const double start = LeadingNumber(in.Text(Name("txtStartTime")));
   const std::string desired = Cut10(DecimalText(*increment));
   const double step = ParseDouble(desired).value_or(*increment);
-  if (!std::isfinite(start + (kDataRows - 1) * step))
-    return {kHydrographErrorTitle, UnwritableMessage("last time", start + (kDataRows - 1) * step), true};
+  // The table ends with its last discharge: a time on every row after it
+  // would be a point of the saved hydrograph (a discharge of 0 to the
+  // engines), thousands of them. A blank discharge before it stays a row of
+  // its own, 0 at its time, as the constant table's save writes it. With no
+  // discharge at all the table starts with its first time alone.
+  const int rows = std::max(1, LastHydrographRow(in, kConstGrid, false));
+  if (!std::isfinite(start + (rows - 1) * step))
+    return {kHydrographErrorTitle, UnwritableMessage("last time", start + (rows - 1) * step), true};
   std::vector<InputStore::CellValue> cells;
   cells.reserve(2 * kDataRows);
   for (int r = 1; r <= kDataRows; ++r) {
-    cells.push_back({r, 0, DecimalText(start + (r - 1) * step)});
-    cells.push_back({r, 1, in.Cell(kConstGrid, r, 1)});
+    cells.push_back({r, 0, r <= rows ? DecimalText(start + (r - 1) * step) : ""});
+    cells.push_back({r, 1, r <= rows ? in.Cell(kConstGrid, r, 1) : ""});
   }
   in.SetCells(kVarGrid, cells);
   in.SetText(Name("txtDesired"), desired);

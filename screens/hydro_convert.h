@@ -81,6 +81,8 @@ int LoadTiQiArrays(Project& project, const char* grid);
 
 // The button in constant mode: the variable table from the constant one at
 // the constant increment (from the start time), the screen in variable mode.
+// The variable table ends with the constant table's last discharge (rows
+// after it emptied); a blank discharge before it keeps its row and time.
 // Refused (nothing changed) when the increment is empty, not a number or not
 // greater than 0.
 HydroMessage ConvertToVariable(Project& project);

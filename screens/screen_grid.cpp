@@ -254,6 +254,21 @@ void ScreenGrid::SelectAll() { SelectAllGridCells(*this); }
 
 void ScreenGrid::Shift(GridTable table, GridCommand command) {
   const ShiftPlan plan = PlanShift(table, command, Row(), Col());
+  // An insert on a full table would lose its last record: refused, naming
+  // it, before anything moves.
+  std::vector<std::string> lost;
+  int record = 0;
+  for (const GridCell& c : CellsPushedOut(plan)) {
+    const QString text = CellText(c.row, c.col).trimmed();
+    if (text.isEmpty()) continue;
+    lost.push_back(text.toStdString());
+    record = table == GridTable::DamSurface ? c.col : c.row;
+  }
+  if (!lost.empty()) {
+    ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle,
+                QString::fromStdString(PushedOutMessage(table, command, record, lost)));
+    return;
+  }
   for (const ShiftCall& s : plan.calls) {
     switch (s.op) {
       case ShiftOp::InsertCellInColumn: InsertCellInColumn(*this, s.row, s.col, s.lastRow, s.lastCol); break;

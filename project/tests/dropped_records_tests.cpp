@@ -1,6 +1,7 @@
 // The records a save leaves out of the deck, named for the save's question.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +66,12 @@ Project WithCells(const std::string& grid, const std::vector<Cell>& cells) {
   return p;
 }
 
+// The table saved ends with row 1, whose discharge 0 the dam engine takes
+// for a table that gives none.
+const char* const kLastRowZero =
+    "Structure Table, row 1: the last row's discharge is not above 0; the dam engine then takes no principal "
+    "spillway discharges from the table.";
+
 TEST(DroppedRecords, NamesEachRecordTheSaveLeavesOut) {
   const std::vector<DropCase> cases = {
       {"crest complete", kCrest, {{1, 1, "0"}, {2, 1, "100"}, {1, 2, "10"}, {2, 2, "101"}}, {}, 2},
@@ -85,12 +92,14 @@ TEST(DroppedRecords, NamesEachRecordTheSaveLeavesOut) {
       {"structure row without elevation last",
        kStructure,
        {{1, 1, "900"}, {1, 2, "0"}, {2, 2, "5"}},
-       {"Structure Table, row 2: values with no elevation; the save leaves this row out."}, 1},
+       {"Structure Table, row 2: values with no elevation; the save leaves this row out.", kLastRowZero}, 1},
       {"structure empty row inserted",
        kStructure,
        {{1, 1, "900"}, {1, 2, "0"}, {3, 1, "902"}, {4, 1, "903"}},
        {"Structure Table, row 2: an empty row before filled ones; the save ends the table here and leaves out "
-        "rows 3 to 4."}, 1},
+        "rows 3 to 4.",
+        kLastRowZero},
+       1},
       {"structure row without discharge is kept", kStructure, {{1, 1, "900"}, {2, 1, "901"}, {2, 3, "4"}}, {}, 2},
       {"rating halves",
        kRating,
@@ -151,6 +160,16 @@ TEST(DroppedRecords, HydrographRowsTheEnginesReadOtherwiseAreNamed) {
                 "Hydrograph Data Table, row 2: an empty row before filled ones; the save writes it as the point (0, 0).",
                 "Hydrograph Data Table, row 3: a discharge with no time; the save writes this row at time 0.",
                 "Hydrograph Data Table, row 4: a time with no discharge; the engines read the discharge as 0."}));
+  // Rows alike in a run are one record: thousands of times without their
+  // discharges are one line of the question.
+  {
+    Project runs = p;
+    for (int r = 6; r <= 5000; ++r) runs.inputs.SetCell(v, r, 0, std::to_string(r));
+    runs.inputs.SetCell(v, 5000, 1, "1");
+    EXPECT_EQ(sentences(runs).back(),
+              "Hydrograph Data Table, rows 6 to 4999: a time with no discharge; the engines read the discharge as 0.");
+    EXPECT_EQ(sentences(runs).size(), 4u);
+  }
   // A blank time is written as the 0 the engines read: a first row blank
   // in columns 11-20 would make them read every row from column 21.
   p.inputs.SetCell(v, 1, 0, "");
@@ -169,6 +188,127 @@ TEST(DroppedRecords, HydrographRowsTheEnginesReadOtherwiseAreNamed) {
   p.inputs.SetCell("frmHydrographData.grdTable", 4, 1, "6");
   EXPECT_EQ(sentences(p), std::vector<std::string>{
                               "Hydrograph Data Table, rows 2 to 3: no discharge; the engines read a discharge of 0."});
+}
+
+// The principal spillway as the save writes it: by the Structure Table's
+// discharges once the column holds one (the type and conduit screens'
+// records go, named with the rows the dam engine reads as 0), else by the
+// type screen, where no type chosen writes "SC" and no hood.
+TEST(DroppedRecords, PrincipalSpillwayRecordsTheSaveLeavesOutAreNamed) {
+  struct Case {
+    const char* name;
+    std::function<void(InputStore&)> edit;
+    std::vector<std::string> sentences;
+    bool psRecords;  // the deck holds PSpINLET
+  };
+  const std::string t = "frmStructureTable.grdTable", c = "frmPSConduit.";
+  const std::string records =
+      "Principal Spillway, records PSpINLET, PSpDATA, PSpCOEFFS: the Structure Table's discharge column holds "
+      "values; the save leaves these records out, with the values of the type and conduit screens: the table's "
+      "discharges stand for the principal spillway.";
+  const auto discharges = [t](InputStore& in, std::vector<const char*> q) {
+    for (size_t r = 0; r < q.size(); ++r) in.SetCell(t, static_cast<int>(r) + 1, 2, q[r]);
+  };
+  const std::vector<Case> cases = {
+      {"records only", [](InputStore&) {}, {}, true},
+      {"one discharge",
+       [&](InputStore& in) { discharges(in, {"0"}); },
+       {records, "Structure Table, rows 2 to 4: an elevation with no discharge; the dam engine reads a discharge of 0.",
+        "Structure Table, row 4: the last row's discharge is not above 0; the dam engine then takes no principal "
+        "spillway discharges from the table."},
+       false},
+      {"every discharge", [&](InputStore& in) { discharges(in, {"0", "5", "", "9"}); },
+       {records, "Structure Table, row 3: an elevation with no discharge; the dam engine reads a discharge of 0."},
+       false},
+      {"hood",
+       [&](InputStore& in) {
+         in.SelectOption("frmPSType.optHood");
+         discharges(in, {"0", "5", "7", "9"});
+       },
+       {"Principal Spillway, records PSpINLET, PSpDATA, PSpHOOD, PSpCOEFFS: the Structure Table's discharge column "
+        "holds values; the save leaves these records out, with the values of the type and conduit screens: the "
+        "table's discharges stand for the principal spillway."},
+       false},
+      // A deck that gives both keeps both; "No Principal Spillway" has no
+      // records; a new input's coefficients alone are no spillway entered.
+      {"beside the table",
+       [&](InputStore& in) {
+         discharges(in, {"0", "5", "7", "9"});
+         in.SetCheck("frmPSType.chkBesideTable", 1);
+       },
+       {}, true},
+      {"none", [&](InputStore& in) {
+         in.SelectOption("frmPSType.optNone");
+         discharges(in, {"0", "5", "7", "9"});
+       }, {}, false},
+      {"coefficients only",
+       [&](InputStore& in) {
+         for (const char* f : {"txtHighStageCrest", "txtWeirLength", "txtNumOfConduit", "txtLengthOfConduit",
+                               "txtDiameterOfConduit", "txtManning", "txtInvertElevAtRiser", "txtInvertElevAtOutlet"})
+           in.SetText(c + f, "");
+         discharges(in, {"0", "5", "7", "9"});
+       },
+       {}, false},
+      {"no type, hood values",
+       [&](InputStore& in) {
+         in.ClearOption("frmPSType.optSingleCir");
+         for (const auto& [f, v] : std::vector<std::pair<const char*, const char*>>{
+                  {"txtHorizInToBen", "50"}, {"txtHorizBenToOut", "130"}, {"txtElevationAtBend", "1021"},
+                  {"txtElevationAtOutlet", "1019"}, {"txtHoodWeirInletCoefficient", "3.1"}})
+           in.SetText(c + f, v);
+       },
+       {"Principal Spillway Type, no type chosen: the conduit screen shows a hood inlet; the save writes the type "
+        "\"SC\" and leaves out the hood's values (Horiz. Distance, Inlet to Bend 50; Horiz. Distance, Bend to Outlet "
+        "130; Elevation at Bend 1021; Elevation at Outlet 1019; Weir Coefficient 3.1)."},
+       true},
+      {"no type, straight hood pipe",
+       [&](InputStore& in) {
+         in.ClearOption("frmPSType.optSingleCir");
+         in.SelectOption(c + "optStraightPipe");
+         in.SetText(c + "txtHorizInToBen", "180");
+         in.SetText(c + "txtElevationAtBend", "1021");
+       },
+       {"Principal Spillway Type, no type chosen: the conduit screen shows a hood inlet; the save writes the type "
+        "\"SC\" and leaves out the hood's values (Horiz. Distance, Inlet to Outlet 180)."},
+       true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Project p;
+    InputStore& in = p.inputs;
+    for (int r = 1; r <= 4; ++r) in.SetCell(t, r, 1, std::to_string(1020 + 5 * r));
+    in.SelectOption("frmPSType.optSingleCir");
+    for (const auto& [f, v] : std::vector<std::pair<const char*, const char*>>{
+             {"txtHighStageCrest", "1040"}, {"txtWeirLength", "12"}, {"txtNumOfConduit", "1"},
+             {"txtLengthOfConduit", "180"}, {"txtDiameterOfConduit", "30"}, {"txtManning", "0.013"},
+             {"txtInvertElevAtRiser", "1022"}, {"txtInvertElevAtOutlet", "1019"},
+             {"txtEntranceLossCoefficient", "0.5"}, {"txtHighStageWeirCoefficient", "3.1"}})
+      in.SetText(c + f, v);
+    k.edit(in);
+    std::vector<std::string> got;
+    for (const DroppedRecord& d : RecordsTheSaveDrops(p)) got.push_back(d.Sentence());
+    EXPECT_EQ(got, k.sentences);
+    std::string message;
+    ASSERT_TRUE(WriteInputRecords(p, "", "", {true}, &message)) << message;
+    EXPECT_EQ(p.damJobText.find("PSpINLET") != std::string::npos, k.psRecords);
+  }
+}
+
+// A long list keeps the question to the screen: the first lines, then the
+// count of the rest.
+TEST(DroppedRecords, ALongQuestionIsCutWithTheCountOfTheRest) {
+  std::vector<DroppedRecord> dropped;
+  for (int n = 1; n <= 40; ++n) dropped.push_back({"Crest Profile", "point " + std::to_string(n), "a station with no elevation", "the save leaves this point out"});
+  std::string expected;
+  for (size_t n = 1; n < kQuestionListsAtMost; ++n)
+    expected += "Crest Profile, point " + std::to_string(n) + ": a station with no elevation; the save leaves this point out.\n";
+  expected += "and " + std::to_string(40 - kQuestionListsAtMost + 1) + " more.\n\nSave anyway?";
+  EXPECT_EQ(SaveDropsQuestion(dropped), expected);
+  // A list that fits is whole.
+  dropped.resize(kQuestionListsAtMost);
+  const std::string whole = SaveDropsQuestion(dropped);
+  EXPECT_EQ(whole.find(" more."), std::string::npos);
+  EXPECT_NE(whole.find("point " + std::to_string(kQuestionListsAtMost) + ":"), std::string::npos);
 }
 
 TEST(DroppedRecords, QuestionListsEveryRecordThenAsks) {

@@ -97,13 +97,15 @@ TEST_F(ScreenGrids, StructureTableRowAndCellCommands) {
   auto* s = Show<StructureTableScreen>(4);
   ScreenGrid* g = s->grdTable;
   const std::string name = "frmStructureTable.grdTable";
+  // Rows 1-49: an insert on a table full to row 50 is refused (the save
+  // question test's case).
   std::vector<InputStore::CellValue> full;
-  for (int r = 1; r <= 50; ++r)
+  for (int r = 1; r <= 49; ++r)
     for (int c = 1; c <= 4; ++c) full.push_back({r, c, std::to_string(r * 10 + c)});
   inputs().SetCells(name, full);
   int notices = 0;
   const int id = inputs().AddListener([&](const std::string& n) { notices += n == name; });
-  // Insert Row on a full table loses row 50.
+  // Insert Row moves the rows below down, row 49 to row 50.
   g->SetCurrentCell(5, 3);
   s->findChild<QAction*>("mnuInsertRow")->trigger();
   EXPECT_EQ(notices, 1);  // one batch
@@ -148,7 +150,7 @@ TEST_F(ScreenGrids, TailwaterAndDamSurfaceShiftTheirOwnBounds) {
   auto* d = Show<DamSurfaceScreen>(3);
   const std::string ds = "frmDamSurface.grdTable";
   std::vector<InputStore::CellValue> points;
-  for (int c = 1; c <= 101; ++c) {
+  for (int c = 1; c <= 100; ++c) {
     points.push_back({1, c, std::to_string(c * 10)});
     points.push_back({2, c, std::to_string(900 + c)});
   }
@@ -157,7 +159,7 @@ TEST_F(ScreenGrids, TailwaterAndDamSurfaceShiftTheirOwnBounds) {
   d->findChild<QAction*>("mnuInsertColumn")->trigger();
   EXPECT_EQ(inputs().Cell(ds, 1, 10), "");
   EXPECT_EQ(inputs().Cell(ds, 2, 10), "");
-  EXPECT_EQ(inputs().Cell(ds, 1, 101), "1000");  // point 101 is lost
+  EXPECT_EQ(inputs().Cell(ds, 1, 101), "1000");  // point 100 moved to the last column
   EXPECT_EQ(inputs().Cell(ds, 2, 101), "1000");
   EXPECT_EQ(inputs().Cell(ds, 0, 101), "");  // headings never shift
   EXPECT_EQ(d->grdTable->Row(), 2);

@@ -283,8 +283,11 @@ TEST_F(HydrographScreen, GridFocusBringsTheCurrentCellIntoTheData) {
 TEST_F(HydrographScreen, EditCommandsFollowTheModeAndKeepTheLastRow) {
   HydrographDataScreen* s = Screen();
   s->optVariable->click();
+  // Row 4999, the last one a shift moves, is free: an insert on a table
+  // full to it is refused (the grid walk's case).
   std::vector<InputStore::CellValue> points;
   for (int r = 1; r <= 5000; ++r) {
+    if (r == 4999) continue;
     points.push_back({r, 0, std::to_string(r)});
     points.push_back({r, 1, std::to_string(10 * r)});
   }
@@ -301,7 +304,7 @@ TEST_F(HydrographScreen, EditCommandsFollowTheModeAndKeepTheLastRow) {
   EXPECT_EQ(Cell("varTable", 2, 0), "");
   EXPECT_EQ(Cell("varTable", 2, 1), "");
   EXPECT_EQ(Cell("varTable", 3, 0), "2");
-  EXPECT_EQ(Cell("varTable", 4999, 1), "49980");  // row 4999's point is lost
+  EXPECT_EQ(Cell("varTable", 4999, 1), "49980");  // row 4998's point, moved down
   EXPECT_EQ(Cell("varTable", 5000, 1), "50000");  // row 5000 keeps its own
   EXPECT_EQ(s->varTable->Row(), 2);
   EXPECT_EQ(s->varTable->Col(), 1);

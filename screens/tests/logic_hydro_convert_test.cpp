@@ -56,9 +56,12 @@ TEST_F(HydroConvert, ConstantToVariableAndBackAtHalfAnHour) {
   EXPECT_EQ(Text("txtDesired"), "1");
   EXPECT_EQ(Table(kVarGrid), (std::vector<std::pair<std::string, std::string>>{
                                  {"0", "0"}, {"1", "10"}, {"2", "20"}, {"3", "0"}}));
-  // Every row has a time.
-  EXPECT_EQ(in().Cell(kVarGrid, 5000, 0), "4999");
-  EXPECT_EQ(in().Cell(kVarGrid, 5, 1), "");
+  // The table ends with the last discharge: the rows after it have no
+  // time, or the save would write each as a point of discharge 0.
+  for (int r : {5, 6, 5000}) {
+    EXPECT_EQ(in().Cell(kVarGrid, r, 0), "") << r;
+    EXPECT_EQ(in().Cell(kVarGrid, r, 1), "") << r;
+  }
   // The constant table stays.
   EXPECT_EQ(in().Cell(kConstGrid, 2, 1), "10");
 
@@ -177,6 +180,31 @@ TEST_F(HydroConvert, RefusalsLeaveBothTablesAsTheyWere) {
     EXPECT_EQ(m.text, "Constant time increment must be greater than 0.");
     EXPECT_TRUE(in().IsSet(hydro::Name("optConst")));
   }
+}
+
+// The variable table converted from a constant one holds the points to the
+// last discharge, whatever the variable table held before: rows past it are
+// emptied. A constant table without a discharge gives the first time alone.
+TEST_F(HydroConvert, ConvertToVariableEndsWithTheLastDischarge) {
+  in().SelectOption(hydro::Name("optConst"));
+  Text("txtConst", "0.25");
+  Text("txtStartTime", "");
+  std::vector<InputStore::CellValue> old;
+  for (int r = 1; r <= 5000; ++r) old.push_back({r, 0, std::to_string(r)});
+  in().SetCells(kVarGrid, old);
+  Column(kConstGrid, 1, {"5", "", "7"});
+  EXPECT_TRUE(ConvertToVariable(p).Empty());
+  const std::vector<std::vector<std::string>> rows = {{"0", "5"}, {"0.25", ""}, {"0.5", "7"}, {"", ""}};
+  for (size_t r = 0; r < rows.size(); ++r)
+    for (int c = 0; c < 2; ++c) EXPECT_EQ(in().Cell(kVarGrid, static_cast<int>(r) + 1, c), rows[r][c]) << r << c;
+  EXPECT_EQ(in().Cell(kVarGrid, 5000, 0), "");
+
+  in().SelectOption(hydro::Name("optConst"));
+  in().ClearGridData(kConstGrid, 1, 1);
+  EXPECT_TRUE(ConvertToVariable(p).Empty());
+  EXPECT_EQ(in().Cell(kVarGrid, 1, 0), "0");
+  EXPECT_EQ(in().Cell(kVarGrid, 1, 1), "");
+  EXPECT_EQ(in().Cell(kVarGrid, 2, 0), "");
 }
 
 // A variable table with a row without a time and values after it is not

@@ -285,3 +285,36 @@ TEST(GridCommands, ShiftPlansUseEachGridsBounds) {
     EXPECT_EQ(PlanShift(t, GridCommand::InsertLine, 4999, 1).calls.back().row, 4999);
   }
 }
+
+// The cells an insert pushes past its bounds, one per shifted line; a
+// delete pushes none out.
+TEST(GridCommands, AnInsertNamesTheCellsItWouldPushOut) {
+  struct Case {
+    GridTable table;
+    GridCommand command;
+    int row, col;
+    std::vector<GridCell> out;
+  };
+  const std::vector<Case> cases = {
+      {GridTable::StructureTable, GridCommand::InsertLine, 7, 3, {{50, 1}, {50, 2}, {50, 3}, {50, 4}}},
+      {GridTable::StructureTable, GridCommand::InsertCell, 7, 3, {{50, 1}}},
+      {GridTable::Tailwater, GridCommand::InsertCell, 4, 2, {{50, 2}}},
+      {GridTable::DamSurface, GridCommand::InsertLine, 2, 10, {{1, 101}, {2, 101}}},
+      {GridTable::DamSurface, GridCommand::InsertCell, 2, 10, {{2, 101}}},
+      {GridTable::HydrographVariable, GridCommand::InsertLine, 1, 0, {{4999, 0}, {4999, 1}}},
+      {GridTable::HydrographConstant, GridCommand::InsertLine, 1, 1, {{4999, 1}}},
+      {GridTable::StructureTable, GridCommand::DeleteLine, 7, 3, {}},
+      {GridTable::DamSurface, GridCommand::DeleteCell, 2, 10, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CellsPushedOut(PlanShift(c.table, c.command, c.row, c.col)), c.out) << c.row << "," << c.col;
+  EXPECT_EQ(PushedOutMessage(GridTable::HydrographVariable, GridCommand::InsertLine, 4999, {"1249.5", "52"}),
+            "The table is full: Insert Row would push row 4999 (1249.5, 52) out of it. Nothing was inserted; delete a "
+            "row below first to make room.");
+  EXPECT_EQ(PushedOutMessage(GridTable::DamSurface, GridCommand::InsertLine, 101, {"900", "1050"}),
+            "The table is full: Insert Column would push column 101 (900, 1050) out of it. Nothing was inserted; "
+            "delete a column after it first to make room.");
+  EXPECT_EQ(PushedOutMessage(GridTable::StructureTable, GridCommand::InsertCell, 50, {"1060"}),
+            "The table is full: Insert Cell would push row 50 (1060) out of it. Nothing was inserted; delete a row "
+            "below first to make room.");
+}
