@@ -646,3 +646,52 @@ TEST(SpillProgram, InterruptedRunSaysSoAndLeavesNoHydrographOrResults) {
                                             "               or result file (.DHY, .DIS) is left."}));
     }
 }
+
+// Input the engine cannot compute with ends in an error of its own, never
+// in "Computations Complete" over an empty result file or negative times: a
+// bottom width list without a width above 0, a hydrograph time increment of
+// 0 or below, a valley floor at the crest (the profile it cuts away is not
+// a profile that was never given).
+TEST(SpillProgram, InputTheEngineCannotComputeWithIsAnError) {
+    const std::string stepLine = "                    0.5       1.0";
+    const std::vector<std::string> noWidth = {" ***** Error - No bottom width above 0 on the BTMWIDTH record: the",
+                                              "                   spillway has no flow section to analyse."};
+    struct Case {
+        const char* name;
+        std::string prefix;                   // the line replaced
+        std::vector<std::string> with;        // by these
+        std::vector<std::string> message;     // the error, as the report holds it after a blank line
+    };
+    const std::vector<Case> cases = {
+        {"bottom width 0", "BTMWIDTH", {"BTMWIDTH  FEET      0"}, noWidth},
+        {"bottom width -10", "BTMWIDTH", {"BTMWIDTH  FEET      -10"}, noWidth},
+        {"no BTMWIDTH record", "BTMWIDTH", {}, noWidth},
+        {"time increment -0.25", stepLine, {rec("", {"", "-0.25", "1.0"})},
+         {" ***** Error - Hydrograph time increment of  -0.250 hours is not above 0:",
+          "                   times and durations cannot be computed."}},
+        {"time increment 0", stepLine, {rec("", {"", "0", "1.0"})},
+         {" ***** Error - Hydrograph time increment of   0.000 hours is not above 0:",
+          "                   times and durations cannot be computed."}},
+        {"valley floor at the crest, 0.17 cfs", stepLine,
+         {stepLine, rec("", {"", "0.0", "0.17", "0.0"})},
+         {" ***** Error(111) - Integrity Analysis terminated.", "",
+          "                    Auxiliary spillway crest at or below valley floor."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> job = replaceLine(fixture("base.p2d"), c.prefix, c.with);
+        if (std::string(c.name).starts_with("valley")) {
+            // Only the 0.17 cfs row: the two rows of flows that followed go.
+            const auto at = std::find(job.begin(), job.end(), stepLine);
+            job.erase(at + 2, at + 4);
+            job = replaceLine(job, "POOLDATA", {rec("POOLDATA", {"ELEV", "", "", "", "", "1048.0"})});
+        }
+        JobDir d("cannot");
+        spill::SpillState st;
+        const auto report = d.runJob(job, st);
+        EXPECT_TRUE(hasMessage(report, c.message)) << dump(report);
+        EXPECT_FALSE(hasBlock(report, {" VOSK.....Computations Complete."}));
+        EXPECT_TRUE(d.lines("J.DIS").empty());
+        EXPECT_EQ(st.var.nerr, 1);
+    }
+}
