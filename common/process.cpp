@@ -12,8 +12,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -164,7 +166,19 @@ void CatchTerminationSignals() {
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a wait in progress returns early, and the caller polls.
   action.sa_flags = 0;
-  for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    if (!SignalIgnored(signal)) sigaction(signal, &action, nullptr);
+}
+
+bool SignalIgnored(int signal) {
+  struct sigaction current {};
+  return sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+         current.sa_handler == SIG_IGN;
+}
+
+std::string SignalName(int signal) {
+  if (const char* abbrev = sigabbrev_np(signal)) return std::string("SIG") + abbrev;
+  return "signal " + std::to_string(signal);
 }
 
 int TerminationSignal() { return gTerminationSignal; }

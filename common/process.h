@@ -93,16 +93,24 @@ class ChildProcess {
 // readable or `timeout` has passed; an empty list just sleeps.
 void WaitForChildren(const std::vector<int>& descriptors, std::chrono::milliseconds timeout);
 
-// SIGINT and SIGTERM as a cancel, for a console program that runs others:
-// once CatchTerminationSignals has been called, such a signal no longer ends
-// the program at once but is noted (TerminationSignal gives it; 0 until
-// one came), so that the program's poll can cancel what it runs (every
-// child is stopped and collected) before it ends with that signal
+// SIGINT, SIGTERM and SIGHUP as a cancel, for a console program that runs
+// others: once CatchTerminationSignals has been called, such a signal no
+// longer ends the program at once but is noted (TerminationSignal gives it;
+// 0 until one came), so that the program's poll can cancel what it runs
+// (every child is stopped and collected) before it ends with that signal
 // (EndWithSignal: its parent sees it ended by the signal, as without the
-// handler). The programs it starts get the default handling again.
+// handler). The programs it starts get the default handling again. A signal
+// the program was started with ignored (SIGHUP under nohup) stays ignored,
+// and so it does for the programs it starts.
 void CatchTerminationSignals();
 int TerminationSignal();
 [[noreturn]] void EndWithSignal(int signal);
+// The signal's name as the shell's kill -l gives it with "SIG" before it
+// ("SIGKILL"), or "signal <n>" for a number without one.
+std::string SignalName(int signal);
+// True when the process was started with `signal` ignored (nohup's SIGHUP):
+// a handler must not replace that.
+bool SignalIgnored(int signal);
 
 // How many programs a phase may run side by side: the environment variable
 // QUELDA_JOBS when it holds a whole number from 1 to kMaxConcurrentJobs,

@@ -277,10 +277,14 @@ class DamRun {
         return DamRunEnd::Ran;
       case ProcessResult::End::Cancelled:
         return DamRunEnd::Cancelled;
-      default:
-        c_.Message(RunIcon::Critical, "Error", "Unable to run QueldaSim on " + input + ".");
+      case ProcessResult::End::Signalled:
+        c_.Message(RunIcon::Critical, "Error", EndedBySignalText("QueldaSim", input, r.code));
         return DamRunEnd::Stopped;
+      case ProcessResult::End::NotStarted:
+        break;
     }
+    c_.Message(RunIcon::Critical, "Error", "Unable to run QueldaSim on " + input + ".");
+    return DamRunEnd::Stopped;
   }
 
   // One engine run; a report the engine did not end ("End of Run") stops

@@ -74,9 +74,10 @@ std::string ReportNotWholeText(const std::string& report, const std::string& inp
 // Runs the dam engine for `deck` with working directory projectFolder.
 // With `displayProgress` the progress value is set to 2 once the deck has
 // been read. Messages (program title unless said otherwise):
-// - the engine does not start or ends on a signal: "Unable to run QueldaSim
-//   on <input>." ("Error"); SIGINT, SIGTERM or SIGHUP is a cancel (no
-//   message);
+// - the engine does not start: "Unable to run QueldaSim on <input>."
+//   ("Error"); it ends on a signal: EndedBySignalText ("QueldaSim was ended
+//   by SIGKILL while it ran on <input>.", "Error"); SIGINT, SIGTERM or
+//   SIGHUP is a cancel (no message);
 // - the engine ends with a status other than 0 (an output it could not
 //   write or finish, such as a report cut short by a full disk):
 //   ReportNotWholeText ("Error"), whatever the report holds;

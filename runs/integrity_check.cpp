@@ -55,8 +55,10 @@ CheckEnd RunChecker(RunContext& c, const char* program, const std::string& input
       return CheckEnd::Done;
     case ProcessResult::End::Cancelled:
       return CheckEnd::Cancelled;
-    case ProcessResult::End::NotStarted:
     case ProcessResult::End::Signalled:
+      c.Message(RunIcon::Critical, "Error", EndedBySignalText(program, input, r.code));
+      return CheckEnd::Failed;
+    case ProcessResult::End::NotStarted:
       break;
   }
   c.Message(RunIcon::Critical, "Error", std::string("Unable to run ") + program + " on " + input + ".");

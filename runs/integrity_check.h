@@ -43,8 +43,9 @@ std::string NoFindings(const std::string& checkedFile);
 enum class CheckEnd { Done, Failed, Cancelled };
 
 // Runs both checkers on the deck `deckPath` and gathers their findings
-// files. Failed after its message (a checker that did not start or ended on
-// a signal: "Unable to run <program> on <file>."; no findings file), or
+// files. Failed after its message (a checker that did not start: "Unable to
+// run <program> on <file>."; one ended by a signal: EndedBySignalText; no
+// findings file), or
 // silently when a copy fails; Cancelled without a message.
 CheckEnd RunIntegrityChecks(RunContext& context, const std::string& deckPath);
 

@@ -24,6 +24,10 @@ bool IsInterrupt(const ProcessResult& result) {
          (result.code == SIGINT || result.code == SIGTERM || result.code == SIGHUP);
 }
 
+std::string EndedBySignalText(const std::string& program, const std::string& input, int signal) {
+  return program + " was ended by " + SignalName(signal) + " while it ran on " + input + ".";
+}
+
 namespace {
 
 class StartedChild : public StartedProgram {

@@ -48,6 +48,11 @@ inline constexpr const char* kProgramTitle = "Quelda C";
 // SIGINT, SIGTERM or SIGHUP ended the program: a request to stop, a cancel.
 bool IsInterrupt(const ProcessResult& result);
 
+// What is said of a program that a signal ended (a crash, SIGKILL, a file
+// size limit), named apart from one that could not start: "QueldaSim was
+// ended by SIGKILL while it ran on <input>."
+std::string EndedBySignalText(const std::string& program, const std::string& input, int signal);
+
 // A program a run started and goes on beside (RunContext::Start). One still
 // running when its object goes is killed and collected.
 class StartedProgram {

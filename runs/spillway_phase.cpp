@@ -61,11 +61,11 @@ std::optional<std::string> spillway_messages::FirstEngineError(const std::string
 
 std::string spillway_messages::ProgramNotRunText(const fs::path& program, const std::vector<std::string>& args,
                                                  const ProcessResult& result) {
+  if (result.end == ProcessResult::End::Signalled)
+    return EndedBySignalText(program.filename().string(), args.empty() ? std::string() : args.front(), result.code);
   std::string text = "Unable to run " + program.filename().string();
   if (!args.empty()) text += " on " + args.front();
-  if (result.end == ProcessResult::End::Signalled)
-    text += ": it was ended by signal " + std::to_string(result.code);
-  else if (!FindFileNoCase(program))
+  if (!FindFileNoCase(program))
     text += ": " + program.string() + " does not exist";
   else
     text += ": " + program.string() + " cannot be started";
@@ -218,7 +218,10 @@ class SampleRun : public OrderedTask {
       }
       if (end->end == ProcessResult::End::NotStarted || end->end == ProcessResult::End::Signalled) {
         failed_ = true;
-        Say(RunIcon::Critical, "Error", std::string("Unable to run ") + kSpillwayEngine + " on " + input_ + ".");
+        Say(RunIcon::Critical, "Error",
+            end->end == ProcessResult::End::Signalled
+                ? EndedBySignalText(kSpillwayEngine, input_, end->code)
+                : std::string("Unable to run ") + kSpillwayEngine + " on " + input_ + ".");
         return;
       }
       alternatives_.empty() ? SingleEnded() : AlternativeEnded();

@@ -39,8 +39,9 @@
 // engine ended by SIGINT, SIGTERM or SIGHUP is such a cancel (a Ctrl-C in a
 // terminal reaches the engines too). An engine that cannot start or is ended
 // by another signal fails the run at its sample's turn ("Unable to run
-// MarloSim on <job>."): later samples are not started, and those already
-// running are stopped. A job outside the project folder is not run: that
+// MarloSim on <job>.", or EndedBySignalText: "MarloSim was ended by SIGKILL
+// while it ran on <job>."): later samples are not started, and those
+// already running are stopped. A job outside the project folder is not run: that
 // fails the run at its turn too, naming the job.
 // A sampled spillway (more than one sample) none of whose samples left a
 // summary fails the phase too, with NoSampleSummary. Every job (a sample's,
@@ -85,8 +86,9 @@ std::string NoSummary(const std::string& name, const std::optional<std::string>&
 std::optional<std::string> FirstEngineError(const std::string& reportPath);
 // A program of the phase run to its end (the sampler) that could not
 // start or was ended by a signal: "Unable to run SorrelLHS on <first
-// argument>: <program path> does not exist." (or "cannot be started", or
-// ": it was ended by signal <n>"). Said before what the phase makes of it.
+// argument>: <program path> does not exist." (or "cannot be started"), or
+// EndedBySignalText ("SorrelLHS was ended by SIGSEGV while it ran on <first
+// argument>."). Said before what the phase makes of it.
 std::string ProgramNotRunText(const std::filesystem::path& program, const std::vector<std::string>& args,
                               const ProcessResult& result);
 // A sampled spillway without a single sample's summary: the run fails.

@@ -13,6 +13,7 @@
 #include "tests/support/test_files.h"
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quelda;
@@ -171,6 +172,52 @@ TEST_F(ProcessTest, TerminatedOrDroppedChildrenAreEndedAndCollected) {
   while (!(end = terminated.End())) WaitForChildren({terminated.EndDescriptor()}, std::chrono::milliseconds(50));
   EXPECT_EQ(end->end, ProcessResult::End::Signalled);
   EXPECT_EQ(end->code, SIGTERM);
+}
+
+// Messages name a signal as the shell does.
+TEST(SignalNameTest, NamesTheSignalOrGivesItsNumber) {
+  EXPECT_EQ(SignalName(SIGKILL), "SIGKILL");
+  EXPECT_EQ(SignalName(SIGSEGV), "SIGSEGV");
+  EXPECT_EQ(SignalName(SIGXFSZ), "SIGXFSZ");
+  EXPECT_EQ(SignalName(SIGHUP), "SIGHUP");
+  EXPECT_EQ(SignalName(200), "signal 200");
+}
+
+// In a child of its own (the test process keeps its handlers): SIGINT,
+// SIGTERM and SIGHUP are caught, except one the process started with
+// ignored, which stays ignored (nohup's SIGHUP), and stays so in the
+// programs it starts.
+TEST_F(ProcessTest, CatchingTerminationSignalsKeepsAnIgnoredOne) {
+  const fs::path seen = dir / "seen.txt";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGHUP, SIG_IGN);
+    CatchTerminationSignals();
+    std::string text = SignalIgnored(SIGHUP) ? "HUP ignored" : "HUP caught";
+    text += SignalIgnored(SIGTERM) ? ", TERM ignored" : ", TERM caught";
+    // A started program's ignored signals: the fourth field of SigIgn's
+    // mask is SIGHUP's bit (1).
+    text += ExecCmd("/bin/sh", {"-c", "grep -q '^SigIgn:.*[13579bdf]$' /proc/self/status"}) == 0
+                ? ", HUP ignored in the child"
+                : ", HUP not ignored in the child";
+    std::ofstream(seen) << text;
+    std::_Exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(readFile(seen), "HUP ignored, TERM caught, HUP ignored in the child");
+  // Without nohup SIGHUP is caught as the others.
+  const pid_t plain = ::fork();
+  ASSERT_GE(plain, 0);
+  if (plain == 0) {
+    ::signal(SIGHUP, SIG_DFL);
+    CatchTerminationSignals();
+    ::raise(SIGHUP);
+    std::_Exit(TerminationSignal() == SIGHUP ? 0 : 1);
+  }
+  ASSERT_EQ(::waitpid(plain, &status, 0), plain);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(ConcurrentJobsTest, TheVariableOverridesTheCoresWhenItIsAWholeNumber) {

@@ -920,6 +920,7 @@ void Reader::spillway(bool rated) {
         if (a.crest(k) == 0 && j >= 1) a.crest(k) = a.relev(1, k);
     } else {
         a.nsurf(k) = j;
+        if (j == 0) code = kCodeNoProfilePoints;
     }
 }
 

@@ -31,6 +31,12 @@ constexpr int kCodeTemplateOption = 24;
 // Two spillway tables with one number leave another number of the counted
 // spillways without a table.
 constexpr int kCodeSpillwayTwice = 25;
+// A spillway given by its surface profile needs profile points: its crest
+// and its flow at any pool come from them.
+constexpr int kCodeNoProfilePoints = 26;
+// Not a code of the reader: a computation came to an index outside a table
+// of the deck's values (a backstop for what no check of the reader catches).
+constexpr int kCodeOutsideTable = 27;
 
 // Left-justifies and upper-cases columns 1-10 of `rec` in place and returns
 // the index of its record word (engine::kDamRecordWords), 0 when none.

@@ -56,8 +56,19 @@ std::string reasonText(int code) {
     else if (code == kCodeHydrograph) t = "HYD record without inflow values.";
     else if (code == kCodeTemplateOption) t = "TEMPLATE and the last OPTION differ on DETAILED.";
     else if (code == kCodeSpillwayTwice) t = "Auxiliary spillway number given twice.";
+    else if (code == kCodeNoProfilePoints) t = "ASSURFACE table without profile points.";
+    else if (code == kCodeOutsideTable) t = "Input values outside what the tables hold.";
     t.resize(50, ' ');
     return t;
+}
+
+// The report's end of a run stopped on a result code 1 to 18 or one of
+// the codes beyond them.
+void reasonStop(DamState& s, int code) {
+    putBlank(s);
+    putBlank(s);
+    putLine(s, " Execution terminated.");
+    putLine(s, " Reason--" + reasonText(code));
 }
 
 void commandLineStop(std::ostream& out, std::ostream& err, const char* text) {
@@ -190,6 +201,16 @@ int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     } catch (const std::bad_alloc&) {
         err << "Allocation would exceed memory limit\n";
         status = 1;
+    } catch (const std::out_of_range& e) {
+        // A computation reached past a table of the deck's values: an input
+        // the checks of the reader let through, stopped as they stop one,
+        // its reason in the report, rather than a run cut off unexplained.
+        try {
+            if (s.rpt) reasonStop(s, kCodeOutsideTable);
+        } catch (...) {
+        }
+        err << "QueldaSim: " << s.file_in << ": " << e.what() << "\n";
+        status = 0;
     } catch (const std::exception& e) {
         // An output that cannot be written (the report, a side file).
         err << e.what() << "\n";
@@ -311,10 +332,7 @@ int runDeck(DamState& s, int argc, const char* const* argv, std::ostream& out, s
         } else if (code == -1) {
             putLine(s, "Drawdown Option: Values are not in permitted range.");
         } else {
-            putBlank(s);
-            putBlank(s);
-            putLine(s, " Execution terminated.");
-            putLine(s, " Reason--" + reasonText(code));
+            reasonStop(s, code);
         }
         return 0;
     }

@@ -182,7 +182,15 @@ void RemoveGraphFilesOnSignal() {
     action.sa_handler = removeGraphFilesAndEnd;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal the run was started with ignored (SIGHUP under nohup)
+        // stays ignored: the run is to outlive the terminal.
+        struct sigaction current {};
+        if (sigaction(sig, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+            current.sa_handler == SIG_IGN)
+            continue;
+        sigaction(sig, &action, nullptr);
+    }
 }
 
 void GFileOpen(SpillState& st, int n, float a2, float a3, int a4, float a5) {

@@ -28,8 +28,9 @@ void NoteRunOutputs(const std::string& report, const std::string& hydrograph, co
 void ForgetRunOutputs();
 // Installs the handler of SIGINT, SIGTERM and SIGHUP that removes the noted
 // graph files, hydrograph and result file, marks the noted report as cut
-// short, and ends the program with the signal's status. For the program
-// only: a test process keeps its own handlers.
+// short, and ends the program with the signal's status. A signal the
+// program was started with ignored (SIGHUP under nohup) stays ignored. For
+// the program only: a test process keeps its own handlers.
 void RemoveGraphFilesOnSignal();
 
 // Appends the block of graph n (1, 2, 4, 5 or 6) to its file. What a2, a3,

@@ -301,7 +301,8 @@ TEST_F(FakeEngineTest, AnEngineEndedByTheCancelsSignalIsACancel) {
     Engine(std::string("kill -") + signal + " $$\nexec sleep 60");
     ScriptedContext plain(project, programs);
     EXPECT_EQ(RunDamSimulation(plain, path, false), DamRunEnd::Stopped);
-    EXPECT_EQ(plain.Texts(), (std::vector<std::string>{"Unable to run QueldaSim on " + path + "."}));
+    EXPECT_EQ(plain.Texts(), (std::vector<std::string>{"QueldaSim was ended by SIG" + std::string(signal) +
+                                                       " while it ran on " + path + "."}));
   }
 }
 
@@ -388,7 +389,11 @@ TEST_F(FakeEngineTest, EngineThatDoesNotStartCrashesOrWritesNothing) {
   };
   const std::vector<Case> cases = {
       {"", "Unable to run QueldaSim on " + path + "."},
-      {"kill -SEGV $$", "Unable to run QueldaSim on " + path + "."},
+      // A crash, a kill, a file-size limit: the signal is named, apart
+      // from an engine that is not there.
+      {"kill -SEGV $$", "QueldaSim was ended by SIGSEGV while it ran on " + path + "."},
+      {"kill -KILL $$", "QueldaSim was ended by SIGKILL while it ran on " + path + "."},
+      {"ulimit -f 0\necho x > \"$1.big\"", "QueldaSim was ended by SIGXFSZ while it ran on " + path + "."},
       {"exit 0", std::string(kComputationError) + "unable to read the dam run report " + dir.file("EXAMPLE.OUT")},
   };
   for (const auto& k : cases) {

@@ -128,7 +128,7 @@ TEST_F(CheckFileTest, CheckersThatFailEndTheCommand) {
       {"deck checker writes an empty file", ": > \"${1%QLC}ERR\"", "printf '    0    0\\r\\n' > \"${1%AS1}ER1\"",
        NoFindings(deck.string())},
       {"job checker writes nothing", realDeck, "exit 3", NoFindings(File("AS1").string())},
-      {"deck checker killed", "kill -9 $$", "", "Unable to run QueldaIntCheck on " + deck.string() + "."},
+      {"deck checker killed", "kill -9 $$", "", "QueldaIntCheck was ended by SIGKILL while it ran on " + deck.string() + "."},
   };
   for (const Case& k : cases) {
     fs::remove_all(fakes);

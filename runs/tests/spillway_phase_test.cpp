@@ -696,7 +696,7 @@ TEST_F(SideBySideTest, AnEngineThatFailsEndsTheRunAtItsSample) {
        Order::OldestFirst,
        "",
        "X1_0/a",
-       {"message Unable to run MarloSim on " + d + "/X1_0/a.p2c."},
+       {"message MarloSim was ended by SIGSEGV while it ran on " + d + "/X1_0/a.p2c."},
        {"X1_0/a", "X1_1/a", "X1_2/a"},
        {"X1_1/a", "X1_2/a"}},
       {"a signal ends a later alternative",
@@ -705,7 +705,7 @@ TEST_F(SideBySideTest, AnEngineThatFailsEndsTheRunAtItsSample) {
        "",
        "X1_1/b",
        {"entered X1_0\\a", "entered X1_0\\b", "progress 1", "entered X1_1\\a",
-        "message Unable to run MarloSim on " + d + "/X1_1/b.p2c."},
+        "message MarloSim was ended by SIGSEGV while it ran on " + d + "/X1_1/b.p2c."},
        {"X1_0/a", "X1_1/a", "X1_1/b", "X1_0/b"},
        {}},
   };
@@ -842,8 +842,9 @@ TEST_F(SideBySideTest, AnEngineEndedByAnInterruptIsACancelWhateverThePollSays) {
       if (k.end == RunEnd::Cancelled)
         EXPECT_TRUE(c.messages.empty()) << c.messages[0].text;
       else
-        EXPECT_EQ(c.Texts(), (std::vector<std::string>{"Unable to run MarloSim on " +
-                                                       (folder / "X" / "X1_1.P2D").string() + "."}));
+        EXPECT_EQ(c.Texts(), (std::vector<std::string>{"MarloSim was ended by SIG" + std::string(k.signal) +
+                                                       " while it ran on " + (folder / "X" / "X1_1.P2D").string() +
+                                                       "."}));
       EXPECT_EQ(project.summaryRunNames, (std::vector<std::string>{"EARLIER"}));
     }
   }
@@ -871,7 +872,7 @@ TEST_F(PhaseTest, ASamplerThatDoesNotRunIsNamed) {
     ScriptedContext c(project, programs);
     EXPECT_EQ(RunSpillwayPhase(c, run, true), RunEnd::Failed);
     ASSERT_EQ(c.messages.size(), 2u);
-    EXPECT_EQ(c.messages[0].text, "Unable to run SorrelLHS on " + lhi + ": it was ended by signal 11.");
+    EXPECT_EQ(c.messages[0].text, "SorrelLHS was ended by SIGSEGV while it ran on " + lhi + ".");
     EXPECT_EQ(c.messages[1].text, "Random numbers not generated");
   }
 }

@@ -20,9 +20,12 @@
 // A spillway job that produced no summary, sampled or not, fails the run
 // once it has written all it can (the interactive program enters such a
 // run): status 1, and the run is not entered in the index.
-// SIGINT and SIGTERM cancel the run: the programs it started are stopped and
-// collected ("The run was cancelled."; a program the signal reached too is
-// part of the cancel), then the tool ends by that signal.
+// SIGINT, SIGTERM and SIGHUP cancel the run: the programs it started are
+// stopped and collected ("The run was cancelled."; a program the signal
+// reached too is part of the cancel), the signal is named ("quelda_run:
+// stopped by SIGHUP."), then the tool ends by that signal. A signal the tool
+// was started with ignored (SIGHUP under nohup) stays ignored, for the
+// programs it starts too: the run outlives the terminal.
 // The per-user settings of the interactive program are left alone: what a
 // run would store there (the summary order) goes to a folder of the tool's
 // own, removed at the end.
@@ -312,6 +315,9 @@ int main(int argc, char** argv) {
     }
   }
   // Whatever the run had reached, a signal ends the tool as it asked.
-  if (const int signal = TerminationSignal()) EndWithSignal(signal);
+  if (const int signal = TerminationSignal()) {
+    std::cerr << "quelda_run: stopped by " << SignalName(signal) << ".\n";
+    EndWithSignal(signal);
+  }
   return status;
 }

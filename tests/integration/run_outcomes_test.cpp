@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "common/process.h"
 #include "common/text.h"
 #include "project/project.h"
 #include "project/run_index.h"
@@ -80,8 +83,15 @@ std::vector<std::string> ProcessesIn(const fs::path& folder) {
 // quelda_run started on `deck` in its folder; `tool` another copy of it.
 struct RunTool {
   QProcess process;
+  // `nohup`: started as nohup starts it, SIGHUP ignored, in a process group
+  // of its own (which a hang-up of its terminal would reach whole).
   explicit RunTool(const fs::path& deck, const QStringList& options = {}, int jobs = 0,
-                   const fs::path& tool = kRunTool) {
+                   const fs::path& tool = kRunTool, bool nohup = false) {
+    if (nohup)
+      process.setChildProcessModifier([] {
+        ::signal(SIGHUP, SIG_IGN);
+        ::setpgid(0, 0);
+      });
     process.setWorkingDirectory(QString::fromStdString(deck.parent_path().string()));
     if (jobs > 0) {
       QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -114,6 +124,14 @@ void SaveSampledDeck(const fs::path& deck, int samples) {
 
 // ------------------------------------------------ a job without a summary
 
+// Replaces the deck's one line that begins with `word`.
+void ReplaceDeckLine(const fs::path& deck, const std::string& word, const std::string& with) {
+  Lines lines = splitLines(readFile(deck));
+  ASSERT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(word); }), 1);
+  *std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(word); }) = with;
+  writeFile(deck, quelda::testsupport::joinCrLf(lines));
+}
+
 TEST(RunOutcomes, QueldaRunFailsARunWhoseSpillwayJobLeftNoSummaryAndEntersNothing) {
   struct Case {
     const char* name;
@@ -141,6 +159,30 @@ TEST(RunOutcomes, QueldaRunFailsARunWhoseSpillwayJobLeftNoSummaryAndEntersNothin
                  "***** Error(98) - Unable to re-order materials so no lower numbered material is below a higher "
                  "one.  Problem appears to involve Materials No.  1 and  3 in the vicinity of X-distance  -350.; "
                  "attempted  10 re-ordering trials before exiting.",
+                 "quelda_run: Error: No summary from the spillway job EXAMPLE1_0: the run is not entered in the run "
+                 "index."};
+       },
+       "EXAMPLE/EXAMPLE1_0.OUT"},
+      // Input the spillway engine cannot compute with: it stops with its
+      // error (it used to end as computed, its result file empty), which
+      // the run names.
+      {"no bottom width above 0", "EXAMPLE", {"--relink"},
+       [](const fs::path& folder) { ReplaceDeckLine(folder / "EXAMPLE.QLC", "BTMWIDTH", "BTMWIDTH  FEET      0"); },
+       [](const std::string&) -> Lines {
+         return {"quelda_run: Error Message: Unable to build the summary file for EXAMPLE1_0.",
+                 "***** Error - No bottom width above 0 on the BTMWIDTH record: the spillway has no flow section to "
+                 "analyse.",
+                 "quelda_run: Error: No summary from the spillway job EXAMPLE1_0: the run is not entered in the run "
+                 "index."};
+       },
+       "EXAMPLE/EXAMPLE1_0.OUT"},
+      {"the valley floor at the crest", "EXAMPLE", {"--relink"},
+       [](const fs::path& folder) {
+         ReplaceDeckLine(folder / "EXAMPLE.QLC", "POOLDATA", "POOLDATA  ELEV" + std::string(46, ' ') + "1048.0");
+       },
+       [](const std::string&) -> Lines {
+         return {"quelda_run: Error Message: Unable to build the summary file for EXAMPLE1_0.",
+                 "***** Error(111) - Integrity Analysis terminated.",
                  "quelda_run: Error: No summary from the spillway job EXAMPLE1_0: the run is not entered in the run "
                  "index."};
        },
@@ -216,20 +258,61 @@ struct RanSampledProject {
   }
 };
 
+// The graph files a sample's engine writes in the project folder, before
+// the run moves them into its run folder.
+Lines GraphFilesIn(const fs::path& folder) {
+  Lines found;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().extension().string().starts_with(".DG")) found.push_back(entry.path().filename().string());
+  return found;
+}
+
 TEST(RunOutcomes, ASignalToQueldaRunDuringASampledReRunLeavesNoEngineAndNoEntry) {
-  for (const int signal : {SIGTERM, SIGINT}) {
-    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+  // A hang-up of the terminal is a request to stop as the other two are.
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(SignalName(signal));
     RanSampledProject project;
     RunTool reRun(project.deck, {}, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return project.ReRunUnderWay(); }, kGenerousWaitMs));
     ::kill(static_cast<pid_t>(reRun.process.processId()), signal);
-    // It ends by the signal, as it would without stopping its engines.
+    // It ends by the signal, as it would without stopping its engines,
+    // and says what happened.
     EXPECT_EQ(reRun.Wait(), -1) << reRun.err;
     EXPECT_EQ(reRun.signal, signal);
+    const Lines said = splitLines(reRun.err);
+    for (const std::string& line : {std::string("quelda_run: The run was cancelled."),
+                                    "quelda_run: stopped by " + SignalName(signal) + "."})
+      EXPECT_NE(std::find(said.begin(), said.end(), line), said.end()) << line << "\n--- said:\n" << reRun.err;
     EXPECT_EQ(ProcessesIn(project.folder), std::vector<std::string>{});
+    EXPECT_EQ(GraphFilesIn(project.folder), Lines{});
     EXPECT_FALSE(fs::exists(project.folder / "SAMPLED" / "SAMPLED1_1999.OUT"));
     EXPECT_EQ(readFile(project.folder / kSummaryIndexFileName), IndexOf({"EARLIER"}));
     project.RunToTheEnd();
+  }
+}
+
+// quelda_run started under nohup: a hang-up that reaches it and every
+// engine it runs (its whole process group, as a closed terminal does) in
+// the middle of the sampled run changes nothing; the run goes through and
+// enters the deck.
+TEST(RunOutcomes, ASampledRunStartedUnderNohupOutlivesAHangup) {
+  RanSampledProject project;
+  SaveSampledDeck(project.deck, 60);
+  RunTool reRun(project.deck, {}, 2, kRunTool, true);
+  const auto enginesRunning = [&] {
+    for (const std::string& p : ProcessesIn(project.folder))
+      if (p.find("MarloSim") != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return project.ReRunUnderWay() && enginesRunning(); }, kGenerousWaitMs));
+  ::kill(-static_cast<pid_t>(reRun.process.processId()), SIGHUP);
+  EXPECT_EQ(reRun.Wait(), 0) << reRun.err;
+  EXPECT_TRUE(fs::exists(project.folder / "SAMPLED" / "SAMPLED1_59.OUT"));
+  EXPECT_EQ(IndexedRuns(project.folder), (Lines{"EARLIER", "SAMPLED"}));
+  for (const auto& entry : fs::directory_iterator(project.folder / "SAMPLED")) {
+    if (entry.path().extension() == ".OUT") {
+      EXPECT_EQ(readFile(entry.path()).find("interrupted"), std::string::npos) << entry.path();
+    }
   }
 }
 
@@ -249,35 +332,51 @@ TEST(RunOutcomes, ACancelledSampledReRunLeavesNoEntryInTheIndexOrTheSummaryTable
   project.RunToTheEnd();
 }
 
-// A stand-in spillway engine that takes its time: it notes its process id
-// and sleeps in that process, as an engine in the middle of its work.
-TEST(RunOutcomes, SigtermToQueldaRunEndsTheEnginesItStarted) {
-  TempDir dir{"quelda-outcome-"};
-  const fs::path build = dir.path / "build";
-  fs::create_directories(build / "bin");
-  fs::create_directories(build / "tools");
-  for (const auto& entry : fs::directory_iterator(QUELDA_BIN_DIR))
-    if (entry.path().filename() != "MarloSim") fs::create_symlink(entry.path(), build / "bin" / entry.path().filename());
-  const fs::path pids = dir.path / "engines.txt";
-  WriteProgram(build / "bin", "MarloSim", "echo $$ >> '" + pids.string() + "'\nexec sleep 600");
-  fs::copy_file(kRunTool, build / "tools" / "quelda_run");
+// A stand-in engine that takes its time: it notes its process id and sleeps
+// in that process, as an engine in the middle of its work. The spillway
+// engines two at a time, or the dam engine; SIGTERM, or a hang-up, which
+// used to end the tool at once and leave the engine running and writing
+// after the run's lock was gone.
+TEST(RunOutcomes, SigtermOrHangupToQueldaRunEndsTheEnginesItStarted) {
+  struct Case {
+    const char* engine;
+    std::size_t running;  // how many of it run at once
+  };
+  for (const Case& c : {Case{"MarloSim", 2}, Case{"QueldaSim", 1}}) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(c.engine) + " " + SignalName(signal));
+      TempDir dir{"quelda-outcome-"};
+      const fs::path build = dir.path / "build";
+      fs::create_directories(build / "bin");
+      fs::create_directories(build / "tools");
+      for (const auto& entry : fs::directory_iterator(QUELDA_BIN_DIR))
+        if (entry.path().filename() != c.engine)
+          fs::create_symlink(entry.path(), build / "bin" / entry.path().filename());
+      const fs::path pids = dir.path / "engines.txt";
+      WriteProgram(build / "bin", c.engine, "echo $$ >> '" + pids.string() + "'\nexec sleep 600");
+      fs::copy_file(kRunTool, build / "tools" / "quelda_run");
 
-  const fs::path folder = dir.path / "Sampled";
-  fs::create_directories(folder);
-  SaveSampledDeck(folder / "SAMPLED.QLC", 5);
-  RunTool run(folder / "SAMPLED.QLC", {}, 2, build / "tools" / "quelda_run");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return readLines(pids).size() >= 2; }, kGenerousWaitMs));
-  ::kill(static_cast<pid_t>(run.process.processId()), SIGTERM);
-  EXPECT_EQ(run.Wait(), -1) << run.err;
-  EXPECT_EQ(run.signal, SIGTERM);
-  const Lines engines = readLines(pids);
-  EXPECT_EQ(engines.size(), 2u);
-  for (const std::string& pid : engines) {
-    const bool running = ::kill(static_cast<pid_t>(std::stoi(pid)), 0) == 0;
-    EXPECT_FALSE(running) << "engine " << pid << " still runs";
-    if (running) ::kill(static_cast<pid_t>(std::stoi(pid)), SIGKILL);
+      const fs::path folder = dir.path / "Sampled";
+      fs::create_directories(folder);
+      SaveSampledDeck(folder / "SAMPLED.QLC", 5);
+      RunTool run(folder / "SAMPLED.QLC", {}, 2, build / "tools" / "quelda_run");
+      ASSERT_TRUE(QTest::qWaitFor([&] { return readLines(pids).size() >= c.running; }, kGenerousWaitMs));
+      ::kill(static_cast<pid_t>(run.process.processId()), signal);
+      EXPECT_EQ(run.Wait(), -1) << run.err;
+      EXPECT_EQ(run.signal, signal);
+      const Lines said = splitLines(run.err);
+      const std::string stopped = "quelda_run: stopped by " + SignalName(signal) + ".";
+      EXPECT_NE(std::find(said.begin(), said.end(), stopped), said.end()) << run.err;
+      const Lines engines = readLines(pids);
+      EXPECT_EQ(engines.size(), c.running);
+      for (const std::string& pid : engines) {
+        const bool running = ::kill(static_cast<pid_t>(std::stoi(pid)), 0) == 0;
+        EXPECT_FALSE(running) << "engine " << pid << " still runs";
+        if (running) ::kill(static_cast<pid_t>(std::stoi(pid)), SIGKILL);
+      }
+      EXPECT_FALSE(fs::exists(folder / kSummaryIndexFileName));
+    }
   }
-  EXPECT_FALSE(fs::exists(folder / kSummaryIndexFileName));
 }
 
 }  // namespace

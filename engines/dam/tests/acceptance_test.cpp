@@ -158,3 +158,49 @@ TEST(DamAcceptance, InfiniteRoughnessStopsTheOvertoppingMarch) {
         EXPECT_EQ(rpt.back(), "     ***** Fatal Convergence Error in UQHead routine (overtopping profile march).");
     }
 }
+
+// A spillway given by a surface profile whose ASSURFACE table has no rows
+// has no crest and no flow: every deck of the test data with a profiled
+// spillway, its table emptied, is refused with a reason, whether its routing
+// starts at an elevation or at a discharge (a start by discharge used to
+// reach past the empty profile and end the program on the index fault, with
+// nothing in the report to say why).
+TEST(DamAcceptance, ProfiledSpillwayWithoutPointsIsRefusedWithAReason) {
+    namespace fs = std::filesystem;
+    using damdeck::fld;
+    damdeck::TempDir dir;
+    int decks = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(QUELDA_TEST_DATA) / "dam")) {
+        if (entry.path().extension() != ".QLC") continue;
+        const auto given = damdeck::readLines(entry.path());
+        // The profiled tables (a rating is read in place of a profile when
+        // columns 31-39 hold no bottom width).
+        std::vector<std::string> emptied;
+        bool inTable = false, profiled = false;
+        for (const std::string& l : given) {
+            if (inTable && l.rfind("ENDTABLE", 0) != 0) continue;
+            inTable = false;
+            if (l.rfind("ASSURFACE", 0) == 0 && damdeck::num(l, 31, 39) != 0) inTable = profiled = true;
+            emptied.push_back(l);
+        }
+        if (!profiled) continue;
+        for (const char* start : {"ELEV", "DISCH"}) {
+            SCOPED_TRACE(entry.path().filename().string() + " " + start);
+            std::vector<std::string> deck = emptied;
+            for (auto& l : deck)
+                if (l.rfind("STROUTE", 0) == 0)
+                    l = fld("STROUTE") + (std::string(start) == "DISCH" ? fld("100.0") : damdeck::cut(l, 11, 20)) +
+                        damdeck::cut(l, 21, 30) + start;
+            const fs::path path = dir.write("EMPTY.QLC", damdeck::joinCrLf(deck));
+            const damdeck::RunResult r = damdeck::run(path);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+            ASSERT_GE(r.report.size(), 4u);
+            EXPECT_EQ(std::vector<std::string>(r.report.end() - 4, r.report.end()),
+                      (std::vector<std::string>{"", "", " Execution terminated.",
+                                                " Reason--" + fld("ASSURFACE table without profile points.", 50)}));
+        }
+        ++decks;
+    }
+    EXPECT_GE(decks, 1);
+}

@@ -580,29 +580,38 @@ TEST(SpillProgram, SignalRemovesTheGraphFilesOfTheRun) {
 // saying it was interrupted, where the report stops. The hydrograph file is
 // a pipe the test never reads: the engine, writing a hydrograph far longer
 // than the pipe holds, waits in the middle of its run for the signal.
+namespace {
+
+// The base job with a hydrograph of 1500 values: far more than a pipe holds.
+std::vector<std::string> longFloodJob() {
+    std::vector<std::string> hyd = {"HYD                           Long flood", "                    0.5       1.0"};
+    for (int row = 0; row < 300; ++row) {
+        std::vector<std::string> values;
+        for (int k = 0; k < 5; ++k) {
+            const int j = row * 5 + k;
+            values.push_back(std::to_string(j < 750 ? j : 1500 - j) + ".0");
+        }
+        hyd.push_back(rec("", {"", values[0], values[1], values[2], values[3], values[4]}));
+    }
+    hyd.push_back("ENDTABLE");
+    std::vector<std::string> job = fixture("base.p2d");
+    const auto from = std::find_if(job.begin(), job.end(), [](const std::string& l) { return l.rfind("HYD", 0) == 0; });
+    const auto to = std::find_if(from, job.end(), [](const std::string& l) { return l.rfind("ENDTABLE", 0) == 0; });
+    EXPECT_NE(to, job.end());
+    if (to == job.end()) return job;
+    job.erase(from, to + 1);
+    job.insert(job.begin() + 1, hyd.begin(), hyd.end());
+    return job;
+}
+
+}  // namespace
+
 TEST(SpillProgram, InterruptedRunSaysSoAndLeavesNoHydrographOrResults) {
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(sig);
         JobDir d("interrupted");
         const fs::path dir = d.path("");
-        // A hydrograph of 1500 values: far more than the pipe holds.
-        std::vector<std::string> hyd = {"HYD                           Long flood", "                    0.5       1.0"};
-        for (int row = 0; row < 300; ++row) {
-            std::vector<std::string> values;
-            for (int k = 0; k < 5; ++k) {
-                const int j = row * 5 + k;
-                values.push_back(std::to_string(j < 750 ? j : 1500 - j) + ".0");
-            }
-            hyd.push_back(rec("", {"", values[0], values[1], values[2], values[3], values[4]}));
-        }
-        hyd.push_back("ENDTABLE");
-        std::vector<std::string> job = fixture("base.p2d");
-        const auto from = std::find_if(job.begin(), job.end(), [](const std::string& l) { return l.rfind("HYD", 0) == 0; });
-        const auto to = std::find_if(from, job.end(), [](const std::string& l) { return l.rfind("ENDTABLE", 0) == 0; });
-        ASSERT_NE(to, job.end());
-        job.erase(from, to + 1);
-        job.insert(job.begin() + 1, hyd.begin(), hyd.end());
-        d.write("LONG.P2D", job);
+        d.write("LONG.P2D", longFloodJob());
         d.write("LONG.DIS", {"an earlier run's results"});
         const std::string hydrograph = (dir / "LONG.DHY").string();
         ASSERT_EQ(::mkfifo(hydrograph.c_str(), 0600), 0);
@@ -645,4 +654,111 @@ TEST(SpillProgram, InterruptedRunSaysSoAndLeavesNoHydrographOrResults) {
                                                     ": this report is cut short, and no hydrograph",
                                             "               or result file (.DHY, .DIS) is left."}));
     }
+}
+
+// Input the engine cannot compute with ends in an error of its own, never
+// in "Computations Complete" over an empty result file or negative times: a
+// bottom width list without a width above 0, a hydrograph time increment of
+// 0 or below, a valley floor at the crest (the profile it cuts away is not
+// a profile that was never given).
+TEST(SpillProgram, InputTheEngineCannotComputeWithIsAnError) {
+    const std::string stepLine = "                    0.5       1.0";
+    const std::vector<std::string> noWidth = {" ***** Error - No bottom width above 0 on the BTMWIDTH record: the",
+                                              "                   spillway has no flow section to analyse."};
+    struct Case {
+        const char* name;
+        std::string prefix;                   // the line replaced
+        std::vector<std::string> with;        // by these
+        std::vector<std::string> message;     // the error, as the report holds it after a blank line
+    };
+    const std::vector<Case> cases = {
+        {"bottom width 0", "BTMWIDTH", {"BTMWIDTH  FEET      0"}, noWidth},
+        {"bottom width -10", "BTMWIDTH", {"BTMWIDTH  FEET      -10"}, noWidth},
+        {"no BTMWIDTH record", "BTMWIDTH", {}, noWidth},
+        {"time increment -0.25", stepLine, {rec("", {"", "-0.25", "1.0"})},
+         {" ***** Error - Hydrograph time increment of  -0.250 hours is not above 0:",
+          "                   times and durations cannot be computed."}},
+        {"time increment 0", stepLine, {rec("", {"", "0", "1.0"})},
+         {" ***** Error - Hydrograph time increment of   0.000 hours is not above 0:",
+          "                   times and durations cannot be computed."}},
+        {"valley floor at the crest, 0.17 cfs", stepLine,
+         {stepLine, rec("", {"", "0.0", "0.17", "0.0"})},
+         {" ***** Error(111) - Integrity Analysis terminated.", "",
+          "                    Auxiliary spillway crest at or below valley floor."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> job = replaceLine(fixture("base.p2d"), c.prefix, c.with);
+        if (std::string(c.name).starts_with("valley")) {
+            // Only the 0.17 cfs row: the two rows of flows that followed go.
+            const auto at = std::find(job.begin(), job.end(), stepLine);
+            job.erase(at + 2, at + 4);
+            job = replaceLine(job, "POOLDATA", {rec("POOLDATA", {"ELEV", "", "", "", "", "1048.0"})});
+        }
+        JobDir d("cannot");
+        spill::SpillState st;
+        const auto report = d.runJob(job, st);
+        EXPECT_TRUE(hasMessage(report, c.message)) << dump(report);
+        EXPECT_FALSE(hasBlock(report, {" VOSK.....Computations Complete."}));
+        EXPECT_TRUE(d.lines("J.DIS").empty());
+        EXPECT_EQ(st.var.nerr, 1);
+    }
+}
+
+// A run started with SIGHUP ignored (nohup) keeps it ignored: a hang-up of
+// the terminal in the middle of the run, while the engine waits on its
+// hydrograph file (a pipe), leaves it running to its end, its report whole.
+TEST(SpillProgram, ARunStartedWithHangupIgnoredOutlivesTheHangup) {
+    JobDir d("nohup");
+    const fs::path dir = d.path("");
+    d.write("LONG.P2D", longFloodJob());
+    const std::string hydrograph = (dir / "LONG.DHY").string();
+    ASSERT_EQ(::mkfifo(hydrograph.c_str(), 0600), 0);
+    const int fd = ::open(hydrograph.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ::fcntl(fd, F_SETPIPE_SZ, 4096);
+    const std::string exe = program();
+    const std::string path = (dir / "LONG.P2D").string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::signal(SIGHUP, SIG_IGN);
+        if (::chdir(dir.c_str()) == 0) ::execl(exe.c_str(), exe.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The hydrograph has begun: the run is under way (its handlers set),
+    // and cannot end while the rest of it waits for the pipe.
+    int status = 0;
+    bool ended = false;
+    std::string written;
+    char buf[4096];
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN)) break;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            break;
+        }
+    }
+    ASSERT_FALSE(ended) << "the engine ended before it wrote its hydrograph: " << status;
+    ::kill(pid, SIGHUP);
+    // The whole hydrograph, up to the engine's close of the pipe.
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        ::poll(&ready, 1, 100);
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            written.append(buf, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n == 0 && (ready.revents & POLLHUP)) break;
+    }
+    ::close(fd);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::vector<std::string> report = d.lines("LONG.OUT");
+    EXPECT_TRUE(hasBlock(report, {" VOSK.....Computations Complete."})) << dump(report);
+    for (const std::string& line : report) EXPECT_EQ(line.find("interrupted"), std::string::npos) << line;
+    // Far more than the pipe held when the hang-up came: the run went on.
+    EXPECT_GT(written.size(), 16384u);
 }
