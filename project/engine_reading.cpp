@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/linked_job.h"
 #include "common/text.h"
 #include "engines/common/record_word.h"
 #include "engines/common/sampling_block.h"
@@ -70,32 +71,36 @@ std::vector<std::string> RoutedStandIn(int n) {
           "ENDTABLE"};
 }
 
+// The spillway whose routed outflow a run gives the job for its inflow; 0
+// when the run keeps the job's own hydrograph.
+int RoutedSpillway(const std::string& jobText) {
+  const LinkedHydrograph found = FindLinkedHydrograph(SplitLines(jobText));
+  return found.hyd ? found.link.spillway : 0;
+}
+
+std::string InflowSource(int spillway) {
+  return spillway > 0 ? "the dam run's routed outflow through auxiliary spillway " + std::to_string(spillway)
+                      : std::string("its own hydrograph");
+}
+
 }  // namespace
 
 std::vector<std::string> JobAsRunReadsIt(const std::string& jobText) {
   const std::vector<std::string> job = SplitLines(jobText);
-  // The link as a run reads it; one no run can follow gets no stand-in
-  // (the open names it by itself).
-  const int link = std::max(ReadJobLink(job).spillway, 0);
-  std::optional<std::size_t> hyd;
-  for (std::size_t i = 0; i < job.size(); ++i)
-    if (KeywordOf(job[i]) == "HYD") hyd = i;
+  // The link and the block a run replaces, found as the run finds them; a
+  // link no run can follow gets no stand-in (the open names it by itself).
+  const LinkedHydrograph found = FindLinkedHydrograph(job);
+  const std::vector<std::string> routed =
+      found.hyd ? RoutedStandIn(found.link.spillway) : std::vector<std::string>{};
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < job.size(); ++i) {
-    if (hyd && link > 0 && i == *hyd) {
-      for (auto& l : RoutedStandIn(link)) lines.push_back(l);
-      while (i + 1 < job.size() && KeywordOf(job[i]) != "ENDTABLE") ++i;
-      continue;
-    }
-    const std::string word = KeywordOf(job[i]);
-    if (word == "QUELDA" || word == "MODIFIED") continue;
+  for (const std::string& line : JobWithRoutedInflow(job, found, routed)) {
     // A job with a sampling block runs as the sampler writes its jobs: the
     // records before the block, then ENDJOB and ENDRUN.
-    if (engine::StartsSamplingBlock(job[i])) {
+    if (engine::StartsSamplingBlock(line)) {
       lines.insert(lines.end(), {"ENDJOB", "ENDRUN"});
       break;
     }
-    lines.push_back(job[i]);
+    lines.push_back(line);
   }
   return lines;
 }
@@ -134,10 +139,20 @@ std::vector<std::string> JobReadingNotes(const std::string& jobText, const std::
                     ": the spillway engine computes the job today; it would stop reading the saved job at this "
                     "record, and the job would not be computed.");
   }
-  for (auto& n : Lines(engine::CompareInputs(spill::WalkJobInput(*before, ra), spill::WalkJobInput(*after, rb),
-                                             kEntriesNamed),
-                       "spillway engine", subject, "saved job"))
-    notes.push_back(std::move(n));
+  std::vector<std::string> values = Lines(
+      engine::CompareInputs(spill::WalkJobInput(*before, ra), spill::WalkJobInput(*after, rb), kEntriesNamed),
+      "spillway engine", subject, "saved job");
+  // Where a run takes the job's inflow from is told as such: the routed
+  // outflow is the dam run's, unknown here, and the stand-in's values are
+  // none a run computes with.
+  const int from = RoutedSpillway(jobText), to = RoutedSpillway(savedText);
+  if (from != to) {
+    const std::string hyd = "HYD of " + subject + ":";
+    std::erase_if(values, [&](const std::string& n) { return n.rfind(hyd, 0) == 0; });
+    notes.push_back(hyd + " a run takes the job's inflow from " + InflowSource(from) + " today; for the saved job "
+                    "it would take it from " + InflowSource(to) + ".");
+  }
+  for (auto& n : values) notes.push_back(std::move(n));
   return notes;
 }
 
