@@ -497,4 +497,58 @@ TEST(RunReading, TheLinkModifiedAndTheJobsHydrographReadAlikeByTheRunTheSaveAndT
   }
 }
 
+// Every fixture deck (found by the glob) and its whitespace variants, each
+// alone in a folder: the run of the deck, as Run Simulation runs it, and the
+// run of its save are the same whole (status, messages, every result file),
+// or the open named what the save rewrites.
+TEST(RunReading, EveryFixtureDeckAndItsWhitespaceVariantsRunAsTheirSaves) {
+  struct Variant {
+    const char* what;
+    std::function<std::string(const Lines&)> text;
+  };
+  const Variant variants[] = {
+      {"as stored", [](const Lines& l) { return testsupport::joinCrLf(l); }},
+      {"LF line ends",
+       [](const Lines& l) {
+         std::string t;
+         for (const auto& line : l) t += line + "\n";
+         return t;
+       }},
+      {"trailing blanks removed",
+       [](const Lines& l) {
+         Lines trimmed = l;
+         for (auto& line : trimmed) line.erase(line.find_last_not_of(' ') + 1);
+         return testsupport::joinCrLf(trimmed);
+       }},
+  };
+  TempDir dir("quelda-runreading-");
+  int n = 0, compared = 0;
+  for (const fs::path& fixture : StoredDecks()) {
+    const Lines lines = SplitLines(readFile(fixture));
+    for (const Variant& v : variants) {
+      SCOPED_TRACE(fixture.string() + ": " + v.what);
+      const fs::path at = dir.path / std::to_string(++n);
+      fs::create_directories(at / "original");
+      const fs::path original = at / "original" / fixture.filename();
+      writeFile(original, v.text(lines));
+      DeckNotes notes;
+      try {
+        Project p;
+        notes = testsupport::OpenDeck(p, original);
+      } catch (const std::exception&) {
+        continue;  // the open refuses it: there is no save to run
+      }
+      if (!notes.empty()) continue;  // what the save rewrites is named
+      const fs::path saved = SavedProject(original, at / "saved");
+      const RunOutcome a = RunTool(original, false);
+      const RunOutcome b = RunTool(saved, false);
+      ++compared;
+      EXPECT_EQ(b.status, a.status) << a.err << "\n---\n" << b.err;
+      EXPECT_EQ(b.err, a.err);
+      EXPECT_EQ(FirstDifference(a.results, b.results), "");
+    }
+  }
+  EXPECT_GE(compared, 30);
+}
+
 }  // namespace
