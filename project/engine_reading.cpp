@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -82,6 +83,54 @@ std::string InflowSource(int spillway) {
   return spillway > 0 ? "the dam run's routed outflow through auxiliary spillway " + std::to_string(spillway)
                       : std::string("its own hydrograph");
 }
+
+// Text a save drops past the last column it writes of a line: each line of
+// `text` is paired with the line of `saved` at the same place (the n-th
+// record of its word, or the r-th row after it), and text that stands past
+// the 10-column field in which the saved line ends is named. The engines'
+// states are compared too: a record whose text they read is named by that
+// comparison first, so such a note speaks only of text no program reads.
+std::vector<std::string> DroppedTextNotes(const std::string& text, const std::string& saved,
+                                          std::string (*wordOf)(std::string_view)) {
+  const auto keyed = [&](const std::string& t) {
+    std::vector<std::pair<std::string, std::string>> lines;  // key, line
+    std::map<std::string, int> seen;
+    std::string record;
+    int row = 0;
+    for (const std::string& line : SplitLines(t)) {
+      const std::string word = wordOf(line);
+      if (!word.empty()) {
+        record = word + "#" + std::to_string(++seen[word]);
+        row = 0;
+        lines.emplace_back(record, line);
+      } else if (!record.empty()) {
+        lines.emplace_back(record + " row " + std::to_string(++row), line);
+      }
+    }
+    return lines;
+  };
+  const auto after = keyed(saved);
+  std::map<std::string, std::string> savedLine(after.begin(), after.end());
+  std::vector<std::string> notes;
+  for (const auto& [key, line] : keyed(text)) {
+    const auto found = savedLine.find(key);
+    if (found == savedLine.end()) continue;
+    const std::string kept = TrimBlanks(found->second).empty() ? std::string() : found->second;
+    const std::size_t written = kept.find_last_not_of(' ') == std::string::npos ? 0 : kept.find_last_not_of(' ') + 1;
+    const std::size_t last = std::max<std::size_t>(10, (written + 9) / 10 * 10);
+    if (line.size() <= last || TrimBlanks(line.substr(last)).empty()) continue;
+    // Text the save writes at the same columns is kept, not dropped.
+    if (kept.size() > last && kept.substr(last) == line.substr(last)) continue;
+    const std::string word = key.substr(0, key.find('#'));
+    notes.push_back(word + ": the line \"" + TrimBlanks(line.substr(0, last)) + "\" holds \"" +
+                    TrimBlanks(line.substr(last)) + "\" past column " + std::to_string(last) +
+                    ", which no program reads; a save leaves it out.");
+  }
+  return notes;
+}
+
+std::string DamWord(std::string_view line) { return engine::DamRecordWord(line); }
+std::string JobWord(std::string_view line) { return engine::JobRecordWord(line); }
 
 }  // namespace
 
@@ -242,12 +291,14 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
   };
   // `spillway`: 0 for the deck, else the number of the spillway whose job
   // was read.
+  // `savedPart` empty: the notes are no values an engine reads (text a
+  // save drops), each told.
   auto add = [&](std::vector<std::string> found, const std::string& engine, int spillway,
                  const std::string& savedPart) {
     const std::string of = spillway == 0 ? "" : "auxiliary spillway " + std::to_string(spillway);
     const std::string job = spillway == 0 ? "" : "the job of " + of;
     std::erase_if(found, [&](const std::string& n) { return named(n, job, of); });
-    Capped(found, engine, spillway == 0 ? "" : "The job of " + of, savedPart);
+    if (!savedPart.empty()) Capped(found, engine, spillway == 0 ? "" : "The job of " + of, savedPart);
     for (auto& n : found) notes->push_back(std::move(n));
   };
   // The run's own reading of the deck (its refinement) beside the engine's.
@@ -261,6 +312,7 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
   };
   for (auto& n : RunReadingNotes(whole(project, false), whole(saved, true))) dam.push_back(std::move(n));
   add(std::move(dam), "dam engine", 0, "saved deck");
+  add(DroppedTextNotes(project.damJobText, saved.damJobText, DamWord), "dam engine", 0, "");
   for (int i = 0; i <= 2; ++i) {
     // A job the save leaves out, or adds, is noted where the jobs are read.
     if (TrimBlanks(project.spillwayJobTexts[i]).empty() || !SpillwayJobWritten(saved, i)) continue;
@@ -282,6 +334,9 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
         return n.rfind("HYD of the job of auxiliary spillway " + std::to_string(i + 1) + ":", 0) == 0;
       });
     add(std::move(job), "spillway engine", i + 1, "saved job");
+    std::vector<std::string> dropped = DroppedTextNotes(project.spillwayJobTexts[i], saved.spillwayJobTexts[i], JobWord);
+    for (auto& n : dropped) n.insert(n.find(':'), " of the job of auxiliary spillway " + std::to_string(i + 1));
+    add(std::move(dropped), "spillway engine", i + 1, "");
     add(SamplingReadingNotes(project.spillwayJobTexts[i], saved.spillwayJobTexts[i], i + 1,
                              "the job of auxiliary spillway " + std::to_string(i + 1)),
         "sampler", i + 1, "saved job");

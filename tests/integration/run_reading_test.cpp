@@ -551,4 +551,25 @@ TEST(RunReading, EveryFixtureDeckAndItsWhitespaceVariantsRunAsTheirSaves) {
   EXPECT_GE(compared, 30);
 }
 
+// Text past the last column read, on any record or row of the example (its
+// dam part and its job): the save keeps it, or the open names it.
+TEST(RunReading, TextASaveDropsPastTheLastColumnReadIsNamed) {
+  const Lines example = SplitLines(readFile(kExampleFolder / "EXAMPLE.QLC"));
+  TempDir dir("quelda-runreading-");
+  int dropped = 0;
+  for (std::size_t k = 0; k < example.size(); ++k) {
+    if (TrimBlanks(example[k]).empty() || KeywordOf(example[k]) == "*") continue;
+    SCOPED_TRACE("line " + std::to_string(k + 1) + ": " + example[k]);
+    Lines deck = example;
+    deck[k] = PadField(deck[k], 78) + "ZZ";
+    const Saved saved = OpenAndSave(deck, dir.path / std::to_string(k));
+    if (saved.refused || saved.text.find("ZZ") != std::string::npos) continue;
+    ++dropped;
+    EXPECT_TRUE(std::any_of(saved.notes.begin(), saved.notes.end(),
+                            [](const std::string& n) { return n.find("ZZ") != std::string::npos; }))
+        << Joined(saved.notes);
+  }
+  EXPECT_GE(dropped, 80);
+}
+
 }  // namespace
