@@ -92,9 +92,10 @@ std::string InflowSource(int spillway) {
 // comparison first, so such a note speaks only of text no program reads.
 std::vector<std::string> DroppedTextNotes(const std::string& text, const std::string& saved,
                                           std::string (*wordOf)(std::string_view)) {
-  const auto keyed = [&](const std::string& t) {
+  std::map<std::string, int> counts[2];
+  const auto keyed = [&](const std::string& t, int side) {
     std::vector<std::pair<std::string, std::string>> lines;  // key, line
-    std::map<std::string, int> seen;
+    std::map<std::string, int>& seen = counts[side];
     std::string record;
     int row = 0;
     for (const std::string& line : SplitLines(t)) {
@@ -109,19 +110,22 @@ std::vector<std::string> DroppedTextNotes(const std::string& text, const std::st
     }
     return lines;
   };
-  const auto after = keyed(saved);
+  const auto after = keyed(saved, 1);
+  const auto before = keyed(text, 0);
   std::map<std::string, std::string> savedLine(after.begin(), after.end());
   std::vector<std::string> notes;
-  for (const auto& [key, line] : keyed(text)) {
+  for (const auto& [key, line] : before) {
     const auto found = savedLine.find(key);
-    if (found == savedLine.end()) continue;
+    // A record given more often than the save writes it is paired by no
+    // place (the engines read the last copy; their comparison names it).
+    const std::string word = key.substr(0, key.find('#'));
+    if (found == savedLine.end() || counts[0][word] != counts[1][word]) continue;
     const std::string kept = TrimBlanks(found->second).empty() ? std::string() : found->second;
     const std::size_t written = kept.find_last_not_of(' ') == std::string::npos ? 0 : kept.find_last_not_of(' ') + 1;
     const std::size_t last = std::max<std::size_t>(10, (written + 9) / 10 * 10);
     if (line.size() <= last || TrimBlanks(line.substr(last)).empty()) continue;
     // Text the save writes at the same columns is kept, not dropped.
     if (kept.size() > last && kept.substr(last) == line.substr(last)) continue;
-    const std::string word = key.substr(0, key.find('#'));
     notes.push_back(word + ": the line \"" + TrimBlanks(line.substr(0, last)) + "\" holds \"" +
                     TrimBlanks(line.substr(last)) + "\" past column " + std::to_string(last) +
                     ", which no program reads; a save leaves it out.");
@@ -334,7 +338,16 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
         return n.rfind("HYD of the job of auxiliary spillway " + std::to_string(i + 1) + ":", 0) == 0;
       });
     add(std::move(job), "spillway engine", i + 1, "saved job");
-    std::vector<std::string> dropped = DroppedTextNotes(project.spillwayJobTexts[i], saved.spillwayJobTexts[i], JobWord);
+    // The block a run replaces, and the program's own records, are read
+    // by no engine: left out on both sides, as a run leaves them out.
+    const auto runPart = [](const std::string& text) {
+      const std::vector<std::string> lines = SplitLines(text);
+      std::string part;
+      for (const auto& l : JobWithRoutedInflow(lines, FindLinkedHydrograph(lines), {})) part += l + "\r\n";
+      return part;
+    };
+    std::vector<std::string> dropped =
+        DroppedTextNotes(runPart(project.spillwayJobTexts[i]), runPart(saved.spillwayJobTexts[i]), JobWord);
     for (auto& n : dropped) n.insert(n.find(':'), " of the job of auxiliary spillway " + std::to_string(i + 1));
     add(std::move(dropped), "spillway engine", i + 1, "");
     add(SamplingReadingNotes(project.spillwayJobTexts[i], saved.spillwayJobTexts[i], i + 1,

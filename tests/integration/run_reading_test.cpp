@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/linked_job.h"
 #include "common/text.h"
 #include "engines/common/record_word.h"
 #include "project/deck.h"
@@ -552,13 +553,25 @@ TEST(RunReading, EveryFixtureDeckAndItsWhitespaceVariantsRunAsTheirSaves) {
 }
 
 // Text past the last column read, on any record or row of the example (its
-// dam part and its job): the save keeps it, or the open names it.
+// dam part and its job; not the job's records a run replaces or removes,
+// which a save writes anew): the save keeps it, or the open names it.
 TEST(RunReading, TextASaveDropsPastTheLastColumnReadIsNamed) {
   const Lines example = SplitLines(readFile(kExampleFolder / "EXAMPLE.QLC"));
+  std::size_t jobStart = HydLine(example);
+  while (engine::DamRecordWord(example[jobStart]) != "ENDRUN") ++jobStart;
+  ++jobStart;
+  const Lines job(example.begin() + static_cast<long>(jobStart), example.end());
+  const LinkedHydrograph linked = FindLinkedHydrograph(job);
+  ASSERT_TRUE(linked.hyd);
+  std::size_t blockEnd = *linked.hyd;
+  while (engine::JobRecordWord(job[blockEnd]) != "ENDTABLE") ++blockEnd;
   TempDir dir("quelda-runreading-");
   int dropped = 0;
   for (std::size_t k = 0; k < example.size(); ++k) {
     if (TrimBlanks(example[k]).empty() || KeywordOf(example[k]) == "*") continue;
+    if (k >= jobStart && (IsLinkRecord(example[k]) || IsModifiedRecord(example[k]) ||
+                          (k - jobStart >= *linked.hyd && k - jobStart <= blockEnd)))
+      continue;
     SCOPED_TRACE("line " + std::to_string(k + 1) + ": " + example[k]);
     Lines deck = example;
     deck[k] = PadField(deck[k], 78) + "ZZ";
