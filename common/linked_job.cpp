@@ -1,5 +1,6 @@
 #include "common/linked_job.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/text.h"
@@ -7,10 +8,24 @@
 
 namespace quelda {
 
+bool IsLinkRecord(std::string_view line) { return engine::JobRecordWord(line) == "QUELDA"; }
+
+bool IsModifiedRecord(std::string_view line) { return engine::JobRecordWord(line) == "MODIFIED"; }
+
+std::string RelinkedRecord(std::string_view line, const std::string& report) {
+  std::string head(line.substr(0, std::min<std::size_t>(20, line.size())));
+  head.resize(20, ' ');
+  return head + report;
+}
+
 JobLink ReadJobLink(const std::vector<std::string>& job) {
   JobLink link;
-  for (const std::string& line : job) {
-    if (engine::JobRecordWord(line) != "QUELDA" || line.size() <= 20) continue;
+  for (const std::string& written : job) {
+    if (!IsLinkRecord(written)) continue;
+    // Columns past the line's end read as blanks: a record that ends at
+    // column 20 (or before) links the job as one that names a report.
+    std::string line = written;
+    if (line.size() < 20) line.resize(20, ' ');
     link = JobLink{};
     link.present = true;
     link.field = TrimBlanks(line.substr(10, 10));
@@ -39,18 +54,32 @@ std::string UnfollowableLinkText(const JobLink& link) {
 LinkedHydrograph FindLinkedHydrograph(const std::vector<std::string>& job) {
   LinkedHydrograph out;
   out.link = ReadJobLink(job);
-  std::string modified;
   std::optional<std::size_t> hyd;
-  for (std::size_t i = 0; i < job.size(); ++i) {
-    const std::string word = engine::JobRecordWord(job[i]);
-    if (word == "MODIFIED" && job[i].size() > 10) {
-      modified = TrimBlanks(job[i].substr(10));
-    } else if (word == "HYD") {
-      hyd = i;
-    }
-  }
-  out.refreshed = !modified.empty() && hyd.has_value();
+  for (std::size_t i = 0; i < job.size(); ++i)
+    if (engine::JobRecordWord(job[i]) == "HYD") hyd = i;
+  out.refreshed = out.link.present && hyd.has_value();
   if (out.refreshed && out.link.spillway > 0) out.hyd = hyd;
+  return out;
+}
+
+std::vector<std::string> JobWithRoutedInflow(const std::vector<std::string>& job, const LinkedHydrograph& found,
+                                             const std::vector<std::string>& routed) {
+  std::vector<std::string> work;
+  std::size_t i = 0;
+  for (; i < job.size(); ++i) {
+    if (found.hyd && i == *found.hyd) break;
+    work.push_back(job[i]);
+  }
+  if (found.hyd && i < job.size()) {
+    for (const auto& l : routed)
+      if (!l.empty()) work.push_back(l);
+    ++i;
+    while (i < job.size() && engine::JobRecordWord(job[i]) != "ENDTABLE") ++i;
+    for (++i; i < job.size(); ++i) work.push_back(job[i]);
+  }
+  std::vector<std::string> out;
+  for (auto& l : work)
+    if (!IsLinkRecord(l) && !IsModifiedRecord(l)) out.push_back(std::move(l));
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelda {
@@ -17,12 +18,24 @@ namespace quelda {
 // Routing": auxiliary spillways 1-3 in columns 31-60).
 inline constexpr int kLinkedSpillways = 3;
 
+// Whether a job line is a link record: its word, found by the spillway
+// engine's word rule (blanks squeezed out of columns 1-10, as the engine
+// itself finds the link record of a saved job), is QUELDA. The one test of
+// a link record, for --relink, the run, the open and the job checker.
+bool IsLinkRecord(std::string_view line);
+// Whether a job line is the time stamp of the dam report (MODIFIED, by the
+// same word rule).
+bool IsModifiedRecord(std::string_view line);
+// A link record pointed at `report`: columns 1-20 as written (blank-padded
+// when the line is shorter), then the report.
+std::string RelinkedRecord(std::string_view line, const std::string& report);
+
 // A job's link to the dam run, as a run reads it: the last link record
-// (QUELDA, found by the spillway engine's word rule, on a line longer than
-// 20 characters) gives the spillway number (columns 11-20, rounded to a
-// whole number) whose routed outflow the job takes, and the dam report
-// (columns 21 on, trimmed). The one reading of the link, for the run and for
-// the open's comparison.
+// (IsLinkRecord, at any length: columns past the line's end read as
+// blanks) gives the spillway number (columns 11-20, rounded to a whole
+// number) whose routed outflow the job takes, and the dam report (columns
+// 21 on, trimmed). The one reading of the link, for the run and for the
+// open's comparison.
 struct JobLink {
   bool present = false;   // the job has a link record
   std::string field;      // columns 11-20 trimmed, as written
@@ -40,8 +53,10 @@ std::string UnfollowableLinkText(const JobLink& link);
 
 struct LinkedHydrograph {
   JobLink link;
-  // The job's last MODIFIED record holds a date and it has a HYD record: a
-  // run refreshes its inflow from the dam run the link names.
+  // The job has a link record and a HYD record: a run refreshes its inflow
+  // from the dam run the link names. A MODIFIED record is no condition: a
+  // save always writes one beside the link (it marks the report first), so
+  // a job without it runs as its save runs, on the dam run's outflow.
   bool refreshed = false;
   // The last HYD record, whose block (through the next ENDTABLE) the run
   // replaces: set when the job is refreshed and its link names a spillway
@@ -49,5 +64,13 @@ struct LinkedHydrograph {
   std::optional<std::size_t> hyd;
 };
 LinkedHydrograph FindLinkedHydrograph(const std::vector<std::string>& job);
+
+// The job's lines as the spillway engine is given them: the block of the
+// last HYD record (through the next ENDTABLE, found by the engine's word
+// rule) replaced by the non-empty lines of `routed` when `found.hyd` is set,
+// and every link and MODIFIED record left out. The run's preparation and
+// the open's model of it both go through here.
+std::vector<std::string> JobWithRoutedInflow(const std::vector<std::string>& job, const LinkedHydrograph& found,
+                                             const std::vector<std::string>& routed);
 
 }  // namespace quelda

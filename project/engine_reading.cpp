@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 
+#include "common/linked_job.h"
 #include "common/text.h"
 #include "engines/common/record_word.h"
 #include "engines/common/sampling_block.h"
@@ -70,32 +72,88 @@ std::vector<std::string> RoutedStandIn(int n) {
           "ENDTABLE"};
 }
 
+// The spillway whose routed outflow a run gives the job for its inflow; 0
+// when the run keeps the job's own hydrograph.
+int RoutedSpillway(const std::string& jobText) {
+  const LinkedHydrograph found = FindLinkedHydrograph(SplitLines(jobText));
+  return found.hyd ? found.link.spillway : 0;
+}
+
+std::string InflowSource(int spillway) {
+  return spillway > 0 ? "the dam run's routed outflow through auxiliary spillway " + std::to_string(spillway)
+                      : std::string("its own hydrograph");
+}
+
+// Text a save drops past the last column it writes of a line: each line of
+// `text` is paired with the line of `saved` at the same place (the n-th
+// record of its word, or the r-th row after it), and text that stands past
+// the 10-column field in which the saved line ends is named. The engines'
+// states are compared too: a record whose text they read is named by that
+// comparison first, so such a note speaks only of text no program reads.
+std::vector<std::string> DroppedTextNotes(const std::string& text, const std::string& saved,
+                                          std::string (*wordOf)(std::string_view)) {
+  std::map<std::string, int> counts[2];
+  const auto keyed = [&](const std::string& t, int side) {
+    std::vector<std::pair<std::string, std::string>> lines;  // key, line
+    std::map<std::string, int>& seen = counts[side];
+    std::string record;
+    int row = 0;
+    for (const std::string& line : SplitLines(t)) {
+      const std::string word = wordOf(line);
+      if (!word.empty()) {
+        record = word + "#" + std::to_string(++seen[word]);
+        row = 0;
+        lines.emplace_back(record, line);
+      } else if (!record.empty()) {
+        lines.emplace_back(record + " row " + std::to_string(++row), line);
+      }
+    }
+    return lines;
+  };
+  const auto after = keyed(saved, 1);
+  const auto before = keyed(text, 0);
+  std::map<std::string, std::string> savedLine(after.begin(), after.end());
+  std::vector<std::string> notes;
+  for (const auto& [key, line] : before) {
+    const auto found = savedLine.find(key);
+    // A record given more often than the save writes it is paired by no
+    // place (the engines read the last copy; their comparison names it).
+    const std::string word = key.substr(0, key.find('#'));
+    if (found == savedLine.end() || counts[0][word] != counts[1][word]) continue;
+    const std::string kept = TrimBlanks(found->second).empty() ? std::string() : found->second;
+    const std::size_t written = kept.find_last_not_of(' ') == std::string::npos ? 0 : kept.find_last_not_of(' ') + 1;
+    const std::size_t last = std::max<std::size_t>(10, (written + 9) / 10 * 10);
+    if (line.size() <= last || TrimBlanks(line.substr(last)).empty()) continue;
+    // Text the save writes at the same columns is kept, not dropped.
+    if (kept.size() > last && kept.substr(last) == line.substr(last)) continue;
+    notes.push_back(word + ": the line \"" + TrimBlanks(line.substr(0, last)) + "\" holds \"" +
+                    TrimBlanks(line.substr(last)) + "\" past column " + std::to_string(last) +
+                    ", which no program reads; a save leaves it out.");
+  }
+  return notes;
+}
+
+std::string DamWord(std::string_view line) { return engine::DamRecordWord(line); }
+std::string JobWord(std::string_view line) { return engine::JobRecordWord(line); }
+
 }  // namespace
 
 std::vector<std::string> JobAsRunReadsIt(const std::string& jobText) {
   const std::vector<std::string> job = SplitLines(jobText);
-  // The link as a run reads it; one no run can follow gets no stand-in
-  // (the open names it by itself).
-  const int link = std::max(ReadJobLink(job).spillway, 0);
-  std::optional<std::size_t> hyd;
-  for (std::size_t i = 0; i < job.size(); ++i)
-    if (KeywordOf(job[i]) == "HYD") hyd = i;
+  // The link and the block a run replaces, found as the run finds them; a
+  // link no run can follow gets no stand-in (the open names it by itself).
+  const LinkedHydrograph found = FindLinkedHydrograph(job);
+  const std::vector<std::string> routed =
+      found.hyd ? RoutedStandIn(found.link.spillway) : std::vector<std::string>{};
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < job.size(); ++i) {
-    if (hyd && link > 0 && i == *hyd) {
-      for (auto& l : RoutedStandIn(link)) lines.push_back(l);
-      while (i + 1 < job.size() && KeywordOf(job[i]) != "ENDTABLE") ++i;
-      continue;
-    }
-    const std::string word = KeywordOf(job[i]);
-    if (word == "QUELDA" || word == "MODIFIED") continue;
+  for (const std::string& line : JobWithRoutedInflow(job, found, routed)) {
     // A job with a sampling block runs as the sampler writes its jobs: the
     // records before the block, then ENDJOB and ENDRUN.
-    if (engine::StartsSamplingBlock(job[i])) {
+    if (engine::StartsSamplingBlock(line)) {
       lines.insert(lines.end(), {"ENDJOB", "ENDRUN"});
       break;
     }
-    lines.push_back(job[i]);
+    lines.push_back(line);
   }
   return lines;
 }
@@ -134,10 +192,20 @@ std::vector<std::string> JobReadingNotes(const std::string& jobText, const std::
                     ": the spillway engine computes the job today; it would stop reading the saved job at this "
                     "record, and the job would not be computed.");
   }
-  for (auto& n : Lines(engine::CompareInputs(spill::WalkJobInput(*before, ra), spill::WalkJobInput(*after, rb),
-                                             kEntriesNamed),
-                       "spillway engine", subject, "saved job"))
-    notes.push_back(std::move(n));
+  std::vector<std::string> values = Lines(
+      engine::CompareInputs(spill::WalkJobInput(*before, ra), spill::WalkJobInput(*after, rb), kEntriesNamed),
+      "spillway engine", subject, "saved job");
+  // Where a run takes the job's inflow from is told as such: the routed
+  // outflow is the dam run's, unknown here, and the stand-in's values are
+  // none a run computes with.
+  const int from = RoutedSpillway(jobText), to = RoutedSpillway(savedText);
+  if (from != to) {
+    const std::string hyd = "HYD of " + subject + ":";
+    std::erase_if(values, [&](const std::string& n) { return n.rfind(hyd, 0) == 0; });
+    notes.push_back(hyd + " a run takes the job's inflow from " + InflowSource(from) + " today; for the saved job "
+                    "it would take it from " + InflowSource(to) + ".");
+  }
+  for (auto& n : values) notes.push_back(std::move(n));
   return notes;
 }
 
@@ -227,12 +295,14 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
   };
   // `spillway`: 0 for the deck, else the number of the spillway whose job
   // was read.
+  // `savedPart` empty: the notes are no values an engine reads (text a
+  // save drops), each told.
   auto add = [&](std::vector<std::string> found, const std::string& engine, int spillway,
                  const std::string& savedPart) {
     const std::string of = spillway == 0 ? "" : "auxiliary spillway " + std::to_string(spillway);
     const std::string job = spillway == 0 ? "" : "the job of " + of;
     std::erase_if(found, [&](const std::string& n) { return named(n, job, of); });
-    Capped(found, engine, spillway == 0 ? "" : "The job of " + of, savedPart);
+    if (!savedPart.empty()) Capped(found, engine, spillway == 0 ? "" : "The job of " + of, savedPart);
     for (auto& n : found) notes->push_back(std::move(n));
   };
   // The run's own reading of the deck (its refinement) beside the engine's.
@@ -246,6 +316,7 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
   };
   for (auto& n : RunReadingNotes(whole(project, false), whole(saved, true))) dam.push_back(std::move(n));
   add(std::move(dam), "dam engine", 0, "saved deck");
+  add(DroppedTextNotes(project.damJobText, saved.damJobText, DamWord), "dam engine", 0, "");
   for (int i = 0; i <= 2; ++i) {
     // A job the save leaves out, or adds, is noted where the jobs are read.
     if (TrimBlanks(project.spillwayJobTexts[i]).empty() || !SpillwayJobWritten(saved, i)) continue;
@@ -267,6 +338,18 @@ void NoteEngineReadingDifferences(const Project& project, const std::string& dec
         return n.rfind("HYD of the job of auxiliary spillway " + std::to_string(i + 1) + ":", 0) == 0;
       });
     add(std::move(job), "spillway engine", i + 1, "saved job");
+    // The block a run replaces, and the program's own records, are read
+    // by no engine: left out on both sides, as a run leaves them out.
+    const auto runPart = [](const std::string& text) {
+      const std::vector<std::string> lines = SplitLines(text);
+      std::string part;
+      for (const auto& l : JobWithRoutedInflow(lines, FindLinkedHydrograph(lines), {})) part += l + "\r\n";
+      return part;
+    };
+    std::vector<std::string> dropped =
+        DroppedTextNotes(runPart(project.spillwayJobTexts[i]), runPart(saved.spillwayJobTexts[i]), JobWord);
+    for (auto& n : dropped) n.insert(n.find(':'), " of the job of auxiliary spillway " + std::to_string(i + 1));
+    add(std::move(dropped), "spillway engine", i + 1, "");
     add(SamplingReadingNotes(project.spillwayJobTexts[i], saved.spillwayJobTexts[i], i + 1,
                              "the job of auxiliary spillway " + std::to_string(i + 1)),
         "sampler", i + 1, "saved job");

@@ -32,7 +32,8 @@ std::vector<std::string> SamplingReadingNotes(const std::string& jobText, const 
                                               const std::string& subject);
 
 // A job's lines as a run at the deck's place hands them to the spillway
-// engine: the program's link and time-stamp records left out, a sampling
+// engine, through the run's own preparation (JobWithRoutedInflow,
+// common/linked_job.h): the program's link and time-stamp records left out, a sampling
 // block (found as engines/common/sampling_block.h finds it) and what follows
 // it replaced by ENDJOB and ENDRUN, and, for a
 // job linked to a spillway of the dam run, its hydrograph block replaced by

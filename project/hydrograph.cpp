@@ -1,5 +1,6 @@
 #include "project/hydrograph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -244,9 +245,16 @@ double InterpolateAtStep(double step, const HydArray& times, const HydArray& flo
 }
 
 double InterpolateLinear(const HydArray& times, const HydArray& flows, double t, int n) {
-  if (t > times[n]) return t <= times[n] + kTimeTolerance ? flows[n] : 0.0;
-  int found = 0;
-  for (int i = 0; i <= n - 1; ++i)
+  if (n < 1) return 0.0;
+  if (t > times[n]) return t <= times[n] + kTimeTolerance ? std::max(flows[n], 0.0) : 0.0;
+  // The points are at indices 1..n: element 0 is no point of the
+  // hydrograph (searching from it would give a hydrograph that starts at
+  // time 0 a first flow of 0). A time before the first point, or a
+  // Before the first point the first segment's rule extends it; a
+  // hydrograph of one point has its flow at its time only.
+  if (n == 1) return std::fabs(t - times[1]) < kTimeTolerance ? std::max(flows[1], 0.0) : 0.0;
+  int found = 1;
+  for (int i = 1; i <= n - 1; ++i)
     if (times[i] <= t && t <= times[i + 1]) {
       found = i;
       break;

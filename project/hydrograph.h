@@ -54,6 +54,8 @@ void ResampleHydrograph(std::vector<double>& out, double& step, const HydArray& 
                         const HydArray& flows, int n, double& stepUsed, int& count);
 double InterpolateAtStep(double step, const HydArray& times, const HydArray& flows, int n,
                          double& stepUsed, int k);
+// The flow at time t on the points at indices 1..n (0 past the last point
+// by more than the time tolerance, and 0 for a negative flow).
 double InterpolateLinear(const HydArray& times, const HydArray& flows, double t, int n);
 
 }  // namespace quelda

@@ -47,6 +47,9 @@ DamRunReading ReadDamRun(const std::string& deckText) {
            : s->breachrun || s->ierosion ? ConvergenceTest::Breach
                                          : ConvergenceTest::NoBreach;
   r.routingTable = s->debughyd;
+  if (r.code == 0 && r.hydLine < lines.size())
+    for (int k = 1; k <= s->hin.n && k <= s->hin.flow.size() && k <= s->hydtime.size(); ++k)
+      r.inflow.emplace_back(s->hydtime(k), s->hin.flow(k));
   if (r.hydLine < lines.size()) {
     const std::string& hyd = lines[r.hydLine];
     r.adjust = Field(hyd, 41, 41) == "1";

@@ -5,13 +5,15 @@
 // (the last of the dam part) by the engine's number rule (a blank field is
 // 0); and, from the dam engine's own reading of the deck, the time step, the
 // variable-step form, the analysis the convergence test follows and whether
-// the report holds the routing table. The run driver takes all of these
+// the report holds the routing table, and the engine's inflow hydrograph.
+// The run driver takes all of these
 // from here, and the open compares the deck's reading with its save's, so
 // that a save that would make a run refine otherwise is named.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quelda {
@@ -29,6 +31,10 @@ struct DamRunReading {
   std::size_t hydLine = 0;
   // The dam part's ENDRUN (index into lines); lines.size() when none.
   std::size_t damEnd = 0;
+  // The inflow hydrograph as the dam engine holds it after its reading
+  // (time in hours, flow in cfs): the points it routes, which the run
+  // resamples and refines from. Empty when the dam part has no HYD record.
+  std::vector<std::pair<double, double>> inflow;
   double step = 0;        // the engine's time step (columns 21-30)
   bool variable = false;  // time and flow pairs ("V" in column 42)
   bool adjust = false;    // "1" in column 41

@@ -42,6 +42,11 @@ struct DamDeck {
   // its report says why.
   bool engineStops = false;
   ConvergenceTest test = ConvergenceTest::NoBreach;
+  // The inflow hydrograph as the dam engine reads it: the points the run
+  // resamples and refines from, so that a run routes the flows the engine
+  // routes on the deck itself (an empty row of a variable table a point of
+  // time 0 and flow 0, as the engine reads it).
+  std::vector<std::pair<double, double>> inflow;
   std::string record;  // the hydrograph record
   std::string title;   // columns 11-20 of the record, as written
   std::string start;   // columns 31-40 of the record, as written
@@ -83,6 +88,7 @@ DamDeck ReadDamDeck(const std::string& path) {
   d.t0 = r.t0;
   d.t1 = r.t1;
   d.t2 = r.t2;
+  d.inflow = r.inflow;
   enum { Head, Block, Tail } part = Head;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::string& line = lines[k];
@@ -120,19 +126,18 @@ DamDeck ReadDamDeck(const std::string& path) {
   return d;
 }
 
-// The hydrograph block as one text for ParseHydTable.
+// The engine's inflow points at indices 1..n, as the resampling takes them.
 struct Table {
   HydArray times, flows;
   int n = 0;
 };
-Table ParseBlock(const DamDeck& d) {
-  std::string text;
-  for (const auto& l : d.block) text += l + "\r\n";
+Table EngineTable(const DamDeck& d) {
   Table t;
-  try {
-    ParseHydTable(t.n, t.times, t.flows, text);
-  } catch (const std::exception& e) {
-    throw ComputationError(e.what());
+  for (const auto& [time, flow] : d.inflow) {
+    if (t.n >= HydArray::last) break;
+    ++t.n;
+    t.times[t.n] = time;
+    t.flows[t.n] = flow;
   }
   return t;
 }
@@ -304,7 +309,7 @@ class DamRun {
 
   std::string WriteVariableDeck(const DamDeck& d) {
     RequirePositive(d.step);
-    const Table t = ParseBlock(d);
+    const Table t = EngineTable(d);
     double s = d.step < 0.001 ? 1 : d.step, used = 0;
     int count = 0;
     std::vector<double> resampled;
@@ -385,7 +390,7 @@ class DamRun {
 
   DamRunEnd Refine(const DamDeck& d) {
     RequirePositive(d.step);
-    const Table t = ParseBlock(d);
+    const Table t = EngineTable(d);
     double qp = 0, ep = 0, dp = 0;
     int n = 0;
     // The passes are the run's own files: in its run folder, which a run

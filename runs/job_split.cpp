@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "common/linked_job.h"
 #include "common/text.h"
 #include "engines/common/line_ends.h"
 #include "engines/common/record_word.h"
@@ -135,8 +136,8 @@ bool RelinkFile(const fs::path& asked, const std::string& report, bool jobFile, 
   for (const engine::LineSpan& span : engine::SplitLineSpans(all)) {
     const std::string line = all.substr(span.begin, span.length);
     const std::string_view end = std::string_view(all).substr(span.begin + span.length, span.endLength);
-    if (inJobs && KeywordOf(line) == "QUELDA" && line.size() >= 20)
-      out += line.substr(0, 20) + report;
+    if (inJobs && IsLinkRecord(line))
+      out += RelinkedRecord(line, report);
     else
       out += line;
     out += end;

@@ -104,7 +104,7 @@ RoutedHydrograph ExtractRoutedHydrograph(const std::string& listingPath, int spi
 
 std::vector<std::string> LinkedToReport(std::vector<std::string> job, const std::string& report) {
   for (std::string& line : job)
-    if (KeywordOf(line) == "QUELDA" && line.size() > 20) line = line.substr(0, 20) + report;
+    if (IsLinkRecord(line)) line = RelinkedRecord(line, report);
   return job;
 }
 
@@ -117,36 +117,21 @@ PreparedJob PrepareSpillwayJob(const std::vector<std::string>& job, const std::s
     out.error = "Type mismatch: the spillway number \"" + link.field + "\" of the link record is not a number";
     return out;
   }
-  const int linkSpillway = link.spillway;
-  const std::string& listing = link.report;
-  const std::optional<std::size_t>& hyd = found.hyd;
-  std::vector<std::string> work = job;
   // A link to a spillway the dam run reports no outflow of: the job would
   // take another column of the routing table, or none, for its inflow.
-  if (found.refreshed && linkSpillway < 0) {
+  if (found.refreshed && link.spillway < 0) {
     out.error = UnfollowableLinkText(link);
     return out;
   }
-  if (hyd) {
-    const std::string path = LinkedListingPath(projectFolder, listing);
+  RoutedHydrograph routed;
+  if (found.hyd) {
+    const std::string path = LinkedListingPath(projectFolder, link.report);
     out.listingPath = path;
-    const RoutedHydrograph routed =
-        routedSource ? routedSource(path, linkSpillway) : ExtractRoutedHydrograph(path, linkSpillway);
+    routed = routedSource ? routedSource(path, link.spillway) : ExtractRoutedHydrograph(path, link.spillway);
     out.routedMissing = routed.block.empty();
     out.routedUnreadable = routed.unreadable;
-    std::vector<std::string> refreshed(job.begin(), job.begin() + static_cast<std::ptrdiff_t>(*hyd));
-    for (const auto& l : routed.block)
-      if (!l.empty()) refreshed.push_back(l);
-    std::size_t i = *hyd + 1;
-    while (i < job.size() && engine::JobRecordWord(job[i]) != "ENDTABLE") ++i;
-    for (++i; i < job.size(); ++i) refreshed.push_back(job[i]);
-    work = std::move(refreshed);
   }
-  for (auto& l : work) {
-    const std::string word = engine::JobRecordWord(l);
-    if (word == "QUELDA" || word == "MODIFIED") continue;
-    out.lines.push_back(std::move(l));
-  }
+  out.lines = JobWithRoutedInflow(job, found, routed.block);
   return out;
 }
 

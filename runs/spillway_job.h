@@ -35,8 +35,8 @@ RoutedHydrograph ExtractRoutedHydrograph(const std::string& listingPath, int spi
 // its file-name part, with ".OUT" appended when it has no extension.
 std::string LinkedListingPath(const std::string& projectFolder, const std::string& linkPath);
 
-// The job with each of its link records (QUELDA, line longer than 20
-// characters) naming `report` from column 21, its columns 1-20 kept. A run
+// The job with each of its link records (IsLinkRecord) naming `report`
+// from column 21, its columns 1-20 kept (RelinkedRecord). A run
 // takes a job's inflow from its own deck's dam report, the one a save of the
 // deck at its place names: a deck copied under another name, or from another
 // project, still names the report of the deck it was copied from, whose
@@ -46,8 +46,8 @@ std::vector<std::string> LinkedToReport(std::vector<std::string> job, const std:
 // What the preparation found and did.
 struct PreparedJob {
   std::vector<std::string> lines;  // the job for the engine
-  // The hydrograph was to be refreshed (MODIFIED date, HYD record, link
-  // record naming spillway n > 0) and the listing gave no block: the job
+  // The hydrograph was to be refreshed (HYD record, link record naming
+  // spillway n > 0) and the listing gave no block: the job
   // must not run.
   bool routedMissing = false;
   bool routedUnreadable = false;
@@ -58,11 +58,11 @@ struct PreparedJob {
   // it (nothing prepared).
   std::optional<std::string> error;
 };
-// Prepares a job: when its last MODIFIED record holds a date, it has a HYD
-// record and its last link record (QUELDA, line longer than 20 characters)
-// names a spillway above 0, the block from its last HYD record through the
-// next ENDTABLE is replaced by the routed outflow of the listing the link
-// record names; then every QUELDA and MODIFIED record is removed.
+// Prepares a job (FindLinkedHydrograph, JobWithRoutedInflow): when it has a
+// HYD record and its last link record names a spillway above 0, the block
+// from its last HYD record through the next ENDTABLE is replaced by the
+// routed outflow of the listing the link record names, MODIFIED record or
+// none; then every link and MODIFIED record is removed.
 // `routed` finds the routed outflow (ExtractRoutedHydrograph when empty; the
 // samples of a run's spillway phase share what it read of the dam listing,
 // which no step of that phase changes).

@@ -21,7 +21,11 @@ inside a line, CR CR LF line ends (every line's or one); a sampling block
 given to a spillway job, as the program writes it or with one edit inside it
 (its LHS indented, spelt LHSX or in lower case, the block before GO,HYD, an
 empty or blank line among its rows, a row after its ENDTABLE, no ENDTABLE, a
-row cut short, a field changed).
+row cut short, a field changed); a record word with blanks inside it
+("QUEL DA", "H Y D"), a job's link record exactly 20 characters long (or
+ending inside its spillway field), a number with a thousands comma
+("1,040.0"), a table row with no time (an empty row inside a table or before
+its ENDTABLE, a row's first field blanked).
 A mutant goes through, each in a folder of its own:
 
   deck_resave     open + save twice: refused or stable, never drift; the
@@ -36,8 +40,10 @@ A mutant goes through, each in a folder of its own:
   quelda_run      the whole run (dam engine, summary, spillway jobs, sampler,
                   spillway engine, run index): status 0 or 1, a message for 1
   IntCheck        the spillway job checker on each job the split wrote
-  render_graph    the result graphs of the run: status 0, or 3 (a graph that
-                  cannot be scaled)
+  render_graph    the result graphs of the run (and the spillway window's of
+                  each job it ran): status 0, or 3 (a graph that cannot be
+                  scaled); and the same graphs of the run of the saved deck,
+                  compared graph by graph as one more result of the save
 
 Any other end is a finding: a signal or abort (status 134, "terminate called"),
 a hang (past --timeout), an unexpected status, a deck that drifts, quelda_run
@@ -156,7 +162,8 @@ def filled(field, rng):
 # --edits keeps only some.
 EDIT_KINDS = ["number", "number", "number", "shift", "unshift", "cut", "double", "drop", "swap", "char", "lower",
               "blank", "twice", "twice", "move", "move", "long", "fill", "fill", "ownhyd", "link", "short", "short",
-              "after", "lonecr", "lonecr", "crcrlf", "sampling", "sampling"]
+              "after", "lonecr", "lonecr", "crcrlf", "sampling", "sampling", "spaced", "spaced", "linklen",
+              "comma", "comma", "notime", "notime"]
 
 
 def edited_sampling_block(block, how, rng):
@@ -320,6 +327,72 @@ def mutate(lines, rng):
             lines[k] = longer.ljust(10) + lines[k][10:]
             return f"line {k + 1} word {word!r} spelt {longer!r}", [record_of(lines, k)]
         kind = "lower"
+    if kind == "spaced":
+        # A record word with a blank inside it ("QUEL DA", "H Y D", "MODI FIED"),
+        # its fields where they were: the spillway engine squeezes the blanks
+        # out of a job's words, the dam engine does not.
+        words = [i for i, l in enumerate(lines)
+                 if len(l[:10].strip()) >= 2 and len(l[:10].strip()) <= 9 and l[:1] != " "
+                 and not l[len(l[:10].strip()):10].strip()]
+        if words:
+            k = rng.choice(words)
+            word = lines[k][:10].strip()
+            was = record_of(lines, k)
+            spaced = word
+            for _ in range(rng.randint(1, 10 - len(word))):
+                at = rng.randint(1, len(spaced) - 1)
+                spaced = spaced[:at] + " " + spaced[at:]
+                if len(spaced) >= 10:
+                    break
+            lines[k] = spaced.ljust(10)[:10] + lines[k][10:]
+            return f"line {k + 1} word {word!r} spaced {spaced!r}", [was, record_of(lines, k)]
+        kind = "number"
+    if kind == "linklen":
+        # A job's link record of exactly 20 characters (no report named), or
+        # ending inside its spillway field or right after it.
+        end = dam_end(lines)
+        links = [i for i in range(end + 1, len(lines)) if lines[i][:10].replace(" ", "") == "QUELDA"]
+        if links:
+            k = rng.choice(links)
+            n = rng.choice([20, 20, 11, 15, 19, 21])
+            lines[k] = lines[k][:n].ljust(n)
+            return f"line {k + 1} the link record {n} characters long", ["QUELD"]
+        kind = "number"
+    if kind == "comma":
+        # A number written with a thousands comma ("1,040.0"), which the
+        # engines' number reading may take otherwise than a program reading.
+        candidates = [(i, st) for i, l in enumerate(lines) for st in number_fields(l)
+                      if re.match(r"[-+]?\d{4}", l[st:st + 10].strip())]
+        if not candidates:
+            candidates = [(i, st) for i, l in enumerate(lines) for st in number_fields(l)
+                          if re.match(r"[-+]?\d{2}", l[st:st + 10].strip())]
+        if candidates:
+            k, start = rng.choice(candidates)
+            field = lines[k][start:start + 10].strip()
+            sign = field[0] if field[0] in "+-" else ""
+            digits = re.match(r"\d+", field[len(sign):]).group(0)
+            at = len(digits) - 3 if len(digits) > 3 else rng.randint(1, len(digits) - 1)
+            value = sign + digits[:at] + "," + field[len(sign) + at:]
+            lines[k] = lines[k][:start] + value.ljust(10)[:10] + lines[k][start + 10:]
+            return f"line {k + 1} columns {start + 1}-{start + 10} = {value!r} (a comma)", [record_of(lines, k)]
+        kind = "number"
+    if kind == "notime":
+        # A table row with no time: an empty row inside a table or before
+        # its ENDTABLE, or a row's first field (the time of a variable
+        # hydrograph) blanked.
+        tables = [(i, j) for i, j in blocks(lines) if j > i + 1 and record_word(lines[j - 1]) == "ENDTA"]
+        if tables:
+            first, end = rng.choice(tables)
+            was = record_word(lines[first])
+            rows = list(range(first + 1, end - 1))
+            if rows and rng.random() < 0.5:
+                k = rng.choice(rows)
+                lines[k] = " " * 20 + lines[k][20:] if len(lines[k]) > 20 else ""
+                return f"line {k + 1} ({was}) its first field blanked", [was]
+            at = rng.choice([end - 1] + rows)
+            lines.insert(at, "")
+            return f"an empty row at line {at + 1} in the {was} table", [was]
+        kind = "blank"
     if kind == "fill":
         candidates = [(i, s) for i, l in enumerate(lines) for s in number_fields(l)]
         if candidates:
@@ -498,11 +571,33 @@ def side_file(path):
     return path.read_bytes() if path.exists() else None
 
 
-def computes_otherwise(runner, folder, deck_name, saved, ran_jobs):
+def graph_runs(runner, deck):
+    """render_graph on the run of `deck`: every graph of the result window
+    (17 at its first frame) and, for each spillway job the run wrote
+    (<stem>/<stem><n>_<i>.P2D), every graph of the spillway window; by name,
+    each its (status, out, err, sanitizer report)."""
+    tools = runner.build / "tools"
+    runs = {}
+    for graph in range(0, 18):
+        runs[f"--graph {graph}"] = runner.run([str(tools / "render_graph"), "--deck", str(deck), "--graph",
+                                               str(graph)], deck.parent)
+    run_folder = deck.with_suffix("")
+    if run_folder.is_dir():
+        for job in sorted(p for p in run_folder.iterdir() if re.search(r"\d_\d+\.P2D$", p.name, re.I)):
+            for graph in range(12, 17):
+                runs[f"--job {job.name} --window spillway --graph {graph}"] = runner.run(
+                    [str(tools / "render_graph"), "--deck", str(deck), "--job", str(job), "--window", "spillway",
+                     "--graph", str(graph)], deck.parent)
+    return runs
+
+
+def computes_otherwise(runner, folder, deck_name, saved, ran_jobs, graphs=None):
     """What the saved deck computes otherwise than the mutant: the dam
-    engine's report after its echo, .HCT, .BRE, .BRI, and with `ran_jobs` the
-    spillway reports of the runs; `folder` holds the mutant's engine run
-    (engine/) and whole run, `saved` the saved deck and its jobs."""
+    engine's report after its echo, .HCT, .BRE, .BRI, with `ran_jobs` the
+    spillway reports of the runs, and with `graphs` (the mutant's run's
+    render_graph outputs, by graph) the graphs of the saved deck's run;
+    `folder` holds the mutant's engine run (engine/) and whole run, `saved`
+    the saved deck and its jobs."""
     bin_dir = runner.build / "bin"
     again = folder / "engine-saved"
     again.mkdir()
@@ -520,14 +615,21 @@ def computes_otherwise(runner, folder, deck_name, saved, ran_jobs):
     for ext in ("HCT", "BRE", "BRI"):
         if side_file(first / (deck_name[:-3] + ext)) != side_file(again / (deck_name[:-3] + ext)):
             differs.append(ext)
-    if ran_jobs and not differs:
+    if (ran_jobs or graphs is not None) and not differs:
         (saved / "SUMMARY.IDE").write_bytes(b"0\r\n0\r\n")
         runner.run([str(runner.build / "tools" / "quelda_run"), "--relink", str(saved / deck_name)], saved, CLOCK)
+    if ran_jobs and not differs:
         stem = deck_name[:-4]
         for report in sorted((folder / stem).glob("*.OUT")):
             other = saved / stem / report.name
             if not other.exists() or spillway_report(report) != spillway_report(other):
                 differs.append(report.name)
+    if graphs is not None and not differs:
+        # The graphs draw the engines' state of the run: the same for the
+        # run of the deck and of its save, graph by graph.
+        for name, (status, out, _, _) in graph_runs(runner, saved / deck_name).items():
+            if graphs.get(name) != (status, out):
+                differs.append(f"render_graph {name}")
     return differs
 
 
@@ -607,17 +709,17 @@ def try_mutant(runner, folder, deck_name, text, touched=(), inherited=lambda: Fa
             f = judge(f"IntCheck AS{n}", status, out, err, {0}, report)
             if f:
                 findings.append(f)
+    graphs = {}
     if pathlib.Path(f"{stem}.OUT").exists():
-        for graph in range(0, 17):
-            status, out, err, report = runner.run([str(tools / "render_graph"), "--deck", str(deck), "--graph",
-                                           str(graph)], folder)
-            f = judge(f"render_graph --graph {graph}", status, out, err, {0, 3}, report)
+        for name, (status, out, err, report) in graph_runs(runner, deck).items():
+            f = judge(f"render_graph {name}", status, out, err, {0, 3}, report)
             if f:
                 findings.append(f)
+            graphs[name] = (status, out)
     verdict = None
     if ran and (saved / deck_name).exists():
         jobs = run_ok and (folder / deck_name[:-4]).is_dir()
-        differs = computes_otherwise(runner, folder, deck_name, saved, jobs)
+        differs = computes_otherwise(runner, folder, deck_name, saved, jobs, graphs if run_ok else None)
         named = any(w and w in note.upper() for note in notes for w in touched)
         named = named or (bool(differs) and bool(notes) and inherited())
         verdict = "same" if not differs else "noted" if named else "silent"

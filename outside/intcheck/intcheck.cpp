@@ -59,9 +59,9 @@ std::string trim(std::string_view s) {
 // columns 1-10), after the program's own records.
 Word wordOf(const Record& r) {
     std::string head = r.cols(1, 10);
-    std::string trimmed = trim(head);
-    if (trimmed == "QUELDA") return kLinkRecord;
-    if (trimmed == "MODIFIED") return kModified;
+    // The program's records by the word rule every reader of a job shares.
+    if (quelda::IsLinkRecord(head)) return kLinkRecord;
+    if (quelda::IsModifiedRecord(head)) return kModified;
     if (quelda::engine::StartsSamplingBlock(head)) return kLhs;
     int index = 0;
     spill::Cntrl(index, head);

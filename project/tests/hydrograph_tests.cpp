@@ -323,6 +323,29 @@ TEST(DeckResample, InterpolateLinearBeyondTheLastPoint) {
   EXPECT_DOUBLE_EQ(InterpolateLinear(h.t, h.q, 2.5, h.n), 25);
 }
 
+// The points are at indices 1..n: a hydrograph starting at time 0 keeps its
+// first flow (element 0 of the arrays is no point), and so does a
+// hydrograph of one point.
+TEST(DeckResample, InterpolateLinearKeepsTheFirstFlowOfAHydrographStartingAtTime0) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> points;
+    double t, want;
+  };
+  const Case cases[] = {
+      {"first point at time 0", {{0, 2606}, {0.25, 2501.8}, {0.5, 2400}}, 0, 2606},
+      {"between the first two", {{0, 2606}, {0.25, 2501.8}}, 0.125, (2606 + 2501.8) / 2},
+      {"one point at time 0", {{0, 2606}}, 0, 2606},
+      {"one point, another time", {{0, 2606}}, 0.5, 0},
+      {"first point at time 2", {{2, 40}, {3, 80}}, 2, 40},
+  };
+  for (const Case& c : cases) {
+    Hyd h;
+    for (const auto& [t, q] : c.points) h.Add(t, q);
+    EXPECT_DOUBLE_EQ(InterpolateLinear(h.t, h.q, c.t, h.n), c.want) << c.what;
+  }
+}
+
 TEST(DeckResample, TimesRunningBackwardsGiveOnePoint) {
   Hyd h;
   h.Add(10, 5);

@@ -5,7 +5,10 @@
 #include <cctype>
 #include <filesystem>
 
+#include "common/linked_job.h"
+#include "project/fields.h"
 #include "runs/job_split.h"
+#include "runs/spillway_job.h"
 #include "tests/support/test_files.h"
 
 using namespace quelda;
@@ -126,6 +129,49 @@ TEST(SetJobLinks, PointsTheJobLinksAtTheReportAndLeavesTheRestAlone) {
   EXPECT_EQ(relinked[relinked.size() - 3], Rec("QUELDA", "1         ") + "/here/X.OUT");
   EXPECT_EQ(relinked.size(), deckLines.size());
   EXPECT_FALSE(fs::exists(dir.path / "X.AS2"));
+}
+
+// --relink, the run and the open read one link record: each spelling the
+// spillway engine's word rule knows as QUELDA (blanks squeezed out of
+// columns 1-10), at any length, is relinked by --relink and by the run
+// alike, and read as a link of spillway 1; another word is left alone by
+// all three.
+TEST(SetJobLinks, RelinkTheRunAndTheOpenFindTheSameLinkRecords) {
+  struct Case {
+    std::string written;
+    bool link;
+  };
+  const Case cases[] = {
+      {"QUELDA    1         OTHER.OUT", true},
+      {"QUEL DA   1         OTHER.OUT", true},
+      {"  QUELDA  1         OTHER.OUT", true},
+      {"Q U E L D 1         OTHER.OUT", false},  // the squeezed word is QUELD1
+      {"QUELDA    1         ", true},             // exactly 20 characters
+      {"QUELDA    1", true},
+      {"QUELDAS   1         OTHER.OUT", false},
+      {"quelda    1         OTHER.OUT", false},
+  };
+  TempDir dir;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("\"" + c.written + "\"");
+    auto job = Job("1", "body");
+    job.insert(job.end() - 2, c.written);
+    const std::string name = "D" + std::to_string(++n);
+    const auto deck = dir.write(name + ".QLC", joinCrLf(Deck({Rec("HYD", "100-YR")}, {job})));
+    ASSERT_TRUE(SetJobLinks(deck, name + ".OUT"));
+    const std::string want =
+        c.link ? PadField(c.written.substr(0, 10)) + "1         " + name + ".OUT" : c.written;
+    const auto relinked = readLines(deck);
+    EXPECT_EQ(relinked[relinked.size() - 3], want);
+    const auto run = LinkedToReport(job, name + ".OUT");
+    EXPECT_EQ(run[run.size() - 3], want);
+    const JobLink read = ReadJobLink(job);
+    EXPECT_EQ(read.present, c.link);
+    if (c.link) {
+      EXPECT_EQ(read.spillway, 1);
+    }
+  }
 }
 
 }  // namespace

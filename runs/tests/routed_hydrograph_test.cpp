@@ -148,22 +148,61 @@ TEST(JobPreparation, RoutedOutflowReplacesTheBlockAndLinkRecordsGo) {
                      }));
 }
 
-TEST(JobPreparation, TheBlockStaysWithoutDateHydOrSpillwayNumber) {
+TEST(JobPreparation, TheBlockStaysWithoutLinkHydOrSpillwayNumber) {
   TempDir dir;
   writeFile(dir.path / "DAM.OUT", joinCrLf(Listing({0, 0.5})));
   std::vector<std::string> expected = kJob;
   expected.erase(expected.begin() + 6, expected.begin() + 8);
   for (const auto& [line, text] : std::vector<std::pair<std::size_t, std::string>>{
-           {7, "MODIFIED"}, {6, "QUELDA    0         DAM.OUT"}, {6, "QUELDA    2"}}) {
+           {6, "QUELDA    0         DAM.OUT"}, {6, "QUELDAS   2         DAM.OUT"}, {6, "*"}}) {
     auto job = kJob;
     job[line] = text;
+    std::vector<std::string> want = expected;
+    if (text == "*" || text.rfind("QUELDAS", 0) == 0) want.insert(want.begin() + 6, text);
     const PreparedJob p = PrepareSpillwayJob(job, dir.path.string());
-    EXPECT_EQ(p.lines, expected) << text;
+    EXPECT_EQ(p.lines, want) << text;
     EXPECT_FALSE(p.routedMissing);
   }
   auto job = kJob;
   job.erase(job.begin() + 1, job.begin() + 5);  // no HYD block
   EXPECT_EQ(PrepareSpillwayJob(job, dir.path.string()).lines.size(), 4u);
+}
+
+// The link, MODIFIED and the hydrograph block are found by the spillway
+// engine's word rule, the link at any length, and a linked job is refreshed
+// whatever its MODIFIED record holds: as its save, which always writes one,
+// runs. The run relinks each job to its own deck's report first.
+TEST(JobPreparation, ALinkedJobIsRefreshedAsItsSaveIsWhateverItsSpelling) {
+  TempDir dir;
+  writeFile(dir.path / "DAM.OUT", joinCrLf(Listing({0, 0.5})));
+  const std::vector<std::string> refreshed = PrepareSpillwayJob(kJob, dir.path.string()).lines;
+  ASSERT_EQ(refreshed.size(), 8u);
+  struct Case {
+    const char* what;
+    std::size_t line;
+    std::string text;  // empty: the line is left out
+  };
+  const Case cases[] = {
+      {"MODIFIED without a date", 7, "MODIFIED"},
+      {"no MODIFIED record", 7, ""},
+      {"MODIFIED spaced", 7, "MODI FIED 2026-12-16 21:50:52"},
+      {"the link word spaced", 6, "QUEL DA   2         OTHER.OUT"},
+      {"the link word indented", 6, "  QUELDA  2         OTHER.OUT"},
+      {"a link record of exactly 20 characters", 6, "QUELDA    2         "},
+      {"a link record ending with its spillway number", 6, "QUELDA    2"},
+      {"the block ended by ENDTA", 4, "ENDTA"},
+      {"the hydrograph word spaced", 1, "H Y D     9         1         C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto job = kJob;
+    if (c.text.empty()) job.erase(job.begin() + static_cast<long>(c.line));
+    else job[c.line] = c.text;
+    const PreparedJob p = PrepareSpillwayJob(LinkedToReport(job, "DAM.OUT"), dir.path.string());
+    EXPECT_FALSE(p.error);
+    EXPECT_FALSE(p.routedMissing);
+    EXPECT_EQ(p.lines, refreshed);
+  }
 }
 
 TEST(JobPreparation, AMissingRoutedOutflowOrABadSpillwayNumberIsReported) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/linked_job.h"
 #include "common/text.h"
 #include "engines/common/record_word.h"
 #include "project/deck.h"
@@ -225,10 +226,14 @@ struct RunOutcome {
   std::string err;
   std::map<std::string, std::vector<std::string>> results;
 };
-RunOutcome RunTool(const fs::path& deck) {
+// `relink`: as quelda_run --relink; without it, as the program's Run
+// Simulation, which runs the deck's jobs as they stand.
+RunOutcome RunTool(const fs::path& deck, bool relink = true) {
   QProcess p;
   p.setWorkingDirectory(QString::fromStdString(deck.parent_path().string()));
-  p.start(QString::fromStdString(kRunTool.string()), {"--relink", QString::fromStdString(deck.string())});
+  QStringList args = {QString::fromStdString(deck.string())};
+  if (relink) args.prepend("--relink");
+  p.start(QString::fromStdString(kRunTool.string()), args);
   RunOutcome r;
   if (!p.waitForFinished(900000) || p.exitStatus() != QProcess::NormalExit) return r;
   r.status = p.exitCode();
@@ -347,6 +352,237 @@ TEST(RunReading, ALinkNoRunCanFollowIsNamedOnTheOpenAndStopsTheRunsJob) {
                          "auxiliary spillways 1 to 3 only"),
             std::string::npos)
       << run.err;
+}
+
+// A deck of the example's dam with no spillway analysed (no job), its HYD
+// block replaced by `block`.
+Lines DamWithHydrograph(const Lines& block) {
+  Lines deck = SplitLines(readFile(kSource / "tests" / "data" / "dam" / "PROFILE.QLC"));
+  const std::size_t hyd = HydLine(deck);
+  std::size_t end = hyd + 1;
+  while (KeywordOf(deck[end]) != "ENDTABLE") ++end;
+  std::size_t endrun = end;
+  while (engine::DamRecordWord(deck[endrun]) != "ENDRUN") ++endrun;
+  deck.erase(deck.begin() + static_cast<long>(endrun) + 1, deck.end());
+  deck.erase(deck.begin() + static_cast<long>(hyd), deck.begin() + static_cast<long>(end) + 1);
+  deck.insert(deck.begin() + static_cast<long>(hyd), block.begin(), block.end());
+  return deck;
+}
+
+// A variable-step row: time and flow from column 11.
+std::string Row(const std::string& time, const std::string& flow) {
+  return std::string(10, ' ') + PadField(time) + PadField(flow);
+}
+
+// The report's lines that begin with `label` (leading blanks aside).
+Lines ReportLines(const fs::path& report, const std::string& label) {
+  Lines found;
+  for (const std::string& l : SplitLines(readFile(report)))
+    if (TrimBlanks(l).rfind(label, 0) == 0) found.push_back(TrimBlanks(l));
+  return found;
+}
+
+// A variable-step hydrograph whose first row is at time 0: a run routes the
+// flows the dam engine reads in the deck, the first included, so its peak
+// inflow and outflow are the engine's on the deck itself; a table of one
+// row runs too.
+TEST(RunReading, ARunRoutesTheFirstFlowOfAHydrographStartingAtTime0) {
+  Lines falling = {"HYD       100-YR    0.25                0V"};
+  const char* flows[] = {"2606.0", "2501.8", "2385.8", "2164.5", "1870.5", "1518.6", "1134.4",
+                         "754.3",  "421.7",  "177.4",  "44.4",   "16.7",   "7.1",    "6.0"};
+  for (int k = 0; k < 14; ++k) falling.push_back(Row(FormatRounded(0.25 * k, 2), flows[k]));
+  falling.push_back("ENDTABLE");
+  const std::pair<const char*, Lines> cases[] = {
+      {"falling from time 0", falling},
+      {"one row at time 0", {"HYD       100-YR    0.25                0V", Row("0", "2606"), "ENDTABLE"}},
+  };
+  TempDir dir;
+  int n = 0;
+  for (const auto& [what, block] : cases) {
+    SCOPED_TRACE(what);
+    const Lines deck = DamWithHydrograph(block);
+    const fs::path run = dir.path / std::to_string(++n) / "run" / "DECK.QLC";
+    const fs::path engine = dir.path / std::to_string(n) / "engine" / "DECK.QLC";
+    for (const fs::path& at : {run, engine}) {
+      fs::create_directories(at.parent_path());
+      writeFile(at, testsupport::joinCrLf(deck));
+    }
+    const RunOutcome got = RunTool(run, false);
+    EXPECT_EQ(got.status, 0) << got.err;
+    QProcess sim;
+    sim.setWorkingDirectory(QString::fromStdString(engine.parent_path().string()));
+    sim.start(QString::fromStdString((fs::path(QUELDA_BIN_DIR) / "QueldaSim").string()), {"DECK.QLC"});
+    ASSERT_TRUE(sim.waitForFinished(600000));
+    const Lines want = ReportLines(engine.parent_path() / "DECK.OUT", "Peak");
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(ReportLines(run.parent_path() / "DECK.OUT", "Peak"), want);
+  }
+}
+
+// An empty row in a variable table: a run reads it as the dam engine does
+// (a point of time 0 and flow 0), as the save writes it ("0"): the deck and
+// its save run alike.
+TEST(RunReading, AnEmptyRowOfAVariableTableRunsAsItsSave) {
+  Lines block = {"HYD       100-YR    0.1                 0V"};
+  const char* flows[] = {"16.7", "421.7", "1328.5", "2164.5", "2606.0", "2385.8", "1700.4", "941.2", "286.4", "44.4"};
+  for (int k = 0; k < 10; ++k) block.push_back(Row(std::to_string(k) + ".0", flows[k]));
+  Lines beforeEnd = block, midTable = block;
+  beforeEnd.push_back("");
+  midTable.insert(midTable.begin() + 6, "");
+  beforeEnd.push_back("ENDTABLE");
+  midTable.push_back("ENDTABLE");
+  const std::pair<const char*, Lines> cases[] = {{"before ENDTABLE", beforeEnd}, {"mid-table", midTable}};
+  TempDir dir;
+  int n = 0;
+  for (const auto& [what, hyd] : cases) {
+    SCOPED_TRACE(what);
+    const fs::path at = dir.path / std::to_string(++n);
+    fs::create_directories(at / "original");
+    const fs::path original = at / "original" / "DECK.QLC";
+    writeFile(original, testsupport::joinCrLf(DamWithHydrograph(hyd)));
+    const fs::path saved = SavedProject(original, at / "saved");
+    const RunOutcome a = RunTool(original, false);
+    const RunOutcome b = RunTool(saved, false);
+    EXPECT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(b.status, a.status) << b.err;
+    EXPECT_EQ(b.err, a.err);
+    EXPECT_EQ(FirstDifference(a.results, b.results), "");
+  }
+}
+
+// The example's job with its link, MODIFIED or hydrograph records written
+// otherwise, each of which the spillway engine's word rule reads alike: the
+// open notes nothing of them (no stand-in flows, nothing "computes nothing"),
+// and the run of the deck as it stands (as Run Simulation runs it, without
+// relinking) is the run of its save, whose job is refreshed from the dam
+// run.
+TEST(RunReading, TheLinkModifiedAndTheJobsHydrographReadAlikeByTheRunTheSaveAndTheOpen) {
+  struct Case {
+    const char* what;
+    const char* word;   // the job record edited (the first after the dam part)
+    std::string text;   // its new text; empty: the record is left out
+  };
+  const Case cases[] = {
+      {"the link word spaced, naming another report", "QUELDA", "QUEL DA   1         OTHER.OUT"},
+      {"a link record of exactly 20 characters", "QUELDA", "QUELDA    1         "},
+      {"no MODIFIED record", "MODIFIED", ""},
+      {"MODIFIED alone", "MODIFIED", "MODIFIED"},
+      {"MODIFIED spaced", "MODIFIED", "MODI FIED 2026-12-16 21:50:52"},
+      {"the hydrograph word spaced", "HYD", "H Y D     9         1         C"},
+      {"the job's hydrograph block ended by ENDTA", "ENDTABLE", "ENDTA"},
+  };
+  TempDir dir;
+  Project plainProject;
+  const DeckNotes plain = testsupport::OpenDeck(plainProject, kExampleFolder / "EXAMPLE.QLC");
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lines deck = SplitLines(readFile(kExampleFolder / "EXAMPLE.QLC"));
+    std::size_t k = HydLine(deck);
+    while (engine::DamRecordWord(deck[k]) != "ENDRUN") ++k;
+    while (KeywordOf(deck[k]) != c.word) ++k;
+    if (c.text.empty()) deck.erase(deck.begin() + static_cast<long>(k));
+    else deck[k] = c.text;
+    const fs::path at = dir.path / std::to_string(++n);
+    const fs::path original = ExampleProject(deck, at / "original" / "Example");
+    Project p;
+    const DeckNotes notes = testsupport::OpenDeck(p, original);
+    EXPECT_EQ(notes, plain) << Joined(notes);
+    const fs::path saved = SavedProject(original, at / "saved" / "Example");
+    const RunOutcome a = RunTool(original, false);
+    const RunOutcome b = RunTool(saved, false);
+    EXPECT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(b.status, a.status) << b.err;
+    EXPECT_EQ(b.err, a.err);
+    EXPECT_EQ(FirstDifference(a.results, b.results), "");
+  }
+}
+
+// Every fixture deck (found by the glob) and its whitespace variants, each
+// alone in a folder: the run of the deck, as Run Simulation runs it, and the
+// run of its save are the same whole (status, messages, every result file),
+// or the open named what the save rewrites.
+TEST(RunReading, EveryFixtureDeckAndItsWhitespaceVariantsRunAsTheirSaves) {
+  struct Variant {
+    const char* what;
+    std::function<std::string(const Lines&)> text;
+  };
+  const Variant variants[] = {
+      {"as stored", [](const Lines& l) { return testsupport::joinCrLf(l); }},
+      {"LF line ends",
+       [](const Lines& l) {
+         std::string t;
+         for (const auto& line : l) t += line + "\n";
+         return t;
+       }},
+      {"trailing blanks removed",
+       [](const Lines& l) {
+         Lines trimmed = l;
+         for (auto& line : trimmed) line.erase(line.find_last_not_of(' ') + 1);
+         return testsupport::joinCrLf(trimmed);
+       }},
+  };
+  TempDir dir("quelda-runreading-");
+  int n = 0, compared = 0;
+  for (const fs::path& fixture : StoredDecks()) {
+    const Lines lines = SplitLines(readFile(fixture));
+    for (const Variant& v : variants) {
+      SCOPED_TRACE(fixture.string() + ": " + v.what);
+      const fs::path at = dir.path / std::to_string(++n);
+      fs::create_directories(at / "original");
+      const fs::path original = at / "original" / fixture.filename();
+      writeFile(original, v.text(lines));
+      DeckNotes notes;
+      try {
+        Project p;
+        notes = testsupport::OpenDeck(p, original);
+      } catch (const std::exception&) {
+        continue;  // the open refuses it: there is no save to run
+      }
+      if (!notes.empty()) continue;  // what the save rewrites is named
+      const fs::path saved = SavedProject(original, at / "saved");
+      const RunOutcome a = RunTool(original, false);
+      const RunOutcome b = RunTool(saved, false);
+      ++compared;
+      EXPECT_EQ(b.status, a.status) << a.err << "\n---\n" << b.err;
+      EXPECT_EQ(b.err, a.err);
+      EXPECT_EQ(FirstDifference(a.results, b.results), "");
+    }
+  }
+  EXPECT_GE(compared, 30);
+}
+
+// Text past the last column read, on any record or row of the example (its
+// dam part and its job; not the job's records a run replaces or removes,
+// which a save writes anew): the save keeps it, or the open names it.
+TEST(RunReading, TextASaveDropsPastTheLastColumnReadIsNamed) {
+  const Lines example = SplitLines(readFile(kExampleFolder / "EXAMPLE.QLC"));
+  std::size_t jobStart = HydLine(example);
+  while (engine::DamRecordWord(example[jobStart]) != "ENDRUN") ++jobStart;
+  ++jobStart;
+  const Lines job(example.begin() + static_cast<long>(jobStart), example.end());
+  const LinkedHydrograph linked = FindLinkedHydrograph(job);
+  ASSERT_TRUE(linked.hyd);
+  std::size_t blockEnd = *linked.hyd;
+  while (engine::JobRecordWord(job[blockEnd]) != "ENDTABLE") ++blockEnd;
+  TempDir dir("quelda-runreading-");
+  int dropped = 0;
+  for (std::size_t k = 0; k < example.size(); ++k) {
+    if (TrimBlanks(example[k]).empty() || KeywordOf(example[k]) == "*") continue;
+    if (k >= jobStart && (IsLinkRecord(example[k]) || IsModifiedRecord(example[k]) ||
+                          (k - jobStart >= *linked.hyd && k - jobStart <= blockEnd)))
+      continue;
+    SCOPED_TRACE("line " + std::to_string(k + 1) + ": " + example[k]);
+    Lines deck = example;
+    deck[k] = PadField(deck[k], 78) + "ZZ";
+    const Saved saved = OpenAndSave(deck, dir.path / std::to_string(k));
+    if (saved.refused || saved.text.find("ZZ") != std::string::npos) continue;
+    ++dropped;
+    EXPECT_TRUE(std::any_of(saved.notes.begin(), saved.notes.end(),
+                            [](const std::string& n) { return n.find("ZZ") != std::string::npos; }))
+        << Joined(saved.notes);
+  }
+  EXPECT_GE(dropped, 80);
 }
 
 }  // namespace
