@@ -22,10 +22,13 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "results/run_deck.h"
 
 namespace quelda {
 
@@ -62,6 +65,13 @@ class DamReport {
   static std::optional<DamReport> Open(const QString& deckPath);
   const std::vector<std::string>& Lines() const { return lines_; }
 
+  // The dam engine's values of the deck that ran (results/run_deck.h), read
+  // on the first call; null for a report made of lines alone, or when no
+  // deck beside the report holds its echo (the echo is then the only
+  // record of the deck that ran), or the engine's reading stopped before
+  // its reading pass.
+  const RunDeckValues* RanDeck() const;
+
   // The first line at or after `from` whose first `width` characters,
   // trimmed, equal `title` (`prefix`: begin with it). A match on the last
   // line counts as no match (nothing follows it).
@@ -70,8 +80,9 @@ class DamReport {
   // Echoed record lines with that record word (first 11 characters trimmed).
   std::optional<size_t> FindRecord(std::string_view word, size_t from = 0) const;
   std::optional<size_t> FindLastRecord(std::string_view word) const;
-  // The data lines of an echoed table after its record line, up to the line
-  // whose record word is "ENDTABLE" or the end. nullopt without the record.
+  // The data lines of the last echoed table of that word (the one the
+  // engine keeps) after its record line, up to the line whose record word
+  // is "ENDTABLE" or the end. nullopt without the record.
   std::optional<std::vector<std::string>> EchoTable(std::string_view word) const;
   // Rows from line `first` up to a blank line or the end, at most kDamMaxRows.
   std::vector<std::string> RowsFrom(size_t first) const;
@@ -92,6 +103,12 @@ class DamReport {
 
  private:
   std::vector<std::string> lines_;
+  QString runPath_;
+  struct RanDeckCache {
+    bool done = false;
+    std::optional<RunDeckValues> values;
+  };
+  std::shared_ptr<RanDeckCache> ranDeck_ = std::make_shared<RanDeckCache>();
 };
 
 // The rating table ("Spillway and Overtop Discharge Rating"). The long form
