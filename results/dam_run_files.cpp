@@ -167,6 +167,7 @@ std::optional<std::vector<std::string>> DamReport::RoutingRows() const {
 }
 
 std::string DamReport::FaceWord() const {
+  if (const RunDeckValues* deck = RanDeck()) return deck->face;
   const auto option = EchoedOption(lines_);
   if (!option) return {};
   switch (dam::DownOption(*option)) {
@@ -178,6 +179,7 @@ std::string DamReport::FaceWord() const {
 }
 
 std::string DamReport::AnalysisWord() const {
+  if (const RunDeckValues* deck = RanDeck()) return deck->analysis;
   const auto option = EchoedOption(lines_);
   if (!option) return {};
   // The engine knows the analysis by the letter in column 41 alone.

@@ -184,6 +184,11 @@ std::optional<RunDeckValues> ReadRunDeck(const QString& runPath) {
   if (s.upoption == 3)
     for (int i = 1; i <= s.nmaxdt && s.tmplstat.has(i) && s.tmplelev.has(i); ++i)
       v.templ.emplace_back(Single(s.tmplstat(i)), Single(s.tmplelev(i)));
+  if (readWord("OPTION")) {
+    static const char* const kFaces[] = {"", "EARTH", "RIPRAP", "BARESOIL"};
+    v.face = s.downoption >= 1 && s.downoption <= 3 ? kFaces[s.downoption] : "";
+    v.analysis = s.drawdown ? "DRAWDOWN" : s.ierosion ? "INTERNAL" : !s.breachrun ? "NOBREACH" : "BREACH";
+  }
   v.base = Single(s.dambase);
   v.crestWidth = Single(s.damwidth);
   v.upSlope = Single(s.upslope);

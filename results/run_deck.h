@@ -61,6 +61,10 @@ struct RunDeckValues {
   float crestWidth = 0; // DAMCREST columns 11-20 (ft)
   float upSlope = 0;    // UPSTREAM columns 11-20
   float downSlope = 0;  // DWNSTREAM columns 11-20, or the template's slope
+  // OPTION: the downstream face ("EARTH", "RIPRAP", "BARESOIL"; "" for
+  // none) and the analysis ("BREACH", "NOBREACH", "INTERNAL", "DRAWDOWN"),
+  // both "" without the record.
+  std::string face, analysis;
   // HYD: the time step (columns 21-30) and the start time (columns 31-40;
   // 0 for a variable-step table, whose start the engine does not read), h.
   double hydStep = 0, hydStart = 0;

@@ -14,6 +14,7 @@
 
 #include "results/dam_graphs.h"
 #include "results/dam_run_files.h"
+#include "results/graph_primitives.h"
 #include "results/run_deck.h"
 #include "results/spill_run_files.h"
 #include "tests/support/test_files.h"
@@ -277,6 +278,23 @@ TEST(DeckThatRan, IsTheDeckTheReportEchoes) {
   fs::copy_file(dir.path / "RAN" / "RAN100.OUT", report, fs::copy_options::overwrite_existing);
   EXPECT_EQ(DeckThatRan(Q(deck)), Q(pass));
   EXPECT_NEAR(HydrographStartTime(Q(report)), 1.0, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// The footer's identifier is the title the engine read: the last QUELDA
+// record's, like every record given twice.
+TEST(RanDeckFooter, NamesTheTitleTheEngineRead) {
+  TempDir dir("quelda-randeck-");
+  const std::string quelda = "QUELDA    10/06/2022Example Creek Floodwater Retarding Dam No. 3\r\n";
+  const fs::path deck = RunDeck(
+      dir, "TITLED", Replaced(Fixture(), quelda, "QUELDA    10/06/2022First Title\r\n" + quelda));
+  const auto footer = ReadFooter(Q(deck));
+  ASSERT_TRUE(footer);
+  EXPECT_EQ(footer->Line(),
+            QStringLiteral("FILE = TITLED.QLC,  PROJECT ID = Example Creek Floodwater Retarding Dam No. 3"));
 }
 
 }  // namespace
