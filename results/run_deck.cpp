@@ -94,6 +94,9 @@ std::optional<fs::path> ConvergedPass(const fs::path& runFolder, const std::stri
     fs::path out = deck;
     out.replace_extension(".OUT");
     const std::string found = OpenablePath(out.string());
+    // The run folder holds the spillway jobs' reports too: only a report of
+    // the same size is read.
+    if (fs::file_size(found, ec) != reportBytes.size() || ec) continue;
     if (FileBytes(found) == reportBytes) return deck;
   }
   return std::nullopt;
