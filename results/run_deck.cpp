@@ -22,8 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
+// A run's file, found in any case of letters as every reader finds it.
+std::optional<std::string> FileBytes(const std::string& path) {
+  std::ifstream in(OpenablePath(path), std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
