@@ -137,6 +137,21 @@ void BaseLine(const ResultGraphModel& model, Canvas& canvas, double y) {
   canvas.Line(f.xMin, m, f.xMax, m);
 }
 
+// The crest profile (station, elevation) the engine read; nullopt without
+// the table.
+std::optional<std::vector<XY>> CrestRows(const DamReport& report) {
+  std::vector<XY> rows;
+  if (const RunDeckValues* deck = report.RanDeck()) {
+    if (deck->crestProfile.empty()) return std::nullopt;
+    for (const auto& [station, elevation] : deck->crestProfile) rows.push_back({station, elevation});
+    return rows;
+  }
+  auto table = report.EchoTable("CRESTPRFL");
+  if (!table) return std::nullopt;
+  for (const std::string& r : *table) rows.push_back({EchoField(r, 2), EchoField(r, 3)});
+  return rows;
+}
+
 std::optional<std::vector<std::string>> Routing(const DamReport& report) {
   return report.RoutingRows();
 }
@@ -501,13 +516,11 @@ DamPlot HydrographsPlot(const DamReport& report) {
 }
 
 DamPlot HeadPlot(const DamReport& report) {
-  auto crestRows = report.EchoTable("CRESTPRFL");
+  auto crestRows = CrestRows(report);
   if (!crestRows) return NotAvailable();
   float crest = 0;
-  for (const std::string& r : *crestRows) {
-    const float v = EchoField(r, 3);
-    if (v > 0 && (crest == 0 || v < crest)) crest = v;
-  }
+  for (const XY& r : *crestRows)
+    if (r.y > 0 && (crest == 0 || r.y < crest)) crest = r.y;
   auto rows = Routing(report);
   if (!rows || rows->empty()) return NotAvailable();
   Series s;
@@ -520,7 +533,16 @@ DamPlot HeadPlot(const DamReport& report) {
 
 DamPlot StructurePlot(const DamReport& report, int column, bool expanded) {
   Series s;
-  if (!expanded) {
+  if (!expanded && report.RanDeck()) {
+    const RunDeckValues& deck = *report.RanDeck();
+    if (deck.structure.empty()) return NotAvailable();
+    // A column the engine does not take as given (its last row not above
+    // 0) is one it computes: the engine's listing holds it.
+    if (column == 3 ? deck.volumeGiven : deck.areaGiven)
+      for (const StructureValues& r : deck.structure) Add(s, column == 3 ? r.volume : r.area, r.elevation);
+    if (s.PointCount() > 1) return Plot({s});
+    s = Series{};
+  } else if (!expanded) {
     auto table = report.EchoTable("STRUCTURE");
     if (!table) return NotAvailable();
     const int n = column + 2;  // deck field of the column asked for
@@ -637,6 +659,12 @@ DamPlot DischargePlot(const DamReport& report, const QString& deckPath) {
 }
 
 DamPlot RatingPlot(const DamReport& report, int graph) {
+  if (graph == 21 && report.RanDeck()) {
+    Series s;
+    for (const auto& [elevation, discharge] : report.RanDeck()->tailwater) Add(s, discharge, elevation);
+    if (s.x.empty()) return NotAvailable();
+    return Plot({s});
+  }
   if (graph == 21) {
     auto table = report.EchoTable("TAILWATER");
     if (!table || table->empty()) return NotAvailable();
@@ -744,12 +772,19 @@ DamPlot ConduitWidthHeightPlot(const BriTable& table) {
 
 WaterSurfacePlot WaterSurfaceData(const QString& deckPath, int column, bool internalErosion) {
   WaterSurfacePlot out;
-  auto crest = DeckLowestCrest(deckPath);
-  if (!crest) return out;
-  out.crest = *crest;
   auto report = DamReport::Open(deckPath);
   if (!report) {
-    out.plot = Nothing();
+    // No run: nothing to draw, or not available without a crest profile.
+    if (DeckLowestCrest(deckPath)) out.plot = Nothing();
+    return out;
+  }
+  if (const auto crestRows = CrestRows(*report)) {
+    for (const XY& r : *crestRows)
+      if (r.y > 0 && (out.crest == 0 || r.y < out.crest)) out.crest = r.y;
+  } else if (const auto crest = DeckLowestCrest(deckPath)) {
+    // A report that echoes no crest profile: the deck's own.
+    out.crest = *crest;
+  } else {
     return out;
   }
   out.drawdown = ReadDrawdownPoints(*report);
@@ -776,10 +811,10 @@ WaterSurfacePlot WaterSurfaceData(const QString& deckPath, int column, bool inte
 
 CrestProfile CrestProfileData(const DamReport& report) {
   CrestProfile out;
-  auto table = report.EchoTable("CRESTPRFL");
+  auto table = CrestRows(report);
   if (!table || table->empty()) return out;
   Series s;
-  for (const std::string& r : *table) Add(s, EchoField(r, 2), EchoField(r, 3));
+  for (const XY& r : *table) Add(s, r.x, r.y);
   out.plot = Plot({s});
   if (auto outline = readInternalDamData(report); outline && !outline->points.empty())
     out.base = outline->points.front().y;

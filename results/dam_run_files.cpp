@@ -90,7 +90,19 @@ bool SameTime(float a, float b) { return std::fabs(a - b) < 0.001f; }
 std::optional<DamReport> DamReport::Open(const QString& deckPath) {
   auto lines = ReadFileLines(DamRunFile(deckPath, QStringLiteral("OUT")));
   if (!lines) return std::nullopt;
-  return DamReport(std::move(*lines));
+  DamReport report(std::move(*lines));
+  report.runPath_ = deckPath;
+  return report;
+}
+
+const RunDeckValues* DamReport::RanDeck() const {
+  if (runPath_.trimmed().isEmpty()) return nullptr;
+  if (!ranDeck_->done) {
+    ranDeck_->values = ReadRunDeck(runPath_);
+    ranDeck_->done = true;
+  }
+  const auto& v = ranDeck_->values;
+  return v && v->read ? &*v : nullptr;
 }
 
 std::optional<size_t> DamReport::Find(std::string_view title, size_t width, bool prefix,
@@ -118,7 +130,13 @@ std::optional<size_t> DamReport::FindLastRecord(std::string_view word) const {
 }
 
 std::optional<std::vector<std::string>> DamReport::EchoTable(std::string_view word) const {
-  auto at = FindRecord(word);
+  // The echo ends at the echoed ENDRUN: what follows is the run's.
+  std::optional<size_t> at;
+  for (size_t i = 0; i + 1 < lines_.size(); ++i) {
+    const std::string head = RecordWord(lines_[i]);
+    if (head == word) at = i;
+    if (head == "ENDRUN") break;
+  }
   if (!at) return std::nullopt;
   std::vector<std::string> rows;
   for (size_t i = *at + 1; i < lines_.size(); ++i) {
@@ -149,6 +167,7 @@ std::optional<std::vector<std::string>> DamReport::RoutingRows() const {
 }
 
 std::string DamReport::FaceWord() const {
+  if (const RunDeckValues* deck = RanDeck()) return deck->face;
   const auto option = EchoedOption(lines_);
   if (!option) return {};
   switch (dam::DownOption(*option)) {
@@ -160,6 +179,7 @@ std::string DamReport::FaceWord() const {
 }
 
 std::string DamReport::AnalysisWord() const {
+  if (const RunDeckValues* deck = RanDeck()) return deck->analysis;
   const auto option = EchoedOption(lines_);
   if (!option) return {};
   // The engine knows the analysis by the letter in column 41 alone.
@@ -370,9 +390,37 @@ BriTable readBRIData(const QString& deckPath, bool firstRowOnly) {
   return table;
 }
 
+namespace {
+
+// The trapezoid of a dam from its base, crest width, slopes and crest.
+void Trapezoid(DamOutline& outline, float base, float width, float up, float down, float crest) {
+  outline.base = base;
+  if (up > 0 && down > 0) {
+    const double h = static_cast<double>(crest) - base;
+    const double x1 = h * up;
+    outline.points = {{0, base},
+                      {static_cast<float>(x1), crest},
+                      {static_cast<float>(x1 + width), crest},
+                      {static_cast<float>(x1 + width + h * down), base}};
+  }
+}
+
+}  // namespace
+
 std::optional<DamOutline> ReadDamOutline(const DamReport& report, bool highestCrest) {
-  const auto& lines = report.Lines();
   DamOutline outline;
+  if (const RunDeckValues* deck = report.RanDeck()) {
+    if (!deck->templ.empty()) {
+      outline.fromTemplate = true;
+      for (const auto& [station, elevation] : deck->templ) outline.points.push_back({station, elevation});
+      outline.base = outline.points.front().y;
+      return outline;
+    }
+    Trapezoid(outline, deck->base, deck->crestWidth, deck->upSlope, deck->downSlope,
+              deck->CrestElevation(highestCrest));
+    return outline;
+  }
+  const auto& lines = report.Lines();
   // The last TEMPLATE table is the one kept.
   for (size_t i = 0; i < lines.size(); ++i) {
     if (RecordWord(lines[i]) != "TEMPLATE") continue;
@@ -406,15 +454,7 @@ std::optional<DamOutline> ReadDamOutline(const DamReport& report, bool highestCr
       down = EchoField(lines[i], 2);
     }
   }
-  outline.base = base;
-  if (up > 0 && down > 0) {
-    const double h = static_cast<double>(crest) - base;
-    const double x1 = h * up;
-    outline.points = {{0, base},
-                      {static_cast<float>(x1), crest},
-                      {static_cast<float>(x1 + width), crest},
-                      {static_cast<float>(x1 + width + h * down), base}};
-  }
+  Trapezoid(outline, base, width, up, down, crest);
   return outline;
 }
 

@@ -17,15 +17,23 @@
 //   10n + 1, so right-aligned and ten-character values are read whole.
 // - Tables hold at most kDamMaxRows rows; later rows are not read.
 // - Values are kept in single precision, as the graphs store them.
+// - What the deck gives (crest profile, stage and tailwater tables, the dam's
+//   outline, the OPTION words) is the dam engine's reading of the deck that
+//   ran (results/run_deck.h, DamReport::RanDeck); the echo is read only
+//   when no deck beside the report holds it, its last table of a word
+//   being the one the engine keeps.
 #pragma once
 
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "results/run_deck.h"
 
 namespace quelda {
 
@@ -62,6 +70,13 @@ class DamReport {
   static std::optional<DamReport> Open(const QString& deckPath);
   const std::vector<std::string>& Lines() const { return lines_; }
 
+  // The dam engine's values of the deck that ran (results/run_deck.h), read
+  // on the first call; null for a report made of lines alone, or when no
+  // deck beside the report holds its echo (the echo is then the only
+  // record of the deck that ran), or the engine's reading stopped before
+  // its reading pass.
+  const RunDeckValues* RanDeck() const;
+
   // The first line at or after `from` whose first `width` characters,
   // trimmed, equal `title` (`prefix`: begin with it). A match on the last
   // line counts as no match (nothing follows it).
@@ -70,8 +85,9 @@ class DamReport {
   // Echoed record lines with that record word (first 11 characters trimmed).
   std::optional<size_t> FindRecord(std::string_view word, size_t from = 0) const;
   std::optional<size_t> FindLastRecord(std::string_view word) const;
-  // The data lines of an echoed table after its record line, up to the line
-  // whose record word is "ENDTABLE" or the end. nullopt without the record.
+  // The data lines of the last echoed table of that word (the one the
+  // engine keeps) after its record line, up to the line whose record word
+  // is "ENDTABLE" or the end. nullopt without the record.
   std::optional<std::vector<std::string>> EchoTable(std::string_view word) const;
   // Rows from line `first` up to a blank line or the end, at most kDamMaxRows.
   std::vector<std::string> RowsFrom(size_t first) const;
@@ -82,9 +98,9 @@ class DamReport {
   std::optional<std::vector<std::string>> RoutingRows() const;
 
   // The downstream face ("EARTH", "RIPRAP", "BARESOIL"; "" for none) and
-  // the analysis ("BREACH", "NOBREACH", "INTERNAL", "DRAWDOWN") as the dam
-  // engine reads them from the OPTION record it ran with (its last echoed
-  // one): the first of EARTH, RIPRA, BARES in deck columns 21-30, and the
+  // the analysis ("BREACH", "NOBREACH", "INTERNAL", "DRAWDOWN") the dam
+  // engine read in the deck that ran (RanDeck); without that deck, from the
+  // OPTION record the report echoes (its last echoed one): the first of EARTH, RIPRA, BARES in deck columns 21-30, and the
   // letter of deck column 41 in any case (N, I, D; anything else a breach).
   // Both "" without the OPTION echo.
   std::string FaceWord() const;
@@ -92,6 +108,12 @@ class DamReport {
 
  private:
   std::vector<std::string> lines_;
+  QString runPath_;
+  struct RanDeckCache {
+    bool done = false;
+    std::optional<RunDeckValues> values;
+  };
+  std::shared_ptr<RanDeckCache> ranDeck_ = std::make_shared<RanDeckCache>();
 };
 
 // The rating table ("Spillway and Overtop Discharge Rating"). The long form
@@ -142,9 +164,10 @@ std::optional<std::vector<XY>> ReadVolumeListing(const DamReport& report, bool e
 // instead gives them from those lines (times after the start time).
 std::array<std::optional<XY>, 3> ReadDrawdownPoints(const DamReport& report);
 
-// The lowest crest elevation of the deck's CRESTPRFL table: the least
+// The lowest crest elevation of the deck's first CRESTPRFL table: the least
 // positive elevation (deck columns 21-30); nullopt without the table, 0
-// when it holds no positive value.
+// when it holds no positive value. Only for a deck with no run: a run's
+// crest is the engine's (RanDeck).
 std::optional<float> DeckLowestCrest(const QString& deckPath);
 
 // Rows of a table of fixed-width fields after `header` heading lines, up to
@@ -168,11 +191,13 @@ struct BriTable {
 // are passed over. `firstRowOnly` stops after the first row.
 BriTable readBRIData(const QString& deckPath, bool firstRowOnly);
 
-// The dam outline from the input echo: the last TEMPLATE table when there is
-// one, else the trapezoid from the base (STROUTE), crest width (DAMCREST),
-// slopes (UPSTREAM, DWNSTREAM) and the crest elevation: the least positive
-// crest profile elevation (`readDamData`) or the greatest (internal).
-// Without positive slopes the outline has no point.
+// The dam outline the engine read in the deck that ran: its TEMPLATE table
+// under a DETAILED option, else the trapezoid from the base (STROUTE), crest
+// width (DAMCREST), slopes (UPSTREAM, the DWNSTREAM slope) and the crest
+// elevation: the least positive crest profile elevation (`readDamData`) or
+// the greatest (internal). Without that deck, the same from the input echo
+// (the last TEMPLATE table when there is one). Without positive slopes the
+// outline has no point.
 struct DamOutline {
   bool fromTemplate = false;
   std::vector<XY> points;

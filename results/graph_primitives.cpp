@@ -8,6 +8,7 @@
 #include "common/gui/tic_labels.h"
 #include "common/gui/clipped_line.h"
 #include "common/text.h"
+#include "results/run_deck.h"
 
 namespace quelda {
 
@@ -178,6 +179,14 @@ void DrawSeries(const ResultGraphModel& model, Canvas& canvas) {
 
 std::optional<Footer> ReadFooter(const QString& deckPath) {
   if (deckPath.trimmed().isEmpty()) return std::nullopt;
+  // The title the dam engine read in the deck that ran.
+  if (const auto deck = ReadRunDeck(deckPath); deck && deck->read) {
+    Footer footer;
+    footer.file = QStringLiteral("FILE = ") + QString::fromStdString(FileNameOfPath(deckPath.toStdString()));
+    footer.identifier = deck->title.empty() ? QStringLiteral("NO PROJECT ID")
+                                            : QStringLiteral("PROJECT ID = ") + QString::fromLatin1(deck->title);
+    return footer;
+  }
   QFile file(QString::fromStdString(OpenablePath(deckPath.toStdString())));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray all = file.readAll();

@@ -68,10 +68,13 @@ std::vector<double> ResultTicValues(double lower, double upper, double interval)
 // A tic's number text.
 QString ResultTicText(double value);
 // The footer of a deck: the file part "FILE = <name>" and the identifier
-// part, from the deck's first line whose first six characters, trimmed, are
-// "QUELDA" (else its last line): "PROJECT ID = " + columns 21-70 trimmed,
-// or "NO PROJECT ID" when that line has 20 characters or fewer. nullopt when
-// the path is blank or the deck cannot be read.
+// part: "PROJECT ID = " + the title the dam engine read in the deck that ran
+// (results/run_deck.h), trimmed, or "NO PROJECT ID" for a blank one. A deck
+// with no run (or none beside the report holding its echo) gives it from its
+// first line whose first six characters, trimmed, are "QUELDA" (else its
+// last line): columns 21-70 trimmed, or "NO PROJECT ID" when that line has
+// 20 characters or fewer. nullopt when the path is blank or the deck cannot
+// be read.
 struct Footer {
   QString file, identifier;
   QString Line() const { return file + QStringLiteral(",  ") + identifier; }

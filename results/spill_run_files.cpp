@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "common/text.h"
+#include "engines/spillway/job_input.h"
 #include "project/fields.h"
 #include "results/dam_run_files.h"
 
@@ -275,19 +277,27 @@ std::optional<HydrographPoints> ReadHydrographFile(const QString& path, double s
 }
 
 double HydrographStartTime(const QString& damReportPath) {
+  if (const auto deck = ReadRunDeck(damReportPath.trimmed()); deck && deck->read)
+    return 2 * deck->hydStep + deck->hydStart;
+  // No deck holds the report's echo: the echo is the only record of the
+  // hydrograph the run routed, its last HYD record the one the engine keeps.
   auto lines = ReadFileLines(damReportPath.trimmed());
   if (!lines) return 0;
+  std::optional<std::string> hyd;
   for (const auto& l : *lines) {
-    if (TrimmedHead(l, 11) != "HYD") continue;
-    if (l.size() <= 32) return 0;
-    const std::string step = Field(l, 22, 31), begin = Field(l, 32, 41);
-    if (step.empty() || begin.empty()) return 0;
-    auto s = ParseDouble(step);
-    auto b = ParseDouble(begin);
-    if (!s || !b) return 0;
-    return 2 * *s + *b;
+    const std::string word = TrimmedHead(l, 11);
+    if (word == "ENDRUN") break;
+    if (word == "HYD") hyd = l;
   }
-  return 0;
+  if (!hyd) return 0;
+  const std::string& l = *hyd;
+  if (l.size() <= 32) return 0;
+  const std::string step = Field(l, 22, 31), begin = Field(l, 32, 41);
+  if (step.empty() || begin.empty()) return 0;
+  auto s = ParseDouble(step);
+  auto b = ParseDouble(begin);
+  if (!s || !b) return 0;
+  return 2 * *s + *b;
 }
 
 std::optional<HydrographPoints> RoutingSpillwayColumn(const QString& damReportPath,
@@ -331,8 +341,12 @@ FootnoteData ReadFootnoteData(const QString& jobPath) {
     if (dis->size() >= 5) d.bottomWidth = TrimBlanks((*dis)[4]);
   }
   if (SpillwayJobBase(jobPath).isEmpty()) return d;
+  // The job's title as the spillway engine reads it (its VOSK record).
   auto job = ReadFileLines(jobPath.trimmed());
-  if (job && !job->empty() && (*job)[0].size() > 20) d.identifier = Field((*job)[0], 21, 70);
+  if (!job) return d;
+  auto state = std::make_unique<spill::SpillState>();
+  spill::ReadJobInput(*state, *job);
+  d.identifier = TrimBlanks(state->var.wstitle);
   return d;
 }
 

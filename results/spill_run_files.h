@@ -131,10 +131,12 @@ struct HydrographPoints {
 std::optional<HydrographPoints> ReadHydrographFile(const QString& path, double start = 0,
                                                    bool singlePrecision = true);
 
-// The start time of the spillway window's hydrograph from the dam report's
-// echo of the HYD record: 2 x step (report columns 22-31) + start (32-41),
-// strict numbers; 0 when the report, the record or either value is missing
-// or not a number.
+// The start time of the spillway window's hydrograph: 2 x step + start of
+// the HYD record the dam engine read in the deck that ran (the start of a
+// variable-step table, which the engine does not read, is 0). Without that
+// deck, from the report's echo of its last HYD record: step (report
+// columns 22-31) and start (32-41), strict numbers; 0 when the report, the
+// record or either value is missing or not a number.
 double HydrographStartTime(const QString& damReportPath);
 
 // Auxiliary spillway `spillway`'s (1-3) outflow column of the dam report's
@@ -154,7 +156,7 @@ std::optional<HydrographPoints> RatingSpillwayColumn(const QString& damReportPat
 // ---- footnote ----
 struct FootnoteData {
   std::string crest, bottomWidth;  // lines 4 and 5 of the .dis, trimmed
-  std::string identifier;          // job line 1, columns 21-70, trimmed
+  std::string identifier;          // the job's title as the spillway engine reads it (VOSK), trimmed
 };
 
 FootnoteData ReadFootnoteData(const QString& jobPath);

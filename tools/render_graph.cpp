@@ -92,6 +92,9 @@ QString MissingInput(const char* option, const QString& path) {
 }
 
 bool InternalRun(const QString& deck) {
+  // A run's analysis is the one the dam engine read in the deck that ran.
+  if (const auto report = DamReport::Open(deck); report && !report->AnalysisWord().empty())
+    return report->AnalysisWord() == "INTERNAL";
   auto lines = ReadFileLines(deck);
   if (!lines) return false;
   for (const std::string& l : *lines)
