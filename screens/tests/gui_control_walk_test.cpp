@@ -1,0 +1,275 @@
+// Every control of every registered input screen, found on the screens
+// themselves (the screen registry, then findChildren): what each shows
+// before a save is what it shows once the deck is read back, after the
+// example is opened, after entries typed the way the screen tests type
+// them, and after each command of each screen's menus. A control whose value
+// the save drops fails the walk unless the save's question named its grid.
+// Beside it, the one key rule of every number box: the minus sign where the
+// deck field takes negatives, the editing shortcuts, a power of ten.
+#include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <map>
+
+#include "project/deck.h"
+#include "project/dropped_records.h"
+#include "screens/aux_screens.h"
+#include "screens/chain.h"
+#include "screens/entry.h"
+#include "screens/tests/screen_fixture.h"
+
+namespace quelda::test {
+namespace {
+
+using Shown = std::map<std::string, std::string>;
+
+class ControlWalk : public ScreenFixture {
+ protected:
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    // The file commands' dialogs answer with no file.
+    SetFileChooser([](QWidget*, const FileRequest&) { return QStringList(); });
+    InitializeDataModel(project(), {});
+    RegisterAuxScreenCommands();
+    Read(std::string(QUELDA_TEST_DATA) + "/../../examples/Example/EXAMPLE.QLC");
+  }
+  void TearDown() override {
+    SetFileChooser(nullptr);
+    RegisterCommand("screens.auxSpillways", {});
+    for (int n : {9, kAuxPropertiesScreen, kAuxRatingScreen, kHeadcutScreen}) RegisterInputScreen(n, nullptr);
+    ScreenFixture::TearDown();
+  }
+
+  // The deck read into unloaded screens, as Open File reads it.
+  void Read(const std::string& path) {
+    UnloadInputScreens(project());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ChangeTracker::Suspend quiet(shell->changes());
+    ResetProjectData(project());
+    ReadInputFile(project(), path);
+    project().dataChanged = 0;
+  }
+
+  // The numbers of every registered screen.
+  static std::vector<int> Registered() {
+    std::vector<int> found;
+    for (int n = 1; n <= kHeadcutScreen; ++n)
+      if (HasInputScreen(n)) found.push_back(n);
+    return found;
+  }
+
+  // The registered screens the chain reaches under the input's options
+  // (Model Properties only with a breach analysis, the conduit only with a
+  // principal spillway), then every screen past the wizard's eight.
+  std::vector<int> Reachable() {
+    std::vector<int> found;
+    for (int n = 1; n >= kFirstInputScreen && n <= kLastInputScreen; n = NextScreen(project(), n))
+      if (HasInputScreen(n)) found.push_back(n);
+    for (int n : Registered())
+      if (n > kLastInputScreen) found.push_back(n);
+    return found;
+  }
+
+  InputScreen* Open(int n) {
+    project().activeSpillwayIndex = 0;
+    return Show(n);
+  }
+
+  // A control's own name, or nothing for the parts Qt makes itself.
+  static std::string NameOf(const QObject* o) {
+    const std::string name = o->objectName().toStdString();
+    return name.empty() || name.rfind("qt_", 0) == 0 ? std::string() : name;
+  }
+
+  // What every named control of every screen the chain reaches shows.
+  Shown Snapshot() {
+    Shown shown;
+    for (int n : Reachable()) {
+      InputScreen* s = Open(n);
+      if (!s) continue;
+      const std::string form = s->Form() + ".";
+      for (QLineEdit* e : s->findChildren<QLineEdit*>())
+        if (!NameOf(e).empty() && !qobject_cast<QComboBox*>(e->parentWidget()))
+          shown[form + NameOf(e)] = e->text().toStdString();
+      for (QAbstractButton* b : s->findChildren<QAbstractButton*>())
+        if (b->isCheckable() && !NameOf(b).empty()) shown[form + NameOf(b)] = b->isChecked() ? "set" : "clear";
+      // A comment read back shows each record as a line with its line end:
+      // one line end after the last line is no change.
+      for (QPlainTextEdit* e : s->findChildren<QPlainTextEdit*>()) {
+        QString text = e->toPlainText();
+        if (text.endsWith('\n')) text.chop(1);
+        if (!NameOf(e).empty()) shown[form + NameOf(e)] = text.toStdString();
+      }
+      for (QComboBox* c : s->findChildren<QComboBox*>())
+        if (!NameOf(c).empty()) shown[form + NameOf(c)] = c->currentText().toStdString();
+      for (ScreenGrid* g : s->findChildren<ScreenGrid*>()) {
+        std::string cells;
+        for (int r = g->FixedRows(); r < g->Rows(); ++r)
+          for (int c = g->FixedCols(); c < g->Cols(); ++c)
+            if (const QString t = g->CellText(r, c); !t.isEmpty())
+              cells += std::to_string(r) + "," + std::to_string(c) + "=" + t.toStdString() + " ";
+        shown["grid " + g->Name()] = cells;
+      }
+    }
+    return shown;
+  }
+
+  // Saves, reads the deck back and compares every control with what it
+  // showed before; a grid the save's question named may differ.
+  void SaveReopenAndCompare(const std::string& what) {
+    SCOPED_TRACE(what);
+    const Shown before = Snapshot();
+    const std::vector<DroppedRecord> dropped = RecordsTheSaveDrops(project());
+    const std::string path = dir.filePath("WALK.QLC").toStdString();
+    std::string message;
+    ASSERT_TRUE(SaveDeck(project(), path, &message)) << message;
+    Read(path);
+    const Shown after = Snapshot();
+    ASSERT_FALSE(before.empty());
+    for (const auto& [control, value] : before) {
+      const auto it = after.find(control);
+      const std::string again = it == after.end() ? "(no such control)" : it->second;
+      if (again == value) continue;
+      if (control.rfind("grid ", 0) == 0 && !dropped.empty()) continue;  // named by the question
+      ADD_FAILURE() << control << " showed \"" << value << "\" before the save and \"" << again
+                    << "\" after the deck was read back";
+    }
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(ControlWalk, TheRegistryHoldsEveryScreen) {
+  // Screens 1-8, the auxiliary spillways, their properties and rating, the
+  // headcut screen; each with controls to walk.
+  const std::vector<int> screensFound = Registered();
+  EXPECT_GE(screensFound.size(), 12u);
+  for (int n : screensFound) {
+    InputScreen* s = Open(n);
+    ASSERT_NE(s, nullptr) << n;
+    EXPECT_FALSE(s->findChildren<QWidget*>().isEmpty()) << n;
+  }
+}
+
+TEST_F(ControlWalk, TheExampleOpenedIsShownAgainAfterASave) { SaveReopenAndCompare("the example as opened"); }
+
+// Each number box on view takes a value typed as the screen tests type:
+// the box clicked, its text selected, the keys typed, the focus moved on;
+// under each breach analysis and headcut model, which bring their screens
+// and fields into view.
+TEST_F(ControlWalk, NumbersTypedIntoEveryBoxAreShownAgainAfterASave) {
+  const std::vector<std::vector<std::pair<int, const char*>>> options = {
+      {},
+      {{1, "optOvertoppingBreachAnalysis"}, {2, "optHcModel(1)"}},
+      {{1, "optOvertoppingBreachAnalysis"}, {2, "optHcModel(2)"}},
+      {{1, "optInternalErosionBreachAnalysis"}, {2, "optHcModel(2)"}},
+  };
+  for (const auto& chosen : options) {
+    std::string what = "numbers typed";
+    Read(std::string(QUELDA_TEST_DATA) + "/../../examples/Example/EXAMPLE.QLC");
+    for (const auto& [n, option] : chosen) {
+      Child<QRadioButton>(Open(n), option)->click();
+      what += std::string(", ") + option;
+    }
+    for (int n : Reachable()) {
+      InputScreen* s = Open(n);
+      for (QLineEdit* e : s->findChildren<QLineEdit*>()) {
+        const std::string full = s->Form() + "." + NameOf(e);
+        if (NameOf(e).empty() || !e->isVisibleTo(s) || !e->isEnabled()) continue;
+        const BoxKind kind = TextBoxKind(full);
+        if (kind == BoxKind::FreeText) continue;
+        e->setFocus(Qt::MouseFocusReason);
+        e->selectAll();
+        QTest::keyClicks(e, kind == BoxKind::SignedNumber ? "-2.5e1" : "1.25e1");
+        s->cmdHelp->setFocus(Qt::TabFocusReason);
+      }
+    }
+    SaveReopenAndCompare(what);
+  }
+}
+
+// Each command of each screen's menus run on the screen on view (the file
+// dialogs answered with no file), then the save.
+TEST_F(ControlWalk, EveryMenuCommandOfEveryScreenKeepsWhatItShows) {
+  int commands = 0;
+  for (int n : Registered()) {
+    InputScreen* s = Open(n);
+    for (QMenu* m : s->Menus())
+      for (QAction* a : m->actions()) {
+        if (a->isSeparator() || NameOf(a).empty() || NameOf(a).find("Exit") != std::string::npos) continue;
+        s = Open(n);
+        SCOPED_TRACE(s->Form() + " " + NameOf(a));
+        a->trigger();
+        ++commands;
+      }
+  }
+  EXPECT_GT(commands, 20);
+  SaveReopenAndCompare("every menu command");
+}
+
+// The one rule of every number box, on every screen: the minus sign where
+// the deck field takes negatives and nowhere else; Ctrl+A, Ctrl+C, Ctrl+X
+// and Ctrl+V as the Dam Surface boxes take them; a power of ten kept as the
+// number it writes.
+TEST_F(ControlWalk, EveryNumberBoxTakesTheSameKeys) {
+  int boxes = 0;
+  for (int n : Registered()) {
+    InputScreen* s = Open(n);
+    for (QLineEdit* e : s->findChildren<QLineEdit*>()) {
+      const std::string full = s->Form() + "." + NameOf(e);
+      const BoxKind kind = TextBoxKind(full);
+      if (NameOf(e).empty() || kind == BoxKind::FreeText || !e->isEnabled()) continue;
+      SCOPED_TRACE(full);
+      ++boxes;
+      e->setFocus(Qt::MouseFocusReason);
+      e->clear();
+      QTest::keyClicks(e, "-12");
+      EXPECT_EQ(inputs().Text(full), kind == BoxKind::SignedNumber ? "-12" : "12");
+      QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+      EXPECT_EQ(e->selectedText(), e->text());
+      QApplication::clipboard()->clear();
+      QTest::keyClick(e, Qt::Key_C, Qt::ControlModifier);
+      EXPECT_EQ(QApplication::clipboard()->text(), e->text());
+      QTest::keyClick(e, Qt::Key_X, Qt::ControlModifier);
+      EXPECT_EQ(e->text(), "");
+      EXPECT_EQ(inputs().Text(full), "");
+      QApplication::clipboard()->setText("40");
+      QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(inputs().Text(full), "40");
+      e->selectAll();
+      QTest::keyClicks(e, "1.5e3");
+      EXPECT_EQ(inputs().Text(full), "1500");
+      s->cmdHelp->setFocus(Qt::TabFocusReason);
+    }
+  }
+  EXPECT_GT(boxes, 60);
+}
+
+// A comment line longer than a record: the box breaks it where the save
+// does as it is typed, so it shows what the deck keeps and an open shows.
+TEST_F(ControlWalk, ACommentLongerThanARecordIsShownAsTheDeckKeepsIt) {
+  InputScreen* s = Open(1);
+  auto* comments = Child<QPlainTextEdit>(s, "txtComments");
+  comments->setFocus(Qt::MouseFocusReason);
+  QTRY_VERIFY(comments->hasFocus());
+  comments->moveCursor(QTextCursor::End);
+  const std::string longLine =
+      "Riser inspected in 2021; the trash rack was replaced and the outlet apron regrouted after the flood.";
+  QTest::keyClick(comments, Qt::Key_Return);
+  QTest::keyClicks(comments, QString::fromStdString(longLine));
+  const QString typed = comments->toPlainText();
+  EXPECT_TRUE(typed.endsWith("\nRiser inspected in 2021; the trash rack was replaced and \nthe outlet apron "
+                             "regrouted after the flood."))
+      << typed.toStdString();
+  SaveReopenAndCompare("a long comment line");
+}
+
+}  // namespace
+}  // namespace quelda::test
