@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <map>
 
@@ -21,6 +22,7 @@
 #include "project/dropped_records.h"
 #include "screens/aux_screens.h"
 #include "screens/chain.h"
+#include "screens/hydrograph_screen.h"
 #include "screens/entry.h"
 #include "screens/tests/screen_fixture.h"
 
@@ -34,14 +36,19 @@ class ControlWalk : public ScreenFixture {
   void SetUp() override {
     ScreenFixture::SetUp();
     ASSERT_TRUE(dir.isValid());
-    // The file commands' dialogs answer with no file.
-    SetFileChooser([](QWidget*, const FileRequest&) { return QStringList(); });
+    // The file commands' dialogs answer `answer` (no file when empty); the
+    // hydrograph chooser the first hydrograph.
+    SetFileChooser([this](QWidget*, const FileRequest&) {
+      return answer.isEmpty() ? QStringList() : QStringList{answer};
+    });
+    HydrographDataScreen::SetChooser([](const std::vector<std::string>&, int) -> std::optional<int> { return 0; });
     InitializeDataModel(project(), {});
     RegisterAuxScreenCommands();
     Read(std::string(QUELDA_TEST_DATA) + "/../../examples/Example/EXAMPLE.QLC");
   }
   void TearDown() override {
     SetFileChooser(nullptr);
+    HydrographDataScreen::SetChooser(nullptr);
     RegisterCommand("screens.auxSpillways", {});
     for (int n : {9, kAuxPropertiesScreen, kAuxRatingScreen, kHeadcutScreen}) RegisterInputScreen(n, nullptr);
     ScreenFixture::TearDown();
@@ -88,28 +95,40 @@ class ControlWalk : public ScreenFixture {
     return name.empty() || name.rfind("qt_", 0) == 0 ? std::string() : name;
   }
 
-  // What every named control of every screen the chain reaches shows.
+  // Whether the engineer can see `w` on screen `s`: every widget between
+  // them shown, but for the pages of a tab widget (each tab is brought
+  // forward in turn). The table of the other hydrograph mode, the fields of
+  // another spillway type are not on view.
+  static bool OnView(const QWidget* w, const QWidget* s) {
+    for (const QWidget* p = w; p && p != s; p = p->parentWidget())
+      if (p->isHidden() && !qobject_cast<const QStackedWidget*>(p->parentWidget())) return false;
+    return true;
+  }
+
+  // What every named control on view of every screen the chain reaches
+  // shows.
   Shown Snapshot() {
     Shown shown;
     for (int n : Reachable()) {
       InputScreen* s = Open(n);
       if (!s) continue;
       const std::string form = s->Form() + ".";
+      auto named = [s](const QWidget* w) { return !NameOf(w).empty() && OnView(w, s); };
       for (QLineEdit* e : s->findChildren<QLineEdit*>())
-        if (!NameOf(e).empty() && !qobject_cast<QComboBox*>(e->parentWidget()))
-          shown[form + NameOf(e)] = e->text().toStdString();
+        if (named(e) && !qobject_cast<QComboBox*>(e->parentWidget())) shown[form + NameOf(e)] = e->text().toStdString();
       for (QAbstractButton* b : s->findChildren<QAbstractButton*>())
-        if (b->isCheckable() && !NameOf(b).empty()) shown[form + NameOf(b)] = b->isChecked() ? "set" : "clear";
+        if (b->isCheckable() && named(b)) shown[form + NameOf(b)] = b->isChecked() ? "set" : "clear";
       // A comment read back shows each record as a line with its line end:
       // one line end after the last line is no change.
       for (QPlainTextEdit* e : s->findChildren<QPlainTextEdit*>()) {
         QString text = e->toPlainText();
         if (text.endsWith('\n')) text.chop(1);
-        if (!NameOf(e).empty()) shown[form + NameOf(e)] = text.toStdString();
+        if (named(e)) shown[form + NameOf(e)] = text.toStdString();
       }
       for (QComboBox* c : s->findChildren<QComboBox*>())
-        if (!NameOf(c).empty()) shown[form + NameOf(c)] = c->currentText().toStdString();
+        if (named(c)) shown[form + NameOf(c)] = c->currentText().toStdString();
       for (ScreenGrid* g : s->findChildren<ScreenGrid*>()) {
+        if (!OnView(g, s)) continue;
         std::string cells;
         for (int r = g->FixedRows(); r < g->Rows(); ++r)
           for (int c = g->FixedCols(); c < g->Cols(); ++c)
@@ -144,6 +163,7 @@ class ControlWalk : public ScreenFixture {
   }
 
   QTemporaryDir dir;
+  QString answer;
 };
 
 TEST_F(ControlWalk, TheRegistryHoldsEveryScreen) {
@@ -195,15 +215,25 @@ TEST_F(ControlWalk, NumbersTypedIntoEveryBoxAreShownAgainAfterASave) {
   }
 }
 
-// Each command of each screen's menus run on the screen on view (the file
-// dialogs answered with no file), then the save.
+// Each command of each screen's menus run on the screen on view, the file
+// dialogs answered with no file; then the save. Each import of a File menu
+// is run again with a file of its kind (the fixtures of the hydrograph
+// imports, by their names), each followed by the save: an import replaces
+// the hydrograph, and what it left on the screens must survive the save.
 TEST_F(ControlWalk, EveryMenuCommandOfEveryScreenKeepsWhatItShows) {
+  const std::map<std::string, const char*> fileOf = {
+      {"mnuImportZephyra", "zephyra_rollover.txt"}, {"mnuImportUlmoran", "ulmoran.txt"},
+      {"mnuImportMarlo", "marlo_hyd.XHY"},          {"mnuImportHX75", "hx75.out"},
+      {"mnuImportTab", "flows.txt"},
+  };
   int commands = 0;
+  std::vector<std::pair<int, std::string>> imports;
   for (int n : Registered()) {
     InputScreen* s = Open(n);
     for (QMenu* m : s->Menus())
       for (QAction* a : m->actions()) {
         if (a->isSeparator() || NameOf(a).empty() || NameOf(a).find("Exit") != std::string::npos) continue;
+        if (NameOf(a).rfind("mnuImport", 0) == 0) imports.push_back({n, NameOf(a)});
         s = Open(n);
         SCOPED_TRACE(s->Form() + " " + NameOf(a));
         a->trigger();
@@ -212,6 +242,17 @@ TEST_F(ControlWalk, EveryMenuCommandOfEveryScreenKeepsWhatItShows) {
   }
   EXPECT_GT(commands, 20);
   SaveReopenAndCompare("every menu command");
+  // Every import there is has a file to import.
+  EXPECT_EQ(imports.size(), fileOf.size());
+  for (const auto& [n, name] : imports) {
+    ASSERT_TRUE(fileOf.count(name)) << name;
+    answer = QString(QUELDA_TEST_DATA) + "/hydrograph/" + fileOf.at(name);
+    messages.clear();
+    Open(n)->findChild<QAction*>(QString::fromStdString(name))->trigger();
+    EXPECT_TRUE(messages.empty()) << name << ": " << LastText().toStdString();
+    SaveReopenAndCompare(name);
+  }
+  answer.clear();
 }
 
 // The one rule of every number box, on every screen: the minus sign where
