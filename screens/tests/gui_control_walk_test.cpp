@@ -20,6 +20,7 @@
 
 #include "project/deck.h"
 #include "project/dropped_records.h"
+#include "project/fields.h"
 #include "screens/aux_screens.h"
 #include "screens/chain.h"
 #include "screens/hydrograph_screen.h"
@@ -74,13 +75,16 @@ class ControlWalk : public ScreenFixture {
 
   // The registered screens the chain reaches under the input's options
   // (Model Properties only with a breach analysis, the conduit only with a
-  // principal spillway), then every screen past the wizard's eight.
+  // principal spillway), then the screens past the wizard's eight.
   std::vector<int> Reachable() {
     std::vector<int> found;
     for (int n = 1; n >= kFirstInputScreen && n <= kLastInputScreen; n = NextScreen(project(), n))
       if (HasInputScreen(n)) found.push_back(n);
+    // Of the first auxiliary spillway's screens, the one its kind of
+    // description opens: the rating table or the properties.
+    const bool rating = inputs().IsSet("frmAuxSpillways.optRating(0)");
     for (int n : Registered())
-      if (n > kLastInputScreen) found.push_back(n);
+      if (n > kLastInputScreen && n != (rating ? kAuxPropertiesScreen : kAuxRatingScreen)) found.push_back(n);
     return found;
   }
 
@@ -213,6 +217,68 @@ TEST_F(ControlWalk, NumbersTypedIntoEveryBoxAreShownAgainAfterASave) {
     }
     SaveReopenAndCompare(what);
   }
+}
+
+// Every grid on view takes a record after its last one in the two orders of
+// the screen tests: typed field by field from the last field to the first,
+// then two more pasted as CR LF lines; each value past the one before it in
+// its field, so the tables stay in order.
+TEST_F(ControlWalk, RecordsTypedAndPastedIntoEveryGridAreShownAgainAfterASave) {
+  int grids = 0;
+  for (int n : Reachable()) {
+    InputScreen* s = Open(n);
+    for (ScreenGrid* g : s->findChildren<ScreenGrid*>()) {
+      if (!OnView(g, s)) continue;
+      SCOPED_TRACE(g->Name());
+      ++grids;
+      // A record per column where the points run along the columns.
+      const bool points = g->Cols() > g->Rows();
+      const int firstRecord = points ? g->FixedCols() : g->FixedRows();
+      const int records = points ? g->Cols() : g->Rows();
+      const int firstField = points ? g->FixedRows() : g->FixedCols();
+      const int fields = points ? g->Rows() : g->Cols();
+      auto cell = [&](int record, int field) -> std::pair<int, int> {
+        return points ? std::make_pair(field, record) : std::make_pair(record, field);
+      };
+      auto text = [&](int record, int field) {
+        const auto [r, c] = cell(record, field);
+        return g->CellText(r, c).toStdString();
+      };
+      // The first record after the last one holding anything.
+      int next = firstRecord;
+      for (int k = firstRecord; k < records; ++k)
+        for (int f = firstField; f < fields; ++f)
+          if (!text(k, f).empty()) next = k + 1;
+      if (next + 3 > records) continue;
+      auto value = [&](int record, int field) {
+        const double before = record > firstRecord ? LeadingNumber(text(record - 1, field)) : 0;
+        return QString::number(before + 1 + field, 'g', 8);
+      };
+      for (int f = fields - 1; f >= firstField; --f) {
+        const auto [r, c] = cell(next, f);
+        g->SetCurrentCell(r, c);
+        g->ClearTyping();
+        QTest::keyClicks(g, value(next, f));
+      }
+      QString pasted;
+      for (int k = 1; k <= 2; ++k) {
+        QStringList line;
+        for (int f = firstField; f < fields; ++f)
+          line << QString::number(LeadingNumber(text(next, f)) + k * (1 + f), 'g', 8);
+        pasted += (points ? line.join("\r\n") : line.join("\t")) + "\r\n";
+        if (points) break;  // a point grid takes one pasted point: its fields run down
+      }
+      const auto [r, c] = cell(next + 1, firstField);
+      g->SetCurrentCell(r, c);
+      QApplication::clipboard()->setText(pasted);
+      g->Paste();
+    }
+  }
+  EXPECT_GE(grids, 5);
+  // Whole records in order: nothing for the save's question, so every grid
+  // is compared.
+  EXPECT_EQ(SaveDropsQuestion(RecordsTheSaveDrops(project())), "");
+  SaveReopenAndCompare("records typed and pasted");
 }
 
 // Each command of each screen's menus run on the screen on view, the file
