@@ -134,7 +134,10 @@ std::string BoxNumberText(const std::u32string& text) {
   if (dot != std::string::npos) digits.erase(dot, 1);
   // Powers past any field's width give texts no box takes; the bound keeps
   // the shifting below small.
-  const long shift = std::clamp(std::stol(power.substr(0, 4)), -40L, 40L);
+  const bool down = power[0] == '-';
+  long shift = 0;
+  for (std::size_t i = down ? 1 : 0; i < power.size(); ++i) shift = std::min(shift * 10 + (power[i] - '0'), 40L);
+  if (down) shift = -shift;
   point += shift;
   // The point moved by the power, as the digits stand: no rounding.
   if (point <= 0) {

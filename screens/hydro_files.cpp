@@ -418,12 +418,12 @@ HydroImportResult ParseMarlo(std::string_view bytes, const HydroChooser& choose)
             return LineFault(kErrorMessageTitle, "Open Marlo Hydrograph File Error", first + k, kBlankLineWhy);
       }
       // The increment as its box takes it: "0.25abc" would reach the deck,
-      // read there as another number.
-      if (block.size() > 1) {
-        std::string increment = Field(block[1], 21, 30);
-        if (!increment.empty())
-          if (const auto fault = ValueFault("time increment", increment))
-            return LineFault(kErrorMessageTitle, "Open Marlo Hydrograph File Error", first + 1, *fault);
+      // read there as another number; none at all would empty the box, and
+      // the save would write a step of 0, which the run refuses.
+      {
+        std::string increment = block.size() > 2 ? Field(block[1], 21, 30) : "";
+        if (const auto fault = ValueFault("time increment", increment))
+          return LineFault(kErrorMessageTitle, "Open Marlo Hydrograph File Error", first + 1, *fault);
       }
       // Each value as a cell takes it (a blank field stays blank, a flow of
       // 0 to the engines), and no more values than the table holds.

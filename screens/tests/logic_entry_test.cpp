@@ -153,7 +153,7 @@ TEST(NumberBoxes, APowerOfTenIsKeptWrittenOut) {
       {U"1.5e3", "1500"},   {U"1.5E3", "1500"},  {U"25e-3", "0.025"}, {U"-1.25e1", "-12.5"},
       {U"1.5e", "1.5"},     {U"1.5e-", "1.5"},   {U"2e+2", "200"},    {U"1.000e0", "1"},
       {U"0.5e1", "5"},      {U"12", "12"},       {U"1.50", "1.50"},   {U"", ""},
-      {U"1e-9", "0.000000001"},
+      {U"1e-9", "0.000000001"}, {U"1e-0001", "0.1"}, {U"5e0002", "500"}, {U"1e-0000000012", "0.000000000001"},
   };
   for (const auto& [text, kept] : cases) EXPECT_EQ(BoxNumberText(text), kept) << BoxNumberText(text);
   // Typed key by key into an empty box of ten columns.

@@ -394,8 +394,8 @@ TEST(HydroFiles, AByteOrderMarkAndAnEndingCtrlZAreNoData) {
 }
 
 // A HYD block the import would take otherwise than it stands: a sixth value
-// on a line (dropped), an increment that is no number (landing in its box).
-// Refused, naming the line.
+// on a line (dropped), an increment that is no number (landing in its box)
+// or none (emptying it: a step of 0 saved). Refused, naming the line.
 TEST(HydroFiles, AHydBlockWithASixthValueOrAnIncrementNoNumberIsRefused) {
   const std::string pad(20, ' ');
   const std::string head = "Open Marlo Hydrograph File Error\n\n", tail = " Nothing was imported.";
@@ -404,6 +404,8 @@ TEST(HydroFiles, AHydBlockWithASixthValueOrAnIncrementNoNumberIsRefused) {
        "Line 3 holds \"6\" past column 70: a line of the block holds five discharges, in columns 21-70."},
       {{"HYD", pad + "0.25abc", pad + "1         2", "ENDTABLE"},
        "Line 2 holds the time increment \"0.25abc\", which is not a number."},
+      {{"HYD", "", pad + "1         2", "ENDTABLE"}, "Line 2 holds no time increment."},
+      {{"HYD", "ENDTABLE"}, "Line 2 holds no time increment."},
   };
   for (const auto& [lines, why] : refused) {
     const HydroImportResult r = ParseMarlo(Lines(lines), Never());
@@ -565,7 +567,7 @@ TEST(HydroFiles, MarloFailuresChangeNothing) {
     return "5" + std::string(11 - t.size(), ' ') + t + std::string(11 - q.size(), ' ') + q;
   };
   const std::string card = "3   1       X", start = std::string(17, ' ') + "0.0";
-  std::vector<std::string> tooMany = {"HYD", ""};
+  std::vector<std::string> tooMany = {"HYD", std::string(20, ' ') + "1"};
   for (int k = 0; k < 1001; ++k) tooMany.push_back(std::string(20, ' ') + "1         1         1         1         1");
   tooMany.push_back("ENDTABLE");
   const std::vector<std::string> cases = {
