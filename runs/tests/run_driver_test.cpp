@@ -272,21 +272,26 @@ TEST_F(RunDriverTest, RunSimulationOffersToSaveAndEndsOnTheSummaryTable) {
   EXPECT_EQ(other.started.size(), 2u);  // the dam and the spillway engine
 }
 
+// The commands that offer to save first, each run on a context whose
+// answers end it at the offer.
+struct SaveOfferCommand {
+  const char* name;
+  std::function<void(ScriptedContext&)> run;
+};
+std::vector<SaveOfferCommand> SaveOfferCommands() {
+  return {
+      {"Run Simulation", [](ScriptedContext& c) { RunSimulation(c); }},
+      {"Run Simulation from the last spillway screen", [](ScriptedContext& c) { RunSimulationFromOtherScreen(c); }},
+      {"Simulate All Files", [](ScriptedContext& c) { EXPECT_EQ(SimulateAll(c), 0); }},
+  };
+}
+
 // Yes to the offer to save, then a Save As cancelled or failed: the command
 // ends there. The run would otherwise go ahead on the deck as it was before
 // the edits, and enter that run in the index, the edits still unsaved.
 TEST_F(RunDriverTest, ASaveCancelledOrFailedAfterYesCancelsTheRun) {
   project.currentInputFile = (folder / "EXAMPLE.QLC").string();
-  struct Command {
-    const char* name;
-    std::function<void(ScriptedContext&)> run;
-  };
-  const Command commands[] = {
-      {"Run Simulation", [](ScriptedContext& c) { RunSimulation(c); }},
-      {"Run Simulation from the last spillway screen", [](ScriptedContext& c) { RunSimulationFromOtherScreen(c); }},
-      {"Simulate All Files", [](ScriptedContext& c) { EXPECT_EQ(SimulateAll(c), 0); }},
-  };
-  for (const Command& command : commands)
+  for (const SaveOfferCommand& command : SaveOfferCommands())
     for (const SaveOutcome outcome : {SaveOutcome::Cancelled, SaveOutcome::Failed}) {
       SCOPED_TRACE(std::string(command.name) + (outcome == SaveOutcome::Failed ? ", failed" : ", cancelled"));
       ScriptedContext c(project);
@@ -308,16 +313,7 @@ TEST_F(RunDriverTest, ASaveCancelledOrFailedAfterYesCancelsTheRun) {
 // saved, run or shown, the edit stays unsaved.
 TEST_F(RunDriverTest, CancelInTheOfferToSaveCancelsTheRun) {
   project.currentInputFile = (folder / "EXAMPLE.QLC").string();
-  struct Command {
-    const char* name;
-    std::function<void(ScriptedContext&)> run;
-  };
-  const Command commands[] = {
-      {"Run Simulation", [](ScriptedContext& c) { RunSimulation(c); }},
-      {"Run Simulation from the last spillway screen", [](ScriptedContext& c) { RunSimulationFromOtherScreen(c); }},
-      {"Simulate All Files", [](ScriptedContext& c) { EXPECT_EQ(SimulateAll(c), 0); }},
-  };
-  for (const Command& command : commands) {
+  for (const SaveOfferCommand& command : SaveOfferCommands()) {
     SCOPED_TRACE(command.name);
     ScriptedContext c(project);
     c.unsaved = true;
