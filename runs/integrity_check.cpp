@@ -142,7 +142,9 @@ CheckEnd CheckFile(RunContext& c, const CheckWindows& windows) {
   if (c.HasUnsavedChanges()) {
     switch (c.Ask(RunIcon::Exclamation, "Warning", check_messages::kSaveFirst, RunButtons::YesNoCancel)) {
       case RunAnswer::Yes:
-        c.SaveFirst();
+        // A save cancelled or failed: the check of the deck as it was would
+        // pass for a check of the edits.
+        if (c.SaveFirst() != SaveOutcome::Saved) return CheckEnd::Cancelled;
         break;
       case RunAnswer::No:
         break;

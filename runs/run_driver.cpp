@@ -424,13 +424,13 @@ std::string run_messages::RunStoppedText(const std::string& deck, const std::str
 namespace {
 
 // The offer to save the screens first; false when the engineer cancels the
-// command. The run goes on whatever Save As answers: a deck that is still
-// unnamed is asked for by BuildMyFiles.
+// command. Yes asks for the save: a save cancelled or failed ends the
+// command too, or the run would go ahead on the deck as it was before the
+// edits the engineer asked to keep, and enter that run in the index.
 bool OfferToSave(RunContext& c) {
   const RunAnswer a = c.Ask(RunIcon::Question, "Quelda Input", kSaveFirst, RunButtons::YesNoCancel);
   if (a == RunAnswer::Cancel) return false;
-  if (a == RunAnswer::Yes) c.SaveFirst();
-  return true;
+  return a != RunAnswer::Yes || c.SaveFirst() == SaveOutcome::Saved;
 }
 
 }  // namespace
@@ -444,8 +444,9 @@ void RunSimulation(RunContext& c, const RunSteps& steps) {
 }
 
 void RunSimulationFromOtherScreen(RunContext& c, const RunSteps& steps) {
-  // The screens the run was started from always hold what is to be run.
-  if (!OfferToSave(c)) return;
+  // Asked as Run Simulation asks: only when the screens hold what the deck
+  // does not.
+  if (c.HasUnsavedChanges() && !OfferToSave(c)) return;
   BuildMyFiles(c, true, steps);
   c.ShowHome();
 }

@@ -138,15 +138,17 @@ inline std::string NoDecksToSimulate(const std::string& folder) {
 // progress window (0-8) and unloads it at the end.
 RunEnd BuildMyFiles(RunContext& context, bool displayProgress, const RunSteps& steps = StandardRunSteps());
 
-// "&Run Simulation": offers to save unsaved changes first (Save As), then
+// "&Run Simulation": offers to save unsaved changes first (Save As; a save
+// cancelled or failed there ends the command, nothing run), then
 // runs the current deck; without one (a new file left unsaved, no deck
 // opened) BuildMyFiles asks for a deck to run. Shows the summary table when
 // the run went through, else the home screen.
 void RunSimulation(RunContext& context, const RunSteps& steps = StandardRunSteps());
 
-// The Run Simulation button of the last auxiliary-spillway screens: always
-// offers to save first, then runs the current deck (without one, asks for a
-// deck as BuildMyFiles does); ends on the home screen.
+// The Run Simulation button of the last auxiliary-spillway screens: offers
+// to save unsaved changes first, as Run Simulation does, then runs the
+// current deck (without one, asks for a deck as BuildMyFiles does); ends on
+// the home screen.
 void RunSimulationFromOtherScreen(RunContext& context, const RunSteps& steps = StandardRunSteps());
 
 // "&Simulate All Files": offers to save unsaved changes first, then runs

@@ -928,20 +928,16 @@ bool AuxPropertiesScreen::eventFilter(QObject* watched, QEvent* event) {
       const QString text = key->text();
       char32_t ch = text.isEmpty() ? 0 : text.toUcs4().value(0);
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) ch = 13;
-      switch (NumericFieldKey(ch)) {
-        case KeyVerdict::Refuse:
-          QApplication::beep();
-          return true;
-        case KeyVerdict::Enter:
-          enterPressed_ = true;
-          if (!checking) {
-            checking = true;
-            CheckCrossSection(box);
-            checking = false;
-          }
-          return true;
-        default:
-          return false;
+      // Enter is this screen's; every other key goes to the number box's
+      // own filter (AddText).
+      if (NumericFieldKey(ch) == KeyVerdict::Enter) {
+        enterPressed_ = true;
+        if (!checking) {
+          checking = true;
+          CheckCrossSection(box);
+          checking = false;
+        }
+        return true;
       }
     }
   }

@@ -93,24 +93,73 @@ std::size_t BoxFieldWidth(const std::string& fullName) {
 
 bool NumberTextAllowed(const std::u32string& text, BoxKind kind) {
   if (kind == BoxKind::FreeText) return true;
-  bool point = false;
+  bool point = false, digit = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
-    if (IsDigit(c)) continue;
+    if (IsDigit(c)) {
+      digit = true;
+      continue;
+    }
     if (c == U'.' && !point) {
       point = true;
       continue;
     }
     if (c == U'-' && i == 0 && kind == BoxKind::SignedNumber) continue;
+    // A power of ten after the digits: its letter, a sign, its digits.
+    if ((c == U'e' || c == U'E') && digit) {
+      std::size_t j = i + 1;
+      if (j < text.size() && (text[j] == U'-' || text[j] == U'+')) ++j;
+      for (; j < text.size(); ++j)
+        if (!IsDigit(text[j])) return false;
+      return true;
+    }
     return false;
   }
   return true;
 }
 
+std::string BoxNumberText(const std::u32string& text) {
+  std::string ascii;
+  for (const char32_t c : text) ascii += static_cast<char>(c <= 0x7F ? c : '?');
+  const std::size_t e = ascii.find_first_of("eE");
+  if (e == std::string::npos) return ascii;
+  const std::string mantissa = ascii.substr(0, e);
+  std::string power = ascii.substr(e + 1);
+  if (!power.empty() && power[0] == '+') power.erase(0, 1);
+  if (power.empty() || power == "-") return mantissa;  // the power not typed yet
+  const bool negative = !mantissa.empty() && mantissa[0] == '-';
+  std::string digits = mantissa.substr(negative ? 1 : 0);
+  const std::size_t dot = digits.find('.');
+  long point = static_cast<long>(dot == std::string::npos ? digits.size() : dot);
+  if (dot != std::string::npos) digits.erase(dot, 1);
+  // Powers past any field's width give texts no box takes; the bound keeps
+  // the shifting below small.
+  const bool down = power[0] == '-';
+  long shift = 0;
+  for (std::size_t i = down ? 1 : 0; i < power.size(); ++i) shift = std::min(shift * 10 + (power[i] - '0'), 40L);
+  if (down) shift = -shift;
+  point += shift;
+  // The point moved by the power, as the digits stand: no rounding.
+  if (point <= 0) {
+    digits.insert(0, static_cast<std::size_t>(-point), '0');
+    point = 0;
+  }
+  if (point > static_cast<long>(digits.size())) digits.append(static_cast<std::size_t>(point) - digits.size(), '0');
+  std::string whole = digits.substr(0, static_cast<std::size_t>(point));
+  std::string fraction = digits.substr(static_cast<std::size_t>(point));
+  while (whole.size() > 1 && whole[0] == '0') whole.erase(0, 1);
+  if (whole.empty()) whole = "0";
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  return (negative ? "-" : "") + whole + (fraction.empty() ? "" : "." + fraction);
+}
+
 KeyVerdict NumberBoxKey(char32_t key, BoxKind kind, const std::u32string& text, int selectionStart,
                         int selectionLength, std::size_t width) {
   if (kind == BoxKind::FreeText) return KeyVerdict::Pass;
-  const KeyVerdict verdict = GridCellKey(key, kind == BoxKind::SignedNumber);
+  // The power of ten's letter and its sign, and a leading minus sign, are
+  // tried as the text they would leave.
+  const bool power = key == U'e' || key == U'E' || key == U'+' || key == U'-';
+  const KeyVerdict verdict = power ? KeyVerdict::Accept : GridCellKey(key, kind == BoxKind::SignedNumber);
   if (verdict == KeyVerdict::Refuse && key < 32 && key != kBackspace) return KeyVerdict::Pass;
   if (verdict != KeyVerdict::Accept) return verdict;
   const auto size = static_cast<int>(text.size());
@@ -118,7 +167,8 @@ KeyVerdict NumberBoxKey(char32_t key, BoxKind kind, const std::u32string& text, 
   const int length = std::clamp(selectionLength, 0, size - start);
   std::u32string after = text;
   after.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(length), 1, key);
-  return NumberTextAllowed(after, kind) && after.size() <= width ? KeyVerdict::Accept : KeyVerdict::Refuse;
+  return NumberTextAllowed(after, kind) && BoxNumberText(after).size() <= width ? KeyVerdict::Accept
+                                                                                : KeyVerdict::Refuse;
 }
 
 PastedValueFault GridValueFault(const std::string& text, bool minusAllowed) {

@@ -50,8 +50,16 @@ enum class BoxKind { FreeText, Number, SignedNumber };
 // By the store's full name of the box ("frmDamSurface.txtCrestWidth").
 BoxKind TextBoxKind(const std::string& fullName);
 // `text` is a number being written: empty, or an optional leading "-"
-// (SignedNumber only), digits and at most one point ("-", "." and "1." pass).
+// (SignedNumber only), digits and at most one point ("-", "." and "1."
+// pass), then perhaps a power of ten: "e" or "E" after a digit, a sign and
+// digits ("1.5e", "1.5e-" and "1.5e-3" pass).
 bool NumberTextAllowed(const std::u32string& text, BoxKind kind);
+// What a number box keeps of an allowed `text`: the text itself, but for a
+// power of ten, which the dam engine's reading does not know ("1.5E3" is
+// 1.53 to it): the same number written out ("1.5e3" is "1500", "25e-3"
+// "0.025"), the point moved by the power without rounding; the mantissa
+// alone while the power has no digit yet.
+std::string BoxNumberText(const std::u32string& text);
 // The columns of the deck field that a number box is written to: the grid
 // cells' kGridCellWidth, but for the few narrower fields. A box takes no
 // more, as a grid cell does: the writer would cut the rest off, and the
@@ -60,8 +68,8 @@ std::size_t BoxFieldWidth(const std::string& fullName);
 // A key typed into a box of `kind` showing `text`, with the characters
 // [selectionStart, selectionStart + selectionLength) selected (the cursor at
 // selectionStart when nothing is): the grids' key filter, then the whole
-// text the key would leave must still be a number of at most `width`
-// characters. Control characters other than Backspace and Enter (the
+// text the key would leave must still be a number (NumberTextAllowed) whose
+// BoxNumberText has at most `width` characters. Control characters other than Backspace and Enter (the
 // editing shortcuts Ctrl+A, C, V, X, Z) pass to the box, whose paste is
 // checked as a whole.
 KeyVerdict NumberBoxKey(char32_t key, BoxKind kind, const std::u32string& text, int selectionStart,

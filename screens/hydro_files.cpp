@@ -19,6 +19,17 @@ constexpr const char* kCrLf = "\r\n";
 
 bool Blank(std::string_view s) { return TrimBlanks(s).empty(); }
 
+// The lines of an imported file. A UTF-8 byte-order mark (an editor's save
+// of a spreadsheet's text) and the Ctrl-Z an older editor ends a file with
+// are no part of the data: left in, the mark made the first time "no
+// number" and the Ctrl-Z a last line without a time.
+std::vector<std::string> ImportLines(std::string_view bytes) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+  while (!bytes.empty() && bytes.back() == '\x1A') bytes.remove_suffix(1);
+  return SplitLines(bytes);
+}
+
 // A time-series line without data: nothing but blanks and TABs.
 bool NoData(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
 
@@ -185,7 +196,9 @@ HydroImportResult TimeSeries(const std::vector<std::string>& lines, size_t next,
   }
   data.title = title;
   data.startTime = "0.0";
-  data.desired = "";
+  // The final time increment stays the hydrograph's own: a series gives
+  // none, and an emptied box would be saved as a step of 0, which the run
+  // refuses.
   return {data, "", ""};
 }
 
@@ -194,7 +207,7 @@ bool StartsWithDigit(std::string_view s) { return !s.empty() && std::isdigit(sta
 }  // namespace
 
 HydroImportResult ParseZephyra(std::string_view bytes) {
-  const std::vector<std::string> lines = SplitLines(bytes);
+  const std::vector<std::string> lines = ImportLines(bytes);
   const auto invalid = HydroImportResult::Fail(kFileImportErrorTitle, "Invalid tab-delimited Zephyra File");
   if (lines.empty()) return invalid;
   // Line 1 without its first field is tested as a data line itself.
@@ -222,7 +235,7 @@ HydroImportResult ParseZephyra(std::string_view bytes) {
 }
 
 HydroImportResult ParseUlmoran(std::string_view bytes) {
-  const std::vector<std::string> lines = SplitLines(bytes);
+  const std::vector<std::string> lines = ImportLines(bytes);
   for (size_t i = 1; i < lines.size(); ++i) {
     const std::string& l = lines[i];
     if (l.size() >= 2 && l[0] == '1' && l[1] == '\t')
@@ -232,7 +245,7 @@ HydroImportResult ParseUlmoran(std::string_view bytes) {
 }
 
 HydroImportResult ParseTabText(std::string_view bytes) {
-  const std::vector<std::string> lines = SplitLines(bytes);
+  const std::vector<std::string> lines = ImportLines(bytes);
   const std::string failure = "Import Tab-delimited Text File Error";
   HydroImport data;
   data.mode = HydroMode::Variable;
@@ -254,6 +267,19 @@ HydroImportResult ParseTabText(std::string_view bytes) {
     for (const auto& [what, text] : {std::pair<const char*, std::string&>{"time", row.time},
                                      std::pair<const char*, std::string&>{"discharge", row.discharge}})
       if (const auto fault = ValueFault(what, text)) return LineFault(kOpenFileTitle, failure, i, *fault);
+    // A third field is some other column of the file (a second flow, a
+    // stage): taken as nothing, the engineer would not know which column
+    // the table holds.
+    if (!NoData(line))
+      return LineFault(kOpenFileTitle, failure, i,
+                       "holds a third field, \"" + TrimBlanks(line) +
+                           "\", after its discharge: a line holds a time and a discharge only.");
+    // The times of a hydrograph increase: a table out of order is routed
+    // as a different flood, and the checker would find it only after a save.
+    if (!data.varRows.empty() && LeadingNumber(row.time) <= LeadingNumber(data.varRows.back().time))
+      return LineFault(kOpenFileTitle, failure, i,
+                       "holds the time " + row.time + ", not later than the time " + data.varRows.back().time +
+                           " of the line before: the times of a hydrograph increase.");
     data.varRows.push_back(std::move(row));
   }
   if (data.varRows.empty())
@@ -370,7 +396,7 @@ HydroImportResult MarloCards(const std::vector<std::string>& lines, const std::s
 }  // namespace
 
 HydroImportResult ParseMarlo(std::string_view bytes, const HydroChooser& choose) {
-  const std::vector<std::string> lines = SplitLines(bytes);
+  const std::vector<std::string> lines = ImportLines(bytes);
   const auto fail = HydroImportResult::Fail(kErrorMessageTitle, "Open Marlo Hydrograph File Error");
   std::string codes;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -391,9 +417,23 @@ HydroImportResult ParseMarlo(std::string_view bytes, const HydroChooser& choose)
           if (!NoData(block[after]))
             return LineFault(kErrorMessageTitle, "Open Marlo Hydrograph File Error", first + k, kBlankLineWhy);
       }
+      // The increment as its box takes it: "0.25abc" would reach the deck,
+      // read there as another number; none at all would empty the box, and
+      // the save would write a step of 0, which the run refuses.
+      {
+        std::string increment = block.size() > 2 ? Field(block[1], 21, 30) : "";
+        if (const auto fault = ValueFault("time increment", increment))
+          return LineFault(kErrorMessageTitle, "Open Marlo Hydrograph File Error", first + 1, *fault);
+      }
       // Each value as a cell takes it (a blank field stays blank, a flow of
       // 0 to the engines), and no more values than the table holds.
       for (size_t k = 2; k + 1 < block.size(); ++k) {
+        // Five discharges a line, in columns 21-70: a sixth value would
+        // be dropped.
+        if (block[k].size() > 70 && !Blank(block[k].substr(70)))
+          return LineFault(kErrorMessageTitle, "Open Marlo Hydrograph File Error", first + k,
+                           "holds \"" + TrimBlanks(block[k].substr(70)) +
+                               "\" past column 70: a line of the block holds five discharges, in columns 21-70.");
         if (static_cast<int>(k - 2) >= kDataRows / 5)
           return LineFault(kErrorMessageTitle, "Open Marlo Hydrograph File Error", first + k, kPastTheTableWhy);
         for (size_t f = 21; f <= 61; f += 10) {
@@ -437,7 +477,7 @@ HydroImportResult ParseMarlo(std::string_view bytes, const HydroChooser& choose)
 // ---------------------------------------------------------------- HX75
 
 HydroImportResult ParseHx75(std::string_view bytes, const HydroChooser& choose) {
-  const std::vector<std::string> lines = SplitLines(bytes);
+  const std::vector<std::string> lines = ImportLines(bytes);
   const auto fail = HydroImportResult::Fail(kErrorMessageTitle, "Open HX75 Hydrograph File Error");
   auto isMarker = [](const std::string& l) { return Field(l, 1, 20) == "INPUT HYDROGRAPH:"; };
   std::vector<std::string> listed;
@@ -468,6 +508,12 @@ HydroImportResult ParseHx75(std::string_view bytes, const HydroChooser& choose) 
     if (!BlankColumns(heading, 11, 20)) data.title = Field(heading, 11, 20);
     data.startTime = Field(heading, 41, 50);
     data.constIncrement = Field(heading, 51, 60);
+    // The start time as its box takes it (a negative time too): a text the
+    // box would refuse never lands in it.
+    if (GridValueFault(*data.startTime, true) != PastedValueFault::None)
+      return LineFault(kErrorMessageTitle, "Open HX75 Hydrograph File Error", h,
+                       "holds the start time \"" + *data.startTime + "\", which " +
+                           PastedValueFaultText(GridValueFault(*data.startTime, true)) + ".");
     double base = 0;
     if (heading.size() > 70 && !BlankColumns(heading, 71, 80)) {
       auto b = ParseDouble(Field(heading, 71, 80));

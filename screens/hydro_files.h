@@ -19,11 +19,13 @@
 //   discharge a line): clock readings become hours since the first data line
 //   (a reading not later than the one before starts a new day). Blank lines may end the file; a blank line with data after it
 //   fails the import (the series would be cut short). Variable table, title "Zephyra" or
-//   "Ulmoran", start time "0.0", final increment emptied.
+//   "Ulmoran", start time "0.0"; the final increment stays (a series names
+//   none, and a blank one is no step a run can take).
 // - TAB-delimited text: time and discharge a line, each
 //   value a number without a sign that fits a cell (blanks around it go);
-//   blank lines may end the file, a blank line with data after it fails.
-//   Variable table.
+//   a third field, or a time not later than the one before, fails the
+//   import naming the line; blank lines may end the file, a blank line with
+//   data after it fails. Variable table.
 // - Marlo: a HYD record block (what the XHY export writes) into the constant
 //   table at its increment, or a card file ('3' cards name the hydrographs,
 //   '5' cards give their points) whose chosen hydrograph fills both tables,
@@ -32,7 +34,11 @@
 //   its points after it fails the import).
 // - HX75 output: the chosen block after the "INPUT HYDROGRAPH:" line into the
 //   constant table, each value plus the block's base flow.
+//   A HYD block's increment is a number its box takes, and a value line
+//   holds nothing past column 70 (its five fields), or the file is refused.
 // Imports that hold several hydrographs ask the chooser which one to take.
+// A UTF-8 byte-order mark opening a file and Ctrl-Z characters ending it are
+// no part of its data.
 //
 // Exports return the file's text (CR LF line ends):
 // - XHY: "HYD", the title from column 31, the increment from column 21, the

@@ -29,6 +29,7 @@
 #include "project/change_tracker.h"
 #include "project/input_store.h"
 #include "project/project.h"
+#include "project/save_file.h"
 #include "screens/entry.h"
 #include "screens/hydro_convert.h"
 #include "screens/screen_set.h"
@@ -438,14 +439,7 @@ bool HydrographDataScreen::eventFilter(QObject* watched, QEvent* event) {
       LeaveField(field);
       return true;
     }
-    if (field == txtConst || field == txtDesired) {
-      const QString text = key->text();
-      const KeyVerdict v = NumericFieldKey(text.isEmpty() ? 0 : text.toUcs4().value(0));
-      if (v == KeyVerdict::Refuse) {
-        QApplication::beep();
-        return true;
-      }
-    }
+    // Every other key is the number box's own filter's (AddText).
   }
   return InputScreen::eventFilter(watched, event);
 }
@@ -660,17 +654,19 @@ void HydrographDataScreen::ExportTab() {
   r.title = "Select a file";
   r.filters = {"All Files (*)", "Text Files (*.txt)"};
   r.selectedFilter = r.filters.back();
-  r.confirmOverwrite = false;
+  // The dialog asks before replacing a file, as Export Marlo's does: it
+  // proposes the last file imported, and a deck typed by mistake would be
+  // lost to three lines of hydrograph.
   const QString path = ChooseFileName(r);
   if (path.isEmpty()) {
     ShowMessage(this, MsgIcon::Exclamation, "Select a File", "No filename is provided");
     return;
   }
-  QFile f(path);
-  const QByteArray bytes = QByteArray::fromStdString(ExportTabText(inputs()));
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+  // Whole or not at all: a failed write keeps the file that was there.
+  std::string why;
+  if (!SaveWholeFile(path.toStdString(), QByteArray::fromStdString(ExportTabText(inputs())), &why)) {
     ShowMessage(this, MsgIcon::Exclamation, kSaveFileTitle, "Export File Error");
-    ShowMessage(this, MsgIcon::None, kProgramTitle, f.errorString());
+    ShowMessage(this, MsgIcon::None, kProgramTitle, path + ": " + Q(why));
   }
 }
 

@@ -10,11 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
 
 #include "common/gui/messages.h"
 #include "common/gui/twips.h"
 #include "common/gui/window_helpers.h"
 #include "project/change_tracker.h"
+#include "project/deck.h"
 #include "project/project.h"
 #include "screens/chain.h"
 #include "screens/enter_rules.h"
@@ -55,6 +57,23 @@ QString FromStoreText(const std::string& text) {
   s.replace("\r\n", "\n");
   s.replace('\r', '\n');
   return s;
+}
+
+// The comment text as the deck's comment records keep it: each line
+// longer than a record broken where the save breaks it (CommentRecords).
+QString WrappedAsRecords(const QString& plain) {
+  QStringList lines = plain.split('\n');
+  bool changed = false;
+  for (QString& line : lines) {
+    const std::string text = line.toStdString();
+    const std::vector<std::string> records = CommentRecords(text);
+    if (records.size() <= 1) continue;
+    QStringList parts;
+    for (const std::string& r : records) parts << Q(r);
+    line = parts.join('\n');
+    changed = true;
+  }
+  return changed ? lines.join('\n') : plain;
 }
 
 // The key filter of a number box: what NumberBoxKey refuses beeps, as a
@@ -206,16 +225,26 @@ QLineEdit* InputScreen::AddText(QWidget* parent, const std::string& name, int le
                   FieldName(e) + (negative ? " may not be negative." : " must be a number."));
       return;
     }
-    if (kind != BoxKind::FreeText && text.size() > columns) {
+    // The store (and the deck) keeps the number written out: a power of
+    // ten typed stays on view until the box is left.
+    const std::string kept = kind == BoxKind::FreeText ? t.toStdString() : BoxNumberText(text);
+    if (kind != BoxKind::FreeText && kept.size() > columns) {
       e->setText(Q(inputs().Text(full)));
       QApplication::beep();
       return;
     }
-    inputs().SetText(full, t.toStdString());
+    inputs().SetText(full, kept);
   });
-  refreshers_[full] = [this, e, full] {
+  if (kind != BoxKind::FreeText)
+    connect(e, &QLineEdit::editingFinished, this, [this, e, full] {
+      const QString t = Q(inputs().Text(full));
+      if (e->text() != t) e->setText(t);
+    });
+  refreshers_[full] = [this, e, full, kind] {
     const QString t = Q(inputs().Text(full));
-    if (e->text() != t) e->setText(t);
+    // The box showing "1.5e3" while the store keeps "1500" shows that value.
+    if (e->text() != t && (kind == BoxKind::FreeText || BoxNumberText(e->text().toStdU32String()) != t.toStdString()))
+      e->setText(t);
   };
   return e;
 }
@@ -250,7 +279,31 @@ QPlainTextEdit* InputScreen::AddComments(QWidget* parent, const std::string& nam
   e->setPlainText(FromStoreText(inputs().Text(full)));
   connect(e, &QPlainTextEdit::textChanged, this, [this, e, full] {
     // Only what the user types: the program's own setPlainText is not an edit.
-    if (e->hasFocus()) inputs().SetText(full, ToStoreText(e->toPlainText()));
+    if (!e->hasFocus()) return;
+    // A line longer than a comment record is written as several records,
+    // which an open gives back as several lines: the box breaks it where
+    // the save does as it is typed, so that it shows what the deck keeps.
+    const QString plain = e->toPlainText();
+    const QString wrapped = WrappedAsRecords(plain);
+    if (wrapped != plain) {
+      QTextCursor cursor = e->textCursor();
+      const int at = cursor.position();
+      // The breaks only add line ends: the cursor moves on by those before it.
+      int moved = 0;
+      for (int i = 0, j = 0; i < at && j < wrapped.size(); ++j) {
+        if (wrapped[j] == plain[i]) {
+          ++i;
+        } else {
+          ++moved;
+        }
+      }
+      const QSignalBlocker quiet(e);
+      e->setPlainText(wrapped);
+      cursor = e->textCursor();
+      cursor.setPosition(std::min(at + moved, static_cast<int>(wrapped.size())));
+      e->setTextCursor(cursor);
+    }
+    inputs().SetText(full, ToStoreText(wrapped));
   });
   refreshers_[full] = [this, e, full] {
     const QString t = FromStoreText(inputs().Text(full));

@@ -194,17 +194,15 @@ bool PrincipalSpillwayConduitScreen::eventFilter(QObject* watched, QEvent* event
       const QString text = key->text();
       char32_t ch = text.isEmpty() ? 0 : text.toUcs4().value(0);
       if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) ch = 13;
-      switch (NumericFieldKey(ch)) {
-        case KeyVerdict::Enter:
-          enterPressed_ = true;
-          Leave(field);
-          return true;
-        case KeyVerdict::Refuse:
-          QApplication::beep();
-          return true;
-        default:
-          return false;
+      // Enter is this screen's; every other key goes to the number box's
+      // own filter (AddText), the one rule of every number box: the minus
+      // sign where the field takes negatives, the editing shortcuts.
+      if (NumericFieldKey(ch) == KeyVerdict::Enter) {
+        enterPressed_ = true;
+        Leave(field);
+        return true;
       }
+      break;
     }
     default:
       break;

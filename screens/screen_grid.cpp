@@ -219,13 +219,13 @@ void ScreenGrid::Paste() {
   const PastedTableSize size = PastedTableSizeOf(clip);
   const int rowsFree = Rows() - at.top, colsFree = Cols() - at.left;
   if (size.lines > rowsFree || size.fields > colsFree) {
+    // The cell pasted at by the names the messages give it ("Row 4,
+    // Discharge, cfs"): the grid's own column index would call the
+    // hydrograph's discharges "column 1".
     ShowMessage(window(), MsgIcon::Exclamation, kDataCheckTitle,
-                QString("The pasted table has %1 and %2; from row %3, column %4 the grid holds "
-                        "%5 and %6. Nothing was pasted.")
-                    .arg(Counted(size.lines, "row"), Counted(size.fields, "column"))
-                    .arg(at.top)
-                    .arg(at.left)
-                    .arg(Counted(rowsFree, "row"), Counted(colsFree, "column")));
+                QString("The pasted table has %1 and %2; from %3 on, the grid holds %4 and %5. Nothing was pasted.")
+                    .arg(Counted(size.lines, "row"), Counted(size.fields, "column"), CellName(at.top, at.left),
+                         Counted(rowsFree, "row"), Counted(colsFree, "column")));
     return;
   }
   std::vector<PasteCell> pasted;

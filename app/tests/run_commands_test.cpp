@@ -385,6 +385,29 @@ TEST_F(RunCommands, SaveOffersTheCurrentDecksNameAndFolder) {
   SetFileChooser(nullptr);
 }
 
+// Run Simulation after an edit, Yes to the offer to save, then the file
+// dialog cancelled: nothing runs on the deck as it was, nothing enters the
+// run index or opens the summary table, and the edit stays unsaved.
+TEST_F(RunCommands, ASaveCancelledAfterYesRunsNothing) {
+  SetFileChooser([](QWidget*, const FileRequest&) { return QStringList{}; });
+  Frame f;
+  Open(f);
+  f.project().inputs.SetText("frmProjectInformation.txtWatershedID", "Edited");
+  ASSERT_EQ(f.project().dataChanged, -1);
+  const std::vector<std::string> indexed = IndexedRuns();
+  const QStringList before = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  answers = {QMessageBox::Yes};
+  f.Home()->mnuBuildFile->trigger();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages[0].text, "Do you want to save changes before building?");
+  EXPECT_EQ(messages.size(), 1u) << LastText().toStdString();
+  EXPECT_EQ(IndexedRuns(), indexed);
+  EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+  EXPECT_EQ(f.project().dataChanged, -1);
+  EXPECT_EQ(f.project().inputs.Text("frmProjectInformation.txtWatershedID"), "Edited");
+  SetFileChooser(nullptr);
+}
+
 TEST_F(RunCommands, ConvertAllWritesEveryDeckIntoNew) {
   Frame f;
   Open(f);

@@ -174,6 +174,15 @@ TEST_F(CheckFileTest, SaveOfferAndChosenDeck) {
     EXPECT_EQ(c.saves, 1);
     EXPECT_EQ(c.started.size(), 2u);
   }
+  {  // Yes, then Save As cancelled: nothing is checked.
+    ScriptedContext c(project);
+    c.unsaved = true;
+    c.answers = {RunAnswer::Yes};
+    c.saveOutcome = SaveOutcome::Cancelled;
+    EXPECT_EQ(CheckFile(c, windows), CheckEnd::Cancelled);
+    EXPECT_EQ(c.saves, 1);
+    EXPECT_TRUE(c.started.empty());
+  }
   project.currentInputFile.clear();
   {  // No deck: any answer but Yes ends.
     ScriptedContext c(project);

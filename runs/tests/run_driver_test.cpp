@@ -262,29 +262,58 @@ TEST_F(RunDriverTest, RunSimulationOffersToSaveAndEndsOnTheSummaryTable) {
   EXPECT_EQ(saved.summaryTableShown, 0);
   EXPECT_EQ(saved.homeShown, 1);
 
-  // From the last spillway screen the question is always asked.
+  // From the last spillway screen the question is asked as Run Simulation
+  // asks it: nothing unsaved, no question.
   ScriptedContext other(project);
   RunSimulationFromOtherScreen(other);
-  EXPECT_EQ(other.asked, (std::vector<std::string>{kSaveFirst}));
+  EXPECT_TRUE(other.asked.empty());
   EXPECT_EQ(other.saves, 0);
   EXPECT_EQ(other.homeShown, 1);
   EXPECT_EQ(other.started.size(), 2u);  // the dam and the spillway engine
+}
+
+// The commands that offer to save first, each run on a context whose
+// answers end it at the offer.
+struct SaveOfferCommand {
+  const char* name;
+  std::function<void(ScriptedContext&)> run;
+};
+std::vector<SaveOfferCommand> SaveOfferCommands() {
+  return {
+      {"Run Simulation", [](ScriptedContext& c) { RunSimulation(c); }},
+      {"Run Simulation from the last spillway screen", [](ScriptedContext& c) { RunSimulationFromOtherScreen(c); }},
+      {"Simulate All Files", [](ScriptedContext& c) { EXPECT_EQ(SimulateAll(c), 0); }},
+  };
+}
+
+// Yes to the offer to save, then a Save As cancelled or failed: the command
+// ends there. The run would otherwise go ahead on the deck as it was before
+// the edits, and enter that run in the index, the edits still unsaved.
+TEST_F(RunDriverTest, ASaveCancelledOrFailedAfterYesCancelsTheRun) {
+  project.currentInputFile = (folder / "EXAMPLE.QLC").string();
+  for (const SaveOfferCommand& command : SaveOfferCommands())
+    for (const SaveOutcome outcome : {SaveOutcome::Cancelled, SaveOutcome::Failed}) {
+      SCOPED_TRACE(std::string(command.name) + (outcome == SaveOutcome::Failed ? ", failed" : ", cancelled"));
+      ScriptedContext c(project);
+      c.unsaved = true;
+      c.answers = {RunAnswer::Yes};
+      c.saveOutcome = outcome;
+      command.run(c);
+      EXPECT_EQ(c.asked, (std::vector<std::string>{kSaveFirst}));
+      EXPECT_EQ(c.saves, 1);
+      EXPECT_TRUE(c.started.empty());
+      EXPECT_TRUE(c.entered.empty());
+      EXPECT_TRUE(c.progress.empty());
+      EXPECT_EQ(c.summaryTableShown, 0);
+      EXPECT_TRUE(c.unsaved);
+    }
 }
 
 // Cancel in the offer to save before a run cancels the command: nothing is
 // saved, run or shown, the edit stays unsaved.
 TEST_F(RunDriverTest, CancelInTheOfferToSaveCancelsTheRun) {
   project.currentInputFile = (folder / "EXAMPLE.QLC").string();
-  struct Command {
-    const char* name;
-    std::function<void(ScriptedContext&)> run;
-  };
-  const Command commands[] = {
-      {"Run Simulation", [](ScriptedContext& c) { RunSimulation(c); }},
-      {"Run Simulation from the last spillway screen", [](ScriptedContext& c) { RunSimulationFromOtherScreen(c); }},
-      {"Simulate All Files", [](ScriptedContext& c) { EXPECT_EQ(SimulateAll(c), 0); }},
-  };
-  for (const Command& command : commands) {
+  for (const SaveOfferCommand& command : SaveOfferCommands()) {
     SCOPED_TRACE(command.name);
     ScriptedContext c(project);
     c.unsaved = true;
@@ -378,19 +407,20 @@ TEST_F(RunDriverTest, EveryRunCommandAnswersFromEveryStartingState) {
        {}},
       {"after Simulate All", Cmd::RunSimulation, Start::AfterSimulateAll, {}, false, {}, 0, ran, End::SummaryTable,
        true, {}},
-      // The last spillway screen's Run Simulation: always offers to save.
+      // The last spillway screen's Run Simulation: offers to save as Run
+      // Simulation does, only what is unsaved.
       {"other screen, new file, saved", Cmd::FromOtherScreen, Start::NewFile, {A::Yes}, false, saveQ, 1, ran,
        End::Home, true, {}},
       {"other screen, new file, not saved", Cmd::FromOtherScreen, Start::NewFile, {A::No, A::No}, false, bothQ, 0,
        none, End::Home, false, {}},
-      {"other screen, saved and unchanged", Cmd::FromOtherScreen, Start::SavedUnchanged, {A::No}, false, saveQ, 0,
-       ran, End::Home, true, {}},
+      {"other screen, saved and unchanged", Cmd::FromOtherScreen, Start::SavedUnchanged, {}, false, {}, 0, ran,
+       End::Home, true, {}},
       {"other screen, saved and changed", Cmd::FromOtherScreen, Start::SavedChanged, {A::Yes}, false, saveQ, 1, ran,
        End::Home, true, {}},
-      {"other screen, no deck, one chosen", Cmd::FromOtherScreen, Start::NoDeck, {A::No, A::Yes}, true, bothQ, 0,
-       ran, End::Home, true, {}},
-      {"other screen, after Simulate All", Cmd::FromOtherScreen, Start::AfterSimulateAll, {A::No}, false, saveQ, 0,
-       ran, End::Home, true, {}},
+      {"other screen, no deck, one chosen", Cmd::FromOtherScreen, Start::NoDeck, {A::Yes}, true, chooseQ, 0, ran,
+       End::Home, true, {}},
+      {"other screen, after Simulate All", Cmd::FromOtherScreen, Start::AfterSimulateAll, {}, false, {}, 0, ran,
+       End::Home, true, {}},
       // Simulate All: the decks of the folder, the current deck kept.
       {"all, new file, saved first", Cmd::SimulateAll, Start::NewFile, {A::Yes}, false, saveQ, 1, ran, End::Home,
        true, {}},

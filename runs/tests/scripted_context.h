@@ -33,6 +33,7 @@ struct ScriptedContext : RunContext {
   std::string deckToChoose;
   bool unsaved = false;
   std::string saveAs;  // the path Save As gives the screens' input, when set
+  SaveOutcome saveOutcome = SaveOutcome::Saved;  // what Save As answers
   int saves = 0;
   int homeShown = 0;
   int summaryTableShown = 0;
@@ -61,6 +62,7 @@ struct ScriptedContext : RunContext {
   bool HasUnsavedChanges() override { return unsaved; }
   SaveOutcome SaveFirst() override {
     ++saves;
+    if (saveOutcome != SaveOutcome::Saved) return saveOutcome;
     if (!saveAs.empty()) project().currentInputFile = saveAs;
     unsaved = false;
     return SaveOutcome::Saved;

@@ -288,6 +288,17 @@ TEST_F(GridWalk, TheMessageNamesTheCellTheValueAndTheFault) {
        "was pasted."},
       {kAuxPropertiesScreen, "grdCond", 3, 4, "x1\r\n",
        "Reach 4, Veg Cov Factor: \"x1\" is not a number. Nothing was pasted."},
+      // A paste too large names the cell pasted at the same way, by its row
+      // or point and its column's heading.
+      {5, "grdTable", 5000, 1, "5\r\n6\r\n",
+       "The pasted table has 2 rows and 1 column; from Row 5000, Discharge, cfs on, the grid holds 1 row and 1 "
+       "column. Nothing was pasted."},
+      {5, "varTable", 1, 1, "5\t6\r\n",
+       "The pasted table has 1 row and 2 columns; from Row 1, Discharge, cfs on, the grid holds 5000 rows and 1 "
+       "column. Nothing was pasted."},
+      {3, "grdTable", 1, 101, "5\t6\r\n",
+       "The pasted table has 1 row and 2 columns; from Point 101, Station (ft) on, the grid holds 2 rows and 1 "
+       "column. Nothing was pasted."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

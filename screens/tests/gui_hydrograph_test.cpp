@@ -5,12 +5,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <sys/mount.h>
 
 #include "project/deck.h"
 #include "screens/hydrograph_screen.h"
@@ -728,7 +730,7 @@ TEST_F(HydrographScreen, ExportsWriteCrLfFiles) {
   nextPath = dir.filePath("out.txt");
   Menu(s, "mnuExportTab");
   EXPECT_EQ(requests.back().title, "Select a file");
-  EXPECT_FALSE(requests.back().confirmOverwrite);
+  EXPECT_TRUE(requests.back().confirmOverwrite);
   EXPECT_EQ(testsupport::readFile(nextPath.toStdString()), "0\t10\r\n0.5\t20\r\n1\t30\r\n1.5\t40\r\n");
   nextPath = dir.filePath("out.XHY");
   Menu(s, "mnuExport");
@@ -755,6 +757,42 @@ TEST_F(HydrographScreen, ExportsWriteCrLfFiles) {
   EXPECT_EQ(Text("txtConst"), "0.5");
   EXPECT_EQ(Cell("grdTable", 4, 1), "40");
   EXPECT_EQ(Cell("grdTable", 4, 0), "1.5");
+}
+
+// Export Tab-delimited Text asks before replacing a file (its dialog does,
+// as Export Marlo's), and writes whole or not at all: on a full disk the
+// file it was to replace is kept byte for byte, and the failure names it.
+TEST_F(HydrographScreen, ExportTabAsksBeforeReplacingAndKeepsTheOldFileOnAFailedWrite) {
+  HydrographDataScreen* s = Screen();
+  SetText("txtConst", "0.5");
+  // A table larger than the small disk's room.
+  std::vector<InputStore::CellValue> rows;
+  for (int r = 1; r <= 5000; ++r) {
+    rows.push_back({r, 0, std::to_string(r)});
+    rows.push_back({r, 1, "1234567.89"});
+  }
+  inputs().SetCells("frmHydrographData.grdTable", rows);
+  const QString disk = dir.filePath("small");
+  ASSERT_TRUE(QDir().mkpath(disk));
+  if (mount("tmpfs", disk.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  struct Unmount {
+    QString at;
+    ~Unmount() { umount(at.toLocal8Bit().constData()); }
+  } unmount{disk};
+  nextPath = disk + "/EXAMPLE.QLC";
+  const std::string deck = "STRUCTURE SITE1\r\nENDRUN\r\n";
+  testsupport::writeFile(nextPath.toStdString(), deck);
+  Clean();
+  requests.clear();
+  Menu(s, "mnuExportTab");
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_TRUE(requests[0].confirmOverwrite);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].text, "Export File Error");
+  EXPECT_TRUE(messages[1].text.startsWith(nextPath + ": ")) << messages[1].text.toStdString();
+  EXPECT_EQ(testsupport::readFile(nextPath.toStdString()), deck);
+  EXPECT_EQ(QDir(disk).entryList(QDir::Files), QStringList{"EXAMPLE.QLC"});
 }
 
 TEST_F(HydrographScreen, ZephyraImportSavedAsAHydBlock) {

@@ -65,9 +65,11 @@ TEST_F(ScreenWindows, TextBoxesTakeWhatTheirKindNeeds) {
   struct Typing {
     const char* keys;
     const char* shown;
+    const char* kept = nullptr;  // what the store keeps, where not what is shown
   };
+  // A power of ten is kept written out: the dam engine reads "125e3" as 1253.
   const std::vector<Typing> number = {
-      {"abc", ""}, {"1.2.3", "1.23"}, {"-4", "4"}, {"7 5", "75"}, {"12,5e3", "1253"}, {"+.5", ".5"}};
+      {"abc", ""}, {"1.2.3", "1.23"}, {"-4", "4"}, {"7 5", "75"}, {"12,5e3", "125e3", "125000"}, {"+.5", ".5"}};
   const std::vector<Typing> signedNumber = {
       {"-1.2.3", "-1.23"}, {"1-2", "12"}, {"--3", "-3"}, {"x-7", "-7"}, {"-.5", "-.5"}};
   const std::vector<Typing> freeText = {{"Dam-1, a.b", "Dam-1, a.b"}, {"abc", "abc"}};
@@ -94,7 +96,7 @@ TEST_F(ScreenWindows, TextBoxesTakeWhatTheirKindNeeds) {
       QTest::keyClick(box, Qt::Key_Backspace);
       QTest::keyClicks(box, t.keys);
       EXPECT_EQ(box->text(), t.shown) << b.name << " typed " << t.keys;
-      EXPECT_EQ(inputs().Text(s->Form() + "." + b.name), t.shown) << b.name;
+      EXPECT_EQ(inputs().Text(s->Form() + "." + b.name), t.kept ? t.kept : t.shown) << b.name;
     }
   }
 }

@@ -99,13 +99,16 @@ TEST(NumberBoxes, TextThatIsANumberBeingWritten) {
       {U"", true, true},        {U"12", true, true},     {U"1.", true, true},
       {U".5", true, true},      {U"-", false, true},     {U"-2.5", false, true},
       {U"1.2.3", false, false}, {U"1-2", false, false},  {U"--1", false, false},
-      {U"abc", false, false},   {U"1e3", false, false},  {U" 1", false, false},
-      {U"+1", false, false},    {U"1,5", false, false},
+      {U"abc", false, false},   {U"1e3", true, true},    {U" 1", false, false},
+      {U"+1", false, false},    {U"1,5", false, false},  {U"1.5e", true, true},
+      {U"1.5e-", true, true},   {U"1.5E+3", true, true}, {U"-1e3", false, true},
+      {U"e3", false, false},    {U".e3", false, false},  {U"1e3.5", false, false},
+      {U"1e3e", false, false},  {U"1e--3", false, false},
   };
   for (const Case& c : cases) {
     const std::u32string t = c.text;
-    EXPECT_EQ(NumberTextAllowed(t, BoxKind::Number), c.number) << t.size();
-    EXPECT_EQ(NumberTextAllowed(t, BoxKind::SignedNumber), c.signedNumber) << t.size();
+    EXPECT_EQ(NumberTextAllowed(t, BoxKind::Number), c.number) << std::string(t.begin(), t.end());
+    EXPECT_EQ(NumberTextAllowed(t, BoxKind::SignedNumber), c.signedNumber) << std::string(t.begin(), t.end());
     EXPECT_TRUE(NumberTextAllowed(t, BoxKind::FreeText));
   }
 }
@@ -140,6 +143,32 @@ TEST(NumberBoxes, KeysByWhatTheyWouldLeave) {
   for (const Case& c : cases)
     EXPECT_EQ(NumberBoxKey(c.key, c.kind, c.text, c.start, c.length, kGridCellWidth), c.verdict)
         << static_cast<int>(c.key) << " at " << c.start;
+}
+
+// A power of ten typed into a box reaches the store written out: the dam
+// engine reads "1.5E3" as 1.53. Typed key by key, "1.5e3" no longer loses
+// its "e" to a beep and becomes 1.53.
+TEST(NumberBoxes, APowerOfTenIsKeptWrittenOut) {
+  const std::pair<const char32_t*, const char*> cases[] = {
+      {U"1.5e3", "1500"},   {U"1.5E3", "1500"},  {U"25e-3", "0.025"}, {U"-1.25e1", "-12.5"},
+      {U"1.5e", "1.5"},     {U"1.5e-", "1.5"},   {U"2e+2", "200"},    {U"1.000e0", "1"},
+      {U"0.5e1", "5"},      {U"12", "12"},       {U"1.50", "1.50"},   {U"", ""},
+      {U"1e-9", "0.000000001"}, {U"1e-0001", "0.1"}, {U"5e0002", "500"}, {U"1e-0000000012", "0.000000000001"},
+  };
+  for (const auto& [text, kept] : cases) EXPECT_EQ(BoxNumberText(text), kept) << BoxNumberText(text);
+  // Typed key by key into an empty box of ten columns.
+  std::u32string box;
+  for (const char32_t key : std::u32string(U"1.5e3")) {
+    ASSERT_EQ(NumberBoxKey(key, BoxKind::Number, box, static_cast<int>(box.size()), 0, kGridCellWidth),
+              KeyVerdict::Accept)
+        << static_cast<char>(key);
+    box += key;
+  }
+  EXPECT_EQ(BoxNumberText(box), "1500");
+  // The width counts the number written out: 1e-9 takes eleven columns.
+  EXPECT_EQ(NumberBoxKey(U'9', BoxKind::Number, U"1e-", 3, 0, kGridCellWidth), KeyVerdict::Refuse);
+  EXPECT_EQ(NumberBoxKey(U'-', BoxKind::Number, U"1e", 2, 0, kGridCellWidth), KeyVerdict::Accept);
+  EXPECT_EQ(NumberBoxKey(U'-', BoxKind::Number, U"1", 0, 0, kGridCellWidth), KeyVerdict::Refuse);
 }
 
 // A box holds no more characters than its deck field, as a grid cell does.

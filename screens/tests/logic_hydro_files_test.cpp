@@ -163,7 +163,7 @@ TEST(HydroFiles, ZephyraClockReadingsBecomeElapsedHours) {
   EXPECT_FALSE(r.data->clearConst);
   EXPECT_EQ(r.data->title, "Zephyra");
   EXPECT_EQ(r.data->startTime, "0.0");
-  EXPECT_EQ(r.data->desired, "");
+  EXPECT_FALSE(r.data->desired);  // the hydrograph's own step stays
   EXPECT_EQ(r.data->focus, HydroFocus::Desired);
 
   // Ten-minute steps, and the empty line at the end ends the data.
@@ -331,7 +331,7 @@ TEST(HydroFiles, AnImportedValueIsOneTypingCouldGiveOrTheFileIsRefused) {
 // discharge as a paste would take them, or the file is refused naming the
 // line; blank lines may only end it.
 TEST(HydroFiles, TabTextRowsAreNumbersOrTheFileIsRefused) {
-  const HydroImportResult r = ParseTabText(Lines({"0\t100\tthird", " 3 \t 4 ", "5.5\t0", "", " \t "}));
+  const HydroImportResult r = ParseTabText(Lines({"0\t100\t", " 3 \t 4 ", "5.5\t0", "", " \t "}));
   ASSERT_TRUE(r.data) << r.message;
   EXPECT_EQ(VarRows(*r.data), (Rows{{"0", "100"}, {"3", "4"}, {"5.5", "0"}}));
   EXPECT_FALSE(r.data->title);
@@ -352,6 +352,12 @@ TEST(HydroFiles, TabTextRowsAreNumbersOrTheFileIsRefused) {
       {Lines({"0\t1", "", "2\t3"}), "Line 2 is empty and lines after it hold data: the hydrograph would end there."},
       {Lines({"0\t1", " \t ", "", "2\t3"}),
        "Line 2 is empty and lines after it hold data: the hydrograph would end there."},
+      {Lines({"0\t100\tthird"}),
+       "Line 1 holds a third field, \"third\", after its discharge: a line holds a time and a discharge only."},
+      {Lines({"0\t5", "2\t6", "1\t7", "3\t8"}),
+       "Line 3 holds the time 1, not later than the time 2 of the line before: the times of a hydrograph increase."},
+      {Lines({"0\t5", "0\t6"}),
+       "Line 2 holds the time 0, not later than the time 0 of the line before: the times of a hydrograph increase."},
   };
   for (const auto& [text, why] : refused) {
     const HydroImportResult bad = ParseTabText(text);
@@ -364,6 +370,60 @@ TEST(HydroFiles, TabTextRowsAreNumbersOrTheFileIsRefused) {
     EXPECT_FALSE(none.data);
     EXPECT_EQ(none.message, head + "The file holds no data." + tail);
   }
+}
+
+// What a file carries besides its data: a UTF-8 byte-order mark before its
+// first line, Ctrl-Z characters after its last. Neither is a value.
+TEST(HydroFiles, AByteOrderMarkAndAnEndingCtrlZAreNoData) {
+  const std::string bom = "\xEF\xBB\xBF", ctrlZ = "\x1A";
+  for (const ImportCase& c : EveryImport()) {
+    const std::string plain = Fixture(c.file);
+    const HydroImportResult expected = c.parse(plain);
+    ASSERT_TRUE(expected.data) << c.file;
+    for (const std::string& text : {bom + plain, plain + ctrlZ, bom + plain + ctrlZ + ctrlZ}) {
+      const HydroImportResult r = c.parse(text);
+      ASSERT_TRUE(r.data) << c.file << ": " << r.message;
+      EXPECT_EQ(VarRows(*r.data), VarRows(*expected.data)) << c.file;
+      EXPECT_EQ(r.data->constFlows, expected.data->constFlows) << c.file;
+      EXPECT_EQ(r.data->title, expected.data->title) << c.file;
+    }
+  }
+  const HydroImportResult tab = ParseTabText(bom + "0\t1\r\n1\t2\r\n" + ctrlZ);
+  ASSERT_TRUE(tab.data) << tab.message;
+  EXPECT_EQ(VarRows(*tab.data), (Rows{{"0", "1"}, {"1", "2"}}));
+}
+
+// A HYD block the import would take otherwise than it stands: a sixth value
+// on a line (dropped), an increment that is no number (landing in its box)
+// or none (emptying it: a step of 0 saved). Refused, naming the line.
+TEST(HydroFiles, AHydBlockWithASixthValueOrAnIncrementNoNumberIsRefused) {
+  const std::string pad(20, ' ');
+  const std::string head = "Open Marlo Hydrograph File Error\n\n", tail = " Nothing was imported.";
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"HYD", pad + "1", pad + "1         2         3         4         5         6", pad + "7", "ENDTABLE"},
+       "Line 3 holds \"6\" past column 70: a line of the block holds five discharges, in columns 21-70."},
+      {{"HYD", pad + "0.25abc", pad + "1         2", "ENDTABLE"},
+       "Line 2 holds the time increment \"0.25abc\", which is not a number."},
+      {{"HYD", "", pad + "1         2", "ENDTABLE"}, "Line 2 holds no time increment."},
+      {{"HYD", "ENDTABLE"}, "Line 2 holds no time increment."},
+  };
+  for (const auto& [lines, why] : refused) {
+    const HydroImportResult r = ParseMarlo(Lines(lines), Never());
+    EXPECT_FALSE(r.data) << why;
+    EXPECT_EQ(r.message, head + why + tail);
+  }
+  const HydroImportResult hx = ParseHx75(
+      Lines({"   INPUT HYDROGRAPH:", "HYD 1     FIRST                         0.25abc   0.5", "                    10        2"}),
+      Pick(0));
+  EXPECT_FALSE(hx.data);
+  EXPECT_EQ(hx.message, "Open HX75 Hydrograph File Error\n\nLine 2 holds the start time \"0.25abc\", which is not a "
+                        "number." + tail);
+  // Five values a line, blanks after them, and the increment typed as a
+  // box takes it: imported.
+  const HydroImportResult good =
+      ParseMarlo(Lines({"HYD", pad + "0.25", pad + "1         2         3         4         5     ", "ENDTABLE"}), Never());
+  ASSERT_TRUE(good.data) << good.message;
+  EXPECT_EQ(good.data->constIncrement, "0.25");
 }
 
 // ---------------------------------------------------------------- exports
@@ -507,7 +567,7 @@ TEST(HydroFiles, MarloFailuresChangeNothing) {
     return "5" + std::string(11 - t.size(), ' ') + t + std::string(11 - q.size(), ' ') + q;
   };
   const std::string card = "3   1       X", start = std::string(17, ' ') + "0.0";
-  std::vector<std::string> tooMany = {"HYD", ""};
+  std::vector<std::string> tooMany = {"HYD", std::string(20, ' ') + "1"};
   for (int k = 0; k < 1001; ++k) tooMany.push_back(std::string(20, ' ') + "1         1         1         1         1");
   tooMany.push_back("ENDTABLE");
   const std::vector<std::string> cases = {
