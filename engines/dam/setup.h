@@ -32,6 +32,11 @@ struct SetupCheck {
     std::array<double, 3> values{};
     bool minimumCrestBelowBase = false;
     std::array<double, 2> minimumCrest{};   // the minimum crest, the base of dam
+    // Internal erosion: the conduit station lies before the first crest-profile
+    // station, where the run computes on a crest extended past the profile
+    // (and goes on): the conduit station, the first station.
+    bool conduitBeforeDam = false;
+    std::array<double, 2> conduitStations{};
 };
 
 // The set-up of a run; `check`, when given, receives why it stops.

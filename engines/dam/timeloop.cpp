@@ -26,8 +26,9 @@ void StrechArrays(DamState& s, int newlen) {
 
 bool OutflowCanBegin(DamState& s) {
     // The conduit of an internal-erosion run erodes from the first step and
-    // can open a flow that the starting state does not show.
-    if (s.ierosion) return true;
+    // can open a flow that the starting state does not show, once the pool
+    // stands above its invert (below it nothing enters the conduit).
+    if (s.ierosion && s.eord_start > s.iebaseel) return true;
     BreachSection sec;
     sec.npts = (s.upoption == 3) ? s.nmaxdt : s.nmaxxy;
     sec.x.assign(static_cast<std::size_t>(std::max(sec.npts, 0)), 0.0);
@@ -43,13 +44,15 @@ bool OutflowCanBegin(DamState& s) {
     if (out.Qtotal > 0) return true;
     const int nin = s.hin.n;
     if (nin < 1) return false;
+    // Water comes in over a step that moves forward with a positive inflow
+    // (a negative flow over a backward step adds nothing).
     for (int k = 1; k < nin; ++k)
-        if ((s.hin.flow(k) + s.hin.flow(k + 1)) * (s.hydtime(k + 1) - s.hydtime(k)) > 0) return true;
+        if (s.hin.flow(k) + s.hin.flow(k + 1) > 0 && s.hydtime(k + 1) - s.hydtime(k) > 0) return true;
     // Past the last inflow point the steps are the last interval, or the
     // first one while a subdivided step is worked off.
     const double first = s.hydtime(2) - s.hydtime(1);
     const double last = nin >= 2 ? s.hydtime(nin) - s.hydtime(nin - 1) : first;
-    return s.hin.flow(nin) * last > 0 || s.hin.flow(nin) * first > 0;
+    return s.hin.flow(nin) > 0 && (last > 0 || first > 0);
 }
 
 void TimeLoop(DamState& s) {
