@@ -258,6 +258,20 @@ void LoadCk(SpillState& st) {
         }
     } else if (kestbl[4] != 0 && kestbl[3] == 0) {
         fail(st, {" ***** Error(127) - ASSURFACE Table is required in combination with an", k20 + "ASSPRFL Table."});
+        return;
+    }
+    // Without a width above 0 no pass is made: the run would end as if
+    // computed, its result file empty.
+    if (v.bottomWidthCount == 0) {
+        fail(st, {" ***** Error - No bottom width above 0 on the BTMWIDTH record: the",
+                  k19 + "spillway has no flow section to analyse."});
+        return;
+    }
+    // A step of 0 or below gives times that do not advance or run
+    // backwards, and durations of 0 or below.
+    if (v.nhpts > 0 && !(v.delth > 0.0f)) {
+        fail(st, {" ***** Error - Hydrograph time increment of" + fmtF(v.delth, 8, 3) + " hours is not above 0:",
+                  k19 + "times and durations cannot be computed."});
     }
 }
 

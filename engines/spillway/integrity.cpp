@@ -136,6 +136,22 @@ void SettleOrlecLaw(A_Orlec_Mod& o)
     }
 }
 
+bool CrestNotAboveValleyFloor(SpillState& st)
+{
+    const auto& V = st.var;
+    const auto& R = st.reach;
+    if (V.istop > 0) return false;
+    // The set-up kept two profile points or more: fewer are what the
+    // valley floor left of them.
+    bool above = false;
+    for (int i = 1; i <= V.nsp && V.nsp >= 2; ++i) above = above || R.ys(i) - V.evvf > 0.1f;
+    if (above) return false;
+    Report out(st);
+    ErrorBlock(out, 2);
+    RunError(st);
+    return true;
+}
+
 void UntSet(SpillState& st, float b, bool& notePending, Vec1<float>& noteValues)
 {
     auto& V = st.var;

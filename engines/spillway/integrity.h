@@ -19,6 +19,12 @@ struct BarrierSummary {
 // output driver for the length of the job.
 void UntSet(SpillState& st, float b, bool& notePending, Vec1<float>& noteValues);
 
+// Before the passes of a job whose set-up went through: a crest that is not
+// above the valley floor by more than 0.1 ft (the valley floor may have cut
+// the whole profile away) leaves no exit channel for any bottom width. The
+// pass's Error(111) for it is written once, the run stopped; true then.
+bool CrestNotAboveValleyFloor(SpillState& st);
+
 // The 34 result lines of a pass, appended to the result-value file.
 void WriteResultValues(SpillState& st, const PassResult& r, float b, const BarrierSummary& bs);
 

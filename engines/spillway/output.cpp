@@ -24,6 +24,7 @@ void Out(SpillState& st, int selector)
     bool notePending = false;
     Vec1<float> noteValues("notes");
     noteValues.alloc(std::max(V.nsp + 2, 1), 0.0f);
+    if (CrestNotAboveValleyFloor(st)) return;
     const int count = std::min(V.bottomWidthCount, 5);
     TextFile& out = st.io.prnt;
     for (int i = 1; i <= count; ++i) {

@@ -778,11 +778,11 @@ void JobChecker::setUpChecks() {
         return;
     }
     int inlet = 0, exit = 0;
-    // The erosion computation stops when the crest is not above the valley
-    // floor by more than 0.1 ft: the crest is the top of the surface on an
-    // existing site, else the top of the profile.
+    // The engine stops, whatever the flow, when the crest is not above the
+    // valley floor by more than 0.1 ft: the crest is the top of the surface
+    // on an existing site, else the top of the profile.
     auto crestAboveFloor = [&](float top) {
-        if (!significantFlow_ || top - valleyFloor_ > 0.1f) return;
+        if (top - valleyFloor_ > 0.1f) return;
         add(Kind::Error, kCrestNotAboveFloor, kPropertiesScreen, kParametersTab, 0, poolLine_, {top, valleyFloor_});
     };
     if (existing) {
@@ -888,8 +888,9 @@ void JobChecker::hydrograph(int i, int end) {
     }
     float step = num(i + 1, 21, 30);
     num(i + 1, 31, 40);   // the start time
-    // The engine goes on with the step given.
-    if (step <= 0.0f) add(Kind::Warning, 67, kHydrographScreen, 0, 0, i + 2, {step});
+    // The engine stops on a step of 0 or below: its times would not
+    // advance, its durations would be 0 or negative.
+    if (step <= 0.0f) add(Kind::Error, 67, kHydrographScreen, 0, 0, i + 2, {step});
     bool positive = false;
     for (int j = i + 2; j < end; ++j)
         for (int k = 0; k < 5; ++k) {
