@@ -97,7 +97,7 @@ constexpr std::array<const char*, kDamCheckMessageCount> kDamMessages = {
     "Prin. Spw. crest is below the elevation of zero storage.",
     "Aux. Spillway crest is below the elevation of zero storage.",
     "Structure table needs more points than the dam engine's working tables hold.",
-    "No outflow: the hydrograph cannot raise the pool (Delta T or inflows zero or negative) and no spillway flows at the start.",
+    "No outflow: the hydrograph cannot raise the pool to a spillway crest (Delta T or inflows zero or negative, or too little inflow) and no spillway flows at the start.",
     "Minimum crest elevation is below the base of dam.",
     "CONDUIT entered but internal erosion not selected; it is ignored.",
     "The dam engine stops before routing (its report gives the reason).",

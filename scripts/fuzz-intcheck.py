@@ -1238,6 +1238,9 @@ def not_physical(report_lines):
             d = _report_number(line, ":")
             if d is not None and d < 0:
                 return f"negative value: {line.strip()}"
+        stopped = re.search(r"routing stopped at\s+(-?[0-9]+\.[0-9]+) hours", line)
+        if stopped and first is not None and float(stopped.group(1)) <= first:
+            return f"routing times do not advance: {line.strip()}"
         hours = re.search(r"(-?[0-9]+\.[0-9]+) hours", line)
         if hours and first is not None and float(hours.group(1)) < first - 0.005:
             return f"a time before the routing starts: {line.strip()}"

@@ -708,6 +708,13 @@ void Checker::dwnstream(int i) {
                 set(i, 2, kDamSurface, 0, Kind::Warning, 21, v[1], 0.1f, 2.0f);
         }
     }
+    // A riprap face's uniformity, stone size, thickness, porosity and angle
+    // of repose: the engine's flow through the riprap has no answer for a
+    // negative one.
+    if (riprap_)
+        for (int k = 1; k < 6; ++k)
+            if (v[static_cast<std::size_t>(k)] < 0.0f)
+                set(i, k + 1, kDamSurface, 0, Kind::Error, 19, v[static_cast<std::size_t>(k)], 0.0f);
     if (earth_) {
         if (v[2] <= 0.0f || v[2] > 1.0f)
             set(i, 3, kDamSurface, 0, Kind::Error, 21, v[2], 0.0f, 1.0f);

@@ -106,13 +106,17 @@ struct OddCase {
     std::vector<std::string> base;
     std::vector<ColumnEdit> edits;
     std::vector<std::string> findings;
+    const char* engineLine = nullptr;   // when given, a line of the engine's report on the mutant
 };
 
 void expectFindings(const std::vector<OddCase>& cases) {
     for (const OddCase& c : cases) {
-        const Verdicts v = runBoth(withColumns(c.base, c.edits), false);
+        const Verdicts v = runBoth(withColumns(c.base, c.edits), c.engineLine != nullptr);
         EXPECT_EQ(v.findings, joinCrLf(c.findings)) << c.name;
         EXPECT_EQ(v.findings, v.library) << c.name;
+        if (c.engineLine) {
+            EXPECT_NE(v.engineReport.find(c.engineLine), std::string::npos) << c.name;
+        }
     }
 }
 
@@ -243,6 +247,7 @@ TEST(DeckCheckOddValues, BlankOrZeroDownstreamSlopeIsAnError) {
 // conduit above the pool carrying none either.
 TEST(DeckCheckOddValues, StepOfZeroOrBelowAndNoOutflowAreErrors) {
     const std::vector<std::string> stepError = {"    1    0", "F    5    0    0    1   35"};
+    const char* const noOutflow = "Fatal Error -- No Outflow Hydrograph -- Processing Stopped.";
     const std::string twoNegative = srow({"6.0", "-7.1", "-16.7", "44.4", "96.8"});
     const std::vector<std::string> noInflow =
         applyEdits(internal(), {{"HYD", Op::Table, {"HYD       100-YR    0.25      0.0       0C", hydRow("0"), "ENDTABLE"}}});
@@ -252,7 +257,10 @@ TEST(DeckCheckOddValues, StepOfZeroOrBelowAndNoOutflowAreErrors) {
         {"internal erosion, step -0.25", internal(), {{"HYD", 0, 21, "-0.25     "}}, stepError},
         {"internal erosion, step 0", internal(), {{"HYD", 0, 21, "0         "}}, stepError},
         {"internal erosion, no inflow, conduit invert above the pool", noInflow, {{"CONDUIT", 0, 31, "1045.0    "}},
-         {"    1    0", "F    5    0    0    1   88      0.25      0.00   1040.00"}},
+         {"    1    0", "F    5    0    0    1   88      0.25      0.00   1040.00"}, noOutflow},
+        {"too little inflow to reach a crest", damPart(kRoot / "tests/data/deckcheck/clean.QLC"),
+         {{"HYD", 1, 21, srow({"0", "0", "500", "0", "0"}).substr(20)}},
+         {"    1    0", "F    5    0    0    1   88      0.10    500.00    985.00"}, noOutflow},
         {"internal erosion, no inflow, conduit invert below the pool", noInflow, {}, {"    0    0"}},
     });
     // The engine's own test of the flood's start: a negative flow over a
@@ -279,6 +287,8 @@ TEST(DeckCheckOddValues, ValuesTheEngineCannotComputeWithAreFound) {
     expectFindings({
         {"auxiliary profile retardance -1", fixture("BREACH_STRESS.QLC"), {{"ASSURFACE", 2, 31, "-1.0      "}},
          {"    1    0", "F   10    0    2    3   19     -1.00      0.00"}},
+        {"riprap stone size -1", fixture("RIPRAP.QLC"), {{"DWNSTREAM", 0, 31, "-1        "}},
+         {"    1    0", "F    3    0    0    3   19     -1.00      0.00"}},
         {"conduit width 0", internal(), {{"CONDUIT", 0, 11, "0         "}}, {"    1    0", "F    2    0    0    1   57"}},
         {"conduit height 0", internal(), {{"CONDUIT", 0, 21, "0         "}}, {"    1    0", "F    2    0    0    2   58"}},
         {"internal-erosion model without erodibility", internal(), {{"IEMODEL", 0, 31, std::string(10, ' ')}},
