@@ -772,12 +772,23 @@ repeat, the hydrograph's time step 0 or negative, its flows 0 or negative
 put below the structure table, the valley floor or the dam base, a
 structure table's last area and volume cleared, the conduit station of an
 internal-erosion deck put at, just past or far past the end of the crest
-profile, a start of routing by discharge (0, small, large). The checker's
-codes of the engine's set-up (81-91) are then a false error on a deck the
-engine computes.
+profile, a start of routing by discharge (0, small, large), a face slope
+blank, 0, negative or steep, a retardance index or vegetal cover factor
+blank, 0, negative or large (on the dam's faces or in an auxiliary
+spillway's profile rows), an internal-erosion conduit without width or
+height, before the crest profile or with its invert about the pool, the
+erosion model without erodibility, the HYD step kind (column 42) and the
+STROUTE start word (columns 31-40) changed, an INTERNAL storage step put in
+(0, negative, tiny, coarse, huge). The checker's codes of the engine's
+set-up (81-91) and its error 35 (a flood routed with a step of 0 or below)
+are then a false error on a deck the engine computes physically.
 
 QueldaIntCheck and QueldaSim each run on the mutant in a folder of their
-own. The engine stops when its report has no "End of Run". It reads the
+own. The engine stops when its report has no "End of Run", or when the run
+it ends is not physical: routing times that go back or never leave the
+start, a negative outflow in the routing table, a time the report names
+before the routing starts, a negative duration or width, or a breach
+completed before it is initiated. It reads the
 deck otherwise than it shows when its results (the report after the input
 listing, and its side files) differ from those of the deck shown, and
 whenever a section is given twice with other values. Disagreements:
@@ -1222,8 +1233,11 @@ def not_physical(report_lines):
             continue
         if first is None:
             first = time_now
-        if previous is not None and time_now <= previous:
-            return f"routing times do not advance ({previous:g} then {time_now:g} hours)"
+        # Times printed with fewer decimals than the step may repeat; a time
+        # going back is never physical (a step of 0 fills the series to its
+        # capacity, which the report says below).
+        if previous is not None and time_now < previous:
+            return f"routing times go back ({previous:g} then {time_now:g} hours)"
         previous = time_now
         for name, unit, text in zip(names, units, fields):
             if unit == "(cfs)" and name != "Inflow" and text:
