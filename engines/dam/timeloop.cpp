@@ -70,6 +70,9 @@ bool OutflowCanBegin(DamState& s) {
         const double mid = (lo + hi) / 2.0;
         (StorageAt(s, mid) < target ? lo : hi) = mid;
     }
+    // The conduit of an internal-erosion run opens once the pool reaches
+    // its invert.
+    if (s.ierosion && hi > s.iebaseel) return true;
     TotalSpwFlow(s, hi, out, br, sec, fail);
     return out.Qtotal > 0;
 }
