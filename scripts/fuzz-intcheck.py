@@ -785,8 +785,7 @@ are then a false error on a deck the engine computes physically.
 
 QueldaIntCheck and QueldaSim each run on the mutant in a folder of their
 own. The engine stops when its report has no "End of Run", or when the run
-it ends is not physical: routing times that go back or never leave the
-start, a negative outflow in the routing table, a time the report names
+it ends is not physical: routing times that do not advance, a negative outflow in the routing table, a time the report names
 before the routing starts, a negative duration or width, or a breach
 completed before it is initiated. It reads the
 deck otherwise than it shows when its results (the report after the input
@@ -1233,11 +1232,12 @@ def not_physical(report_lines):
             continue
         if first is None:
             first = time_now
-        # Times printed with fewer decimals than the step may repeat; a time
-        # going back is never physical (a step of 0 fills the series to its
-        # capacity, which the report says below).
-        if previous is not None and time_now < previous:
-            return f"routing times go back ({previous:g} then {time_now:g} hours)"
+        # Times printed without decimals ("1." for 0.5 and 1.0) may repeat;
+        # with decimals a repeated time is a step of 0, and a time going
+        # back is never physical.
+        fine = len(fields[0].partition(".")[2]) >= 1
+        if previous is not None and (time_now < previous or (fine and time_now == previous)):
+            return f"routing times do not advance ({previous:g} then {time_now:g} hours)"
         previous = time_now
         for name, unit, text in zip(names, units, fields):
             if unit == "(cfs)" and name != "Inflow" and text:
