@@ -981,13 +981,19 @@ def odd_stations(lines, rng):
     return "CRESTPRFL stations decrease"
 
 
-def odd_step(lines, rng):
-    k = _record(lines, "HYD")
+def _edit_record(lines, key, change, description):
+    """The first record headed `key` changed by `change`: `description`, or
+    None without such a record."""
+    k = _record(lines, key)
     if k is None:
         return None
+    lines[k] = change(lines[k])
+    return description
+
+
+def odd_step(lines, rng):
     step = rng.choice(["0", "-0.25", "-1", "0.0", "-0.5"])
-    lines[k] = set_field(lines[k], 20, step)
-    return f"HYD time step {step}"
+    return _edit_record(lines, "HYD", lambda line: set_field(line, 20, step), f"HYD time step {step}")
 
 
 def set_columns(line, first, text):
@@ -1068,18 +1074,11 @@ def odd_words(lines, rng):
     """The words the engine reads by one column: the HYD step kind (column
     42) and the STROUTE start word (column 31)."""
     if rng.random() < 0.5:
-        k = _record(lines, "HYD")
-        if k is None:
-            return None
         kind = rng.choice(["v", "X", " ", "C", "c"])
-        lines[k] = set_columns(lines[k], 42, kind)
-        return f"HYD column 42 {kind!r}"
-    k = _record(lines, "STROU")
-    if k is None:
-        return None
+        return _edit_record(lines, "HYD", lambda line: set_columns(line, 42, kind), f"HYD column 42 {kind!r}")
     start_word = rng.choice(["", "E", "ELEV", "elev", "XYZ", "Q", "FEET"])
-    lines[k] = set_field(lines[k], 30, start_word)
-    return f"STROUTE start word {start_word or 'blank'}"
+    return _edit_record(lines, "STROU", lambda line: set_field(line, 30, start_word),
+                        f"STROUTE start word {start_word or 'blank'}")
 
 
 def odd_internal(lines, rng):
