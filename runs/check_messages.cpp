@@ -97,10 +97,18 @@ constexpr std::array<const char*, kDamCheckMessageCount> kDamMessages = {
     "Prin. Spw. crest is below the elevation of zero storage.",
     "Aux. Spillway crest is below the elevation of zero storage.",
     "Structure table needs more points than the dam engine's working tables hold.",
-    "No outflow: the hydrograph cannot raise the pool (Delta T or inflows zero or negative) and no spillway flows at the start.",
+    "No outflow: the hydrograph cannot raise the pool to a spillway crest (Delta T or inflows zero or negative, or too little inflow) and no spillway flows at the start.",
     "Minimum crest elevation is below the base of dam.",
     "CONDUIT entered but internal erosion not selected; it is ignored.",
     "The dam engine stops before routing (its report gives the reason).",
+    // Values the dam engine takes without a stop but cannot compute with.
+    "Downstream slope is blank or zero: a vertical face, which breaches at once.",
+    "Conduit station is before the start of the dam (CRESTPRFL).",
+    "INTERNAL storage step is not used (0 or below: 0.1 ft; below 0.01: 0.01 ft).",
+    "INTERNAL storage step is larger than the Structure table's range of elevations.",
+    "HYD: column 42 must be V (variable time step), C or blank; the dam engine reads a constant step.",
+    "STROUTE: start word must be ELEV, DISCH or blank; the dam engine reads any other word as DISCH.",
+    "Aux. Spillway table must have data rows.",
 };
 
 constexpr std::array<const char*, kSpillwayCheckMessageCount> kSpillwayMessages = {

@@ -2,7 +2,7 @@
 // numbers only; these two catalogues give the error table the words in
 // which faulty input is reported to the user.
 //
-// Deck catalogue: numbers 1-91 (the deck integrity checker). Spillway
+// Deck catalogue: numbers 1-98 (the deck integrity checker). Spillway
 // catalogue: numbers 1-99 (the spillway job checker). A number outside a
 // catalogue has no entry (nullopt); the error table then refuses the whole
 // findings file.
@@ -16,7 +16,7 @@
 
 namespace quelda {
 
-inline constexpr int kDamCheckMessageCount = 91;
+inline constexpr int kDamCheckMessageCount = 98;
 inline constexpr int kSpillwayCheckMessageCount = 99;
 
 std::optional<std::string> DamCheckMessage(int number);

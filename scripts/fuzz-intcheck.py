@@ -772,12 +772,22 @@ repeat, the hydrograph's time step 0 or negative, its flows 0 or negative
 put below the structure table, the valley floor or the dam base, a
 structure table's last area and volume cleared, the conduit station of an
 internal-erosion deck put at, just past or far past the end of the crest
-profile, a start of routing by discharge (0, small, large). The checker's
-codes of the engine's set-up (81-91) are then a false error on a deck the
-engine computes.
+profile, a start of routing by discharge (0, small, large), a face slope
+blank, 0, negative or steep, a retardance index or vegetal cover factor
+blank, 0, negative or large (on the dam's faces or in an auxiliary
+spillway's profile rows), an internal-erosion conduit without width or
+height, before the crest profile or with its invert about the pool, the
+erosion model without erodibility, the HYD step kind (column 42) and the
+STROUTE start word (columns 31-40) changed, an INTERNAL storage step put in
+(0, negative, tiny, coarse, huge). The checker's codes of the engine's
+set-up (81-91) and its error 35 (a flood routed with a step of 0 or below)
+are then a false error on a deck the engine computes physically.
 
 QueldaIntCheck and QueldaSim each run on the mutant in a folder of their
-own. The engine stops when its report has no "End of Run". It reads the
+own. The engine stops when its report has no "End of Run", or when the run
+it ends is not physical: routing times that do not advance, a negative outflow in the routing table, a time the report names
+before the routing starts, a negative duration or width, or a breach
+completed before it is initiated. It reads the
 deck otherwise than it shows when its results (the report after the input
 listing, and its side files) differ from those of the deck shown, and
 whenever a section is given twice with other values. Disagreements:
@@ -971,13 +981,114 @@ def odd_stations(lines, rng):
     return "CRESTPRFL stations decrease"
 
 
-def odd_step(lines, rng):
-    k = _record(lines, "HYD")
+def _edit_record(lines, key, change, description):
+    """The first record headed `key` changed by `change`: `description`, or
+    None without such a record."""
+    k = _record(lines, key)
     if k is None:
         return None
-    step = rng.choice(["0", "-0.25", "-1", "0.0"])
-    lines[k] = set_field(lines[k], 20, step)
-    return f"HYD time step {step}"
+    lines[k] = change(lines[k])
+    return description
+
+
+def odd_step(lines, rng):
+    step = rng.choice(["0", "-0.25", "-1", "0.0", "-0.5"])
+    return _edit_record(lines, "HYD", lambda line: set_field(line, 20, step), f"HYD time step {step}")
+
+
+def set_columns(line, first, text):
+    """Columns first.. (1-based) of a line replaced by `text`."""
+    line = line.ljust(first - 1 + len(text))
+    return (line[:first - 1] + text + line[first - 1 + len(text):]).rstrip()
+
+
+def odd_slope(lines, rng):
+    """A face slope blank, 0, negative or steep."""
+    key = rng.choice(["DWNST", "DWNST", "UPSTR"])
+    k = _record(lines, key)
+    if k is None:
+        return None
+    value = rng.choice(["", "0", "0.0", "-1", "0.5", "1"])
+    lines[k] = set_field(lines[k], 10, value)
+    return f"{key} slope {value or 'blank'}"
+
+
+def odd_retardance(lines, rng):
+    """A retardance index or vegetal cover factor blank, 0, negative or large:
+    on the dam's faces or in an auxiliary spillway's profile rows."""
+    value = rng.choice(["", "0", "-1", "-5", "0.005", "20"])
+    if rng.random() < 0.5:
+        rows = _rows(lines, "ASSUR")
+        if not rows:
+            return None
+        start = rng.choice([30, 40])
+        every = rng.random() < 0.5
+        for k in rows:
+            if every or rng.random() < 0.4:
+                lines[k] = set_field(lines[k], start, value)
+        name = "retardance" if start == 30 else "vegetal cover"
+        return f"ASSURFACE {name} {value or 'blank'} ({'all' if every else 'some'} rows)"
+    key, start = rng.choice([("DWNST", 20), ("DWNST", 30), ("UPSTR", 20), ("DAMCR", 20)])
+    k = _record(lines, key)
+    if k is None:
+        return None
+    lines[k] = set_field(lines[k], start, value)
+    return f"{key} columns {start + 1}-{start + 10} {value or 'blank'}"
+
+
+def odd_conduit_shape(lines, rng):
+    """An internal-erosion conduit without width or height, before the crest
+    profile, above the pool; the erosion model without erodibility."""
+    k = _record(lines, "CONDU")
+    if k is None:
+        return None
+    what = rng.choice(["width", "height", "before", "invert", "erodibility"])
+    if what in ("width", "height"):
+        value = rng.choice(["", "0", "-1"])
+        lines[k] = set_field(lines[k], 10 if what == "width" else 20, value)
+        return f"CONDUIT {what} {value or 'blank'}"
+    if what == "before":
+        rows = _rows(lines, "CREST")
+        first = _number(lines[rows[0]], 10) if rows else None
+        if first is None:
+            return None
+        station = first - rng.choice([0.01, 1, 100, 1000000])
+        lines[k] = set_field(lines[k], 40, f"{station:g}"[:10])
+        return f"CONDUIT station {station:g} (profile starts at {first:g})"
+    if what == "invert":
+        route = _record(lines, "STROU")
+        pool = _number(lines[route], 10) if route is not None else None
+        if pool is None:
+            return None
+        invert = pool + rng.choice([-1, 0.5, 5])
+        lines[k] = set_field(lines[k], 30, f"{invert:g}"[:10])
+        return f"CONDUIT invert {invert:g} (pool starts at {pool:g})"
+    m = _record(lines, "IEMOD")
+    if m is None:
+        return None
+    lines[m] = set_field(lines[m], 30, "")
+    return "IEMODEL erodibility blank"
+
+
+def odd_words(lines, rng):
+    """The words the engine reads by one column: the HYD step kind (column
+    42) and the STROUTE start word (column 31)."""
+    if rng.random() < 0.5:
+        kind = rng.choice(["v", "X", " ", "C", "c"])
+        return _edit_record(lines, "HYD", lambda line: set_columns(line, 42, kind), f"HYD column 42 {kind!r}")
+    start_word = rng.choice(["", "E", "ELEV", "elev", "XYZ", "Q", "FEET"])
+    return _edit_record(lines, "STROU", lambda line: set_field(line, 30, start_word),
+                        f"STROUTE start word {start_word or 'blank'}")
+
+
+def odd_internal(lines, rng):
+    """An INTERNAL storage step put in (0, negative, tiny, coarse, huge)."""
+    k = _record(lines, "STROU")
+    if k is None or _record(lines, "INTER") is not None:
+        return None
+    step = rng.choice(["0", "-1", "0.001", "0.5", "5", "1000"])
+    lines.insert(k, set_field("INTERNAL", 10, step))
+    return f"INTERNAL step {step}"
 
 
 def odd_flows(lines, rng):
@@ -1059,7 +1170,8 @@ def odd_start(lines, rng):
     return f"STROUTE starts at discharge {q}"
 
 
-ODD_EDITS = (odd_stations, odd_step, odd_flows, odd_crest, odd_structure, odd_conduit, odd_start)
+ODD_EDITS = (odd_stations, odd_step, odd_flows, odd_crest, odd_structure, odd_conduit, odd_start, odd_slope,
+             odd_retardance, odd_conduit_shape, odd_words, odd_internal)
 
 
 def odd_edit(lines, rng):
@@ -1075,8 +1187,83 @@ def odd_edit(lines, rng):
     return "; ".join(done) or None
 
 
+# The checker's errors that say the engine stops or computes a result that is
+# not physical: on a deck the engine computes physically they are false.
+PHYSICAL_CODES = set(SETUP_CODES) | {35}
+
+
 def set_up_errors(errors):
-    return [e for e in errors if len(e) >= 26 and e[21:26].strip().isdigit() and int(e[21:26]) in SETUP_CODES]
+    return [e for e in errors if len(e) >= 26 and e[21:26].strip().isdigit() and int(e[21:26]) in PHYSICAL_CODES]
+
+
+def _report_number(line, after):
+    """The first number behind the text `after` in a report line, or None."""
+    m = re.search(re.escape(after) + r"\s*(-?[0-9.]+)", line)
+    try:
+        return float(m.group(1)) if m else None
+    except ValueError:
+        return None
+
+
+def not_physical(report_lines):
+    """What in an engine's report that ends with End of Run is not physical,
+    or None: routing times that do not advance, a negative outflow in the
+    routing table, a time the report names before the routing starts, a
+    negative duration or width, a breach completed before it is initiated
+    (a time of 0.00 there is one never reached)."""
+    first = previous = None
+    names = units = None
+    last_line = ""
+    for line in report_lines:
+        if line.strip().startswith("(hrs)"):
+            units = [line[c:c + 10].strip() for c in range(0, len(line), 10)]
+            names = [last_line[c:c + 10].strip() for c in range(0, len(line), 10)]
+            previous = None
+            continue
+        last_line = line
+        if units is None:
+            continue
+        fields = [line[c:c + 10].strip() for c in range(0, len(line), 10)]
+        try:
+            time_now = float(fields[0])
+        except (ValueError, IndexError):
+            units = None
+            continue
+        if first is None:
+            first = time_now
+        # Times printed without decimals ("1." for 0.5 and 1.0) may repeat;
+        # with decimals a repeated time is a step of 0, and a time going
+        # back is never physical.
+        fine = len(fields[0].partition(".")[2]) >= 1
+        if previous is not None and (time_now < previous or (fine and time_now == previous)):
+            return f"routing times do not advance ({previous:g} then {time_now:g} hours)"
+        previous = time_now
+        for name, unit, text in zip(names, units, fields):
+            if unit == "(cfs)" and name != "Inflow" and text:
+                try:
+                    if float(text) < 0:
+                        return f"negative outflow {text} cfs at {time_now:g} hours"
+                except ValueError:
+                    pass
+    begun = completed = None
+    for line in report_lines:
+        if "Duration" in line or "Width" in line:
+            d = _report_number(line, ":")
+            if d is not None and d < 0:
+                return f"negative value: {line.strip()}"
+        stopped = re.search(r"routing stopped at\s+(-?[0-9]+\.[0-9]+) hours", line)
+        if stopped and first is not None and float(stopped.group(1)) <= first:
+            return f"routing times do not advance: {line.strip()}"
+        hours = re.search(r"(-?[0-9]+\.[0-9]+) hours", line)
+        if hours and first is not None and float(hours.group(1)) < first - 0.005:
+            return f"a time before the routing starts: {line.strip()}"
+        if line.startswith("Breach Initiated at:"):
+            begun = _report_number(line, ":")
+        if line.startswith("Breach Completed at:"):
+            completed = _report_number(line, ":")
+    if begun and completed and completed < begun:
+        return f"a breach completed at {completed:g} hours, before it is initiated at {begun:g} hours"
+    return None
 
 
 def rows_passed_over(lines):
@@ -1151,6 +1338,11 @@ class DeckRuns:
         if not stop and not any(line.strip() == "End of Run" for line in report_lines):
             reasons = [line.strip() for line in report_lines if "Reason--" in line or "Error" in line]
             stop = reasons[0] if reasons else "no End of Run"
+        if not stop:
+            # An End of Run on a result that is not physical is no computation.
+            fault = not_physical(report_lines)
+            if fault:
+                stop = f"not physical: {fault}"
         stamp = re.compile(r"\d\d/\d\d/\d{4}|\d\d:\d\d:\d\d")
         first = next((k for k, line in enumerate(report_lines) if line.startswith("-----")), len(report_lines))
         results = [stamp.sub("", line) for line in report_lines[first:] if not line.startswith("Input File")]

@@ -71,6 +71,14 @@ bool NoPrincipalSpillway(std::string_view rec) {
     return contains(f, "NOPS");
 }
 
+bool VariableStep(std::string_view hydRecord) { return col(hydRecord, 42) == 'V'; }
+
+bool StartsByDischarge(std::string_view strouteRecord) {
+    char c = col(strouteRecord, 31);
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return !(c == ' ' || c == 'E');
+}
+
 // ---------------------------------------------------------------------------
 // Primitives
 
@@ -204,7 +212,7 @@ int Set_Max(DamState& s, Deck& deck) {
             case kHyd: {
                 s.hin.n = 0;
                 std::string row;
-                if (col(rec, 42) == 'V') {
+                if (VariableStep(rec)) {
                     s.incr = 1;
                     if (!deck.next(row)) throw EndOfDeck{};
                     s.lowhyd = blankCols(row, 11, 20) ? 21 : 11;
@@ -584,8 +592,7 @@ void Reader::stroute() {
     s.dambase = Xget(rec, 21, 30);
     if (s.eord_start <= 0) code = 3;
     UpperCase(rec, 31, 40);
-    char c = col(rec, 31);
-    s.estrcfs = !(c == ' ' || c == 'E');
+    s.estrcfs = StartsByDischarge(rec);
 }
 
 void Reader::internal() {
@@ -1130,6 +1137,8 @@ DeckReading ReadDeck(const std::vector<std::string>& lines, bool withSetup) {
             reading.hood = HoodData{s.hlenib, s.hlenbo, s.inletinvert, s.bendelev, s.outelev, s.pipenv, s.pipedia};
         reading.startsByDischarge = s.estrcfs;
         reading.internalErosion = s.ierosion;
+        if (reading.code == 0 && (s.incr != 1 || s.nohyd) && s.hydtime.size() >= 2)
+            reading.routingStep = s.hydtime(2) - s.hydtime(1);
     }
     reading.taken = deck.taken();
     if (reading.code == 0 && withSetup) {

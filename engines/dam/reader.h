@@ -107,6 +107,12 @@ bool IsEndrun(std::string_view rec);
 int UpOption(std::string_view rec);
 int DownOption(std::string_view rec);
 bool NoPrincipalSpillway(std::string_view rec);
+// A HYD record whose rows give their own times: column 42 holds an upper-case
+// "V" (anything else, a lower-case "v" included, is a constant step).
+bool VariableStep(std::string_view hydRecord);
+// A STROUTE record that starts routing at a discharge: column 31, upper-cased,
+// is neither blank nor "E" (so "DISCH", and any other word, is a discharge).
+bool StartsByDischarge(std::string_view strouteRecord);
 // Both reading passes over a deck, with no report written: the result code
 // the run would stop with (0 when it goes on to compute), how the reading
 // pass took each record, and the hood inlet's data as the run rates them
@@ -119,6 +125,10 @@ struct DeckReading {
     std::optional<HoodData> hood;
     bool startsByDischarge = false;   // STROUTE gives a discharge to start routing at
     bool internalErosion = false;     // read as an internal-erosion run (a CONDUIT record is read only then)
+    // The first routing step (hours) of a flood whose times follow from the
+    // time step (a constant step, or no inflow rows), as the reading leaves
+    // it; nullopt when the rows give their own times.
+    std::optional<double> routingStep;
     // What the run's set-up makes of the deck (ReadDeckAndSetup, a deck
     // read without a result code only).
     std::optional<SetupCheck> setup;

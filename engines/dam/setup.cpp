@@ -65,7 +65,10 @@ void RunSetup(DamState& s, SetupCheck* check) {
     // 3. Starting discharge.
     if (s.estrcfs) {
         const double q0 = s.eord_start;
-        double tw0 = s.numhgl > 1 ? Interp(q0, s.conddis, s.condhgl, s.numhgl) : s.condhgl(1);
+        auto tailwaterAt = [&](double q) {
+            return s.numhgl > 1 ? Interp(q, s.conddis, s.condhgl, s.numhgl) : s.condhgl(1);
+        };
+        double tw0 = tailwaterAt(q0);
         double lowest = s.topofdam + 10.0;
         if (s.nspway > 0 && s.crestmin < lowest) lowest = s.crestmin;
         if (!s.nopspw) {
@@ -87,7 +90,17 @@ void RunSetup(DamState& s, SetupCheck* check) {
         } else {
             PrepareConduit(s);
             s.firstcall = true;
-            double qtop = SpwFlow(s, s.topofdam, tw0);
+            // The top-of-dam discharge under the tailwater it makes itself
+            // (not the starting discharge's): the flow q where the spillways
+            // at the top of dam pass q. The flow falls as the tailwater
+            // rises, so the free flow bounds it and halving finds it.
+            double qlo = 0.0, qhi = SpwFlow(s, s.topofdam, tailwaterAt(0.0));
+            for (int k = 0; k < 60 && qhi - qlo > sp(0.001f) * std::max(1.0, qhi); ++k) {
+                const double q = (qlo + qhi) / 2.0;
+                if (SpwFlow(s, s.topofdam, tailwaterAt(q)) > q) qlo = q;
+                else qhi = q;
+            }
+            const double qtop = qhi;
             if (q0 > qtop) {
                 putBlank(s);
                 putLine(s, "     ***** Error - Given discharge to start routing (" + fmtF(q0, 10, 3) +
@@ -108,8 +121,11 @@ void RunSetup(DamState& s, SetupCheck* check) {
         }
     }
     // 4. Minimum crest.
-    double mincrest = std::min({s.hscrest, s.crestmin, s.eord_start});
-    if (s.lscrest != 0) mincrest = std::min(mincrest, s.lscrest);
+    // The principal spillway's crests count only where the run has one
+    // (a NOPS run keeps a crest from the structure table only).
+    double mincrest = std::min(s.crestmin, s.eord_start);
+    if (!s.nopspw || s.psgiven) mincrest = std::min(mincrest, s.hscrest);
+    if (!s.nopspw && s.lscrest != 0) mincrest = std::min(mincrest, s.lscrest);
     if (s.dambase > mincrest && t.elev(1) > mincrest) {
         putBlank(s);
         putLine(s, "     ***** Error -- Minimum crest elevation (" + f82(mincrest) +
@@ -190,6 +206,10 @@ void RunSetup(DamState& s, SetupCheck* check) {
             if (!within)
                 noteStop(check, SetupStop::ConduitPastDam, s.ieprofsta,
                          s.ncrestprf >= 1 ? s.station(s.ncrestprf) : 0.0);
+            if (s.ncrestprf >= 1 && s.ieprofsta < s.station(1)) {
+                check->conduitBeforeDam = true;
+                check->conduitStations = {s.ieprofsta, s.station(1)};
+            }
         }
         InternalErosionSetup(s);
     }

@@ -32,6 +32,11 @@ struct SetupCheck {
     std::array<double, 3> values{};
     bool minimumCrestBelowBase = false;
     std::array<double, 2> minimumCrest{};   // the minimum crest, the base of dam
+    // Internal erosion: the conduit station lies before the first crest-profile
+    // station, where the run computes on a crest extended past the profile
+    // (and goes on): the conduit station, the first station.
+    bool conduitBeforeDam = false;
+    std::array<double, 2> conduitStations{};
 };
 
 // The set-up of a run; `check`, when given, receives why it stops.
@@ -40,9 +45,10 @@ void RunSetup(DamState& s, SetupCheck* check = nullptr);
 // The set-up as a run makes it on a deck its reading passes took without a
 // result code, with no routing: where it stops and why. When it goes on,
 // the starting state of the flood is looked at too: a flood that cannot
-// raise the pool (every time step 0 or below, or no inflow above 0) while
-// nothing flows at the starting elevation leaves the routing without any
-// outflow, on which the run stops (NoOutflow).
+// raise the pool to where anything flows (every time step 0 or below, no
+// inflow above 0, or too little of it to reach a crest) while nothing flows
+// at the starting elevation leaves the routing without any outflow, on
+// which the run stops (NoOutflow).
 SetupCheck CheckSetup(DamState& s);
 
 // Principal spillway preparation: orifice coefficient default and conduit

@@ -26,8 +26,9 @@ void StrechArrays(DamState& s, int newlen) {
 
 bool OutflowCanBegin(DamState& s) {
     // The conduit of an internal-erosion run erodes from the first step and
-    // can open a flow that the starting state does not show.
-    if (s.ierosion) return true;
+    // can open a flow that the starting state does not show, once the pool
+    // stands above its invert (below it nothing enters the conduit).
+    if (s.ierosion && s.eord_start > s.iebaseel) return true;
     BreachSection sec;
     sec.npts = (s.upoption == 3) ? s.nmaxdt : s.nmaxxy;
     sec.x.assign(static_cast<std::size_t>(std::max(sec.npts, 0)), 0.0);
@@ -43,13 +44,37 @@ bool OutflowCanBegin(DamState& s) {
     if (out.Qtotal > 0) return true;
     const int nin = s.hin.n;
     if (nin < 1) return false;
-    for (int k = 1; k < nin; ++k)
-        if ((s.hin.flow(k) + s.hin.flow(k + 1)) * (s.hydtime(k + 1) - s.hydtime(k)) > 0) return true;
     // Past the last inflow point the steps are the last interval, or the
-    // first one while a subdivided step is worked off.
+    // first one while a subdivided step is worked off: a last inflow above 0
+    // fills the pool without end.
     const double first = s.hydtime(2) - s.hydtime(1);
     const double last = nin >= 2 ? s.hydtime(nin) - s.hydtime(nin - 1) : first;
-    return s.hin.flow(nin) * last > 0 || s.hin.flow(nin) * first > 0;
+    if (s.hin.flow(nin) > 0 && (last > 0 || first > 0)) return true;
+    // While nothing flows out the pool keeps all the water the flood brings
+    // over the steps that move forward (a negative flow over a backward step
+    // adds nothing): the highest pool is where the most has come in. Where
+    // nothing flows even there, no outflow ever begins.
+    const double f = StorageFactor();
+    double volume = 0, most = 0;
+    for (int k = 1; k < nin; ++k) {
+        const double dt = s.hydtime(k + 1) - s.hydtime(k);
+        if (dt > 0) volume += dt * (s.hin.flow(k) + s.hin.flow(k + 1)) / 2.0 * f;
+        most = std::max(most, volume);
+    }
+    if (!(most > 0)) return false;
+    const auto& t = s.str;
+    const double target = StorageAt(s, s.eord_start) + most;
+    if (t.n < 1 || !(StorageAt(s, t.elev(t.n)) > target)) return true;   // past the table: not judged here
+    double lo = s.eord_start, hi = t.elev(t.n);
+    for (int k = 0; k < 60 && hi - lo > 1.0e-6; ++k) {
+        const double mid = (lo + hi) / 2.0;
+        (StorageAt(s, mid) < target ? lo : hi) = mid;
+    }
+    // The conduit of an internal-erosion run opens once the pool reaches
+    // its invert.
+    if (s.ierosion && hi > s.iebaseel) return true;
+    TotalSpwFlow(s, hi, out, br, sec, fail);
+    return out.Qtotal > 0;
 }
 
 void TimeLoop(DamState& s) {

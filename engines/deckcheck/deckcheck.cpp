@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -174,6 +175,9 @@ private:
     int hyd(int i, const std::string& up);
     int asSurface(int i, const std::string& up);
     void stRoute(int i, const std::string& up);
+    void internal(int i);
+    void conduit();
+    void hydStep();
     int asRating(int i, const std::string& up);
     void dwnstream(int i);
     int crestPrfl(int i);
@@ -252,6 +256,8 @@ private:
     Kept<6> hood_;
     char hoodType_ = ' ';
     Kept<6> model_;
+    Kept<4> ieConduit_;                 // CONDUIT: width, height, invert, station
+    std::optional<float> internalStep_;  // INTERNAL: the storage step the engine uses
     bool hasDwnstream_ = false, hasCrestPrfl_ = false, hasStRoute_ = false;
     bool hasStructure_ = false, hydRows_ = false;
     bool structureRead_ = false, routingRead_ = false, tailwaterRead_ = false;
@@ -332,8 +338,10 @@ CheckOutcome Checker::run() {
             // leaves it out otherwise.
             if (reading_.code == 0 && !reading_.internalErosion && taken(i) == quelda::dam::kHandled)
                 set(i, 1, kProjectProperties, 0, Kind::Warning, kCodeConduitIgnored);
+            ieConduit_ = tenColumnValues<4>(i);
             break;
-        default: break;   // comments, INTERNAL, OUTPUT, stray ENDTABLE, blank
+        case kInternal: internal(i); break;
+        default: break;   // comments, OUTPUT, stray ENDTABLE, blank
         }
     }
     // The deck as the engine reads it: the end of its records, the options
@@ -471,6 +479,9 @@ void Checker::setupStops() {
     auto f = [](double v) { return static_cast<float>(v); };
     if (c.minimumCrestBelowBase)
         set(0, 1, kStructureTable, 0, Kind::Warning, kCodeMinimumCrest, f(c.minimumCrest[0]), f(c.minimumCrest[1]));
+    if (c.conduitBeforeDam)
+        set(0, 4, kProjectProperties, 0, Kind::Error, kCodeConduitBeforeDam, f(c.conduitStations[0]),
+            f(c.conduitStations[1]));
     const auto& v = c.values;
     switch (c.stop) {
     case SetupStop::None: break;
@@ -560,10 +571,14 @@ int Checker::structure(int i) {
 
 int Checker::hyd(int i, const std::string& up) {
     hydStep_ = xget(rec(i), 21, 30);
-    hydVariable_ = col(up, 42) == 'V';
+    // Variable or constant by the engine's own rule (an upper-case V only);
+    // another character reads as a constant step, whatever the rows show.
+    hydVariable_ = quelda::dam::VariableStep(rec(i));
+    char kind = col(up, 42);
+    if (kind != ' ' && kind != 'C' && !hydVariable_) set(i, 4, kHydrograph, 0, Kind::Error, kCodeHydStepWord);
     int end = tableEnd(i);
     if (end > i + 1) hydRows_ = true;
-    if (col(up, 42) == 'V') {
+    if (hydVariable_) {
         float prev = kUnsetLow;
         for (int j = i + 1; j < end; ++j) {
             float t = xget(rec(j), 11, 20);
@@ -601,12 +616,19 @@ int Checker::asSurface(int i, const std::string& up) {
         if (prev != kUnsetLow && prev > station)
             set(j, 1, kAuxProfile, 0, Kind::Error, 23, station, prev);
         prev = station;
+        // The profile's flow depths come from the retardance index: the
+        // engine's normal-depth search has no answer below 0.
+        float index = xget(rec(j), 31, 40);
+        if (index < 0.0f) set(j, 3, kAuxProfile, 0, Kind::Error, 19, index, 0.0f);
         if (valid) {
             float& crest = spillwayCrest_[static_cast<std::size_t>(num)];
             crest = std::max(crest, elev);
         }
     }
-    if (valid) {
+    // A profile without rows has no crest to compare (nor flows to compute).
+    if (end == i + 1)
+        set(i, 1, kAuxProfile, 0, Kind::Error, kCodeAuxTableEmpty);
+    else if (valid) {
         float crest = spillwayCrest_[static_cast<std::size_t>(num)];
         if (valleyFloor_ > crest) set(endRecord(i, end), 1, kAuxProfile, 0, Kind::Error, 4, crest, valleyFloor_);
     }
@@ -619,7 +641,11 @@ void Checker::stRoute(int i, const std::string& up) {
     float start = xget(rec(i), 11, 20);
     startRouting_ = start;
     valleyFloor_ = xget(rec(i), 21, 30);
-    if (valleyFloor_ > start && cols(up, 31, 35) != "DISCH")
+    // The start word by the engine's rule: blank or E an elevation, any other
+    // a discharge, which only DISCH says.
+    const bool discharge = quelda::dam::StartsByDischarge(rec(i));
+    if (discharge && col(up, 31) != 'D') set(i, 3, kStructureTable, 0, Kind::Error, kCodeStartWord);
+    if (valleyFloor_ > start && !discharge)
         set(i, 1, kStructureTable, 0, Kind::Error, 31, start, valleyFloor_);
     zeroStorageCheck(i);
 }
@@ -651,10 +677,12 @@ int Checker::asRating(int i, const std::string& /*up*/) {
         }
         lastE = e;
     }
-    if (rows > 0)
+    if (rows > 0) {
         ratingLast_ = lastE;
-    else
+    } else {
         ratingFirst_.reset(), ratingLast_.reset();   // an empty table has no range to compare
+        set(i, 1, kAuxRating, 0, Kind::Error, kCodeAuxTableEmpty);
+    }
     return resumeAfter(end);
 }
 
@@ -664,6 +692,8 @@ void Checker::dwnstream(int i) {
     if (upstreamOption_ && (*upstreamOption_ == 1 || *upstreamOption_ == 2)) {
         if (v[0] < 0.0f)
             set(i, 1, kDamSurface, 0, Kind::Error, 19, v[0], 0.0f);
+        else if (v[0] == 0.0f)
+            set(i, 1, kDamSurface, 0, Kind::Error, kCodeSlopeBlank, v[0]);
         else if (v[0] > 20.0f)
             set(i, 1, kDamSurface, 0, Kind::Warning, 20, v[0], 20.0f);
         // A riprap face carries no retardance index in columns 21-30 (they
@@ -678,6 +708,13 @@ void Checker::dwnstream(int i) {
                 set(i, 2, kDamSurface, 0, Kind::Warning, 21, v[1], 0.1f, 2.0f);
         }
     }
+    // A riprap face's uniformity, stone size, thickness, porosity and angle
+    // of repose: the engine's flow through the riprap has no answer for a
+    // negative one.
+    if (riprap_)
+        for (int k = 1; k < 6; ++k)
+            if (v[static_cast<std::size_t>(k)] < 0.0f)
+                set(i, k + 1, kDamSurface, 0, Kind::Error, 19, v[static_cast<std::size_t>(k)], 0.0f);
     if (earth_) {
         if (v[2] <= 0.0f || v[2] > 1.0f)
             set(i, 3, kDamSurface, 0, Kind::Error, 21, v[2], 0.0f, 1.0f);
@@ -893,8 +930,9 @@ bool Checker::finalChecks() {
         }
     }
 
-    // 4. Erosion model of a breach run.
-    if (breach_ && model_) {
+    // 4. Erosion model of a breach run, or of an internal-erosion run (its
+    // conduit erodes by the same model).
+    if ((breach_ || internal_) && model_) {
         const auto& m = *model_;
         float model = truncPart(m[0]);
         if (model != 1.0f && model != 2.0f) set(0, 1, kProjectProperties, 0, Kind::Error, 16);
@@ -914,12 +952,10 @@ bool Checker::finalChecks() {
     if (!noPS_) principalSpillway();
     hoodRating();
 
-    // 7. Drawdown.
+    // 7. Drawdown, the time step.
     if (drawdown_) drawdown();
-    // A flood with a time step of 0 or below: the engine routes no time, or
-    // back in time.
-    else if (hydStep_ && *hydStep_ <= 0.0f && !hydVariable_)
-        set(0, 1, kHydrograph, 0, Kind::Warning, 35);
+    hydStep();
+    if (internal_) conduit();
 
     // 8. Structure table against the other sections.
     if (structFirst_ && structLast_) {
@@ -931,6 +967,11 @@ bool Checker::finalChecks() {
             set(0, 1, kStructureTable, 0, Kind::Error, 41, *startRouting_, *structLast_);
         if (crestHigh_ > *structLast_)
             set(0, 1, kStructureTable, 0, Kind::Warning, 37, *structLast_, crestHigh_);
+        // A step past the table's height leaves the working table without
+        // a point between its ends: the storage the run routes on is lost.
+        if (internalStep_ && *internalStep_ > *structLast_ - *structFirst_)
+            set(0, 1, kStructureTable, 0, Kind::Error, kCodeInternalStepTooLarge, *internalStep_,
+                *structLast_ - *structFirst_);
     }
     if (valleyFloor_ > crestLow_) set(0, 2, kStructureTable, 0, Kind::Error, 7, crestLow_, valleyFloor_);
 
@@ -1115,9 +1156,36 @@ void Checker::hoodRating() {
     }
 }
 
+// A time step of 0 or below (or none, in a drawdown): a warning where the
+// engine puts its own step in its place, an error where it routes with it
+// (no time passes, or it runs back in time).
+void Checker::hydStep() {
+    const bool missing = drawdown_ ? !hydStep_ || *hydStep_ <= 0.0f : hydStep_ && *hydStep_ <= 0.0f && !hydVariable_;
+    const bool routed = hydStep_ && reading_.code == 0 && reading_.routingStep && *reading_.routingStep <= 0.0;
+    if (routed)
+        set(0, 1, kHydrograph, 0, Kind::Error, 35);
+    else if (missing)
+        set(0, 1, kHydrograph, 0, Kind::Warning, 35);
+}
+
+// The conduit an internal-erosion run erodes: without a width or a height
+// (or without a CONDUIT record) the run computes as if there were none.
+void Checker::conduit() {
+    if (reading_.code != 0 || !reading_.internalErosion) return;
+    const std::array<float, 4> c = ieConduit_.value_or(std::array<float, 4>{});
+    if (c[0] <= 0.0f) set(0, 1, kProjectProperties, 0, Kind::Error, 57);
+    if (c[1] <= 0.0f) set(0, 2, kProjectProperties, 0, Kind::Error, 58);
+}
+
+// The storage step of the working tables: the engine drops a step of 0 or
+// below (0.1 ft) and raises one below 0.01 ft to 0.01 ft.
+void Checker::internal(int i) {
+    const float v = xget(rec(i), 11, 20);
+    if (v <= 0.0f || v < 0.01f) set(i, 1, kStructureTable, 0, Kind::Warning, kCodeInternalStepDropped, v);
+    if (v > 0.0f) internalStep_ = std::max(v, 0.01f);
+}
+
 void Checker::drawdown() {
-    // A missing hydrograph has no time step either.
-    if (!hydStep_ || *hydStep_ <= 0.0f) set(0, 1, kHydrograph, 0, Kind::Warning, 35);
     if (drawdownElevation_ > 0.0f) return;
     if (!structLast_) return;   // no structure table to take the elevation from
     float elev = drawdownPercent_ > 0.0f ? *structLast_ * drawdownPercent_ / 100.0f : *structLast_ * 0.85f;
@@ -1148,6 +1216,19 @@ int sectionOffset(const std::vector<std::string>& records, int record) {
         ++offset;
     }
     return offset;
+}
+
+// A finding's value in its 10 columns: two decimals where they fit, fewer
+// for a wider value, and an exponent for one wider still (never the row of
+// stars of a field too narrow).
+std::string valueField(float v) {
+    for (int decimals : {2, 1, 0}) {
+        std::string text = quelda::engine::fmtF(v, 10, decimals);
+        if (text.find('*') == std::string::npos) return text;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%10.3E", static_cast<double>(v));
+    return buf;
 }
 
 }  // namespace
@@ -1198,12 +1279,14 @@ CheckOutcome checkRecords(std::vector<std::string> records) {
 
 int valuesWritten(int code) {
     switch (code) {
-    case 4: case 7: case 29: case 39: case 44: case kCodeEngineStops:
+    case 4: case 7: case 29: case 39: case 44: case kCodeEngineStops: case kCodeSlopeBlank:
+    case kCodeInternalStepDropped:
         return 1;
     case 8: case 13: case 14: case 19: case 20: case 23: case 24: case 30: case 31: case 37:
     case 41: case 46: case 47: case 48: case 49: case 50: case 53: case 54: case 55: case 56:
     case 60: case 61: case kCodeConduitPastDam: case kCodeCrestAboveTop: case kCodeDischargeAboveTop:
-    case kCodePrincipalBelowZero: case kCodeAuxBelowZero: case kCodeMinimumCrest:
+    case kCodePrincipalBelowZero: case kCodeAuxBelowZero: case kCodeMinimumCrest: case kCodeConduitBeforeDam:
+    case kCodeInternalStepTooLarge:
         return 2;
     case 21: case 26: case 62: case 63: case 69: case kCodeBelowBaseAndTable: case kCodeNoOutflow:
         return 3;
@@ -1241,7 +1324,7 @@ std::string formatFindings(const CheckOutcome& o) {
         line += fmtI(f.field, 5);
         line += fmtI(f.code, 5);
         int nv = valuesWritten(f.code);
-        for (int k = 0; k < nv; ++k) line += fmtF(f.values[static_cast<std::size_t>(k)], 10, 2);
+        for (int k = 0; k < nv; ++k) line += valueField(f.values[static_cast<std::size_t>(k)]);
         text += line + eol;
     }
     return text;

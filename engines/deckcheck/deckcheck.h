@@ -58,17 +58,28 @@ constexpr int kCodeNoOutflow = 88;           // the flood cannot raise the pool,
 constexpr int kCodeMinimumCrest = 89;        // minimum crest below the base of dam (the run goes on)
 constexpr int kCodeConduitIgnored = 90;      // CONDUIT without internal erosion: ignored
 constexpr int kCodeSetupStops = 91;          // any other stop of the set-up
+// Inputs outside the range the engine computes on, which it takes without a
+// stop (a result that is not physical) or drops.
+constexpr int kCodeSlopeBlank = 92;          // downstream slope blank or 0: a vertical face that breaches at once
+constexpr int kCodeConduitBeforeDam = 93;    // internal erosion: conduit station before the crest profile
+constexpr int kCodeInternalStepDropped = 94; // INTERNAL step 0 or below (0.1 used) or below 0.01 (0.01 used)
+constexpr int kCodeInternalStepTooLarge = 95;// INTERNAL step above the structure table's height
+constexpr int kCodeHydStepWord = 96;         // HYD column 42 neither V, C nor blank: read as a constant step
+constexpr int kCodeStartWord = 97;           // STROUTE columns 31-40 neither ELEV, DISCH nor blank: a discharge
+constexpr int kCodeAuxTableEmpty = 98;       // ASSURFACE or ASRATING without rows
 
 // Every code the checker writes, ascending; the interactive program holds a
 // text for each.
-inline constexpr std::array<int, 75> kFindingCodes = {
+inline constexpr std::array<int, 82> kFindingCodes = {
     1,  2,  4,  6,  7,  8,  9,  10, 16, 17, 18, 19, 20, 21, 22, 23, 25, 27, 30, 31, 32, 33,
     34, 35, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56,
     57, 58, 59, 63, 64, 65, 66, 67, 69, 70, 71, 72,
     kCodeNoEndrun, kCodeSpillwayNumbers, kCodeHydrographEmpty, kCodeGivenAgain, kCodeRowOutsideTable,
     kCodeRecordTaken, kCodeOptionAfter, kCodeEngineStops, kCodeConduitPastDam, kCodeBelowBaseAndTable,
     kCodeCrestAboveTop, kCodeDischargeAboveTop, kCodePrincipalBelowZero, kCodeAuxBelowZero, kCodeTableTooLarge,
-    kCodeNoOutflow, kCodeMinimumCrest, kCodeConduitIgnored, kCodeSetupStops,
+    kCodeNoOutflow, kCodeMinimumCrest, kCodeConduitIgnored, kCodeSetupStops, kCodeSlopeBlank,
+    kCodeConduitBeforeDam, kCodeInternalStepDropped, kCodeInternalStepTooLarge, kCodeHydStepWord, kCodeStartWord,
+    kCodeAuxTableEmpty,
 };
 
 struct Finding {

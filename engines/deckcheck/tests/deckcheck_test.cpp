@@ -154,7 +154,8 @@ TEST(DeckCheckFindingsFile, ExampleLineAndLayout) {
     EXPECT_EQ(lines[0], "    1    1");
     EXPECT_EQ(lines[1], "F    4    0    2    1   23     12.50     14.00");
     EXPECT_EQ(lines[1].size(), 46u);
-    EXPECT_EQ(lines[2], "W    4    0    2    1   39**********");
+    // A value too wide for two decimals keeps its digits.
+    EXPECT_EQ(lines[2], "W    4    0    2    1   39123456792.");
     EXPECT_NE(formatFindings(o).find("\r\n"), std::string::npos);
 }
 
@@ -625,10 +626,10 @@ TEST(DeckCheckCodes, EachCodeFromItsOwnDeck) {
          {{"STRUCTURE", Op::Table,
            {"STRUCTURE DAM1", srow({"980", "5", "0", "0"}), srow({"1012", "150", "900", "60"}), "ENDTABLE"}}},
          {"    1    0", "F    4    0    2    2   34"}},
-        {"35 drawdown without a time step; starting at the crest nothing flows: 88",
+        {"35 drawdown routed with a time step of 0: no time passes",
          {{"OPTION", Op::Record, {rec({"OPTION", "SIMPLE", "EARTH", "", "DRAWDOWN", "1000", "FEET"}) + "240"}},
           {"HYD", Op::Record, {rec({"HYD", "INFLOW", "", "0"}) + "0C"}}},
-         {"    1    1", "W    5    0    0    1   35", "F    5    0    0    1   88      0.00    500.00    985.00"}},
+         {"    1    0", "F    5    0    0    1   35"}},
         {"37 top of dam above the structure table",
          {{"CRESTPRFL", Op::Table, {"CRESTPRFL", row({"0", "1010"}), row({"100", "1013"}), "ENDTABLE"}}},
          {"    0    1", "W    4    0    0    1   37   1012.00   1013.00"}},
@@ -646,7 +647,7 @@ TEST(DeckCheckCodes, EachCodeFromItsOwnDeck) {
          {{"STRUCTURE", Op::Table,
            {"STRUCTURE DAM1", srow({"980", "", "0", "0"}), srow({"990", "", "-123456789", "20"}),
             srow({"1012", "", "900", "60"}), "ENDTABLE"}}},
-         {"    1    0", "F    4    0    2    1   39**********"}},
+         {"    1    0", "F    4    0    2    1   39-1.235E+08"}},
         {"41 routing start above the structure table",
          {{"STROUTE", Op::Record, {rec({"STROUTE", "1015", "980"}) + "ELEV"}}},
          {"    1    0", "F    4    0    0    1   41   1015.00   1012.00"}},
@@ -819,7 +820,7 @@ TEST(DeckCheckRobustness, UndefinedCasesNeverCrash) {
          "    1    1\r\nW    5    0    0    1   35\r\nF    4    0    0    1   38\r\n"},
         {"huge numbers",
          {{"DWNSTREAM", Op::Record, {rec({"DWNSTREAM", "99999999999999999999", "5", "0.5", "2", "10"}) + "0.1"}}},
-         "    0    1\r\nW    3    0    0    1   20**********     20.00\r\n"},
+         "    0    1\r\nW    3    0    0    1   20 1.000E+10     20.00\r\n"},
     };
     for (const Case& c : cases) {
         auto deck = applyEdits(cleanDeck(), c.edits);
