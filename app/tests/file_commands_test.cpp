@@ -259,7 +259,7 @@ TEST_F(FileCommands, FailedSaveAsShowsWhyAndChangesNothing) {
   Choose(dir + "/missing/NEW.QLC");
   EXPECT_EQ(SaveAs(f, f.Home()), SaveAsResult::Failed);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, QString("Unable to generate spillway analysis input file"));
+  EXPECT_EQ(messages[0].text, "Unable to generate spillway analysis input file: " + dir + "/missing/NEW.QLC: No such file or directory");
   EXPECT_EQ(messages[0].title, QString("File Error"));
   unchanged("write");
   // The deck cannot be built from the input.

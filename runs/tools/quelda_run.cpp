@@ -54,6 +54,7 @@
 
 #include "common/process.h"
 #include "common/text.h"
+#include "engines/common/console_args.h"
 #include "project/fields.h"
 #include "project/project.h"
 #include "project/run_index.h"
@@ -276,7 +277,8 @@ int RunTool(int argc, char** argv) {
   }
   if (relink) {
     if (std::string why; !SetJobLinks(deck, StripExtension(deck.string()) + ".OUT", &why)) {
-      std::cerr << "quelda_run: unable to rewrite the link records of " << deck.string() << ": " << why << "\n";
+      std::cerr << "quelda_run: unable to rewrite the link records of " << Printable(deck.string(), 400) << ": "
+                << Printable(why, 800) << "\n";
       return 1;
     }
     if (!runToo) return 0;
@@ -313,5 +315,5 @@ int main(int argc, char** argv) {
   }
   // Whatever the run had reached, a signal ends the tool as it asked.
   if (const int signal = TerminationSignal()) EndWithSignal(signal);
-  return status;
+  return engine::EndWithStandardOutput("quelda_run", status);
 }
