@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -209,4 +210,24 @@ TEST(RunToolWrites, ARelinkRewritesEveryFileOrNone) {
       if (line.rfind("QUELDA", 0) == 0) linked = line.substr(20) == (project / "EXAMPLE.OUT").string();
     EXPECT_TRUE(linked);
   }
+}
+
+// A run whose temporary folder cannot be written stores nothing in the
+// user's settings either: the interactive program's settings file is
+// neither made nor rewritten.
+TEST(RunToolWrites, AnUnwritableTemporaryFolderLeavesTheUsersSettingsAlone) {
+  TempDir dir;
+  const fs::path project = dir.path / "Example";
+  fs::copy(kExample, project);
+  const fs::path home = dir.path / "home";
+  fs::create_directories(home / ".config");
+  fs::create_directories(home / "tmp");
+  fs::permissions(home / "tmp", fs::perms::owner_read | fs::perms::owner_exec);
+  const ToolRun r = QueldaRun({"--relink", Q(project / "EXAMPLE.QLC")}, project, home);
+  fs::permissions(home / "tmp", fs::perms::owner_all);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> made;
+  for (const auto& e : fs::recursive_directory_iterator(home)) made.push_back(fs::relative(e.path(), home).string());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{".config", "tmp"}));
 }
