@@ -16,6 +16,7 @@
 #include "project/dropped_records.h"
 #include "project/input_walk.h"
 #include "project/job_import.h"
+#include "project/jobtext.h"
 #include "project/project.h"
 
 namespace quelda {
@@ -100,7 +101,11 @@ bool WriteDeck(Project& p, QWidget* parent, const QString& path) {
   }
   KeptReport report(Std(path));
   if (!WriteInputRecords(p, Std(path), Std(path), {}, &message)) {
-    ShowMessage(parent, MsgIcon::None, kProgramTitle, "Unable to generate file, check input forms");
+    // The dam report could not be marked: the disk's failure, named as such.
+    if (message.rfind(kReportNotMarked, 0) == 0)
+      ShowMessage(parent, MsgIcon::Critical, "File Error", Q(message));
+    else
+      ShowMessage(parent, MsgIcon::None, kProgramTitle, "Unable to generate file, check input forms");
     return false;
   }
   if (!WriteInputFile(p, Std(path), &message)) {

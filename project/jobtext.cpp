@@ -876,7 +876,7 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
   // that no run takes its results for the new deck's.
   if (!options.forComparison && !options.reportMarked && IsDeckExtension(deckPath)) {
     const std::string why = engine::ReplaceFileWhole(reportPath, std::string("Error") + kCrLf);
-    if (!why.empty()) return Fail(message, "Error: unable to write " + reportPath + ": " + why);
+    if (!why.empty()) return Fail(message, kReportNotMarked + reportPath + ": " + why);
   }
 
   text += std::string("GRAPHICS  I") + kCrLf;
