@@ -120,7 +120,8 @@ namespace {
 // an ENDRUN (or from its start, for a job file) name `report`; a missing
 // file gives none. On a failure to read, `why` receives the file and the
 // reason.
-std::optional<std::string> Relinked(const fs::path& file, const std::string& report, bool jobFile, std::string* why) {
+std::optional<std::string> Relinked(const fs::path& asked, const std::string& report, bool jobFile, std::string* why) {
+  const fs::path file(OpenablePath(asked.string()));
   errno = 0;
   std::ifstream in(file, std::ios::binary);
   if (!in) {

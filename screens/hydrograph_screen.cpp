@@ -29,6 +29,7 @@
 #include "project/change_tracker.h"
 #include "project/input_store.h"
 #include "project/project.h"
+#include "project/save_file.h"
 #include "screens/entry.h"
 #include "screens/hydro_convert.h"
 #include "screens/screen_set.h"
@@ -648,9 +649,8 @@ void HydrographDataScreen::ExportMarlo() {
     ShowMessage(this, MsgIcon::Exclamation, kSaveFileTitle, Q(e.message));
     return;
   }
-  QFile f(path);
-  const QByteArray bytes = QByteArray::fromStdString(e.text);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+  // Whole or not at all: a failed write keeps the earlier file.
+  if (!SaveWholeFile(path.toStdString(), QByteArray::fromStdString(e.text)))
     ShowMessage(this, MsgIcon::Exclamation, kErrorMessageTitle, "Save File Error");
 }
 

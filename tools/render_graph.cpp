@@ -34,7 +34,6 @@
 // --png saves the picture of every graph drawn, a titled or empty canvas
 // too, in the format its name's extension names; an extension the tool
 // cannot write is a usage error.
-#include <QBuffer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -48,9 +47,9 @@
 
 #include "common/gui/canvas.h"
 #include "common/gui/graph_styles.h"
+#include "common/gui/picture_file.h"
 #include "common/text.h"
 #include "engines/common/console_args.h"
-#include "engines/common/whole_file.h"
 #include "results/dam_graphs.h"
 #include "results/dam_run_files.h"
 #include "results/graph_primitives.h"
@@ -113,12 +112,7 @@ void PrintPoints(const QString& name, const std::vector<XY>& points) {
 // that name, a folder that is not there, a full disk).
 std::string SavePicture(const QImage& picture, const QString& png) {
   if (QFileInfo(png).isDir()) return "a folder, not a file";
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!picture.save(&buffer, QFileInfo(png).suffix().toLower().toLatin1().constData()))
-    return "the picture could not be saved";
-  return engine::ReplaceFileWhole(png.toStdString(), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return SavePictureWhole(picture, png);
 }
 
 // The picture cannot be written: said with the reason.

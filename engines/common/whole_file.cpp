@@ -164,6 +164,26 @@ std::optional<NotReplaceable> ReplaceFilesWhole(const std::vector<WholeFile>& fi
     return std::nullopt;
 }
 
+std::string CopyFileWhole(const std::string& from, const std::string& to) {
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot read " + from + ": " + reason(errno);
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int code = errno;
+            ::close(fd);
+            return "cannot read " + from + ": " + reason(code);
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReplaceFileWhole(to, bytes);
+}
+
 void FailWritesAfterForTesting(std::optional<std::size_t> bytes) {
     g_failAfter = bytes;
     g_written = 0;

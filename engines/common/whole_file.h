@@ -49,6 +49,10 @@ struct WholeFile {
 // file that failed and the reason.
 std::optional<NotReplaceable> ReplaceFilesWhole(const std::vector<WholeFile>& files);
 
+// Copies the file `from` as `to` through ReplaceFileWhole: empty on
+// success, else the reason (the file that could not be read is named).
+std::string CopyFileWhole(const std::string& from, const std::string& to);
+
 // Test seam: the next writes fail, as on a full disk, once `bytes` bytes
 // have been written in all (none: writes are not failed). For in-process
 // tests only; a test process that runs the programs uses a small real file
