@@ -928,11 +928,7 @@ TEST_F(FileCommands, SaveAsOnAFullDiskKeepsTheOldFilesAndNamesTheOneThatFailed) 
   Choose(QString::fromStdString((roomy / "FULL.QLC").string()));
   ASSERT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
   std::set<std::string> written;
-  std::size_t pages = 0;
-  for (const auto& e : fs::directory_iterator(roomy)) {
-    written.insert(e.path().filename().string());
-    pages += (fs::file_size(e.path()) + 4095) / 4096;
-  }
+  const std::size_t pages = testsupport::FilesAndPages(roomy, written);
   ASSERT_FALSE(written.empty());
 
   testsupport::SmallFileSystem small(fs::path(dir.toStdString()) / "small", 64);

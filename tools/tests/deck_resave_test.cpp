@@ -295,11 +295,7 @@ TEST(DeckResave, ASaveOnAFullDiskKeepsTheOldFilesAndNamesTheOneThatFailed) {
                                   dir.path, dir.path / "tmp");
   ASSERT_EQ(made.status, 0) << made.err;
   std::set<std::string> written;
-  std::size_t pages = 0;
-  for (const auto& e : fs::directory_iterator(roomy)) {
-    written.insert(e.path().filename().string());
-    pages += (fs::file_size(e.path()) + 4095) / 4096;
-  }
+  const std::size_t pages = quelda::testsupport::FilesAndPages(roomy, written);
   ASSERT_FALSE(written.empty());
 
   quelda::testsupport::SmallFileSystem small(dir.path / "small", 64);
