@@ -16,6 +16,7 @@
 #include "project/dropped_records.h"
 #include "project/input_walk.h"
 #include "project/job_import.h"
+#include "project/jobtext.h"
 #include "project/project.h"
 
 namespace quelda {
@@ -91,15 +92,27 @@ FileRequest SaveRequest(const QString& projectFolder, const QString& offered) {
 // Builds the deck from the input and writes it with its job files. On
 // failure the message is shown and nothing on disk changed.
 bool WriteDeck(Project& p, QWidget* parent, const QString& path) {
-  std::string message;
+  std::string message = DeckSaveUnwritable(p, Std(path));
+  // A file of the save that cannot be written is named before the build
+  // marks the dam report.
+  if (!message.empty()) {
+    ShowMessage(parent, MsgIcon::Critical, "File Error", Q(message));
+    return false;
+  }
+  KeptReport report(Std(path));
   if (!WriteInputRecords(p, Std(path), Std(path), {}, &message)) {
-    ShowMessage(parent, MsgIcon::None, kProgramTitle, "Unable to generate file, check input forms");
+    // The dam report could not be marked: the disk's failure, named as such.
+    if (message.rfind(kReportNotMarked, 0) == 0)
+      ShowMessage(parent, MsgIcon::Critical, "File Error", Q(message));
+    else
+      ShowMessage(parent, MsgIcon::None, kProgramTitle, "Unable to generate file, check input forms");
     return false;
   }
   if (!WriteInputFile(p, Std(path), &message)) {
     ShowMessage(parent, MsgIcon::Critical, "File Error", Q(message));
     return false;
   }
+  report.Saved();
   return true;
 }
 

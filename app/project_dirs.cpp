@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "project/run_index.h"
+#include "project/save_file.h"
 
 namespace quelda {
 
@@ -118,11 +119,7 @@ NewProjectCheck CheckNewProjectName(const std::string& name, std::string* comple
 namespace {
 
 bool WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << bytes;
-  out.close();
-  return static_cast<bool>(out);
+  return SaveWholeFile(path.string(), QByteArray::fromStdString(bytes));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "common/text.h"
+#include "engines/common/whole_file.h"
 
 namespace quelda {
 
@@ -181,11 +182,9 @@ void PdfTextWriter::Write(const std::vector<std::string>& lines) const {
   encoded.reserve(lines.size());
   for (const auto& l : lines) encoded.push_back(ToWindows1252(l));
   std::string bytes = Build(encoded);
-  std::ofstream out(std::filesystem::path(TargetFile), std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("Cannot create " + TargetFile);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("Cannot write " + TargetFile);
+  // Whole or not at all: a failed write keeps the earlier file.
+  if (const std::string why = engine::ReplaceFileWhole(TargetFile, bytes); !why.empty())
+    throw std::runtime_error("Cannot write " + TargetFile + ": " + why);
 }
 
 void PdfTextWriter::CreatePDFFileFromText() {

@@ -38,8 +38,11 @@ bool WriteInputRecords(Project& project, const std::string& targetPath,
 // auxSpillwayCount only) to `filePath`, and each job alone to
 // <filePath without extension>.AS<n>. Every file is written to a temporary
 // file and renamed over the target only when complete; job files of
-// spillways not written are removed. Returns false with *message
-// "Unable to generate spillway analysis input file" on any failure, and with
+// spillways not written are removed. The deck and its jobs are replaced
+// together: all are checked (DeckSaveUnwritable) and written to temporary
+// files before any is renamed over its old file, so a failure leaves the old
+// deck and its old jobs as they were. Returns false with *message "Unable to
+// generate spillway analysis input file: <file>: <reason>" on a failure, and with
 // the reason of DeckSaveClash, writing nothing, for a path the save would
 // overwrite with its own job.
 bool WriteInputFile(Project& project, const std::string& filePath, std::string* message = nullptr);
@@ -54,6 +57,41 @@ bool WriteInputFile(Project& project, const std::string& filePath, std::string* 
 // project, the reason names a spillway job only when the deck has it (one
 // it does not analyse is a file the save removes).
 std::string DeckSaveClash(const std::string& deckPath, const Project* project = nullptr);
+
+// Why the link records of a deck at `deckPath` cannot name its dam run
+// report (<deckPath without extension>.OUT), empty when they can: a record
+// is one line, and a line break in the project folder or the deck name
+// would split it (the message names the folder or the name, the break
+// shown as \x0A or \x0D).
+std::string LinkRecordRefusal(const std::string& deckPath);
+
+// Why a save of the project as `deckPath` cannot write all its files,
+// checked before any is changed: the deck, the job files it writes or
+// removes, the dam run report it marks, each of which must be replaceable
+// ("Unable to generate spillway analysis input file: <file>: <reason>"),
+// and a path its link records cannot hold (LinkRecordRefusal). Empty when
+// nothing stands in the way.
+std::string DeckSaveUnwritable(const Project& project, const std::string& deckPath);
+
+// The dam run report a save marks, kept while the save is made: a save
+// that fails after the mark (the deck or a job could not be written) puts
+// the report back as it was, bytes, permissions and time, or removes the
+// mark where there was no report. It is kept as a second name of the old
+// report beside it, which takes no room on the disk; where the file system
+// gives none, the report is not kept.
+class KeptReport {
+ public:
+  explicit KeptReport(const std::string& deckPath);
+  ~KeptReport();
+  KeptReport(const KeptReport&) = delete;
+  KeptReport& operator=(const KeptReport&) = delete;
+  // The save went through: the mark stays, the old report goes.
+  void Saved();
+
+ private:
+  std::string report_, kept_;
+  bool existed_ = false, saved_ = false;
+};
 
 // A save as the file commands make it: WriteInputRecords then WriteInputFile
 // for `path` (the jobs refer to `path`). On success dataChanged is cleared;

@@ -1,7 +1,10 @@
 // The input deck writer: the dam part assembled from the store and records,
 // the analysed spillways' jobs appended, every file replaced atomically.
-#include <QByteArray>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <vector>
 
 #include "common/text.h"
 #include "project/deck.h"
@@ -9,7 +12,7 @@
 #include "project/hydrograph.h"
 #include "project/jobtext.h"
 #include "project/project.h"
-#include "project/save_file.h"
+#include "engines/common/whole_file.h"
 
 namespace quelda {
 
@@ -390,11 +393,11 @@ bool WriteInputRecords(Project& p, const std::string& targetPath, const std::str
 namespace {
 
 // Non-empty lines of a text, each followed by CR LF.
-void AppendLines(QByteArray& out, const std::string& text) {
+void AppendLines(std::string& out, const std::string& text) {
   for (const auto& line : SplitLines(text)) {
     if (line.empty()) continue;
-    out.append(line.data(), static_cast<qsizetype>(line.size()));
-    out.append("\r\n");
+    out += line;
+    out += "\r\n";
   }
 }
 
@@ -427,52 +430,141 @@ std::string DeckSaveClash(const std::string& deckPath, const Project* project) {
   return {};
 }
 
+namespace {
+
+const char* const kWriteFailure = "Unable to generate spillway analysis input file";
+
+// The failure of a save, with the file and the system's reason.
+std::string WriteFailure(const std::string& file, const std::string& why) {
+  return std::string(kWriteFailure) + ": " + file + ": " + why;
+}
+
+// A path for a message: a line break shown as \x0A or \x0D, not broken.
+std::string ShownPath(const std::string& path) {
+  std::string shown;
+  for (const char c : path) shown += c == '\n' ? std::string("\\x0A") : c == '\r' ? std::string("\\x0D") : std::string(1, c);
+  return shown;
+}
+
+}  // namespace
+
+std::string LinkRecordRefusal(const std::string& deckPath) {
+  const std::filesystem::path deck(deckPath);
+  const std::string folder = deck.parent_path().string();
+  const bool inFolder = folder.find_first_of("\r\n") != std::string::npos;
+  if (!inFolder && deck.filename().string().find_first_of("\r\n") == std::string::npos) return {};
+  return std::string(inFolder ? "The project folder " + ShownPath(folder) : "The name " + ShownPath(deck.filename().string())) +
+         " holds a line break: a spillway job's link record names the dam run report on one line, and the "
+         "spillway engine would read it as two records. Move or rename the project so that its path holds none.";
+}
+
+std::string DeckSaveUnwritable(const Project& p, const std::string& deckPath) {
+  std::vector<std::string> files{deckPath};
+  bool linked = false;
+  for (int n = 1; n <= 3; ++n) {
+    const std::string job = JobFilePath(deckPath, n);
+    bool written = false;
+    try {
+      written = SpillwayJobWritten(p, n - 1);
+    } catch (const std::exception&) {
+      // Input the deck cannot be built from: the build says what is wrong.
+      return {};
+    }
+    std::error_code ec;
+    // Written, or removed: either needs the job's place.
+    if (written || std::filesystem::symlink_status(job, ec).type() != std::filesystem::file_type::not_found)
+      files.push_back(job);
+    linked = linked || written;
+  }
+  if (linked) {
+    if (std::string refusal = LinkRecordRefusal(deckPath); !refusal.empty()) return refusal;
+    if (std::string report = ReportMarkedBySave(deckPath); !report.empty()) files.push_back(report);
+  }
+  if (const auto cannot = engine::FirstNotReplaceable(files)) return WriteFailure(cannot->path, cannot->why);
+  return {};
+}
+
 bool WriteInputFile(Project& p, const std::string& filePath, std::string* message) {
-  const char* kFailure = "Unable to generate spillway analysis input file";
   if (std::string clash = DeckSaveClash(filePath, &p); !clash.empty()) {
     if (message) *message = std::move(clash);
     return false;
   }
-  QByteArray deck;
-  QByteArray jobs[3];
+  // Every file the save replaces or removes is checked before any changes.
+  if (std::string cannot = DeckSaveUnwritable(p, filePath); !cannot.empty()) {
+    if (message) *message = std::move(cannot);
+    return false;
+  }
+  std::string deck;
+  std::string jobs[3];
   bool written[3] = {false, false, false};
   try {
     AppendLines(deck, p.damJobText);
     for (int i = 0; i <= 2; ++i) {
       if (!SpillwayJobWritten(p, i)) continue;
       AppendLines(jobs[i], p.spillwayJobTexts[i]);
-      deck.append(jobs[i]);
+      deck += jobs[i];
       written[i] = true;
     }
   } catch (const std::exception&) {
-    if (message) *message = kFailure;
+    if (message) *message = kWriteFailure;
     return false;
   }
   p.parseBuffer.clear();
-  // The deck first: when it cannot be written nothing on disk has changed.
-  // The job files repeat the deck's jobs (the run commands split the deck
-  // again before a run), so the deck is the one that must be whole.
-  if (!SaveWholeFile(filePath, deck)) {
-    if (message) *message = kFailure;
+  // The deck and its jobs together: every new file is complete on the disk
+  // before any is renamed over the old one, so a full disk leaves the old
+  // deck beside its old jobs, never a new deck beside old jobs.
+  std::vector<engine::WholeFile> files{{filePath, deck}};
+  for (int i = 0; i <= 2; ++i)
+    if (written[i]) files.push_back({JobFilePath(filePath, i + 1), jobs[i]});
+  if (const auto failed = engine::ReplaceFilesWhole(files)) {
+    if (message) *message = WriteFailure(failed->path, failed->why);
     return false;
   }
-  for (int i = 0; i <= 2; ++i)
-    if (written[i] && !SaveWholeFile(JobFilePath(filePath, i + 1), jobs[i])) {
-      if (message) *message = kFailure;
-      return false;
-    }
   // Job files of spillways that are not analysed any more go.
   for (int i = 0; i <= 2; ++i) {
     if (written[i]) continue;
     std::error_code ec;
-    std::filesystem::path job(JobFilePath(filePath, i + 1));
-    if (std::filesystem::exists(job, ec) && !std::filesystem::remove(job, ec)) {
-      if (message) *message = kFailure;
+    const std::filesystem::path job(JobFilePath(filePath, i + 1));
+    if (std::filesystem::symlink_status(job, ec).type() != std::filesystem::file_type::not_found &&
+        !std::filesystem::remove(job, ec)) {
+      if (message) *message = WriteFailure(job.string(), ec.message());
       return false;
     }
   }
   return true;
 }
+
+KeptReport::KeptReport(const std::string& deckPath) : report_(ReportMarkedBySave(deckPath)) {
+  if (report_.empty()) return;
+  struct stat st{};
+  existed_ = ::lstat(report_.c_str(), &st) == 0;
+  if (!existed_ || !S_ISREG(st.st_mode)) return;
+  const std::filesystem::path report(report_);
+  const std::string kept =
+      (report.parent_path() / ("." + report.filename().string() + ".kept-" + std::to_string(::getpid()))).string();
+  ::unlink(kept.c_str());
+  if (::link(report_.c_str(), kept.c_str()) == 0) kept_ = kept;
+}
+
+KeptReport::~KeptReport() {
+  if (report_.empty()) return;
+  if (saved_) {
+    if (!kept_.empty()) ::unlink(kept_.c_str());
+  } else if (!kept_.empty()) {
+    // A rename between two names of one file does nothing: a report the
+    // save never replaced has only its second name to lose.
+    struct stat now{}, kept{};
+    if (::stat(report_.c_str(), &now) == 0 && ::stat(kept_.c_str(), &kept) == 0 && now.st_ino == kept.st_ino &&
+        now.st_dev == kept.st_dev)
+      ::unlink(kept_.c_str());
+    else
+      ::rename(kept_.c_str(), report_.c_str());
+  } else if (!existed_) {
+    ::unlink(report_.c_str());
+  }
+}
+
+void KeptReport::Saved() { saved_ = true; }
 
 bool SaveDeck(Project& p, const std::string& path, std::string* message) {
   // Refused before the build, which already marks the dam report.
@@ -480,8 +572,15 @@ bool SaveDeck(Project& p, const std::string& path, std::string* message) {
     if (message) *message = std::move(clash);
     return false;
   }
+  // Nor is anything marked when a file of the save could not be written.
+  if (std::string cannot = DeckSaveUnwritable(p, path); !cannot.empty()) {
+    if (message) *message = std::move(cannot);
+    return false;
+  }
+  KeptReport report(path);
   if (!WriteInputRecords(p, path, path, {}, message)) return false;
   if (!WriteInputFile(p, path, message)) return false;
+  report.Saved();
   p.dataChanged = 0;
   return true;
 }

@@ -1,12 +1,12 @@
 #include "project/job_import.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "common/text.h"
 #include "engines/common/line_ends.h"
+#include "engines/common/whole_file.h"
 
 namespace quelda {
 
@@ -36,8 +36,6 @@ bool ReadWhole(const fs::path& path, std::string& out) {
   out = buf.str();
   return true;
 }
-
-QString QPath(const fs::path& p) { return QString::fromStdString(p.string()); }
 
 }  // namespace
 
@@ -108,14 +106,7 @@ ImportOutcome ImportJobFile(const fs::path& source, const fs::path& projectFolde
   // Written aside and renamed over the destination; the old derived files
   // go only once the new file is in place.
   if (exists && !fs::is_regular_file(destination, ec)) return ImportOutcome::WriteFailed;
-  QSaveFile out(QPath(destination));
-  if (!out.open(QIODevice::WriteOnly)) return ImportOutcome::WriteFailed;
-  if (out.write(job.text.data(), static_cast<qint64>(job.text.size())) !=
-      static_cast<qint64>(job.text.size())) {
-    out.cancelWriting();
-    return ImportOutcome::WriteFailed;
-  }
-  if (!out.commit()) return ImportOutcome::WriteFailed;
+  if (!engine::ReplaceFileWhole(destination.string(), job.text).empty()) return ImportOutcome::WriteFailed;
   if (exists) {
     for (const fs::path& old : FilesReplacedBy(projectFolder, name)) {
       if (old.filename() == name) continue;  // the new file

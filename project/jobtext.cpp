@@ -1,11 +1,8 @@
 #include "project/jobtext.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -14,6 +11,7 @@
 #include "common/text.h"
 #include "engines/common/record_word.h"
 #include "engines/common/sampling_block.h"
+#include "engines/common/whole_file.h"
 #include "project/deck.h"
 #include "project/fields.h"
 #include "project/project.h"
@@ -877,13 +875,8 @@ bool BuildSpillwayJobText(Project& p, int i, const std::string& deckPath,
   // The dam run report is out of date once its deck is saved: mark it, so
   // that no run takes its results for the new deck's.
   if (!options.forComparison && !options.reportMarked && IsDeckExtension(deckPath)) {
-    errno = 0;
-    std::ofstream report(reportPath, std::ios::binary | std::ios::trunc);
-    if (report) report << "Error" << kCrLf;
-    if (report) report.close();
-    // The system's reason for the open, write or close that failed.
-    const int why = errno ? errno : EIO;
-    if (!report) return Fail(message, "Error: unable to write " + reportPath + ": " + std::strerror(why));
+    const std::string why = engine::ReplaceFileWhole(reportPath, std::string("Error") + kCrLf);
+    if (!why.empty()) return Fail(message, kReportNotMarked + reportPath + ": " + why);
   }
 
   text += std::string("GRAPHICS  I") + kCrLf;
@@ -919,6 +912,10 @@ void ParseSpillwayJobText(Project& p, const std::string& jobText, int spillwayIn
     // An index outside the records or a control the store lacks.
     throw JobTextParseError(e.what());
   }
+}
+
+std::string ReportMarkedBySave(const std::string& deckPath) {
+  return IsDeckExtension(deckPath) ? StripExtension(deckPath) + ".OUT" : std::string();
 }
 
 }  // namespace quelda

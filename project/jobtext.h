@@ -63,6 +63,15 @@ struct JobTextBuildOptions {
 bool BuildSpillwayJobText(Project& project, int spillwayIndex, const std::string& deckPath,
                           const JobTextBuildOptions& options = {}, std::string* message = nullptr);
 
+// How the message of a build that could not mark the dam run report
+// begins ("Error: unable to write <report>: <reason>"): a failure of the
+// disk, not of the input.
+inline constexpr const char* kReportNotMarked = "Error: unable to write ";
+
+// The dam run report a real save of the deck at `deckPath` marks out of
+// date (see above); empty for a deck whose extension marks none.
+std::string ReportMarkedBySave(const std::string& deckPath);
+
 // A job text that cannot be read on: a table past the limits of the records
 // (a non-blank point or reach past 100, a material number outside 0-102,
 // more than 100 materials) or a number too large for its field. What was

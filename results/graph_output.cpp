@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/gui/picture_file.h"
+
 namespace quelda {
 
 bool CopyTakesSecondPanel(int graph, int& clipboardPanel) {
@@ -23,7 +25,7 @@ FileRequest SaveGraphRequest() {
 
 bool SaveGraphBitmap(const QImage& picture, const QString& path) {
   if (picture.isNull() || path.isEmpty()) return false;
-  return picture.save(path, "BMP");
+  return SavePictureWhole(picture, path, "BMP").empty();
 }
 
 LegendScroll LegendScrollOf(int materialCount) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/gui/graph_styles.h"
+#include "common/gui/picture_file.h"
 #include "common/text.h"
 #include "results/spill_run_files.h"
 
@@ -252,7 +253,7 @@ bool IsPngName(const QString& path) { return path.endsWith(".png", Qt::CaseInsen
 
 bool SaveSpillwayPicture(const QImage& picture, const QString& path) {
   if (picture.isNull() || path.isEmpty()) return false;
-  return picture.save(path, IsPngName(path) ? "PNG" : "BMP");
+  return SavePictureWhole(picture, path, IsPngName(path) ? "PNG" : "BMP").empty();
 }
 
 QString LegendFileName(const QString& path) {

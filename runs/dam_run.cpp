@@ -12,6 +12,7 @@
 
 #include "common/text.h"
 #include "engines/common/record_word.h"
+#include "engines/common/whole_file.h"
 #include "project/fields.h"
 #include "project/hydrograph.h"
 #include "project/project.h"
@@ -438,13 +439,14 @@ class DamRun {
           break;
       }
       if (converged) {
-        fs::copy_file(passBase + ".OUT", base_ + ".OUT", fs::copy_options::overwrite_existing, ec);
-        if (ec) throw ComputationError("unable to copy " + passBase + ".OUT: " + ec.message());
+        // Each replaced whole: a failed copy keeps the earlier file.
+        if (const std::string why = engine::CopyFileWhole(passBase + ".OUT", base_ + ".OUT"); !why.empty())
+          throw ComputationError("unable to copy " + passBase + ".OUT: " + why);
         for (const char* ext : {".BRE", ".BRI", ".HCT"}) {
           const auto pass = FindFileNoCase(passBase + ext);
           if (!pass) continue;
-          fs::copy_file(*pass, base_ + ext, fs::copy_options::overwrite_existing, ec);
-          if (ec) throw ComputationError("unable to copy " + passBase + ext + ": " + ec.message());
+          if (const std::string why = engine::CopyFileWhole(pass->string(), base_ + ext); !why.empty())
+            throw ComputationError("unable to copy " + passBase + ext + ": " + why);
         }
         return DamRunEnd::Ran;
       }

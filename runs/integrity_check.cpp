@@ -7,6 +7,7 @@
 
 #include "common/text.h"
 #include "engines/common/run_outputs.h"
+#include "engines/common/whole_file.h"
 #include "project/project.h"
 #include "runs/error_findings.h"
 
@@ -31,8 +32,7 @@ void Remove(const std::string& path) {
 }
 
 bool Copy(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+  return engine::CopyFileWhole(from, to).empty();
 }
 
 // The progress window for the length of the checks.

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <array>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -12,7 +14,8 @@
 #include "engines/common/line_ends.h"
 #include "engines/common/record_word.h"
 #include "project/fields.h"
-#include "project/save_file.h"
+#include "engines/common/whole_file.h"
+#include "project/deck.h"
 
 namespace quelda {
 
@@ -26,10 +29,6 @@ fs::path SpillwayJobPath(const fs::path& deck, int n) {
 SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
   SpillwaySplit split;
   if (deck.empty()) return split;
-  for (int n = 1; n <= 3; ++n) {
-    std::error_code ec;
-    fs::remove(SpillwayJobPath(deck, n), ec);
-  }
   errno = 0;
   std::ifstream in(OpenablePath(deck.string()), std::ios::binary);
   if (!in) {
@@ -42,13 +41,9 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
   const std::vector<std::string> lines = SplitLines(text.str());
 
   int counter = 0;  // ENDRUN records seen
-  std::ofstream job;
-  fs::path jobPath;
-  auto fail = [&] {
-    split.complete = false;
-    split.why = "cannot write " + jobPath.string() + ": " + std::strerror(errno ? errno : EIO);
-    return split;
-  };
+  // The jobs' texts, written only once the whole deck is split.
+  std::array<std::string, 3> jobs;
+  int current = 0;  // the spillway of the job being read, 0 between jobs
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     // The dam part's records as the dam engine finds them; a job ends at
@@ -75,7 +70,7 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
       if (word == "ENDRUN") ++counter;
       continue;
     }
-    if (!job.is_open()) {
+    if (current == 0) {
       // Between jobs, and after the last one, what holds no record (an
       // empty line, blanks, the end-of-file mark an editor leaves) is no
       // job: the next job begins at its header, the first record.
@@ -84,49 +79,61 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
       if (counter > 3) {
         split.complete = false;
         split.why = "line " + std::to_string(i + 1) + " follows the third spillway job";
-        return split;
+        break;
       }
       const char n = line.size() > 20 ? line[20] : ' ';
-      const int spillway = n >= '1' && n <= '3' ? n - '0' : counter;
-      jobPath = SpillwayJobPath(deck, spillway);
-      errno = 0;
-      job.open(jobPath, std::ios::binary | std::ios::trunc);
-      split.jobWritten[static_cast<std::size_t>(spillway - 1)] = true;
+      current = n >= '1' && n <= '3' ? n - '0' : counter;
+      const auto k = static_cast<std::size_t>(current - 1);
+      // A second job for the same spillway replaces the first, as the
+      // file written again did.
+      jobs[k].clear();
+      split.jobWritten[k] = true;
     }
-    job << line << "\r\n";
-    if (!job) return fail();
+    jobs[static_cast<std::size_t>(current - 1)] += line + "\r\n";
     if (!engine::EndsSpillwayJob(line)) continue;
     ++counter;
-    job.close();
-    if (!job) return fail();
+    current = 0;
   }
-  if (job.is_open()) {
-    job.close();
-    if (!job) return fail();
+  // The jobs found are replaced together, and only then the files of the
+  // spillways without a job go: a job file that cannot be written leaves the
+  // job files as they were.
+  std::vector<engine::WholeFile> files;
+  for (int n = 1; n <= 3; ++n)
+    if (split.jobWritten[static_cast<std::size_t>(n - 1)])
+      files.push_back({SpillwayJobPath(deck, n).string(), jobs[static_cast<std::size_t>(n - 1)]});
+  if (const auto failed = engine::ReplaceFilesWhole(files)) {
+    split.complete = false;
+    split.why = "cannot write " + failed->path + ": " + failed->why;
+    split.jobWritten = {false, false, false};
+    return split;
+  }
+  for (int n = 1; n <= 3; ++n) {
+    if (split.jobWritten[static_cast<std::size_t>(n - 1)]) continue;
+    std::error_code ec;
+    fs::remove(SpillwayJobPath(deck, n), ec);
   }
   return split;
 }
 
 namespace {
 
-// Rewrites the QUELDA records of one file from the first one after an
-// ENDRUN (or from its start, for a job file); a missing file is left alone.
-// On failure `why` receives the file and the reason.
-bool RelinkFile(const fs::path& asked, const std::string& report, bool jobFile, std::string* why) {
-  // A job copied from elsewhere keeps its own spelling and is relinked there.
+// The relinked text of one file: its QUELDA records from the first one after
+// an ENDRUN (or from its start, for a job file) name `report`; a missing
+// file gives none. On a failure to read, `why` receives the file and the
+// reason.
+std::optional<std::string> Relinked(const fs::path& asked, const std::string& report, bool jobFile, std::string* why) {
   const fs::path file(OpenablePath(asked.string()));
   errno = 0;
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     const int code = errno ? errno : EIO;
     std::error_code ec;
-    if (!fs::exists(file, ec) && !ec) return true;
-    if (why) *why = "cannot read " + file.string() + ": " + std::strerror(code);
-    return false;
+    if (!fs::exists(file, ec) && !ec) return std::nullopt;
+    *why = "cannot read " + file.string() + ": " + std::strerror(code);
+    return std::nullopt;
   }
   std::stringstream text;
   text << in.rdbuf();
-  in.close();
   // Only the link records change: every other byte, line ends included,
   // stays as the user's file has it.
   const std::string all = text.str();
@@ -143,24 +150,38 @@ bool RelinkFile(const fs::path& asked, const std::string& report, bool jobFile, 
     out += end;
     if (!inJobs && engine::DamRecordWord(line) == "ENDRUN") inJobs = true;
   }
-  std::string reason;
-  if (SaveWholeFile(file.string(), QByteArray::fromStdString(out), &reason)) return true;
-  if (why) *why = "cannot write " + file.string() + ": " + reason;
-  return false;
+  return out;
 }
 
 }  // namespace
 
 bool SetJobLinks(const fs::path& deck, const std::string& report, std::string* why) {
-  std::string first;
-  bool ok = RelinkFile(deck, report, false, &first);
-  for (int n = 1; n <= 3; ++n) {
+  const auto fail = [why](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  // A record is one line: a report it cannot name on one is refused.
+  if (std::string refusal = LinkRecordRefusal(report); !refusal.empty()) return fail(refusal);
+  // A job copied from elsewhere keeps its own spelling and is relinked there.
+  std::vector<std::string> paths{OpenablePath(deck.string())};
+  for (int n = 1; n <= 3; ++n) paths.push_back(OpenablePath(SpillwayJobPath(deck, n).string()));
+  std::vector<std::string> texts;
+  std::vector<engine::WholeFile> files;
+  texts.reserve(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
     std::string failed;
-    ok = RelinkFile(SpillwayJobPath(deck, n), report, true, &failed) && ok;
-    if (first.empty()) first = failed;
+    auto text = Relinked(paths[i], report, i > 0, &failed);
+    if (!failed.empty()) return fail(failed);
+    if (!text) continue;
+    texts.push_back(std::move(*text));
+    files.push_back({paths[i], texts.back()});
   }
-  if (!ok && why) *why = first;
-  return ok;
+  // Every file is checked, and written whole to its temporary, before any
+  // is replaced: a file that may not be written or a full disk leaves them
+  // all as they were.
+  if (const auto failed = engine::ReplaceFilesWhole(files))
+    return fail("cannot write " + failed->path + ": " + failed->why);
+  return true;
 }
 
 }  // namespace quelda

@@ -27,8 +27,9 @@ struct SpillwaySplit {
   // untrimmed; empty without one.
   std::array<std::string, 3> labels;
   // False when the split stopped early (the deck could not be read, a job
-  // file could not be written, lines after the third job); the job files
-  // completed so far stay; `why` then names the file and the reason
+  // file could not be written, lines after the third job); the jobs
+  // completed before lines after the third job are written, and nothing
+  // is written or removed otherwise; `why` then names the file and the reason
   // ("cannot write /p/X.AS1: No space left on device").
   bool complete = true;
   std::string why;
@@ -37,7 +38,10 @@ struct SpillwaySplit {
 // <deck path less its last three characters>AS<n>
 std::filesystem::path SpillwayJobPath(const std::filesystem::path& deck, int n);
 
-// Removes the three job files of the deck, then writes one per spillway job.
+// Writes one job file per spillway job, then removes the job files of the
+// spillways without one. The jobs are written together through the one
+// writer, only once the whole deck is read: a job file that cannot be
+// written (a full disk) leaves every job file as it was.
 // A job begins at its header, the first line after an ENDRUN that holds a
 // record (engine::HoldsNoRecord: an empty line, blanks or the end-of-file
 // mark an editor leaves are no job), and ends at its own ENDRUN. A job goes

@@ -35,9 +35,10 @@ void ReplaceThroughTemp(const Paths& p, const std::string& target, const std::ve
     fs::remove(p.temp, ec);
     return;
   }
-  if (!WriteTextLines(p.temp, lines)) return;
-  fs::remove(target, ec);
-  fs::rename(p.temp, target, ec);
+  // The target is replaced whole (WriteTextLines); only then the temporary
+  // goes.
+  if (!WriteTextLines(target, lines)) return;
+  fs::remove(p.temp, ec);
 }
 
 }  // namespace

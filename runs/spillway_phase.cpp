@@ -12,6 +12,7 @@
 
 #include "common/text.h"
 #include "engines/common/run_outputs.h"
+#include "engines/common/whole_file.h"
 #include "engines/spillway/memory_limit.h"
 #include "project/project.h"
 #include "project/run_index.h"
@@ -353,7 +354,7 @@ class SampleRun : public OrderedTask {
     // (Its graph-data files are named after the alternatives, in their folder.)
     for (const std::string_view ext : engine::kSpillwayEngineOutputs)
       if (ext.substr(0, 2) != "DG") RemoveIfPresent(WithExtension(job_, ("." + std::string(ext)).c_str()));
-    fs::copy_file(c_.InstallDir() / "ASFILE", folderD_ / "ASFILE", fs::copy_options::overwrite_existing, ec);
+    engine::CopyFileWhole((c_.InstallDir() / "ASFILE").string(), (folderD_ / "ASFILE").string());
   }
 
   // The alternatives of one sample run one after another (a missing summary
@@ -420,7 +421,7 @@ void MoveGraphFiles(const std::string& from, const std::string& name, const std:
     if (!ec) continue;
     // Across file systems: copy, then remove.
     ec.clear();
-    if (fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec)) fs::remove(source, ec);
+    if (engine::CopyFileWhole(source.string(), target.string()).empty()) fs::remove(source, ec);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "common/text.h"
+#include "engines/common/whole_file.h"
 #include "project/fields.h"
 
 namespace quelda {
@@ -20,20 +21,13 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
 }
 
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines, std::string* why) {
-  const auto fail = [why](int code) {
-    if (why) *why = std::strerror(code ? code : EIO);
-    return false;
-  };
-  errno = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return fail(errno);
-  for (const auto& l : lines) out << l << "\r\n";
-  // The close writes what is left: its failure (a full disk) is a failure.
-  out.close();
-  if (out) return true;
-  const int code = errno;
-  std::remove(path.c_str());
-  return fail(code);
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  // Whole or not at all: a failed write (a full disk) keeps the earlier file.
+  const std::string failed = engine::ReplaceFileWhole(path, text);
+  if (failed.empty()) return true;
+  if (why) *why = failed;
+  return false;
 }
 
 std::string PaddedColumns(const std::string& line, std::size_t first, std::size_t last) {

@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "engines/common/record_word.h"
 #include "engines/common/sampling_block.h"
+#include "engines/common/whole_file.h"
 #include "project/fields.h"
 #include "project/jobtext.h"
 
@@ -54,20 +55,9 @@ std::string ReadTextFile(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& bytes, const std::string& path) {
-  const auto fail = [&path](int code) {
-    return std::runtime_error("cannot write " + path + ": " + std::strerror(code ? code : EIO));
-  };
-  errno = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw fail(errno);
-  out << bytes;
-  // The close writes what is left: its failure (a full disk) is a failure.
-  out.close();
-  if (out) return;
-  const int code = errno;
-  // A file cut short is no file of the run's.
-  std::remove(path.c_str());
-  throw fail(code);
+  // Whole or not at all: a failed write (a full disk) keeps the earlier file.
+  if (const std::string why = engine::ReplaceFileWhole(path, bytes); !why.empty())
+    throw std::runtime_error("cannot write " + path + ": " + why);
 }
 
 void WriteTextFile(const std::string& text, const std::string& path) {

@@ -642,9 +642,8 @@ void HydrographDataScreen::ExportMarlo() {
     ShowMessage(this, MsgIcon::Exclamation, kSaveFileTitle, Q(e.message));
     return;
   }
-  QFile f(path);
-  const QByteArray bytes = QByteArray::fromStdString(e.text);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+  // Whole or not at all: a failed write keeps the earlier file.
+  if (!SaveWholeFile(path.toStdString(), QByteArray::fromStdString(e.text)))
     ShowMessage(this, MsgIcon::Exclamation, kErrorMessageTitle, "Save File Error");
 }
 

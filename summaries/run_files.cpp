@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/text.h"
+#include "engines/common/whole_file.h"
 #include "runs/rated_spillway_summary.h"
 
 namespace quelda {
@@ -88,7 +89,7 @@ bool WriteRatedInstance(const std::string& projectFolder, const std::string& run
   }
   if (!WriteRatedSpillwaySummary(rq, error)) return false;
   const std::string report = OpenablePath(rq.damBasePath + ".OUT");
-  if (fs::exists(report, ec)) fs::copy_file(report, target + ".OUT", fs::copy_options::overwrite_existing, ec);
+  if (fs::exists(report, ec)) engine::CopyFileWhole(report, target + ".OUT");
   return true;
 }
 

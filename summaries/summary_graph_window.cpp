@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <algorithm>
 #include <iterator>
 
@@ -21,6 +20,7 @@
 #include "common/gui/graph_styles.h"
 #include "common/gui/grid_clipboard.h"
 #include "common/gui/help_topics.h"
+#include "common/gui/picture_file.h"
 #include "common/gui/messages.h"
 #include "common/gui/twips.h"
 #include "common/gui/window_helpers.h"
@@ -252,9 +252,7 @@ void SummaryGraphWindow::SaveAs() {
                   QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
     return;
   // Written whole or not at all: a failed write leaves an earlier file.
-  QSaveFile file(full);
-  const bool written = file.open(QIODevice::WriteOnly) && ShownPicture()->canvas().Image().save(&file, "BMP") &&
-                       file.commit();
+  const bool written = SavePictureWhole(ShownPicture()->canvas().Image(), full, "BMP").empty();
   if (!written) {
     ShowMessage(this, MsgIcon::Exclamation, "Save File", "Unable to save the graph as " + full + ".");
     return;

@@ -208,7 +208,7 @@ int Resave(const fs::path& deck, const fs::path& saveAs) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int ResaveTool(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (engine::AsksForUsage(args)) {
     std::cout << kUsage;
@@ -271,3 +271,5 @@ int main(int argc, char** argv) {
   }
   return 1;
 }
+
+int main(int argc, char** argv) { return engine::EndWithStandardOutput("deck_resave", ResaveTool(argc, argv)); }

@@ -34,7 +34,6 @@
 // --png saves the picture of every graph drawn, a titled or empty canvas
 // too, in the format its name's extension names; an extension the tool
 // cannot write is a usage error.
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -48,6 +47,7 @@
 
 #include "common/gui/canvas.h"
 #include "common/gui/graph_styles.h"
+#include "common/gui/picture_file.h"
 #include "common/text.h"
 #include "engines/common/console_args.h"
 #include "results/dam_graphs.h"
@@ -110,28 +110,24 @@ void PrintPoints(const QString& name, const std::vector<XY>& points) {
   std::printf("\n");
 }
 
-// The picture cannot be written: said with the reason (a folder of that
-// name, a folder that is not there, the system's reason for the file).
-int CannotWrite(const QString& png) {
-  const QFileInfo info(png);
-  QString why;
-  if (info.isDir()) {
-    why = QStringLiteral("a folder, not a file");
-  } else {
-    // Opened to append, the file keeps what it holds; one made only to ask
-    // is removed again.
-    const bool existed = info.exists();
-    QFile probe(png);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
-      why = probe.errorString();
-    } else {
-      probe.close();
-      if (!existed) probe.remove();
-      why = QStringLiteral("the picture could not be saved");
-    }
-  }
-  std::fprintf(stderr, "render_graph: cannot write %s: %s\n", qPrintable(png), qPrintable(why));
+// Writes the picture as `png` whole through the one writer, in the format
+// its extension names; empty when it went, else the reason (a folder of
+// that name, a folder that is not there, a full disk).
+std::string SavePicture(const QImage& picture, const QString& png) {
+  if (QFileInfo(png).isDir()) return "a folder, not a file";
+  return SavePictureWhole(picture, png);
+}
+
+// The picture cannot be written: said with the reason.
+int CannotWrite(const QString& png, const std::string& why) {
+  std::fprintf(stderr, "render_graph: cannot write %s: %s\n", qPrintable(png), why.c_str());
   return 1;
+}
+
+// The picture written as `png`, or the failure said: the tool's status.
+int WritePicture(const QImage& picture, const QString& png) {
+  const std::string why = SavePicture(picture, png);
+  return why.empty() ? 0 : CannotWrite(png, why);
 }
 
 // The two panels of graph 17, cleared: the section (upper) above the plan.
@@ -144,13 +140,14 @@ struct HeadcutPanels {
       c->Clear();
     }
   }
-  bool Save(const QString& png) const {
+  // The tool's status: 0 when the picture was written.
+  int Save(const QString& png) const {
     QImage both(800, 600, QImage::Format_RGB32);
     QPainter p(&both);
     p.drawImage(0, 0, upper.Image());
     p.drawImage(0, 300, lower.Image());
     p.end();
-    return both.save(png);
+    return WritePicture(both, png);
   }
 };
 
@@ -165,7 +162,7 @@ int HeadcutAdvance(ResultGraphModel& model, int row, const QString& png) {
     // The page as the window shows it then: the title on the upper panel.
     HeadcutPanels panels(model);
     DrawTitle(panels.upper, f.title, model.style);
-    return png.isEmpty() || panels.Save(png) ? 0 : CannotWrite(png);
+    return png.isEmpty() ? 0 : panels.Save(png);
   }
   if (row < 0 || row >= f.rowCount) {
     return Usage(QStringLiteral("no frame %1: the run has rows 0 to %2").arg(row).arg(f.rowCount - 1));
@@ -181,7 +178,7 @@ int HeadcutAdvance(ResultGraphModel& model, int row, const QString& png) {
     DrawHeadcutPlanPanel(model, panels.lower, f.profile, f.frame.breach, *f.run);
     DrawHeadcutSectionPanel(model, panels.upper, panels.lower, f.profile, f.frame);
   }
-  return panels.Save(png) ? 0 : CannotWrite(png);
+  return panels.Save(png);
 }
 
 // The spillway graph window's tab of graphs 12-16 (its rating tab, 3, has
@@ -268,7 +265,7 @@ void PrintDrawing(const Drawing& d) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int RenderGraph(int argc, char** argv) {
   // The arguments are checked before the drawing machinery starts, so that
   // a usage error or a missing file says only that.
   QString deck, job, png, window = QStringLiteral("result");
@@ -325,7 +322,7 @@ int main(int argc, char** argv) {
     }
   }
   // A folder where the picture goes is said before anything is drawn.
-  if (!png.isEmpty() && QFileInfo(png).isDir()) return CannotWrite(png);
+  if (!png.isEmpty() && QFileInfo(png).isDir()) return CannotWrite(png, "a folder, not a file");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   // The picture's format comes from its name: one the tool cannot write is
@@ -358,7 +355,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", qPrintable(kScalingErrorText));
     return 3;
   }
-  if (!png.isEmpty() && !d.picture.save(png)) return CannotWrite(png);
+  if (!png.isEmpty())
+    if (const int status = WritePicture(d.picture, png); status != 0) return status;
   PrintDrawing(d);
   return 0;
+}
+
+int main(int argc, char** argv) {
+  return quelda::engine::EndWithStandardOutput("render_graph", RenderGraph(argc, argv));
 }

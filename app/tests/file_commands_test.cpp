@@ -16,6 +16,8 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "app/control_text_window.h"
 #include "app/file_commands.h"
@@ -23,6 +25,7 @@
 #include "app/home_screen.h"
 #include "app/tests/app_fixture.h"
 #include "project/deck.h"
+#include "tests/support/small_fs.h"
 #include "tests/support/test_files.h"
 
 namespace quelda {
@@ -259,7 +262,7 @@ TEST_F(FileCommands, FailedSaveAsShowsWhyAndChangesNothing) {
   Choose(dir + "/missing/NEW.QLC");
   EXPECT_EQ(SaveAs(f, f.Home()), SaveAsResult::Failed);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, QString("Unable to generate spillway analysis input file"));
+  EXPECT_EQ(messages[0].text, "Unable to generate spillway analysis input file: " + dir + "/missing/NEW.QLC: No such file or directory");
   EXPECT_EQ(messages[0].title, QString("File Error"));
   unchanged("write");
   // The deck cannot be built from the input.
@@ -908,6 +911,70 @@ TEST_F(FileCommands, SaveOfAHalfTypedRecordAsksFirst) {
   ASSERT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
   EXPECT_EQ(messages[0].text, question);
   EXPECT_EQ(readFile(deck.toStdString()), before);
+}
+
+// Save As over a deck on a disk that fills: whichever file of the save runs
+// out of room, a File Error names it with the system's reason, the old deck,
+// its job and its report stay byte for byte, and the project keeps its name.
+// The files are those a Save As writes into an empty folder; the room left
+// rises a page at a time until the save goes through, and each of them must
+// have been the one that failed at some room.
+TEST_F(FileCommands, SaveAsOnAFullDiskKeepsTheOldFilesAndNamesTheOneThatFailed) {
+  namespace fs = std::filesystem;
+  Frame f;
+  OpenFullDeck(f);
+  const fs::path roomy = fs::path(dir.toStdString()) / "roomy";
+  fs::create_directories(roomy);
+  Choose(QString::fromStdString((roomy / "FULL.QLC").string()));
+  ASSERT_EQ(SaveAs(f, f.Home()), SaveAsResult::Saved);
+  std::set<std::string> written;
+  const std::size_t pages = testsupport::FilesAndPages(roomy, written);
+  ASSERT_FALSE(written.empty());
+
+  testsupport::SmallFileSystem small(fs::path(dir.toStdString()) / "small", 64);
+  QUELDA_SMALL_FS_OR_SKIP(small);
+  const fs::path folder = small.path() / "B";
+  const auto snapshot = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = readFile(e.path());
+    return files;
+  };
+  std::set<std::string> named;
+  bool saved = false;
+  for (std::size_t room = 0; room <= pages + 1 && !saved; ++room) {
+    SCOPED_TRACE(std::to_string(room) + " pages left");
+    small.unfill();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    // An older deck and its files, each of them one the save replaces.
+    for (const std::string& name : written) testsupport::writeFile(folder / name, "older " + name + "\r\n");
+    small.fill(room * 4096);
+    const auto before = snapshot();
+    const std::string current = f.project().currentInputFile;
+    messages.clear();
+    Choose(QString::fromStdString((folder / "FULL.QLC").string()));
+    answers = {QMessageBox::Yes};
+    const SaveAsResult result = SaveAs(f, f.Home());
+    if (result == SaveAsResult::Saved) {
+      saved = true;
+      continue;
+    }
+    EXPECT_EQ(result, SaveAsResult::Failed);
+    EXPECT_TRUE(snapshot() == before) << "a failed save changed the folder";
+    EXPECT_EQ(f.project().currentInputFile, current);
+    ASSERT_FALSE(messages.empty());
+    const std::string said = messages.back().text.toStdString();
+    EXPECT_EQ(messages.back().title, QString("File Error"));
+    std::string file;
+    for (const std::string& name : written) {
+      const std::string tail = (folder / name).string() + ": No space left on device";
+      if (said.size() >= tail.size() && said.compare(said.size() - tail.size(), tail.size(), tail) == 0) file = name;
+    }
+    EXPECT_FALSE(file.empty()) << "the message names none of the saved files with its reason: " << said;
+    named.insert(file);
+  }
+  EXPECT_TRUE(saved) << "the save never went through";
+  EXPECT_EQ(named, written) << "some file of the save never ran out of room";
 }
 
 }  // namespace

@@ -32,4 +32,12 @@ std::optional<std::string> FolderRefusal(const std::string& program, const std::
 // input names it with this reason.
 std::string ReadFailure(const std::string& path);
 
+// The status a console program ends with once what it wrote on the
+// standard output is flushed and the stream closed: `status` when that went,
+// else 1, with "<program>: cannot write the standard output: <reason>" on
+// the standard error ("No space left on device" for >/dev/full). Every
+// console program returns through it, so that output lost on the way is
+// never a success.
+int EndWithStandardOutput(const std::string& program, int status);
+
 }  // namespace quelda::engine

@@ -90,16 +90,20 @@ std::optional<NotReplaceable> FirstNotReplaceable(const std::vector<std::string>
     return std::nullopt;
 }
 
-std::string ReplaceFileWhole(const std::string& path, std::string_view bytes) {
+namespace {
+
+// The new contents of `path` written whole to a temporary beside it, ready
+// to be renamed over it; its name in *temp. Empty on success, else the
+// reason, the temporary then removed.
+std::string Stage(const std::string& path, std::string_view bytes, std::string* temp) {
     if (std::string why = WhyNotReplaceable(path); !why.empty()) return why;
     struct stat old{};
     const bool replacing = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
-    std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = temporaryBeside(path);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        *temp = temporaryBeside(path);
+        fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return reason(errno);
     }
     if (fd < 0) return reason(EEXIST);
@@ -108,8 +112,17 @@ std::string ReplaceFileWhole(const std::string& path, std::string_view bytes) {
     if (code == 0 && replacing && ::fchmod(fd, old.st_mode & 07777) != 0) code = errno;
     if (code == 0 && ::fsync(fd) != 0) code = errno;
     if (::close(fd) != 0 && code == 0) code = errno;
-    if (code == 0 && ::rename(temp.c_str(), path.c_str()) != 0) code = errno;
     if (code != 0) {
+        ::unlink(temp->c_str());
+        return reason(code);
+    }
+    return {};
+}
+
+// Renames the staged temporary over `path`; the reason when it cannot.
+std::string Commit(const std::string& temp, const std::string& path) {
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int code = errno;
         ::unlink(temp.c_str());
         return reason(code);
     }
@@ -120,6 +133,55 @@ std::string ReplaceFileWhole(const std::string& path, std::string_view bytes) {
         ::close(dir);
     }
     return {};
+}
+
+}  // namespace
+
+std::string ReplaceFileWhole(const std::string& path, std::string_view bytes) {
+    std::string temp;
+    if (std::string why = Stage(path, bytes, &temp); !why.empty()) return why;
+    return Commit(temp, path);
+}
+
+std::optional<NotReplaceable> ReplaceFilesWhole(const std::vector<WholeFile>& files) {
+    std::vector<std::string> paths;
+    for (const WholeFile& f : files) paths.push_back(f.path);
+    if (auto cannot = FirstNotReplaceable(paths)) return cannot;
+    std::vector<std::string> temps;
+    for (const WholeFile& f : files) {
+        std::string temp;
+        if (std::string why = Stage(f.path, f.bytes, &temp); !why.empty()) {
+            for (const std::string& t : temps) ::unlink(t.c_str());
+            return NotReplaceable{f.path, std::move(why)};
+        }
+        temps.push_back(std::move(temp));
+    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (std::string why = Commit(temps[i], files[i].path); !why.empty()) {
+            for (std::size_t j = i + 1; j < files.size(); ++j) ::unlink(temps[j].c_str());
+            return NotReplaceable{files[i].path, std::move(why)};
+        }
+    return std::nullopt;
+}
+
+std::string CopyFileWhole(const std::string& from, const std::string& to) {
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot read " + from + ": " + reason(errno);
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int code = errno;
+            ::close(fd);
+            return "cannot read " + from + ": " + reason(code);
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ReplaceFileWhole(to, bytes);
 }
 
 void FailWritesAfterForTesting(std::optional<std::size_t> bytes) {

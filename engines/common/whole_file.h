@@ -34,6 +34,25 @@ std::optional<NotReplaceable> FirstNotReplaceable(const std::vector<std::string>
 // the permissions a newly created file gets; a replaced one keeps its own.
 std::string ReplaceFileWhole(const std::string& path, std::string_view bytes);
 
+// One file of a set replaced together, and its new contents.
+struct WholeFile {
+    std::string path;
+    std::string_view bytes;
+};
+
+// Replaces every file of `files` whole, all or none: each is checked first
+// (WhyNotReplaceable), then each new contents is written to its temporary,
+// and only when all are complete are the temporaries renamed over their
+// files. A failure up to then leaves every file as it was (a full disk, a
+// file that may not be written); a rename, which needs no room, failing
+// after others went leaves those replaced. None when all went, else the
+// file that failed and the reason.
+std::optional<NotReplaceable> ReplaceFilesWhole(const std::vector<WholeFile>& files);
+
+// Copies the file `from` as `to` through ReplaceFileWhole: empty on
+// success, else the reason (the file that could not be read is named).
+std::string CopyFileWhole(const std::string& from, const std::string& to);
+
 // Test seam: the next writes fail, as on a full disk, once `bytes` bytes
 // have been written in all (none: writes are not failed). For in-process
 // tests only; a test process that runs the programs uses a small real file

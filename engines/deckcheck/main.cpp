@@ -1,4 +1,5 @@
 // QueldaIntCheck <deck>: checks an input deck and writes <name>.ERR.
+#include "engines/common/console_args.h"
 #include "engines/deckcheck/deckcheck.h"
 
 #include <iostream>
@@ -7,5 +8,6 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return quelda::deckcheck::runChecker(args, std::cout, std::cerr);
+    return quelda::engine::EndWithStandardOutput(
+        "QueldaIntCheck", quelda::deckcheck::runChecker(args, std::cout, std::cerr));
 }

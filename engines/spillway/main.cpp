@@ -1,4 +1,7 @@
 // MarloSim: the spillway erosion engine. One argument, the job file path.
 #include "engine.h"
+#include "engines/common/console_args.h"
 
-int main(int argc, char** argv) { return spill::Vosk(argc, argv); }
+int main(int argc, char** argv) {
+    return quelda::engine::EndWithStandardOutput("MarloSim", spill::Vosk(argc, argv));
+}

@@ -1,4 +1,5 @@
 // SorrelLHS <file.lhi>: draws the samples a sampler input asks for.
+#include "engines/common/console_args.h"
 #include "outside/sorrel/sorrel.h"
 
 #include <iostream>
@@ -7,5 +8,5 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return quelda::sorrel::runSorrel(args, std::cout, std::cerr);
+    return quelda::engine::EndWithStandardOutput("SorrelLHS", quelda::sorrel::runSorrel(args, std::cout, std::cerr));
 }

@@ -2,6 +2,7 @@
 
 #include "engines/common/console_args.h"
 #include "engines/common/own_outputs.h"
+#include "engines/common/whole_file.h"
 
 #include <boost/math/distributions/beta.hpp>
 #include <boost/math/distributions/binomial.hpp>
@@ -896,14 +897,8 @@ std::string stemOf(const std::string& path) {
 // Writes `text` as the whole of `path`; the system's reason when that
 // fails, empty when it is written.
 std::string writeText(const std::string& path, const std::string& text) {
-    errno = 0;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return std::strerror(errno ? errno : EIO);
-    int code = 0;
-    if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) code = errno ? errno : EIO;
-    errno = 0;
-    if (std::fclose(f) != 0 && code == 0) code = errno ? errno : EIO;
-    return code ? std::strerror(code) : std::string();
+    // Whole or not at all: a failure keeps the earlier file.
+    return quelda::engine::ReplaceFileWhole(path, text);
 }
 
 std::string summary(const SamplerInput& in, const Sample& s) {

@@ -526,7 +526,8 @@ TEST(DeckWriter, AnUnwritableDeckIsReportedAndTheOldDeckKept) {
   std::string message;
   ASSERT_TRUE(WriteInputRecords(p, "", "", {}, &message));
   EXPECT_FALSE(WriteInputFile(p, (dir.path / "missing" / "x.QLC").string(), &message));
-  EXPECT_EQ(message, "Unable to generate spillway analysis input file");
+  EXPECT_EQ(message, "Unable to generate spillway analysis input file: " + (dir.path / "missing" / "x.QLC").string() +
+                         ": No such file or directory");
   // A deck replaced by a complete write only: the write goes through a
   // temporary file, so the old deck stays whole until the rename.
   const std::string deck = dir.write("x.QLC", "OLD\r\n");

@@ -333,7 +333,7 @@ TEST(RunTool, EachFailureIsNamedWithItsFileAndReason) {
        false, 40000},
       {"a run summary that cannot be written",
        [](const fs::path& project) { fs::create_directories(project / "EXAMPLE.DIS" / "x"); }, {"DECK"}, 1,
-       "quelda_run: Error: Unable to write the run summary {P}/EXAMPLE.DIS: Filename refers to a directory.", "",
+       "quelda_run: Error: Unable to write the run summary {P}/EXAMPLE.DIS: Is a directory.", "",
        notEntered},
       {"a spillway job file that cannot be written",
        [](const fs::path& project) {

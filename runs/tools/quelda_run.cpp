@@ -28,7 +28,9 @@
 // programs it starts too: the run outlives the terminal.
 // The per-user settings of the interactive program are left alone: what a
 // run would store there (the summary order) goes to a folder of the tool's
-// own, removed at the end.
+// own, removed at the end, or nowhere when no such folder can be made.
+// What the tool writes on its standard output must reach it: output that
+// cannot be written (a full disk) ends the tool with status 1.
 //
 // --relink: first rewrites the link records of the deck's spillway jobs (in
 // the deck and its <name>.AS<n> files) to name this deck's own dam report,
@@ -57,6 +59,7 @@
 
 #include "common/process.h"
 #include "common/text.h"
+#include "engines/common/console_args.h"
 #include "project/fields.h"
 #include "project/project.h"
 #include "project/run_index.h"
@@ -279,7 +282,8 @@ int RunTool(int argc, char** argv) {
   }
   if (relink) {
     if (std::string why; !SetJobLinks(deck, StripExtension(deck.string()) + ".OUT", &why)) {
-      std::cerr << "quelda_run: unable to rewrite the link records of " << deck.string() << ": " << why << "\n";
+      std::cerr << "quelda_run: unable to rewrite the link records of " << Printable(deck.string(), 400) << ": "
+                << Printable(why, 800) << "\n";
       return 1;
     }
     if (!runToo) return 0;
@@ -307,7 +311,10 @@ int main(int argc, char** argv) {
     // The interactive program's settings stay as the user left them: the
     // settings a run stores go to a folder of this run's own.
     QTemporaryDir settings(QDir::tempPath() + "/quelda_run-settings-XXXXXX");
-    if (settings.isValid()) QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    // Without that folder (a temporary folder that cannot be written) they
+    // go nowhere: to a path under which no file can be made.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       settings.isValid() ? settings.path() : QStringLiteral("/dev/null/quelda_run-settings"));
     try {
       status = RunTool(argc, argv);
     } catch (const std::exception& e) {
@@ -319,5 +326,5 @@ int main(int argc, char** argv) {
     std::cerr << "quelda_run: stopped by " << SignalName(signal) << ".\n";
     EndWithSignal(signal);
   }
-  return status;
+  return engine::EndWithStandardOutput("quelda_run", status);
 }

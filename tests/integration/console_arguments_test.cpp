@@ -353,7 +353,8 @@ TEST(ConsoleArguments, EachProgramOnArgumentsItCannotTake) {
       {kTools / "deck_resave", {none}, 0, Stream::Out, "refused The file does not exist"},
       // A file that cannot be written is named with the reason.
       {kTools / "deck_resave", {"--save-as", (d / "none" / "X.QLC").string().c_str(), deck}, 1, Stream::Out,
-       "failed Error: unable to write " + (d / "none" / "X.OUT").string() + ": No such file or directory"},
+       "failed Unable to generate spillway analysis input file: " + (d / "none" / "X.QLC").string() +
+           ": No such file or directory"},
       {kTools / "deck_resave", {QString::fromStdString((d / "H.QLC").string())}, 0, Stream::Out,
        "refused The file holds no deck record"},
       // quelda_run

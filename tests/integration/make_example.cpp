@@ -22,7 +22,7 @@
 
 namespace fs = std::filesystem;
 
-int main(int argc, char** argv) {
+int MakeExample(int argc, char** argv) {
   const std::map<std::string, void (*)(quelda::Project&)> variants = {
       {"sampling", quelda::integration::UseSampling},
       {"two-widths", quelda::integration::UseTwoBottomWidths},
@@ -87,3 +87,5 @@ int main(int argc, char** argv) {
   std::cout << deck.string() << "\n";
   return 0;
 }
+
+int main(int argc, char** argv) { return quelda::engine::EndWithStandardOutput("make_example", MakeExample(argc, argv)); }

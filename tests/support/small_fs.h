@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -63,6 +64,18 @@ private:
     bool mounted_ = false;
     std::string why_;
 };
+
+// The names of the files in `folder` and the 4 KiB pages they take: what a
+// command wrote into an empty folder, and the room it needs on a small file
+// system.
+inline std::size_t FilesAndPages(const std::filesystem::path& folder, std::set<std::string>& names) {
+    std::size_t pages = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        names.insert(e.path().filename().string());
+        pages += (std::filesystem::file_size(e.path()) + 4095) / 4096;
+    }
+    return pages;
+}
 
 // Skips the test where no small file system can be mounted here.
 #define QUELDA_SMALL_FS_OR_SKIP(fs)                                                     \

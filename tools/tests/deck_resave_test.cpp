@@ -15,9 +15,11 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "tests/support/small_fs.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -161,14 +163,14 @@ TEST(DeckResave, SaveAsWritesTheFirstSave) {
       }
     }
   }
-  // A save that cannot be written is a failed save (here the dam report's
-  // mark, the first file it writes).
+  // A save that cannot be written is a failed save, named by the first of
+  // its files (here the deck) found unwritable before any is written.
   const ToolRun failed = DeckResave({"--save-as", QString::fromStdString((dir.path / "none" / "X.QLC").string()),
                                      QString::fromStdString((folder / "EXAMPLE.QLC").string())},
                                     folder, dir.path / "tmp");
   EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(failed.out, "failed Error: unable to write " + (dir.path / "none" / "X.OUT").string() +
-                            ": No such file or directory\n");
+  EXPECT_EQ(failed.out, "failed Unable to generate spillway analysis input file: " +
+                            (dir.path / "none" / "X.QLC").string() + ": No such file or directory\n");
   EXPECT_TRUE(Snapshot(folder) == before) << "the folder changed";
 }
 
@@ -275,4 +277,56 @@ TEST(DeckResave, RefusesASaveOverItsOwnJobFile) {
     EXPECT_TRUE(fs::is_empty(out));
     EXPECT_TRUE(Snapshot(folder) == before) << "the folder changed";
   }
+}
+
+// A save on a disk that fills: whichever of the files the save writes runs
+// out of room, the save fails naming that file and the system's reason, and
+// the deck, its job and its report stay byte for byte as they were. The
+// files are those a save writes into an empty folder; the room left rises a
+// page at a time until the save goes through, and every one of them must
+// have been the one that failed at some room.
+TEST(DeckResave, ASaveOnAFullDiskKeepsTheOldFilesAndNamesTheOneThatFailed) {
+  TempDir dir("quelda-deckresave-");
+  const fs::path example = ExampleCopy(dir.path);
+  const fs::path roomy = dir.path / "roomy";
+  fs::create_directories(roomy);
+  const ToolRun made = DeckResave({"--save-as", QString::fromStdString((roomy / "EXAMPLE.QLC").string()),
+                                   QString::fromStdString((example / "EXAMPLE.QLC").string())},
+                                  dir.path, dir.path / "tmp");
+  ASSERT_EQ(made.status, 0) << made.err;
+  std::set<std::string> written;
+  const std::size_t pages = quelda::testsupport::FilesAndPages(roomy, written);
+  ASSERT_FALSE(written.empty());
+
+  quelda::testsupport::SmallFileSystem small(dir.path / "small", 64);
+  QUELDA_SMALL_FS_OR_SKIP(small);
+  std::set<std::string> named;
+  bool saved = false;
+  for (std::size_t room = 0; room <= pages + 1 && !saved; ++room) {
+    SCOPED_TRACE(std::to_string(room) + " pages left");
+    small.unfill();
+    const fs::path folder = small.path() / "Example";
+    fs::remove_all(folder);
+    fs::copy(example, folder);
+    small.fill(room * 4096);
+    const auto before = Snapshot(folder);
+    const ToolRun r = DeckResave({"--save-as", QString::fromStdString((folder / "EXAMPLE.QLC").string()),
+                                  QString::fromStdString((folder / "EXAMPLE.QLC").string())},
+                                 dir.path, dir.path / "tmp");
+    if (r.status == 0) {
+      EXPECT_EQ(r.out, "stable\n");
+      saved = true;
+      continue;
+    }
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_TRUE(Snapshot(folder) == before) << "a failed save changed the folder: " << r.out;
+    std::string file;
+    for (const std::string& name : written)
+      if (r.out.find((folder / name).string() + ": No space left on device\n") != std::string::npos) file = name;
+    EXPECT_FALSE(file.empty()) << "the failure names none of the saved files with its reason: " << r.out;
+    EXPECT_EQ(r.out.rfind("failed ", 0), 0u) << r.out;
+    named.insert(file);
+  }
+  EXPECT_TRUE(saved) << "the save never went through";
+  EXPECT_EQ(named, written) << "some file of the save never ran out of room";
 }
