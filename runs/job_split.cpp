@@ -1,8 +1,10 @@
 #include "runs/job_split.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "common/text.h"
 #include "engines/common/line_ends.h"
 #include "engines/common/record_word.h"
+#include "engines/common/whole_file.h"
 #include "project/fields.h"
 #include "project/save_file.h"
 
@@ -25,10 +28,6 @@ fs::path SpillwayJobPath(const fs::path& deck, int n) {
 SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
   SpillwaySplit split;
   if (deck.empty()) return split;
-  for (int n = 1; n <= 3; ++n) {
-    std::error_code ec;
-    fs::remove(SpillwayJobPath(deck, n), ec);
-  }
   errno = 0;
   std::ifstream in(OpenablePath(deck.string()), std::ios::binary);
   if (!in) {
@@ -40,14 +39,11 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
   text << in.rdbuf();
   const std::vector<std::string> lines = SplitLines(text.str());
 
+  // The jobs are gathered whole, then written: a job file is this run's
+  // whole job or not there, never one cut short.
+  std::array<std::optional<std::string>, 3> jobs;
   int counter = 0;  // ENDRUN records seen
-  std::ofstream job;
-  fs::path jobPath;
-  auto fail = [&] {
-    split.complete = false;
-    split.why = "cannot write " + jobPath.string() + ": " + std::strerror(errno ? errno : EIO);
-    return split;
-  };
+  std::string* job = nullptr;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     // The dam part's records as the dam engine finds them; a job ends at
@@ -74,35 +70,55 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
       if (word == "ENDRUN") ++counter;
       continue;
     }
-    if (!job.is_open()) {
+    if (!job) {
       // Between jobs, and after the last one, what holds no record (an
       // empty line, blanks, the end-of-file mark an editor leaves) is no
       // job: the next job begins at its header, the first record.
       if (engine::HoldsNoRecord(line)) continue;
-      // Nothing but such lines may follow the third spillway job.
+      // Nothing but such lines may follow the third spillway job: the
+      // jobs before them are written, and the split fails.
       if (counter > 3) {
         split.complete = false;
         split.why = "line " + std::to_string(i + 1) + " follows the third spillway job";
-        return split;
+        break;
       }
       const char n = line.size() > 20 ? line[20] : ' ';
       const int spillway = n >= '1' && n <= '3' ? n - '0' : counter;
-      jobPath = SpillwayJobPath(deck, spillway);
-      errno = 0;
-      job.open(jobPath, std::ios::binary | std::ios::trunc);
-      split.jobWritten[static_cast<std::size_t>(spillway - 1)] = true;
+      const auto k = static_cast<std::size_t>(spillway - 1);
+      jobs[k] = std::string();
+      job = &*jobs[k];
+      split.jobWritten[k] = true;
     }
-    job << line << "\r\n";
-    if (!job) return fail();
+    *job += line + "\r\n";
     if (!engine::EndsSpillwayJob(line)) continue;
     ++counter;
-    job.close();
-    if (!job) return fail();
+    job = nullptr;
   }
-  if (job.is_open()) {
-    job.close();
-    if (!job) return fail();
+
+  // Every job file is checked before any is changed; earlier ones this
+  // deck no longer has go.
+  std::vector<std::string> files;
+  for (int n = 1; n <= 3; ++n) files.push_back(SpillwayJobPath(deck, n).string());
+  if (const auto blocked = engine::FirstNotReplaceable(files)) {
+    split.complete = false;
+    split.why = "cannot write " + blocked->path + ": " + blocked->why;
+    return split;
   }
+  const std::string stray = split.why;
+  for (std::size_t k = 0; k < 3; ++k) {
+    std::string reason;
+    if (jobs[k]) {
+      if (SaveWholeFile(files[k], QByteArray::fromStdString(*jobs[k]), &reason)) continue;
+      split.why = "cannot write " + files[k] + ": " + reason;
+    } else {
+      std::error_code ec;
+      if (fs::remove(files[k], ec) || !ec) continue;
+      split.why = "cannot remove the earlier " + files[k] + ": " + ec.message();
+    }
+    split.complete = false;
+    return split;
+  }
+  split.why = stray;
   return split;
 }
 

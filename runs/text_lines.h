@@ -8,11 +8,14 @@
 
 namespace quelda {
 
+// The file's bytes; nullopt when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
 // The file's lines; nullopt when it cannot be opened.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
-// Writes every line followed by CR LF, replacing the file; false when it
-// cannot be written, `why` (when given) then holding the system's reason
-// ("No space left on device"), and a file begun and not finished removed.
+// Writes every line followed by CR LF, replacing the file whole
+// (SaveWholeFile); false when it cannot be written, `why` (when given) then
+// holding the system's reason ("No space left on device"), and the file as
+// it was.
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines, std::string* why = nullptr);
 // Columns first..last (1-based) of a line, blank-padded past its end.
 std::string PaddedColumns(const std::string& line, std::size_t first, std::size_t last);

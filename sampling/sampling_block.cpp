@@ -1,9 +1,7 @@
 #include "sampling/sampling_block.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -13,6 +11,7 @@
 #include "common/text.h"
 #include "engines/common/record_word.h"
 #include "engines/common/sampling_block.h"
+#include "engines/common/whole_file.h"
 #include "project/fields.h"
 #include "project/jobtext.h"
 
@@ -54,20 +53,9 @@ std::string ReadTextFile(const std::string& path) {
 }
 
 void WriteWholeFile(const std::string& bytes, const std::string& path) {
-  const auto fail = [&path](int code) {
-    return std::runtime_error("cannot write " + path + ": " + std::strerror(code ? code : EIO));
-  };
-  errno = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw fail(errno);
-  out << bytes;
-  // The close writes what is left: its failure (a full disk) is a failure.
-  out.close();
-  if (out) return;
-  const int code = errno;
-  // A file cut short is no file of the run's.
-  std::remove(path.c_str());
-  throw fail(code);
+  // Replaced whole or not at all: a file cut short is no file of the run's.
+  if (const std::string why = engine::ReplaceFileWhole(path, bytes); !why.empty())
+    throw std::runtime_error("cannot write " + path + ": " + why);
 }
 
 void WriteTextFile(const std::string& text, const std::string& path) {

@@ -86,7 +86,7 @@ std::string ReadTextFile(const std::string& path);
 // Writes the non-empty lines of a CR LF text, each followed by CR LF
 // (an existing file is replaced). Throws std::runtime_error on failure,
 // naming the file and the system's reason ("cannot write /p/X1_0.P2D: No
-// space left on device"); a file begun and not finished is removed.
+// space left on device"); the file is replaced whole or left as it was.
 void WriteTextFile(const std::string& text, const std::string& path);
 // Writes `bytes` as the file `path` (replacing it); throws as WriteTextFile.
 void WriteWholeFile(const std::string& bytes, const std::string& path);
