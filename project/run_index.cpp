@@ -325,6 +325,8 @@ SummaryIndexLoadResult LoadSummaryIndex(Project& p) {
       return result;
     }
     result.file = found.value_or(fs::path(indexPath)).string();
+    // A folder in its place is no index (it reads as no text at all).
+    if (std::error_code ec; found && !fs::is_regular_file(*found, ec)) throw std::runtime_error("not a file");
     std::ifstream in(result.file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + indexPath);
     std::stringstream buf;
@@ -466,14 +468,18 @@ bool UpdateSummaryIndex(Project& p, const std::function<bool(Project&)>& change,
   SummaryIndexLock lock(p.projectFolder);
   const std::string path = SummaryIndexPath(p);
   if (FindFileNoCase(path)) {
-    // An index that cannot be read whole is refused: what it lists would be
-    // lost were it replaced by what the program holds. It stays as it is,
-    // and so do the run summaries.
+    // A damaged index (its text refused at a line) is refused: what it
+    // lists would be lost were it replaced by what the program holds. It
+    // stays as it is, and so do the run summaries. One that cannot be read
+    // at all (a folder in its place) leaves the run summaries as they were,
+    // and its write says why it fails.
     const RunSummariesKept kept(p);
     if (const SummaryIndexLoadResult loaded = LoadSummaryIndex(p); !loaded.ok) {
       kept.PutBack(p);
-      if (message) *message = std::string(kUnableToLoadSummary) + ": " + SummaryIndexFailureText(loaded);
-      return false;
+      if (loaded.line > 0) {
+        if (message) *message = std::string(kUnableToLoadSummary) + ": " + SummaryIndexFailureText(loaded);
+        return false;
+      }
     }
   } else {
     // A folder that never had a run index gets the fields a new project

@@ -110,9 +110,9 @@ class SummaryIndexLock {
 // into the project's run summaries (without an index, they stay and the
 // fields a new project shows are chosen), `change` changes them,
 // and the index is written when `change` returns true. Returns false, with
-// the reason in *message, when the index on disk cannot be read whole
-// (nothing is changed then, the run summaries included) or could not be
-// written; it then stays as it was.
+// the reason in *message, when the index on disk is damaged (refused at a
+// line: nothing is changed then, the run summaries included) or could not
+// be written; it then stays as it was.
 bool UpdateSummaryIndex(Project& project, const std::function<bool(Project&)>& change,
                         std::string* message = nullptr);
 

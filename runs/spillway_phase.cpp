@@ -376,11 +376,11 @@ class SampleRun : public OrderedTask {
         if (std::string failed = RemoveIfPresent(WithExtension(job_, ("." + std::string(ext)).c_str()));
             !failed.empty())
           return failed;
-    const fs::path asfile = c_.InstallDir() / "ASFILE";
-    if (!fs::exists(asfile, ec)) return {};
-    const auto bytes = ReadWholeFile(asfile.string());
-    std::string why = bytes ? std::string() : "cannot be read";
-    if (bytes && SaveWholeFile((folderD_ / "ASFILE").string(), QByteArray::fromStdString(*bytes), &why)) return {};
+    // The engine's ASFILE, where the installation has one.
+    const auto bytes = ReadWholeFile((c_.InstallDir() / "ASFILE").string());
+    if (!bytes) return {};
+    std::string why;
+    if (SaveWholeFile((folderD_ / "ASFILE").string(), QByteArray::fromStdString(*bytes), &why)) return {};
     return "cannot write " + (folderD_ / "ASFILE").string() + ": " + why;
   }
 
