@@ -719,7 +719,9 @@ namespace {
 void ReportSummaryLoad(QWidget* parent, const SummaryIndexLoadResult& r) {
   for (const std::string& m : r.messages)
     ShowMessage(parent, MsgIcon::Exclamation, kUnableToLoadSummaryTitle, QString::fromStdString(m));
-  if (!r.ok) ShowMessage(parent, MsgIcon::Exclamation, kUnableToLoadSummaryTitle, kUnableToLoadSummary);
+  if (!r.ok)
+    ShowMessage(parent, MsgIcon::Exclamation, kUnableToLoadSummaryTitle,
+                QString::fromStdString(std::string(kUnableToLoadSummary) + "\n" + SummaryIndexFailureText(r)));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -66,17 +67,59 @@ static std::optional<std::vector<std::string>> ReadKeptSummaryLines(const std::s
   return lines;
 }
 
-// Sequential reader of index items.
-class ItemReader {
- public:
-  explicit ItemReader(std::vector<std::string> items) : items_(std::move(items)) {}
-  bool AtEnd() const { return pos_ >= items_.size(); }
-  const std::string& Next() { return items_[pos_++]; }
-
- private:
-  std::vector<std::string> items_;
-  std::size_t pos_ = 0;
+// An item of the index and the line it stands on.
+struct IndexItem {
+  std::string text;
+  int line = 1;
+  bool quoted = false;    // it began with a double quote
+  bool closed = false;    // ... whose closing quote stands on its own line
 };
+
+// The items as ReadIndexItems reads them, each with its line (CR LF, LF or
+// CR one line end).
+std::vector<IndexItem> ItemsWithLines(std::string_view text) {
+  std::vector<IndexItem> items;
+  std::size_t i = 0, n = text.size();
+  int line = 1;
+  auto isEol = [&](std::size_t k) { return text[k] == '\r' || text[k] == '\n'; };
+  // The line ends in text[from, to).
+  auto countEnds = [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to && k < n; ++k)
+      if (text[k] == '\n' || (text[k] == '\r' && (k + 1 >= n || text[k + 1] != '\n'))) ++line;
+  };
+  while (i < n) {
+    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+    IndexItem item;
+    item.line = line;
+    const std::size_t begin = i;
+    if (i < n && text[i] == '"') {
+      item.quoted = true;
+      auto close = text.find('"', i + 1);
+      if (close == std::string_view::npos) close = n;
+      item.text = std::string(text.substr(i + 1, close - i - 1));
+      item.closed = close < n && item.text.find_first_of("\r\n") == std::string::npos;
+      i = close < n ? close + 1 : n;
+      // Whatever stands between the closing quote and the delimiter is dropped.
+      while (i < n && text[i] != ',' && !isEol(i)) ++i;
+    } else {
+      while (i < n && text[i] != ',' && !isEol(i)) ++i;
+      std::size_t e = i;
+      while (e > begin && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+      item.text = std::string(text.substr(begin, e - begin));
+    }
+    countEnds(begin, i);
+    items.push_back(std::move(item));
+    // The delimiter: a comma or one line end.
+    if (i < n && text[i] == ',') {
+      ++i;
+    } else if (i < n) {
+      const std::size_t from = i;
+      i += text[i] == '\r' && i + 1 < n && text[i + 1] == '\n' ? 2 : 1;
+      countEnds(from, i);
+    }
+  }
+  return items;
+}
 
 // An integer item: blanks around it allowed, an empty item reads 0.
 bool ParseIntItem(const std::string& item, int* value) {
@@ -92,25 +135,86 @@ bool ParseIntItem(const std::string& item, int* value) {
   return res.ec == std::errc() && res.ptr == e;
 }
 
-// Reads one list's count and field numbers. Throws std::runtime_error on a
-// count or field number out of range or not a number.
-void ReadFieldList(ItemReader& reader, Project& p, int list) {
-  if (reader.AtEnd()) return;
-  int count = 0;
-  const std::string& countItem = reader.Next();
-  if (!ParseIntItem(countItem, &count) || count < 0 || count > kFieldNumberLimit)
-    throw std::runtime_error("field count \"" + countItem + "\" of list " + std::to_string(list) +
-                             " is not 0 to 50");
-  p.summarySelectedCount[list] = static_cast<std::int16_t>(count);
-  for (int i = 0; i < count && !reader.AtEnd(); ++i) {
-    const std::string& item = reader.Next();
-    int n = 0;
-    if (!ParseIntItem(item, &n) || n < 0 || n >= kFieldNumberLimit)
-      throw std::runtime_error("field number \"" + item + "\" of list " + std::to_string(list) +
-                               " is not 0 to 49");
-    p.summaryFieldChosen(list, n) = -1;
-    p.summarySelectedFields(list, i) = static_cast<std::int16_t>(n);
+// Bytes that are no text shown as \xNN, so that a message never carries
+// them to a terminal or a message box.
+std::string Escaped(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != 0x7f) {
+      out += ch;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
   }
+  return out;
+}
+
+// What a damaged index is refused for, and its line.
+struct IndexDamage {
+  int line = 0;
+  std::string why;
+};
+
+// The index as the program writes it: text whose every line is ended; per
+// list a count of 0 to 50 and that many field numbers of 0 to 49; then the
+// run names, each in double quotes on its line. An index cut short, with a
+// line missing or holding bytes that are no text is refused, naming the line
+// where it fails; none of it is taken. (A cut at the end of a run name's
+// line leaves an index of fewer runs: that cannot be told.)
+std::optional<IndexDamage> ParseIndex(std::string_view text, std::vector<int> (&fields)[2],
+                                      std::vector<std::string>& names) {
+  if (text.empty()) return IndexDamage{1, "the index is empty"};
+  int line = 1;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const auto c = static_cast<unsigned char>(text[k]);
+    if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f)
+      return IndexDamage{line, "byte " + Escaped(text.substr(k, 1)) + " is not text"};
+    if (c == '\n' || (c == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n'))) ++line;
+  }
+  const int lines = line - 1;
+  if (text.back() != '\r' && text.back() != '\n')
+    return IndexDamage{line, "the line is cut short: it has no line end"};
+  // The program ends every line with CR LF: a last CR without its LF, where
+  // the lines before it end with both, is a cut.
+  const auto firstEnd = text.find_first_of("\r\n");
+  if (text.back() == '\r' && text.compare(firstEnd, 2, "\r\n") == 0)
+    return IndexDamage{lines, "the line end is cut short: CR without its LF"};
+
+  const std::vector<IndexItem> items = ItemsWithLines(text);
+  std::size_t next = 0;
+  for (int list = 0; list <= 1; ++list) {
+    if (next >= items.size())
+      return IndexDamage{lines, "the index ends before the field count of list " + std::to_string(list)};
+    const IndexItem& countItem = items[next++];
+    int count = 0;
+    if (!ParseIntItem(countItem.text, &count) || count < 0 || count > kFieldNumberLimit)
+      return IndexDamage{countItem.line, "field count \"" + Escaped(countItem.text) + "\" of list " +
+                                             std::to_string(list) + " is not 0 to 50"};
+    for (int i = 0; i < count; ++i) {
+      if (next >= items.size())
+        return IndexDamage{lines, "the index ends before field number " + std::to_string(i + 1) + " of " +
+                                      std::to_string(count) + " of list " + std::to_string(list)};
+      const IndexItem& item = items[next++];
+      int n = 0;
+      if (!ParseIntItem(item.text, &n) || n < 0 || n >= kFieldNumberLimit)
+        return IndexDamage{item.line, "field number \"" + Escaped(item.text) + "\" of list " +
+                                          std::to_string(list) + " is not 0 to 49"};
+      fields[list].push_back(n);
+    }
+  }
+  for (; next < items.size(); ++next) {
+    const IndexItem& item = items[next];
+    if (!item.quoted)
+      return IndexDamage{item.line, "run name \"" + Escaped(item.text) + "\" is not in double quotes"};
+    if (!item.closed)
+      return IndexDamage{item.line, "run name \"" + Escaped(item.text.substr(0, item.text.find_first_of("\r\n"))) +
+                                        "\" has no closing quote on its line"};
+    names.push_back(item.text);
+  }
+  return std::nullopt;
 }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -131,35 +235,7 @@ std::optional<std::vector<std::string>> ReadSummaryFileLines(const std::string& 
 
 std::vector<std::string> ReadIndexItems(std::string_view text) {
   std::vector<std::string> items;
-  std::size_t i = 0, n = text.size();
-  auto isEol = [&](std::size_t k) { return text[k] == '\r' || text[k] == '\n'; };
-  // Consumes the delimiter at k (a comma or a line end), returns the next position.
-  auto skipDelimiter = [&](std::size_t k) {
-    if (k >= n) return k;
-    if (text[k] == ',') return k + 1;
-    if (text[k] == '\r' && k + 1 < n && text[k + 1] == '\n') return k + 2;
-    return k + 1;
-  };
-  while (i < n) {
-    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-    std::string item;
-    if (i < n && text[i] == '"') {
-      auto close = text.find('"', i + 1);
-      if (close == std::string_view::npos) close = n;
-      item = std::string(text.substr(i + 1, close - i - 1));
-      i = close < n ? close + 1 : n;
-      // Whatever stands between the closing quote and the delimiter is dropped.
-      while (i < n && text[i] != ',' && !isEol(i)) ++i;
-    } else {
-      std::size_t b = i;
-      while (i < n && text[i] != ',' && !isEol(i)) ++i;
-      std::size_t e = i;
-      while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-      item = std::string(text.substr(b, e - b));
-    }
-    items.push_back(std::move(item));
-    i = skipDelimiter(i);
-  }
+  for (IndexItem& item : ItemsWithLines(text)) items.push_back(std::move(item.text));
   return items;
 }
 
@@ -248,23 +324,36 @@ SummaryIndexLoadResult LoadSummaryIndex(Project& p) {
       p.summaryRunCount = 0;
       return result;
     }
-    std::ifstream in(found.value_or(fs::path(indexPath)), std::ios::binary);
+    result.file = found.value_or(fs::path(indexPath)).string();
+    // A folder in its place is no index (it reads as no text at all).
+    if (std::error_code ec; found && !fs::is_regular_file(*found, ec)) throw std::runtime_error("not a file");
+    std::ifstream in(result.file, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + indexPath);
     std::stringstream buf;
     buf << in.rdbuf();
     if (in.bad()) throw std::runtime_error("cannot read " + indexPath);
-    ItemReader reader(ReadIndexItems(buf.str()));
 
+    // The whole index is checked before any of it is taken.
+    std::vector<int> fields[2];
+    std::vector<std::string> names;
+    if (const auto damage = ParseIndex(buf.str(), fields, names)) {
+      result.line = damage->line;
+      throw std::runtime_error(damage->why);
+    }
     // 3-5. The two field lists, the setting between them.
-    ReadFieldList(reader, p, 0);
-    p.summaryOrder = LoadSummaryOrderSetting();
-    ReadFieldList(reader, p, 1);
+    for (int list = 0; list <= 1; ++list) {
+      p.summarySelectedCount[list] = static_cast<std::int16_t>(fields[list].size());
+      for (std::size_t i = 0; i < fields[list].size(); ++i) {
+        p.summaryFieldChosen(list, fields[list][i]) = -1;
+        p.summarySelectedFields(list, static_cast<int>(i)) = static_cast<std::int16_t>(fields[list][i]);
+      }
+      if (list == 0) p.summaryOrder = LoadSummaryOrderSetting();
+    }
 
     // 6. The runs.
-    while (!reader.AtEnd()) {
-      const std::string name = reader.Next();
+    for (const std::string& name : names) {
       if (!IsValidRunName(name)) {
-        result.messages.push_back("The run \"" + name + "\" listed in " + kSummaryIndexFileName +
+        result.messages.push_back("The run \"" + Escaped(name) + "\" listed in " + kSummaryIndexFileName +
                                   " is not a valid run name and has been left out.");
         continue;
       }
@@ -281,6 +370,12 @@ SummaryIndexLoadResult LoadSummaryIndex(Project& p) {
   // 7. The count matches the runs actually stored, also after a failure.
   p.summaryRunCount = static_cast<std::int16_t>(std::min<int>(runs, INT16_MAX));
   return result;
+}
+
+std::string SummaryIndexFailureText(const SummaryIndexLoadResult& r) {
+  std::string where = Escaped(r.file);
+  if (r.line > 0) where += " line " + std::to_string(r.line);
+  return where.empty() ? r.error : where + ": " + r.error;
 }
 
 std::string SummaryIndexText(const std::vector<int> (&fields)[2], const std::vector<std::string>& runNames) {
@@ -373,11 +468,19 @@ bool UpdateSummaryIndex(Project& p, const std::function<bool(Project&)>& change,
   SummaryIndexLock lock(p.projectFolder);
   const std::string path = SummaryIndexPath(p);
   if (FindFileNoCase(path)) {
-    // An index that cannot be read whole leaves the run summaries as they
-    // were: a damaged index never keeps a project from running, and is
-    // replaced by what the program holds, as before the lock.
+    // A damaged index (its text refused at a line) is refused: what it
+    // lists would be lost were it replaced by what the program holds. It
+    // stays as it is, and so do the run summaries. One that cannot be read
+    // at all (a folder in its place) leaves the run summaries as they were,
+    // and its write says why it fails.
     const RunSummariesKept kept(p);
-    if (!LoadSummaryIndex(p).ok) kept.PutBack(p);
+    if (const SummaryIndexLoadResult loaded = LoadSummaryIndex(p); !loaded.ok) {
+      kept.PutBack(p);
+      if (loaded.line > 0) {
+        if (message) *message = std::string(kUnableToLoadSummary) + ": " + SummaryIndexFailureText(loaded);
+        return false;
+      }
+    }
   } else {
     // A folder that never had a run index gets the fields a new project
     // shows, not an index of no fields.

@@ -10,6 +10,8 @@
 // the run's own spillway summary "<folder>/<name>.DIS" (an alternative:
 // "<folder>/<job>/<letter>.DIS") and the dam summary "<folder>.DIS", each
 // into its own list of lines (at most kSummaryLinesLimit lines each).
+// Read back, every line must be ended and both field lists complete, the
+// run names each in double quotes; a damaged index is refused whole.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +42,11 @@ struct SummaryIndexLoadResult {
   // (exclamation icon, title kUnableToLoadSummaryTitle). The runs read before
   // the failure stay loaded and summaryRunCount counts exactly them.
   bool ok = true;
-  // What went wrong (for a log), when !ok.
+  // What went wrong, when !ok; the index and the line it was refused at
+  // (0: no line) where the file was read (SummaryIndexFailureText).
   std::string error;
+  std::string file;
+  int line = 0;
   // Notes to show the user: run names that were left out because they are
   // not plain run names (they would name files outside the project).
   std::vector<std::string> messages;
@@ -52,7 +57,14 @@ struct SummaryIndexLoadResult {
 // settings store (section "SummaryFields", default "2"). A project folder
 // without an index has never run: it loads with no runs and the fields a
 // new project shows.
+// An index that is not whole (cut short, a line missing, bytes that are no
+// text: see the layout above) is refused, naming its line, and none of it is
+// taken.
 SummaryIndexLoadResult LoadSummaryIndex(Project& project);
+
+// Why a load failed, for the user: "<index> line <n>: <reason>" (bytes that
+// are no text shown as \xNN).
+std::string SummaryIndexFailureText(const SummaryIndexLoadResult& result);
 
 // Writes the index to `path` (callers pass SummaryIndexPath) through a
 // temporary file renamed over it only when complete, then stores
@@ -95,12 +107,12 @@ class SummaryIndexLock {
 
 // One change of the run index under the lock: the index as it stands on
 // disk now (another run may have changed it since it was loaded) is loaded
-// into the project's run summaries (an index that cannot be loaded leaves
-// them as they were; without an index, they stay and the fields a new
-// project shows are chosen), `change` changes them,
+// into the project's run summaries (without an index, they stay and the
+// fields a new project shows are chosen), `change` changes them,
 // and the index is written when `change` returns true. Returns false, with
-// the reason in *message, when the index could not be written; it then
-// stays as it was.
+// the reason in *message, when the index on disk is damaged (refused at a
+// line: nothing is changed then, the run summaries included) or could not
+// be written; it then stays as it was.
 bool UpdateSummaryIndex(Project& project, const std::function<bool(Project&)>& change,
                         std::string* message = nullptr);
 

@@ -20,6 +20,7 @@
 #include "project/save_file.h"
 #include "runs/dam_summary.h"
 #include "runs/run_context.h"
+#include "runs/text_lines.h"
 
 namespace quelda {
 
@@ -175,6 +176,16 @@ std::vector<std::pair<double, double>> Tabulate(const Table& t, double step) {
     points.emplace_back(time, InterpolateLinear(t.times, t.flows, time, t.n));
   }
   return points;
+}
+
+// Copies `from` whole over `to`; a failure throws, naming both and the
+// reason, and leaves `to` as it was.
+void CopyWhole(const std::string& from, const std::string& to) {
+  const auto bytes = ReadWholeFile(from);
+  if (!bytes) throw ComputationError("unable to copy " + from + ": it cannot be read");
+  std::string why;
+  if (!SaveWholeFile(to, QByteArray::fromStdString(*bytes), &why))
+    throw ComputationError("unable to copy " + from + ": cannot write " + to + ": " + why);
 }
 
 // Writes the derived deck; a failure throws, naming the deck and the reason.
@@ -408,6 +419,9 @@ class DamRun {
       if (const DamRunEnd end = Engine(passBase + ".P2D"); end != DamRunEnd::Ran) return end;
 
       const DamSummary summary = BuildDamSummary(passBase + ".OUT", passBase + ".P2D");
+      if (!summary.written)
+        throw ComputationError("unable to write the run summary " + passBase + ".DIS" +
+                               (summary.notWritten.empty() ? std::string() : ": " + summary.notWritten));
       double zmin = 0;
       if (!TrimBlanks(summary.items[2]).empty()) {
         zmin = SafeCDbl(TrimBlanks(summary.items[2]));
@@ -439,14 +453,12 @@ class DamRun {
           break;
       }
       if (converged) {
-        // Each replaced whole: a failed copy keeps the earlier file.
-        if (const std::string why = engine::CopyFileWhole(passBase + ".OUT", base_ + ".OUT"); !why.empty())
-          throw ComputationError("unable to copy " + passBase + ".OUT: " + why);
+        // The pass's outputs become the run's, each copied whole: a copy
+        // that fails leaves no report or side file cut short.
+        CopyWhole(passBase + ".OUT", base_ + ".OUT");
         for (const char* ext : {".BRE", ".BRI", ".HCT"}) {
           const auto pass = FindFileNoCase(passBase + ext);
-          if (!pass) continue;
-          if (const std::string why = engine::CopyFileWhole(pass->string(), base_ + ext); !why.empty())
-            throw ComputationError("unable to copy " + passBase + ext + ": " + why);
+          if (pass) CopyWhole(pass->string(), base_ + ext);
         }
         return DamRunEnd::Ran;
       }

@@ -1,5 +1,6 @@
 #include "runs/job_split.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <array>
@@ -13,6 +14,7 @@
 #include "common/text.h"
 #include "engines/common/line_ends.h"
 #include "engines/common/record_word.h"
+#include "engines/common/whole_file.h"
 #include "project/fields.h"
 #include "engines/common/whole_file.h"
 #include "project/deck.h"
@@ -75,7 +77,8 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
       // empty line, blanks, the end-of-file mark an editor leaves) is no
       // job: the next job begins at its header, the first record.
       if (engine::HoldsNoRecord(line)) continue;
-      // Nothing but such lines may follow the third spillway job.
+      // Nothing but such lines may follow the third spillway job: the
+      // jobs before them are written, and the split fails.
       if (counter > 3) {
         split.complete = false;
         split.why = "line " + std::to_string(i + 1) + " follows the third spillway job";
@@ -109,8 +112,12 @@ SpillwaySplit SplitSpillwayJobs(const fs::path& deck) {
   }
   for (int n = 1; n <= 3; ++n) {
     if (split.jobWritten[static_cast<std::size_t>(n - 1)]) continue;
+    const fs::path earlier = SpillwayJobPath(deck, n);
     std::error_code ec;
-    fs::remove(SpillwayJobPath(deck, n), ec);
+    if (fs::remove(earlier, ec) || !ec) continue;
+    split.complete = false;
+    split.why = "cannot remove the earlier " + earlier.string() + ": " + ec.message();
+    return split;
   }
   return split;
 }

@@ -1,8 +1,7 @@
 #include "runs/older_jobs.h"
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
+#include <optional>
 #include <vector>
 
 #include "common/text.h"
@@ -10,44 +9,37 @@
 
 namespace quelda {
 
-namespace fs = std::filesystem;
 
 namespace {
 
 struct Paths {
-  std::string listing, summary, temp;
+  std::string listing, summary;
 };
 
 std::optional<Paths> PathsOf(const std::string& jobPath) {
   const std::string p = TrimBlanks(jobPath);
   if (p.size() < 3) return std::nullopt;
   const std::string base = p.substr(0, p.size() - 3);
-  return Paths{base + "OUT", base + "DIS", base + "TMP"};
+  return Paths{base + "OUT", base + "DIS"};
 }
 
 bool Has(const std::string& line, const char* marker) { return line.find(marker) != std::string::npos; }
 
-// Writes `lines` to the temporary file and renames it over `target`; with
-// no line read the temporary file goes and the target stays.
-void ReplaceThroughTemp(const Paths& p, const std::string& target, const std::vector<std::string>& lines) {
-  std::error_code ec;
-  if (lines.empty()) {
-    fs::remove(p.temp, ec);
-    return;
-  }
-  // The target is replaced whole (WriteTextLines); only then the temporary
-  // goes.
-  if (!WriteTextLines(target, lines)) return;
-  fs::remove(p.temp, ec);
+// Replaces `target` whole with `lines`; with no line read the target
+// stays. The failure, "cannot write <target>: <reason>", or empty.
+std::string ReplaceWhole(const std::string& target, const std::vector<std::string>& lines) {
+  std::string why;
+  if (lines.empty() || WriteTextLines(target, lines, &why)) return {};
+  return "cannot write " + target + ": " + why;
 }
 
 }  // namespace
 
-void TrimSpillwayListing(const std::string& jobPath) {
+std::string TrimSpillwayListing(const std::string& jobPath) {
   const auto p = PathsOf(jobPath);
-  if (!p) return;
+  if (!p) return {};
   const auto listing = ReadTextLines(p->listing);
-  if (!listing) return;
+  if (!listing) return {};
 
   int state = 0, errors = 0, removedWarnings = 0;
   bool structure = false, skipNext = false;
@@ -123,31 +115,32 @@ void TrimSpillwayListing(const std::string& jobPath) {
     structure = false;
     removedWarnings = 0;
   }
-  if (structure) ReplaceThroughTemp(*p, p->listing, out);
+  if (structure)
+    if (std::string failed = ReplaceWhole(p->listing, out); !failed.empty()) return failed;
 
   const auto summary = ReadTextLines(p->summary);
-  if (!summary) return;
+  if (!summary) return {};
   std::vector<std::string> values = *summary;
   for (std::size_t k = 0; k < values.size(); ++k) {
     if (k == 45 && removedWarnings > 0) {
       const auto v = ParseDouble(TrimBlanks(values[k]));
-      if (!v) return;
+      if (!v) return {};
       values[k] = std::to_string(std::max(0L, std::lround(*v) - removedWarnings));
     } else if (k == 1 || (k >= 3 && k <= 29)) {
       values[k] = " N/A";
     }
   }
-  ReplaceThroughTemp(*p, p->summary, values);
+  return ReplaceWhole(p->summary, values);
 }
 
-void BlankDisFields(const std::string& jobPath) {
+std::string BlankDisFields(const std::string& jobPath) {
   const auto p = PathsOf(jobPath);
-  if (!p) return;
+  if (!p) return {};
   const auto summary = ReadTextLines(p->summary);
-  if (!summary) return;
+  if (!summary) return {};
   std::vector<std::string> values = *summary;
   for (std::size_t k = 14; k <= 15 && k < values.size(); ++k) values[k] = " N/A";
-  ReplaceThroughTemp(*p, p->summary, values);
+  return ReplaceWhole(p->summary, values);
 }
 
 }  // namespace quelda

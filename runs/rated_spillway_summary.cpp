@@ -141,8 +141,8 @@ bool WriteRatedSpillwaySummary(const RatedSpillwayRequest& rq, std::string* erro
   if (!lines) return false;
   std::string text;
   for (const auto& l : *lines) text += l + "\r\n";
-  if (!SaveWholeFile(rq.summaryPath, QByteArray::fromStdString(text))) {
-    if (error) *error = "cannot write " + rq.summaryPath;
+  if (std::string why; !SaveWholeFile(rq.summaryPath, QByteArray::fromStdString(text), &why)) {
+    if (error) *error = "cannot write " + rq.summaryPath + ": " + why;
     return false;
   }
   return true;

@@ -131,19 +131,19 @@ bool InsideProject(const std::string& projectFolder, const std::string& job) {
 }
 
 // Passes a summary the engine wrote through a rewrite with CR LF line ends;
-// a rewrite that fails (a full disk) leaves the engine's file as it was. Its
+// a rewrite that fails (a full disk) leaves the engine's file as it was and
+// is returned ("cannot write <file>: <reason>"; empty when it went). Its
 // first line, the spillway's label, becomes the label the deck gives the
 // spillway: the engine takes it from columns 21-30 of the job header, where
 // the job carries the spillway's number. A spillway without a label keeps
 // what the engine wrote.
-void RewriteSummary(const std::string& path, const std::string& label) {
+std::string RewriteSummary(const std::string& path, const std::string& label) {
   auto lines = ReadTextLines(path);
-  if (!lines) return;
+  if (!lines) return {};
   const std::string given = TrimBlanks(label);
   if (!given.empty() && !lines->empty()) (*lines)[0] = given;
-  std::string text;
-  for (const auto& l : *lines) text += l + "\r\n";
-  SaveWholeFile(path, QByteArray::fromStdString(text));
+  std::string why;
+  return WriteTextLines(path, *lines, &why) ? std::string() : "cannot write " + path + ": " + why;
 }
 
 // An engine that stopped early may leave an empty summary: no summary.
@@ -162,9 +162,12 @@ bool SampleHasSummary(const std::string& job) {
   return false;
 }
 
-void RemoveIfPresent(const std::string& path) {
+// Removes an earlier output; the failure ("cannot remove the earlier
+// <file>: <reason>"), or empty: one left would be read as this run's.
+std::string RemoveIfPresent(const std::string& path) {
   std::error_code ec;
-  fs::remove(path, ec);
+  if (fs::remove(path, ec) || !ec) return {};
+  return "cannot remove the earlier " + path + ": " + ec.message();
 }
 
 // One per-sample job of spillway n as a task of RunTasksInOrder. Its
@@ -200,7 +203,8 @@ class SampleRun : public OrderedTask {
         return;
       }
     }
-    RemoveIfPresent(WithExtension(job_, ".DIS"));
+    if (const std::string failed = RemoveIfPresent(WithExtension(job_, ".DIS")); !failed.empty())
+      return Failed(failed);
     Prepare();
     Advance();  // a start failure is known at once
   }
@@ -254,9 +258,12 @@ class SampleRun : public OrderedTask {
   }
   // A job the engine would run could not be written whole: it is not run,
   // and the run fails at the sample's turn, naming the file and the reason.
-  void CannotWrite(const std::string& file, const std::string& why) {
+  void CannotWrite(const std::string& file, const std::string& why) { Failed("cannot write " + file + ": " + why); }
+  // A file of the sample could not be written or an earlier one removed
+  // (`what` names it and the reason): the run fails at the sample's turn.
+  void Failed(const std::string& what) {
     failed_ = true;
-    Say(RunIcon::Critical, kErrorTitle, kSimulationError + ("cannot write " + file + ": " + why));
+    Say(RunIcon::Critical, kErrorTitle, kSimulationError + what);
     NoResult(fs::path(job_).stem().string());
   }
   // The job `name` (a sample's, or an alternative's "<job>\<letter>") left
@@ -295,7 +302,7 @@ class SampleRun : public OrderedTask {
     if (inDamRun) return Stability();
     if (alternatives_.empty()) return StartEngine(job_, folder_);
     options_ = OlderJobOptionsOf(prepared.lines);
-    SetUpAlternatives();
+    if (const std::string failed = SetUpAlternatives(); !failed.empty()) return Failed(failed);
     StartNextAlternative();
   }
 
@@ -303,7 +310,10 @@ class SampleRun : public OrderedTask {
   // files <input name>.DG1-.DG6: stale ones go first.
   void StartEngine(const std::string& input, const std::string& workingDir) {
     const std::string name = fs::path(input).stem().string();
-    for (int k = 1; k <= 6; ++k) RemoveIfPresent((fs::path(workingDir) / (name + ".DG" + std::to_string(k))).string());
+    for (int k = 1; k <= 6; ++k)
+      if (const std::string failed = RemoveIfPresent((fs::path(workingDir) / (name + ".DG" + std::to_string(k))).string());
+          !failed.empty())
+        return Failed(failed);
     input_ = input;
     std::vector<std::string> args{input};
     args.insert(args.end(), engineOptions_.begin(), engineOptions_.end());
@@ -315,9 +325,13 @@ class SampleRun : public OrderedTask {
   void SingleEnded() {
     const std::string summary = WithExtension(job_, ".DIS");
     const std::string name = fs::path(job_).stem().string();
-    MoveGraphFiles(folder_, name, fs::path(job_).parent_path().string());
+    if (const std::string failed = MoveGraphFiles(folder_, name, fs::path(job_).parent_path().string());
+        !failed.empty())
+      return Failed(failed);
     if (!HasSummary(summary)) return NoSummaryOf(name, name, FirstEngineError(WithExtension(job_, ".OUT")));
-    RewriteSummary(summary, run_.split.labels[static_cast<std::size_t>(n_ - 1)]);
+    if (const std::string failed = RewriteSummary(summary, run_.split.labels[static_cast<std::size_t>(n_ - 1)]);
+        !failed.empty())
+      Failed(failed);
   }
 
   void Stability() {
@@ -329,7 +343,9 @@ class SampleRun : public OrderedTask {
       const auto listing = ReadTextLines(damBase + ".OUT");
       const auto cut = listing ? CutStabilityListing(*listing, n_, run_.split.inDamRun)
                                : std::vector<std::string>{};
-      if (cut.empty() || !WriteTextLines(WithExtension(job_, ".OUT"), cut)) return NoSummaryOf(name, name);
+      if (cut.empty()) return NoSummaryOf(name, name);
+      if (std::string why; !WriteTextLines(WithExtension(job_, ".OUT"), cut, &why))
+        return CannotWrite(WithExtension(job_, ".OUT"), why);
     }
     RatedSpillwayRequest request;
     request.spillway = n_;
@@ -338,23 +354,38 @@ class SampleRun : public OrderedTask {
     const std::string label = TrimBlanks(run_.split.labels[i]);
     if (!label.empty()) request.label = label;
     request.ratingGiven = run_.split.ratingGiven[i];
-    if (!WriteRatedSpillwaySummary(request)) NoSummaryOf(name, name);
+    const auto lines = RatedSpillwaySummaryLines(request);
+    if (!lines) return NoSummaryOf(name, name);
+    if (std::string why; !WriteTextLines(summary, *lines, &why)) CannotWrite(summary, why);
   }
 
-  void SetUpAlternatives() {
+  // The alternatives folder emptied (or made), the job's earlier outputs
+  // gone, the engine's ASFILE copied in; the failure, or empty.
+  std::string SetUpAlternatives() {
     std::error_code ec;
     folderD_ = fs::path(job_).replace_extension();
     if (fs::is_directory(folderD_, ec)) {
-      for (fs::directory_iterator it(folderD_, ec), end; !ec && it != end; it.increment(ec))
-        if (!it->is_directory(ec)) fs::remove(it->path(), ec);
-    } else {
-      fs::create_directory(folderD_, ec);
+      for (fs::directory_iterator it(folderD_, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kindEc;
+        if (it->is_directory(kindEc)) continue;
+        if (std::string failed = RemoveIfPresent(it->path().string()); !failed.empty()) return failed;
+      }
+    } else if (!fs::create_directory(folderD_, ec)) {
+      return "cannot make the folder " + folderD_.string() + ": " + ec.message();
     }
     // The job's earlier outputs beside it go; the job itself stays.
     // (Its graph-data files are named after the alternatives, in their folder.)
     for (const std::string_view ext : engine::kSpillwayEngineOutputs)
-      if (ext.substr(0, 2) != "DG") RemoveIfPresent(WithExtension(job_, ("." + std::string(ext)).c_str()));
-    engine::CopyFileWhole((c_.InstallDir() / "ASFILE").string(), (folderD_ / "ASFILE").string());
+      if (ext.substr(0, 2) != "DG")
+        if (std::string failed = RemoveIfPresent(WithExtension(job_, ("." + std::string(ext)).c_str()));
+            !failed.empty())
+          return failed;
+    // The engine's ASFILE, where the installation has one.
+    const auto bytes = ReadWholeFile((c_.InstallDir() / "ASFILE").string());
+    if (!bytes) return {};
+    std::string why;
+    if (SaveWholeFile((folderD_ / "ASFILE").string(), QByteArray::fromStdString(*bytes), &why)) return {};
+    return "cannot write " + (folderD_ / "ASFILE").string() + ": " + why;
   }
 
   // The alternatives of one sample run one after another (a missing summary
@@ -371,12 +402,16 @@ class SampleRun : public OrderedTask {
 
   void AlternativeEnded() {
     const std::string letter(1, alternatives_[next_++].letter);
-    if (options_.trimListing) TrimSpillwayListing(input_);
-    if (options_.blankFields) BlankDisFields(input_);
+    if (options_.trimListing)
+      if (const std::string failed = TrimSpillwayListing(input_); !failed.empty()) return Failed(failed);
+    if (options_.blankFields)
+      if (const std::string failed = BlankDisFields(input_); !failed.empty()) return Failed(failed);
     const std::string summary = (folderD_ / (letter + ".DIS")).string();
     const std::string runName = folderD_.filename().string() + "\\" + letter;
     if (!HasSummary(summary)) return NoSummaryOf(runName, letter, FirstEngineError(WithExtension(input_, ".OUT")));
-    RewriteSummary(summary, run_.split.labels[static_cast<std::size_t>(n_ - 1)]);
+    if (const std::string failed = RewriteSummary(summary, run_.split.labels[static_cast<std::size_t>(n_ - 1)]);
+        !failed.empty())
+      return Failed(failed);
     Later([this, summary, runName] {
       c_.RunEntered(AddSummaryRow(c_.project(), kSpillwaySummaryFirstField, summary, runName));
     });
@@ -409,7 +444,8 @@ void SetProgressOf(RunContext& c, int done, int samples) {
 
 }  // namespace
 
-void MoveGraphFiles(const std::string& from, const std::string& name, const std::string& to) {
+std::string MoveGraphFiles(const std::string& from, const std::string& name, const std::string& to) {
+  std::string first;
   for (int k : {1, 2, 4, 5, 6}) {
     const std::string file = name + ".DG" + std::to_string(k);
     const auto found = FindFileNoCase(fs::path(from) / file);
@@ -419,10 +455,16 @@ void MoveGraphFiles(const std::string& from, const std::string& name, const std:
     const fs::path target = fs::path(to) / file;
     fs::rename(source, target, ec);
     if (!ec) continue;
-    // Across file systems: copy, then remove.
-    ec.clear();
-    if (engine::CopyFileWhole(source.string(), target.string()).empty()) fs::remove(source, ec);
+    // Across file systems: copied whole, then removed.
+    const auto bytes = ReadWholeFile(source.string());
+    std::string why = bytes ? std::string() : "cannot be read";
+    if (bytes && SaveWholeFile(target.string(), QByteArray::fromStdString(*bytes), &why)) {
+      fs::remove(source, ec);
+      continue;
+    }
+    if (first.empty()) first = "cannot write " + target.string() + ": " + why;
   }
+  return first;
 }
 
 RunEnd RunAuxSpillwayAnalysis(RunContext& c, const DeckRun& run, const std::string& jobPath, int spillway) {
@@ -491,10 +533,16 @@ RunEnd RunSpillwayPhase(RunContext& c, const DeckRun& run, bool displayProgress)
         tasks.push_back(std::make_unique<SampleRun>(c, run, fs::is_regular_file(job, ec) ? job : std::string(), n,
                                                     routed, engineOptions));
       }
+      std::string notMoved;
       const RunEnd end = RunTasksInOrder(c, tasks, c.Jobs(), [&](std::size_t i) {
-        MoveGraphFiles(p.projectFolder, sampleNames[i], runFolder);
+        if (std::string failed = MoveGraphFiles(p.projectFolder, sampleNames[i], runFolder); notMoved.empty())
+          notMoved = std::move(failed);
         if (displayProgress) SetProgressOf(c, static_cast<int>(i) + 1, samples.sampleCount);
       });
+      if (end == RunEnd::Done && !notMoved.empty()) {
+        c.Message(RunIcon::Critical, kErrorTitle, kSimulationError + notMoved);
+        return restore(RunEnd::Failed);
+      }
       if (end != RunEnd::Done) {
         // The samples whose turn did not come (a cancel, a failure) leave
         // their graph-data files in the run folder too: an interrupted run

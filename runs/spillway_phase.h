@@ -68,8 +68,11 @@ RunEnd RunSpillwayPhase(RunContext& context, const DeckRun& run, bool displayPro
 // run: Failed, with JobOutsideProject.
 RunEnd RunAuxSpillwayAnalysis(RunContext& context, const DeckRun& run, const std::string& jobPath, int spillway);
 
-// Moves <name>.DG1, 2, 4, 5 and 6 that exist in `from` into `to`.
-void MoveGraphFiles(const std::string& from, const std::string& name, const std::string& to);
+// Moves <name>.DG1, 2, 4, 5 and 6 that exist in `from` into `to` (across
+// file systems copied whole, then removed). Returns the first that could
+// not be moved ("cannot write <file>: <reason>"; it then stays in `from`),
+// empty when all went.
+std::string MoveGraphFiles(const std::string& from, const std::string& name, const std::string& to);
 
 namespace spillway_messages {
 inline constexpr const char* kErrorTitle = "Error Message";

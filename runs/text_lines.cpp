@@ -1,16 +1,22 @@
 #include "runs/text_lines.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "common/text.h"
-#include "engines/common/whole_file.h"
 #include "project/fields.h"
+#include "project/save_file.h"
 
 namespace quelda {
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(OpenablePath(path), std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
   std::ifstream in(OpenablePath(path), std::ios::binary);
@@ -23,11 +29,7 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::string& path) {
 bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines, std::string* why) {
   std::string text;
   for (const auto& l : lines) text += l + "\r\n";
-  // Whole or not at all: a failed write (a full disk) keeps the earlier file.
-  const std::string failed = engine::ReplaceFileWhole(path, text);
-  if (failed.empty()) return true;
-  if (why) *why = failed;
-  return false;
+  return SaveWholeFile(path, QByteArray::fromStdString(text), why);
 }
 
 std::string PaddedColumns(const std::string& line, std::size_t first, std::size_t last) {

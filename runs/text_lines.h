@@ -8,6 +8,8 @@
 
 namespace quelda {
 
+// The file's bytes; nullopt when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
 // The file's lines; nullopt when it cannot be opened.
 std::optional<std::vector<std::string>> ReadTextLines(const std::string& path);
 // Writes every line followed by CR LF, replacing the file whole through the

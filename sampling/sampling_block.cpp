@@ -1,9 +1,7 @@
 #include "sampling/sampling_block.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>

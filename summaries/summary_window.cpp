@@ -334,8 +334,10 @@ void SummaryTableWindow::Load() {
   if (kind_ == TableKind::Dam) {
     currentFileName_.clear();
     const SummaryIndexLoadResult r = LoadSummaryIndex(project_);
+    // The index that cannot be read is named, with the line and the reason.
     if (!r.ok)
-      ShowMessage(this, MsgIcon::Exclamation, kUnableToLoadSummaryTitle, kUnableToLoadSummary);
+      ShowMessage(this, MsgIcon::Exclamation, kUnableToLoadSummaryTitle,
+                  Q(std::string(kUnableToLoadSummary) + "\n" + SummaryIndexFailureText(r)));
     for (const auto& m : r.messages) ShowMessage(this, MsgIcon::Exclamation, "Warning", Q(m));
     entries_ = EntriesOf(project_);
     statistics_ = ComputeStatistics(entries_, kind_);

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "engines/common/whole_file.h"
 
 namespace quelda::engine {
 
@@ -93,21 +92,10 @@ std::vector<std::string> OutputsAnyCase(const std::string& base, std::string_vie
 }
 
 std::string WriteWholeFile(const std::string& path, const std::string& text) {
-    std::string why;
-    errno = 0;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        why = std::strerror(errno ? errno : EIO);
-    } else {
-        bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
-        int code = ok ? 0 : errno;
-        if (std::fclose(f) != 0 && ok) {
-            ok = false;
-            code = errno;
-        }
-        if (!ok) why = std::strerror(code ? code : EIO);
-    }
+    std::string why = ReplaceFileWhole(path, text);
     if (why.empty()) return why;
+    // The writer kept the earlier file; it is an earlier run's, and would be
+    // read as this one's.
     const std::string left = RemoveEarlierOutput(path);
     if (!left.empty()) why += "; the earlier file there could not be removed either (" + left + ")";
     return why;

@@ -27,10 +27,11 @@ std::optional<std::string> OutputNamingInput(const std::string& input,
 // none. Its run owns `<base>.OUT` and `<base>.DIS`.
 std::optional<std::string> DeckBeside(const std::string& base);
 
-// Writes `text` as the whole content of `path`, replacing what it held.
-// Returns the reason when the file cannot be opened or written (empty on
-// success); the file is then removed, so that no earlier content is left to
-// be read as this run's, and when even that fails the reason says so.
+// Writes `text` as the whole content of `path` (ReplaceFileWhole), replacing
+// what it held. Returns the reason when the file cannot be written (empty on
+// success); the earlier file, which the writer keeps, is then removed, so
+// that no earlier run's content is read as this run's, and when even that
+// fails the reason says so.
 std::string WriteWholeFile(const std::string& path, const std::string& text);
 
 // Removes the file `path` when it is there (a folder of that name is left

@@ -124,8 +124,14 @@ void Route(DamState& s, double E1, double I1, double O1, double S1, double t1, d
 
 void WriteHct(DamState& s, double t2, double E2, double station, double base, double tw) {
     auto put = [&](const std::string& l) {
-        if (std::fputs(l.c_str(), s.hct) == EOF || std::fputs("\r\n", s.hct) == EOF)
-            throw std::runtime_error("QueldaSim: cannot write " + sideFilePath(s, "HCT") + ": " + std::strerror(errno));
+        if (std::fputs(l.c_str(), s.hct) != EOF && std::fputs("\r\n", s.hct) != EOF) return;
+        // A table cut short is no run's: it goes.
+        const int code = errno;
+        const std::string path = sideFilePath(s, "HCT");
+        std::fclose(s.hct);
+        s.hct = nullptr;
+        std::remove(path.c_str());
+        throw std::runtime_error("QueldaSim: cannot write " + path + ": " + std::strerror(code));
     };
     if (s.firsthct) {
         std::string path = sideFilePath(s, "HCT");

@@ -17,6 +17,7 @@
 #include "engines/common/own_outputs.h"
 #include "engines/common/record_word.h"
 #include "engines/common/run_outputs.h"
+#include "engines/common/whole_file.h"
 #include "engines/dam/convergence.h"
 #include "engines/dam/reader.h"
 #include "engines/dam/report.h"
@@ -145,30 +146,15 @@ bool samePath(const std::string& a, const std::string& b) {
 
 std::string sideFilePath(const DamState& s, const char* ext) { return sidePath(s, ext); }
 
-SideFile::SideFile(const DamState& s, const char* ext) : path_(sidePath(s, ext)) {
-    f_ = std::fopen(path_.c_str(), "wb");
-    if (!f_) fail();
-}
+SideFile::SideFile(const DamState& s, const char* ext) : path_(sidePath(s, ext)) {}
 
-SideFile::~SideFile() {
-    if (f_) std::fclose(f_);
-}
-
-void SideFile::put(const std::string& line) {
-    if (std::fputs(line.c_str(), f_) == EOF || std::fputs("\r\n", f_) == EOF) {
-        std::fclose(f_);
-        f_ = nullptr;
-        fail();
-    }
-}
+void SideFile::put(const std::string& line) { text_ += line + "\r\n"; }
 
 void SideFile::close() {
-    std::FILE* f = f_;
-    f_ = nullptr;
-    if (std::fclose(f) != 0) fail();
+    if (const std::string why = engine::ReplaceFileWhole(path_, text_); !why.empty()) fail(why);
 }
 
-void SideFile::fail() { throw std::runtime_error("QueldaSim: cannot write " + path_ + ": " + std::strerror(errno)); }
+void SideFile::fail(const std::string& why) { throw std::runtime_error("QueldaSim: cannot write " + path_ + ": " + why); }
 
 int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     const char* const usage = "usage: QueldaSim <deck.QLC>\n";
@@ -221,10 +207,14 @@ int runProgram(int argc, const char* const* argv, std::ostream& out, std::ostrea
     for (auto [file, path] : {std::pair{&s.hct, sidePath(s, "HCT")}, std::pair{&s.rpt, s.file_out}}) {
         if (!*file) continue;
         const bool failed = std::fclose(*file) != 0;
+        const int code = errno;
         *file = nullptr;
+        // A headcut table cut short is no run's: it goes (the report, cut
+        // short, says where the run stopped).
+        if (failed && file == &s.hct) std::remove(path.c_str());
         if (failed && status != 1) {
             err << "QueldaSim: cannot write " << (file == &s.rpt ? "the report " : "") << path << ": "
-                << std::strerror(errno) << "\n";
+                << std::strerror(code) << "\n";
             status = 1;
         }
     }
@@ -300,26 +290,46 @@ int runDeck(DamState& s, int argc, const char* const* argv, std::ostream& out, s
         return 1;
     }
 
+    // The side files of an earlier run of this deck go: a run that writes no
+    // headcut, breach or section file (its breach switched off, or a stop on
+    // an input error) must not leave an earlier run's beside its report. The
+    // graphs find them in any letter case ("DAM.bre", "dam.hct"), so each
+    // of those goes too, unless a deck of that other name owns it. What the
+    // run replaces or removes is checked, and removed, before the report is
+    // opened: a run that cannot clear an earlier output leaves the earlier
+    // report as it was, never an emptied one.
+    const std::string base = s.file_in.substr(0, static_cast<std::size_t>(s.fnlen) - 1);
+    std::vector<std::string> earlier;
+    std::vector<std::string> replaced{s.file_out};
+    for (const std::string_view output : engine::kDamEngineOutputs) {
+        if (output == "OUT") continue;
+        replaced.push_back(sidePath(s, std::string(output).c_str()));
+        for (const std::string& side : engine::OutputsAnyCase(base, output)) earlier.push_back(side);
+    }
+    replaced.insert(replaced.end(), earlier.begin(), earlier.end());
+    if (const auto blocked = engine::FirstNotReplaceable(replaced)) {
+        if (blocked->path == s.file_out) {
+            // Not an input error: the run cannot leave its results.
+            out << " " << s.file_out << ": " << blocked->why << "\n";
+            commandLineStop(out, err, " Fatal Error--the report cannot be written.");
+            return 1;
+        }
+        throw std::runtime_error("QueldaSim: cannot write " + blocked->path + ": " + blocked->why +
+                                 "; nothing was written or removed");
+    }
+    for (const std::string& side : earlier) {
+        const std::string why = engine::RemoveEarlierOutput(side);
+        if (!why.empty())
+            throw std::runtime_error("QueldaSim: the earlier " + side + " cannot be removed: " + why +
+                                     "; the report " + s.file_out + " was left as it was");
+    }
+
     s.rpt = std::fopen(s.file_out.c_str(), "wb");
     if (!s.rpt) {
         // Not an input error: the run cannot leave its results.
         out << " " << s.file_out << ": " << std::strerror(errno) << "\n";
         commandLineStop(out, err, " Fatal Error--the report cannot be written.");
         return 1;
-    }
-    // The side files of an earlier run of this deck go: a run that writes no
-    // headcut, breach or section file (its breach switched off, or a stop on
-    // an input error) must not leave an earlier run's beside its report. The
-    // graphs find them in any letter case ("DAM.bre", "dam.hct"), so each
-    // of those goes too, unless a deck of that other name owns it.
-    const std::string base = s.file_in.substr(0, static_cast<std::size_t>(s.fnlen) - 1);
-    for (const std::string_view output : engine::kDamEngineOutputs) {
-        if (output == "OUT") continue;
-        for (const std::string& side : engine::OutputsAnyCase(base, output)) {
-            const std::string why = engine::RemoveEarlierOutput(side);
-            if (!why.empty())
-                throw std::runtime_error("QueldaSim: the earlier " + side + " cannot be removed: " + why);
-        }
     }
 
     int code = Set_Max(s, deck);

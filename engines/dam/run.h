@@ -23,23 +23,24 @@ int runDeck(DamState& s, int argc, const char* const* argv, std::ostream& out, s
 // Path of a side file: the deck path up to and including its last "." and `ext`.
 std::string sideFilePath(const DamState& s, const char* ext);
 
-// A side file of the run written whole, line by line with CR LF line ends.
-// Failing to create, write or close it throws with the path and the reason.
+// A side file of the run written whole (ReplaceFileWhole) when closed, its
+// lines ended CR LF: until then nothing of it is on the disk, so a run that
+// stops leaves none cut short. A close that fails throws with the path and
+// the reason, and leaves no file.
 class SideFile {
 public:
     SideFile(const DamState& s, const char* ext);
-    ~SideFile();
     SideFile(const SideFile&) = delete;
     SideFile& operator=(const SideFile&) = delete;
 
     void put(const std::string& line);
-    // Closes the file; the destructor only closes a file left open by a throw.
+    // Writes the file; a file never closed (a throw) is not written.
     void close();
 
 private:
-    [[noreturn]] void fail();
+    [[noreturn]] void fail(const std::string& why);
     std::string path_;
-    std::FILE* f_ = nullptr;
+    std::string text_;
 };
 
 }  // namespace quelda::dam

@@ -123,10 +123,14 @@ int RunJob(SpillState& st, const std::string& jobPath, const char* memoryOption)
     } catch (const std::bad_alloc&) {
         std::fputs("MarloSim: out of memory\n", stderr);
     }
+    // A run that failed leaves no hydrograph or result file: what they hold
+    // (nothing, or a part cut short by a full disk) is not the run's result.
     try {
         closeOutputs(st);
     } catch (const SpillIoError&) {
     }
+    if (!st.io.graphic.empty())
+        for (const char* ext : {".DHY", ".DIS"}) quelda::engine::RemoveEarlierOutput(st.io.graphic + ext);
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "engines/common/line_ends.h"
 #include "engines/common/own_outputs.h"
 #include "engines/common/run_outputs.h"
+#include "engines/common/whole_file.h"
 #include "format.h"
 #include "geoadj.h"
 #include "graphs.h"
@@ -343,15 +344,32 @@ bool FileOpen(SpillState& st, const std::string& jobPath, const char* memoryOpti
                            "; the job " + path + " is not run and nothing was written. Give the job a name "
                            "of its own.");
     st.io.jobPath = path;
-    st.io.prnt.open(base + ".OUT");
-    NoteRunOutputs(base + ".OUT", "", "");
-    st.io.graphic = base;
+    // What the run replaces or removes is checked, and the earlier outputs
+    // it does not write removed, before the report is opened: a run that
+    // cannot clear them leaves the earlier report as it was, never an
+    // emptied one.
+    if (const auto blocked =
+            quelda::engine::FirstNotReplaceable({base + ".OUT", base + ".DHY", base + ".DIS"}))
+        throw SpillIoError("cannot write " + blocked->path + ": " + blocked->why + "; nothing was written");
     // Graph files of an earlier run: beside the job, and in the current
     // directory, where the run appends its blocks to them.
     for (int n = 1; n <= 6; ++n) {
         removeEarlier(base + ".DG" + std::to_string(n));
         removeEarlier(GraphFileNameOf(base, n));
     }
+    if (read != JobRead::TooLarge) {
+        for (std::string& line : st.io.jobLines) line = record80(line);
+        st.ext = PreScan(st.io.jobLines);
+    }
+    if (!st.ext.graphics) {
+        // Not written by a job without GRAPHICS (nor by one refused for its
+        // size): an earlier run's would be read as this run's.
+        removeEarlier(base + ".DHY");
+        removeEarlier(base + ".DIS");
+    }
+    st.io.prnt.open(base + ".OUT");
+    NoteRunOutputs(base + ".OUT", "", "");
+    st.io.graphic = base;
     NoteGraphFiles(base);
     st.io.scratch.clear();
     const std::string limitText = std::to_string(limitMB) + " MB allowed (" +
@@ -360,18 +378,11 @@ bool FileOpen(SpillState& st, const std::string& jobPath, const char* memoryOpti
         st.io.jobLines.clear();
         throw SpillMemoryError("out of memory: the job's records alone would take more than the " + limitText + ".");
     }
-    for (std::string& line : st.io.jobLines) line = record80(line);
-    st.ext = PreScan(st.io.jobLines);
     if (st.ext.graphics) {
         NoteRunOutputs(base + ".OUT", base + ".DHY", base + ".DIS");
         st.io.hydg.open(base + ".DHY");
         st.sw.itsw = 24;
         st.io.dis.open(base + ".DIS");
-    } else {
-        // Not written by a job without GRAPHICS: an earlier run's would be
-        // read as this run's.
-        removeEarlier(base + ".DHY");
-        removeEarlier(base + ".DIS");
     }
     // Checked before anything is allocated: the tables grow with the square
     // of the longest material layer table.
@@ -383,12 +394,9 @@ bool FileOpen(SpillState& st, const std::string& jobPath, const char* memoryOpti
     AllocateTables(st);
     for (const char* ext : {"DWS", "DSP"}) {
         const std::string p = base + "." + ext;
-        if (fileExists(p)) {
-            TextFile f;
-            f.open(p);
-            f.line("  ");
-            f.close();
-        }
+        if (!fileExists(p)) continue;
+        if (const std::string why = quelda::engine::ReplaceFileWhole(p, "  \r\n"); !why.empty())
+            throw SpillIoError("cannot write " + p + ": " + why);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -212,29 +213,142 @@ TEST_F(RunIndexTest, SummaryOrderComesFromTheSettings) {
   EXPECT_EQ(project_.summaryOrder, "2");
 }
 
-TEST_F(RunIndexTest, ShortIndexesKeepEarlierCounts) {
+// The program writes both field lists, whatever they hold: an index
+// without them is cut short, refused with its line, and none of it is taken.
+TEST_F(RunIndexTest, ShortIndexesAreRefusedAndKeepEarlierCounts) {
   project_.summarySelectedCount[0] = 7;
   project_.summarySelectedCount[1] = 6;
   project_.summarySelectedFields(0, 0) = 9;
   project_.summaryRunNames = {"OLD"};
   project_.summaryRunCount = 1;
 
-  // Empty index: no run, the counts keep their values, the fields are emptied.
   auto r = LoadText("");
-  EXPECT_TRUE(r.ok);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(SummaryIndexFailureText(r), (temp_ / "SUMMARY.IDE").string() + " line 1: the index is empty");
   EXPECT_EQ(project_.summaryRunCount, 0);
   EXPECT_TRUE(project_.summaryRunNames.empty());
   EXPECT_EQ(project_.summarySelectedCount[0], 7);
   EXPECT_EQ(project_.summarySelectedCount[1], 6);
   EXPECT_EQ(project_.summarySelectedFields(0, 0), 0);
 
-  // An index ending after the list-0 numbers: list 1 keeps its count, no run.
   r = LoadText("2\r\n3\r\n4\r\n");
-  EXPECT_TRUE(r.ok);
-  EXPECT_EQ(project_.summarySelectedCount[0], 2);
-  EXPECT_EQ(project_.summarySelectedFields(0, 1), 4);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(SummaryIndexFailureText(r),
+            (temp_ / "SUMMARY.IDE").string() + " line 3: the index ends before the field count of list 1");
+  EXPECT_EQ(project_.summarySelectedCount[0], 7);
   EXPECT_EQ(project_.summarySelectedCount[1], 6);
   EXPECT_EQ(project_.summaryRunCount, 0);
+}
+
+// A damaged index is refused, naming its line, and none of it is taken:
+// the damaged forms of a table, then the fixture index of three runs cut at
+// every byte and with every line left out. Only a cut at the end of a run
+// name's line, or a run name's line left out, gives an index of fewer runs
+// that cannot be told from a whole one.
+TEST_F(RunIndexTest, ADamagedIndexIsRefusedWithItsLine) {
+  const std::string whole = readFile(kFixtures / "three" / "SUMMARY.IDE");
+  const std::string indexPath = (temp_ / "SUMMARY.IDE").string();
+  const auto refusedAt = [&](const std::string& text, const std::string& said) {
+    SCOPED_TRACE(said);
+    project_.summaryRunNames = {"OLD"};
+    project_.summaryRunCount = 1;
+    const auto r = LoadText(text);
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(SummaryIndexFailureText(r), indexPath + " " + said);
+    EXPECT_TRUE(project_.summaryRunNames.empty());
+    EXPECT_EQ(project_.summaryRunCount, 0);
+  };
+  struct Form {
+    const char* what;
+    std::string text;
+    std::string said;
+  };
+  const Form forms[] = {
+      {"a NUL byte", std::string("1\r\n4\r\n0\r\n\"A\0\"\r\n", 13), "line 4: byte \\x00 is not text"},
+      {"binary data", std::string("\x7f" "ELF\x02\x01\x1b[2J\x00\x00", 11), "line 1: byte \\x7F is not text"},
+      {"an escape in a run name", "0\r\n0\r\n\"A\x1b[2J\"\r\n", "line 3: byte \\x1B is not text"},
+      {"the last line without its end", "0\r\n0\r\n\"A\"", "line 3: the line is cut short: it has no line end"},
+      {"the last CR without its LF", "0\r\n0\r\n\"A\"\r", "line 3: the line end is cut short: CR without its LF"},
+      {"a field list cut short", "3\r\n0\r\n1\r\n", "line 3: the index ends before field number 3 of 3 of list 0"},
+      {"list 1 cut short", "0\r\n2\r\n7\r\n", "line 3: the index ends before field number 2 of 2 of list 1"},
+      {"a run name without quotes", "0\r\n0\r\n\"A\"\r\nB\r\n", "line 4: run name \"B\" is not in double quotes"},
+      {"a run name without its closing quote", "0\r\n0\r\n\"A\r\n\"B\"\r\n",
+       "line 3: run name \"A\" has no closing quote on its line"},
+      {"a field count line missing", "1\r\n0\r\n\"A\"\r\n", "line 3: field count \"A\" of list 1 is not 0 to 50"},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.what);
+    refusedAt(f.text, f.said);
+  }
+
+  // The fixture loads whole.
+  const auto r = LoadText(whole);
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(project_.summaryRunNames, (std::vector<std::string>{"EXAMPLE", "DAMB", "DAMC"}));
+  const std::size_t firstName = whole.find('"');
+  const std::vector<std::string> lines = [&] {
+    std::vector<std::string> all;
+    for (std::size_t from = 0, end; (end = whole.find("\r\n", from)) != std::string::npos; from = end + 2)
+      all.push_back(whole.substr(from, end - from + 2));
+    return all;
+  }();
+  // The names of the whole lines of `text` at and after the first name.
+  const auto namesOf = [&](const std::string& text) {
+    std::vector<std::string> names;
+    for (std::size_t at = firstName; at < text.size(); at = text.find("\r\n", at) + 2)
+      names.push_back(text.substr(at + 1, text.find('"', at + 1) - at - 1));
+    return names;
+  };
+  for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+    SCOPED_TRACE("cut at byte " + std::to_string(cut));
+    const std::string text = whole.substr(0, cut);
+    project_.summaryRunNames = {"OLD"};
+    const auto loaded = LoadText(text);
+    if (cut >= firstName && text.ends_with("\r\n")) {
+      ASSERT_TRUE(loaded.ok) << loaded.error;
+      EXPECT_EQ(project_.summaryRunNames, namesOf(text));
+      continue;
+    }
+    ASSERT_FALSE(loaded.ok);
+    const int textLines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    EXPECT_GE(loaded.line, 1);
+    EXPECT_LE(loaded.line, textLines);
+    EXPECT_TRUE(project_.summaryRunNames.empty());
+  }
+  for (std::size_t left = 0; left < lines.size(); ++left) {
+    SCOPED_TRACE("line " + std::to_string(left + 1) + " left out");
+    std::string text;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+      if (k != left) text += lines[k];
+    const auto loaded = LoadText(text);
+    if (lines[left].front() == '"') {
+      ASSERT_TRUE(loaded.ok) << loaded.error;
+      EXPECT_EQ(project_.summaryRunNames.size(), 2u);
+    } else {
+      EXPECT_FALSE(loaded.ok);
+      EXPECT_GE(loaded.line, 1);
+      EXPECT_TRUE(project_.summaryRunNames.empty());
+    }
+  }
+}
+
+// A change of the run index on a damaged index changes nothing: neither
+// the file nor the run summaries, and the reason names the index and line.
+TEST_F(RunIndexTest, AnUpdateOfADamagedIndexChangesNothing) {
+  const std::string damaged = readFile(kFixtures / "three" / "SUMMARY.IDE").substr(0, 330);
+  writeFile(temp_ / "SUMMARY.IDE", damaged);
+  project_.projectFolder = temp_.string();
+  project_.summaryRunNames = {"HELD"};
+  project_.summaryRunCount = 1;
+  bool changed = false;
+  std::string message;
+  EXPECT_FALSE(UpdateSummaryIndex(project_, [&](Project&) { return changed = true; }, &message));
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(message, std::string(kUnableToLoadSummary) + ": " + (temp_ / "SUMMARY.IDE").string() +
+                         " line 85: the line is cut short: it has no line end");
+  EXPECT_EQ(readFile(temp_ / "SUMMARY.IDE"), damaged);
+  EXPECT_EQ(project_.summaryRunNames, (std::vector<std::string>{"HELD"}));
+  EXPECT_EQ(project_.summaryRunCount, 1);
 }
 
 TEST_F(RunIndexTest, BadIndexesFailWithTheRunCountMatchingTheRuns) {

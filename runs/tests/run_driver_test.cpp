@@ -471,8 +471,8 @@ TEST_F(RunDriverTest, EveryRunCommandAnswersFromEveryStartingState) {
 // The run index is changed as it stands on disk when the run changes it:
 // the deck's earlier entries (its alternatives' too) leave it before its
 // outputs are deleted, entries another run made meanwhile stay, and the
-// deck comes back at the end. A damaged index never keeps the deck from
-// running: the program's run list replaces it.
+// deck comes back at the end. A damaged index is refused before anything
+// is touched: the run fails naming it and its line, and it stays as it was.
 TEST_F(RunDriverTest, TheRunChangesTheIndexAsItStandsOnDisk) {
   project.currentInputFile = (folder / "EXAMPLE.QLC").string();
   writeFile(folder / "SUMMARY.IDE", joinCrLf({"0", "0", "\"EARLIER\"", "\"EXAMPLE\"", "\"EXAMPLE1_0\\a\""}));
@@ -497,10 +497,28 @@ TEST_F(RunDriverTest, TheRunChangesTheIndexAsItStandsOnDisk) {
             }),
             0);  // the lock leaves no file in the project
 
-  // A field count out of range: the index cannot be loaded.
-  writeFile(folder / "SUMMARY.IDE", joinCrLf({"77", "0", "\"EARLIER\""}));
-  EXPECT_EQ(BuildMyFiles(c, false, RunSteps{}), RunEnd::Done);
-  EXPECT_EQ(IndexedRuns(), (std::vector<std::string>{"EARLIER", "OTHER", "EXAMPLE"}));
+  // Damaged: a field count out of range, an index cut short.
+  struct Damaged {
+    std::string text;
+    std::string said;
+  };
+  const Damaged damaged[] = {
+      {joinCrLf({"77", "0", "\"EARLIER\"", "\"EXAMPLE\""}), "line 1: field count \"77\" of list 0 is not 0 to 50"},
+      {"0\r\n0\r\n\"EARLIER\"\r\n\"EXAM", "line 4: the line is cut short: it has no line end"},
+  };
+  for (const Damaged& d : damaged) {
+    SCOPED_TRACE(d.said);
+    writeFile(folder / "SUMMARY.IDE", d.text);
+    const std::vector<std::string> held = project.summaryRunNames;
+    c.messages.clear();
+    EXPECT_EQ(BuildMyFiles(c, false, RunSteps{}), RunEnd::Failed);
+    ASSERT_EQ(c.messages.size(), 1u);
+    EXPECT_EQ(c.messages[0].text,
+              std::string(kUnableToLoadSummary) + ": " + (folder / "SUMMARY.IDE").string() + " " + d.said);
+    EXPECT_EQ(readFile(folder / "SUMMARY.IDE"), d.text);
+    EXPECT_EQ(project.summaryRunNames, held);
+    EXPECT_TRUE(fs::exists(folder / "EXAMPLE.OUT")) << "nothing of the earlier run is touched";
+  }
 }
 
 TEST_F(RunDriverTest, SimulateAllWithoutDecksSaysSo) {

@@ -15,6 +15,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <algorithm>
+#include <map>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "project/run_index.h"
 #include "runs/dam_run.h"
 #include "runs/run_driver.h"
+#include "tests/support/small_fs.h"
 #include "tests/support/test_files.h"
 
 using namespace quelda;
@@ -103,6 +105,8 @@ ToolRun QueldaRun(const QStringList& args, const fs::path& folder, const fs::pat
   return r;
 }
 
+const fs::path kExampleDeck = QUELDA_SOURCE_DIR "/examples/Example/EXAMPLE.QLC";
+
 // A copy of the example project in `dir`/Example; returns its deck.
 fs::path ExampleProject(const fs::path& dir) {
   const fs::path project = dir / "Example";
@@ -124,8 +128,13 @@ TEST(RunTool, ARunLeavesTheUsersSettingsAlone) {
   EXPECT_EQ(made, (std::vector<std::string>{(home / ".config").string()}));
 }
 
+// The fixture index of three runs cut after `bytes` bytes.
+std::string Cut(std::size_t bytes) {
+  return readFile(QUELDA_SOURCE_DIR "/tests/data/runindex/three/SUMMARY.IDE").substr(0, bytes);
+}
+
 // A run index that cannot be read: its path and the line it stopped at, and
-// never a raw byte on the terminal.
+// never a raw byte on the terminal; the run fails before it touches anything.
 TEST(RunTool, ADamagedRunIndexIsNamedWithItsLine) {
   struct Case {
     const char* what;
@@ -138,9 +147,12 @@ TEST(RunTool, ADamagedRunIndexIsNamedWithItsLine) {
        true},
       {"a field number out of range", "1\r\n0\r\n2\r\n3\r\n77\r\n",
        " line 5: field number \"77\" of list 1 is not 0 to 49", true},
-      // The reader's reason ends at the first NUL byte.
-      {"binary data", std::string("\x7f" "ELF\x02\x01\x1b[2J\x00\x00", 11),
-       ": field count \"\\x7FELF\\x02\\x01\\x1B[2J", false},
+      {"binary data", std::string("\x7f" "ELF\x02\x01\x1b[2J\x00\x00", 11), " line 1: byte \\x7F is not text",
+       true},
+      // An index of three runs cut short.
+      {"cut at byte 0", Cut(0), " line 1: the index is empty", true},
+      {"cut at byte 150", Cut(150), " line 40: the index ends before field number 40 of 49 of list 0", true},
+      {"cut at byte 330", Cut(330), " line 85: the line is cut short: it has no line end", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -150,6 +162,8 @@ TEST(RunTool, ADamagedRunIndexIsNamedWithItsLine) {
     writeFile(index, c.index);
     const ToolRun r = QueldaRun({QString::fromStdString(deck.string())}, deck.parent_path(), dir.path);
     EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(readFile(index), c.index) << "the index stays as it was";
+    EXPECT_FALSE(fs::exists(deck.parent_path() / "EXAMPLE.OUT")) << "nothing ran";
     const std::string said = "quelda_run: " + std::string(kUnableToLoadSummary) + ": " + index.string() + c.said;
     if (c.whole) {
       EXPECT_EQ(r.err, said + "\n");
@@ -406,3 +420,124 @@ TEST(RunTool, EachFailureIsNamedWithItsFileAndReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// The files of a project folder and below (but the filler of a small file
+// system), by their path inside it.
+std::map<std::string, std::string> FilesOf(const fs::path& project) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(project))
+    if (e.is_regular_file() && e.path().filename() != ".filler")
+      files[fs::relative(e.path(), project).string()] = readFile(e.path());
+  return files;
+}
+
+// Files the engines write as they go, rather than whole: a report, a graph
+// file. A run stopped by a full disk may leave them short; the spillway
+// engine's report also holds the time it ran.
+bool WrittenAsItGoes(const std::string& name) {
+  const std::string ext = fs::path(name).extension().string();
+  return ext == ".OUT" || ext.rfind(".DG", 0) == 0;
+}
+
+// Files of the run folder a run writes in two steps, each whole: a
+// per-sample job (copied, then given the routed outflow) and its summary
+// (written by the engine, then given the spillway's label). A run stopped
+// between the steps leaves the first.
+bool WrittenInSteps(const std::string& name) {
+  const fs::path path(name);
+  const std::string ext = path.extension().string();
+  return path.has_parent_path() && (ext == ".P2D" || ext == ".DIS");
+}
+
+}  // namespace
+
+// A run on a small file system that fills up at every point of its writing,
+// a page at a time, in a project whose run index lists three earlier runs:
+// the run either goes through and is entered, or fails (status 1) naming the
+// full disk, nothing on the standard output, the run index byte for byte as
+// it was (but for the deck's own earlier entry, which leaves it when a run
+// starts), and every file the run writes either as a run with room writes it
+// or not there, never one cut short or empty (but a report or graph file,
+// which the engines write as they go, and a file of the run folder the run
+// writes in two steps, which is then whole after the first). A dam-only
+// breach deck, and the example with its spillway job.
+TEST(RunTool, AFullDiskFailsTheRunAndKeepsTheIndex) {
+  const std::string index = readFile(QUELDA_SOURCE_DIR "/tests/data/runindex/three/SUMMARY.IDE");
+  struct Deck {
+    const char* what;
+    std::vector<std::pair<fs::path, std::string>> files;  // the deck first, with the names they take
+  };
+  const Deck decks[] = {
+      {"a dam-only breach deck", {{QUELDA_TEST_DATA "/dam/BREACH_ENERGY.QLC", "BRE.QLC"}}},
+      {"the example", {{kExampleDeck, "EXAMPLE.QLC"}, {fs::path(kExampleDeck).replace_extension(".AS1"), "EXAMPLE.AS1"}}},
+  };
+  for (const Deck& d : decks) {
+    SCOPED_TRACE(d.what);
+    const auto copyInto = [&](const fs::path& project) {
+      for (const auto& [from, name] : d.files) fs::copy_file(from, project / name);
+      writeFile(project / kSummaryIndexFileName, index);
+      return project / d.files.front().second;
+    };
+    TempDir reference;
+    const fs::path refDeck = copyInto(reference.path);
+    const std::map<std::string, std::string> before = FilesOf(reference.path);
+    const ToolRun ran = QueldaRun({QString::fromStdString(refDeck.string())}, reference.path, reference.path);
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    const std::map<std::string, std::string> whole = FilesOf(reference.path);
+    // What the files take, in pages, with room for the temporaries a
+    // replacement makes beside the file it replaces.
+    std::size_t total = 0;
+    for (const auto& [name, text] : whole) total += (text.size() / 4096 + 2) * 4096;
+    int failed = 0, passed = 0;
+    for (std::size_t room = 0; room <= total; room += 4096) {
+      SCOPED_TRACE("room " + std::to_string(room));
+      TempDir dir;
+      const SmallFileSystem small(dir.path / "small", static_cast<unsigned>(total / 1024 + 256));
+      QUELDA_SMALL_FS_OR_SKIP(small);
+      const fs::path deck = copyInto(small.path());
+      small.fill(room);
+      const ToolRun r = QueldaRun({QString::fromStdString(deck.string())}, small.path(), dir.path);
+      const std::map<std::string, std::string> left = FilesOf(small.path());
+      if (r.status == 0) {
+        // Every step went through: the files are those of a run with room.
+        ++passed;
+        EXPECT_EQ(left.size(), whole.size());
+        for (const auto& [name, text] : whole) {
+          SCOPED_TRACE(name);
+          ASSERT_TRUE(left.count(name));
+          if (WrittenAsItGoes(name)) continue;  // they hold the time of the run
+          EXPECT_EQ(left.at(name), text);
+        }
+        continue;
+      }
+      ++failed;
+      EXPECT_EQ(r.status, 1) << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+      // As it was, or (the deck listed) without the deck's earlier entry,
+      // which leaves the index when a run starts.
+      std::string withoutDeck = index;
+      const std::string entry = "\"" + deck.stem().string() + "\"\r\n";
+      if (const auto at = withoutDeck.find(entry); at != std::string::npos) withoutDeck.erase(at, entry.size());
+      const std::string& kept = left.at(kSummaryIndexFileName);
+      EXPECT_TRUE(kept == index || kept == withoutDeck) << kept;
+      for (const auto& [name, text] : left) {
+        SCOPED_TRACE(name);
+        const auto was = before.find(name);
+        if (name == kSummaryIndexFileName || (was != before.end() && was->second == text)) continue;
+        const auto made = whole.find(name);
+        ASSERT_NE(made, whole.end()) << "not a file of the run";
+        if (WrittenAsItGoes(name)) continue;
+        if (WrittenInSteps(name)) {
+          EXPECT_TRUE(text.ends_with("\r\n")) << "cut short: " << text;
+          continue;
+        }
+        EXPECT_EQ(text, made->second) << "cut short";
+      }
+    }
+    EXPECT_GT(failed, 0) << "the disk filled up";
+    EXPECT_GT(passed, 0) << "with room the run goes through";
+  }
+}

@@ -51,9 +51,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -89,27 +87,6 @@ std::string Printable(const std::string& text, std::size_t limit = 200) {
     }
   }
   return out;
-}
-
-// The line of the index that holds the item an error quotes ("... \"item\"
-// ..."), or 0 when it cannot be told.
-int LineOfQuotedItem(const std::filesystem::path& index, const std::string& error) {
-  const auto open = error.find('"');
-  const auto close = open == std::string::npos ? std::string::npos : error.find('"', open + 1);
-  if (close == std::string::npos) return 0;
-  const std::string item = error.substr(open + 1, close - open - 1);
-  std::ifstream in(OpenablePath(index.string()), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  int number = 0;
-  for (const std::string& line : SplitLines(text.str())) {
-    ++number;
-    std::string trimmed = TrimBlanks(line);
-    if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"')
-      trimmed = trimmed.substr(1, trimmed.size() - 2);
-    if (trimmed == item) return number;
-  }
-  return 0;
 }
 
 // A message of the run on the standard error. "Build" only titles the run
@@ -271,11 +248,7 @@ int RunTool(int argc, char** argv) {
     // shows them.
     for (const auto& note : loaded.messages) std::cerr << "quelda_run: " << Printable(note, 400) << "\n";
     if (!loaded.ok) {
-      const auto index = FindFileNoCase(deck.parent_path() / kSummaryIndexFileName);
-      const fs::path path = index.value_or(deck.parent_path() / kSummaryIndexFileName);
-      const int line = LineOfQuotedItem(path, loaded.error);
-      std::cerr << "quelda_run: " << kUnableToLoadSummary << ": " << Printable(path.string(), 400)
-                << (line > 0 ? " line " + std::to_string(line) : std::string()) << ": " << Printable(loaded.error)
+      std::cerr << "quelda_run: " << kUnableToLoadSummary << ": " << Printable(SummaryIndexFailureText(loaded), 600)
                 << "\n";
       return 1;
     }

@@ -76,6 +76,36 @@ inline std::size_t FilesAndPages(const std::filesystem::path& folder, std::set<s
     }
     return pages;
 }
+// An earlier output that cannot be removed: a file of the test's own
+// mounted over `path` (made when missing), so that removing it, or renaming
+// another file over it, fails ("Device or resource busy") while it reads as
+// before. Unmounted when the test ends; needs the privilege SmallFileSystem
+// needs.
+class PinnedFile {
+public:
+    PinnedFile(const std::filesystem::path& path, const std::string& text) : path_(path) {
+        { std::ofstream(path_, std::ios::binary | std::ios::app); }
+        source_ = path_.parent_path() / (".pinned-" + path_.filename().string());
+        std::ofstream(source_, std::ios::binary) << text;
+        if (::mount(source_.c_str(), path_.c_str(), nullptr, MS_BIND, nullptr) == 0) mounted_ = true;
+        else why_ = std::strerror(errno);
+    }
+    ~PinnedFile() {
+        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+        std::error_code ec;
+        std::filesystem::remove(source_, ec);
+    }
+    PinnedFile(const PinnedFile&) = delete;
+    PinnedFile& operator=(const PinnedFile&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+
+private:
+    std::filesystem::path path_, source_;
+    bool mounted_ = false;
+    std::string why_;
+};
 
 // Skips the test where no small file system can be mounted here.
 #define QUELDA_SMALL_FS_OR_SKIP(fs)                                                     \

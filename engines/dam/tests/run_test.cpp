@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "deck_helpers.h"
 #include "engines/common/record_word.h"
+#include "engines/common/run_outputs.h"
+#include "tests/support/small_fs.h"
 
 using namespace damdeck;
 namespace fs = std::filesystem;
@@ -485,4 +488,80 @@ TEST(DamReport, DeckWithLfLineEndsReadsTheSame) {
         if (a.report[i].rfind("Input File - ", 0) == 0) continue;   // the deck names differ
         EXPECT_EQ(a.report[i], b.report[i]) << i;
     }
+}
+
+// An earlier side output the run cannot remove stops it before the report
+// is opened: the earlier report stays as it was, never emptied, and the
+// file and the reason are named (status 1). Each side output the engine
+// removes.
+TEST(DamOutputs, AnEarlierOutputThatCannotBeRemovedLeavesTheEarlierReport) {
+    for (const std::string_view ext : quelda::engine::kDamEngineOutputs) {
+        if (ext == "OUT") continue;
+        SCOPED_TRACE(std::string(ext));
+        TempDir dir;
+        const auto deck = dir.write("DAM.QLC", joinCrLf(baseDeck()));
+        dir.write("DAM.OUT", "the earlier report\r\n");
+        const fs::path side = dir.path / ("DAM." + std::string(ext));
+        const quelda::testsupport::PinnedFile pinned(side, "an earlier run's\r\n");
+        if (!pinned.mounted()) GTEST_SKIP() << "cannot mount over a file: " << pinned.why();
+        const RunResult r = run(deck);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "QueldaSim: the earlier " + side.string() + " cannot be removed: Device or resource busy; " +
+                             "the report " + (dir.path / "DAM.OUT").string() + " was left as it was\n");
+        EXPECT_EQ(readFile(dir.path / "DAM.OUT"), "the earlier report\r\n");
+    }
+}
+
+// A breach run on a small file system that fills up at every point of its
+// writing, a page at a time: the run either goes through with the outputs a
+// run with room writes, or fails (status 1) naming the full disk; a side
+// file (headcut, breach, section points) is then this run's whole file or
+// not there, never one cut short or empty (the report holds what the run
+// wrote up to where it stopped).
+TEST(DamOutputs, AFullDiskLeavesNoSideFileCutShort) {
+    const fs::path fixture = fs::path(QUELDA_TEST_DATA) / "dam" / "BREACH_ENERGY.QLC";
+    TempDir reference;
+    fs::copy_file(fixture, reference.path / "BRE.QLC");
+    ASSERT_EQ(run(reference.path / "BRE.QLC").status, 0);
+    std::map<std::string, std::string> whole;
+    std::size_t total = 0;
+    for (const std::string_view ext : quelda::engine::kDamEngineOutputs) {
+        const fs::path out = reference.path / ("BRE." + std::string(ext));
+        if (!fs::exists(out)) continue;
+        whole[std::string(ext)] = readFile(out);
+        // In pages, with room for a temporary beside the file it replaces.
+        total += (whole[std::string(ext)].size() / 4096 + 2) * 4096;
+    }
+    ASSERT_TRUE(whole.count("HCT") && whole.count("BRE")) << "a breach run writes its side files";
+    int failed = 0, passed = 0;
+    for (std::size_t room = 0; room <= total; room += 4096) {
+        SCOPED_TRACE("room " + std::to_string(room));
+        TempDir dir;
+        const quelda::testsupport::SmallFileSystem small(dir.path / "small",
+                                                         static_cast<unsigned>(total / 1024 + 256));
+        QUELDA_SMALL_FS_OR_SKIP(small);
+        fs::copy_file(fixture, small.path() / "BRE.QLC");
+        small.fill(room);
+        const RunResult r = run(small.path() / "BRE.QLC");
+        if (r.status == 0) {
+            ++passed;
+            for (const auto& [ext, text] : whole) {
+                if (ext == "OUT") continue;
+                EXPECT_EQ(readFile(small.path() / ("BRE." + ext)), text) << ext;
+            }
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE((r.out + r.err).find("No space left on device"), std::string::npos) << r.out << r.err;
+        for (const auto& [ext, text] : whole) {
+            const fs::path out = small.path() / ("BRE." + ext);
+            // The report holds what was written up to the stop (it names
+            // the deck by its path, which differs here).
+            if (!fs::exists(out) || ext == "OUT") continue;
+            EXPECT_EQ(readFile(out), text) << ext;
+        }
+    }
+    EXPECT_GT(failed, 0) << "the disk filled up";
+    EXPECT_GT(passed, 0) << "with room the run goes through";
 }

@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engines/common/run_outputs.h"
 #include "spill_job.h"
+#include "tests/support/small_fs.h"
 
 using namespace spilltest;
 
@@ -761,4 +763,78 @@ TEST(SpillProgram, ARunStartedWithHangupIgnoredOutlivesTheHangup) {
     for (const std::string& line : report) EXPECT_EQ(line.find("interrupted"), std::string::npos) << line;
     // Far more than the pipe held when the hang-up came: the run went on.
     EXPECT_GT(written.size(), 16384u);
+}
+
+// An earlier output the run removes but cannot (another file mounted over
+// it) stops the run before its report is opened: the earlier report stays
+// as it was, never emptied; the file and the reason are named, status 1.
+// Every output an earlier run leaves that a run removes first: the graph
+// files, and the hydrograph and result files of a job without GRAPHICS (the
+// report is replaced, the two side files rewritten).
+TEST(SpillOutputs, AnEarlierOutputThatCannotBeRemovedLeavesTheEarlierReport) {
+    std::vector<std::string> job = fixture("base.p2d");
+    job.erase(std::remove_if(job.begin(), job.end(), [](const std::string& l) { return l.rfind("GRAPH", 0) == 0; }),
+              job.end());
+    for (const std::string_view ext : quelda::engine::kSpillwayEngineOutputs) {
+        if (ext == "OUT" || ext == "DWS" || ext == "DSP") continue;
+        SCOPED_TRACE(std::string(ext));
+        JobDir d("pinned");
+        d.write("J.P2D", job);
+        d.write("J.OUT", {"the earlier report"});
+        const fs::path earlier = d.path("J." + std::string(ext));
+        const quelda::testsupport::PinnedFile pinned(earlier, "an earlier run's\r\n");
+        if (!pinned.mounted()) GTEST_SKIP() << "cannot mount over a file: " << pinned.why();
+        const Ran r = runIn(d.path(""), shellArg(d.path("J.P2D")));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, (std::vector<std::string>{"MarloSim: cannot remove the earlier " + earlier.string() +
+                                                   ": Device or resource busy"}));
+        EXPECT_EQ(d.lines("J.OUT"), (std::vector<std::string>{"the earlier report"}));
+    }
+}
+
+// The example job on a small file system that fills up at every point of
+// its writing, a page at a time: the run either goes through with the
+// hydrograph and result files a run with room writes, or fails (status 1)
+// naming the full disk, and then leaves neither file, never one cut short
+// or empty (the files are written as the run goes, and removed when it
+// fails, as when it is interrupted).
+TEST(SpillOutputs, AFullDiskLeavesNoHydrographOrResultFileCutShort) {
+    const fs::path example = fs::path(QUELDA_TEST_DATA).parent_path().parent_path() / "examples" / "Example-spillway" /
+                             "EXAMPLE1_0.P2D";
+    JobDir reference("fullref");
+    fs::copy_file(example, reference.path("J.P2D"));
+    ASSERT_EQ(runIn(reference.path(""), shellArg(reference.path("J.P2D"))).status, 0);
+    const std::string dhy = quelda::testsupport::readFile(reference.path("J.DHY"));
+    const std::string dis = quelda::testsupport::readFile(reference.path("J.DIS"));
+    ASSERT_FALSE(dhy.empty());
+    ASSERT_FALSE(dis.empty());
+    // In pages, with room for a temporary beside the file it replaces.
+    std::size_t total = 0;
+    for (const auto& e : fs::directory_iterator(reference.path(""))) total += (fs::file_size(e.path()) / 4096 + 2) * 4096;
+    int failed = 0, passed = 0;
+    for (std::size_t room = 0; room <= total; room += 4096) {
+        SCOPED_TRACE("room " + std::to_string(room));
+        JobDir d("full");
+        const quelda::testsupport::SmallFileSystem small(d.path("small"), static_cast<unsigned>(total / 1024 + 256));
+        QUELDA_SMALL_FS_OR_SKIP(small);
+        fs::copy_file(example, small.path() / "J.P2D");
+        small.fill(room);
+        const Ran r = runIn(small.path(), shellArg(small.path() / "J.P2D"));
+        const bool dhyThere = fs::exists(small.path() / "J.DHY"), disThere = fs::exists(small.path() / "J.DIS");
+        if (r.status == 0) {
+            ASSERT_TRUE(dhyThere && disThere);
+            EXPECT_EQ(quelda::testsupport::readFile(small.path() / "J.DHY"), dhy);
+            EXPECT_EQ(quelda::testsupport::readFile(small.path() / "J.DIS"), dis);
+            ++passed;
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(r.status, 1);
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_NE(r.err.back().find("No space left on device"), std::string::npos) << r.err.back();
+        EXPECT_FALSE(dhyThere);
+        EXPECT_FALSE(disThere);
+    }
+    EXPECT_GT(failed, 0) << "the disk filled up";
+    EXPECT_GT(passed, 0) << "with room the run goes through";
 }
