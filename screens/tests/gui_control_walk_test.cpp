@@ -250,11 +250,21 @@ TEST_F(ControlWalk, RecordsTypedAndPastedIntoEveryGridAreShownAgainAfterASave) {
         for (int f = firstField; f < fields; ++f)
           if (!text(k, f).empty()) next = k + 1;
       if (next + 3 > records) continue;
+      // A discharge typed into the Structure Table's empty discharge column
+      // makes the table's discharges the principal spillway and replaces its
+      // records: a change of the deck's form the save question names (its
+      // own test), not an entry the walk compares. That column stays empty.
+      bool dischargesGiven = false;
+      for (int k = firstRecord; k < records; ++k)
+        if (!points && !text(k, 2).empty()) dischargesGiven = true;
+      const bool formSwitch = g->Name() == "frmStructureTable.grdTable" && !dischargesGiven;
+      auto typed = [&](int field) { return !(formSwitch && field == 2); };
       auto value = [&](int record, int field) {
         const double before = record > firstRecord ? LeadingNumber(text(record - 1, field)) : 0;
         return QString::number(before + 1 + field, 'g', 8);
       };
       for (int f = fields - 1; f >= firstField; --f) {
+        if (!typed(f)) continue;
         const auto [r, c] = cell(next, f);
         g->SetCurrentCell(r, c);
         g->ClearTyping();
@@ -264,7 +274,7 @@ TEST_F(ControlWalk, RecordsTypedAndPastedIntoEveryGridAreShownAgainAfterASave) {
       for (int k = 1; k <= 2; ++k) {
         QStringList line;
         for (int f = firstField; f < fields; ++f)
-          line << QString::number(LeadingNumber(text(next, f)) + k * (1 + f), 'g', 8);
+          line << (typed(f) ? QString::number(LeadingNumber(text(next, f)) + k * (1 + f), 'g', 8) : QString());
         pasted += (points ? line.join("\r\n") : line.join("\t")) + "\r\n";
         if (points) break;  // a point grid takes one pasted point: its fields run down
       }
