@@ -608,39 +608,53 @@ std::vector<std::string> longFloodJob() {
 
 }  // namespace
 
+// The engine started in `d` on a long job whose hydrograph file is a pipe
+// (read end `fd`, a small buffer), with SIGHUP ignored first where asked;
+// back once the hydrograph has begun: the run is under way (its handlers
+// set), and cannot end while the rest of it waits for the pipe.
+struct PipedRun {
+    pid_t pid = -1;
+    int fd = -1;
+};
+PipedRun StartOnAPipe(JobDir& d, bool hangupIgnored) {
+    PipedRun run;
+    const fs::path dir = d.path("");
+    d.write("LONG.P2D", longFloodJob());
+    const std::string hydrograph = (dir / "LONG.DHY").string();
+    EXPECT_EQ(::mkfifo(hydrograph.c_str(), 0600), 0);
+    run.fd = ::open(hydrograph.c_str(), O_RDONLY | O_NONBLOCK);
+    EXPECT_GE(run.fd, 0);
+    ::fcntl(run.fd, F_SETPIPE_SZ, 4096);
+    const std::string exe = program();
+    const std::string path = (dir / "LONG.P2D").string();
+    run.pid = ::fork();
+    EXPECT_GE(run.pid, 0);
+    if (run.pid == 0) {
+        if (hangupIgnored) ::signal(SIGHUP, SIG_IGN);
+        if (::chdir(dir.c_str()) == 0) ::execl(exe.c_str(), exe.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    for (;;) {
+        pollfd ready{run.fd, POLLIN, 0};
+        if (::poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN)) break;
+        if (::waitpid(run.pid, &status, WNOHANG) == run.pid) {
+            ADD_FAILURE() << "the engine ended before it wrote its hydrograph: " << status;
+            run.pid = -1;
+            break;
+        }
+    }
+    return run;
+}
+
 TEST(SpillProgram, InterruptedRunSaysSoAndLeavesNoHydrographOrResults) {
     for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(sig);
         JobDir d("interrupted");
-        const fs::path dir = d.path("");
-        d.write("LONG.P2D", longFloodJob());
         d.write("LONG.DIS", {"an earlier run's results"});
-        const std::string hydrograph = (dir / "LONG.DHY").string();
-        ASSERT_EQ(::mkfifo(hydrograph.c_str(), 0600), 0);
-        const int fd = ::open(hydrograph.c_str(), O_RDONLY | O_NONBLOCK);
-        ASSERT_GE(fd, 0);
-        ::fcntl(fd, F_SETPIPE_SZ, 4096);
-        const std::string exe = program();
-        const std::string path = (dir / "LONG.P2D").string();
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (::chdir(dir.c_str()) == 0) ::execl(exe.c_str(), exe.c_str(), path.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        // The hydrograph has begun: the run is under way, and cannot end
-        // while the rest of it waits for the pipe.
+        const auto [pid, fd] = StartOnAPipe(d, false);
+        ASSERT_GT(pid, 0);
         int status = 0;
-        bool ended = false;
-        for (;;) {
-            pollfd ready{fd, POLLIN, 0};
-            if (::poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN)) break;
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                ended = true;
-                break;
-            }
-        }
-        ASSERT_FALSE(ended) << "the engine ended before it wrote its hydrograph: " << status;
         ::kill(pid, sig);
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         ::close(fd);
@@ -712,37 +726,11 @@ TEST(SpillProgram, InputTheEngineCannotComputeWithIsAnError) {
 // hydrograph file (a pipe), leaves it running to its end, its report whole.
 TEST(SpillProgram, ARunStartedWithHangupIgnoredOutlivesTheHangup) {
     JobDir d("nohup");
-    const fs::path dir = d.path("");
-    d.write("LONG.P2D", longFloodJob());
-    const std::string hydrograph = (dir / "LONG.DHY").string();
-    ASSERT_EQ(::mkfifo(hydrograph.c_str(), 0600), 0);
-    const int fd = ::open(hydrograph.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(fd, 0);
-    ::fcntl(fd, F_SETPIPE_SZ, 4096);
-    const std::string exe = program();
-    const std::string path = (dir / "LONG.P2D").string();
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::signal(SIGHUP, SIG_IGN);
-        if (::chdir(dir.c_str()) == 0) ::execl(exe.c_str(), exe.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    // The hydrograph has begun: the run is under way (its handlers set),
-    // and cannot end while the rest of it waits for the pipe.
+    const auto [pid, fd] = StartOnAPipe(d, true);
+    ASSERT_GT(pid, 0);
     int status = 0;
-    bool ended = false;
     std::string written;
     char buf[4096];
-    for (;;) {
-        pollfd ready{fd, POLLIN, 0};
-        if (::poll(&ready, 1, 100) > 0 && (ready.revents & POLLIN)) break;
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            ended = true;
-            break;
-        }
-    }
-    ASSERT_FALSE(ended) << "the engine ended before it wrote its hydrograph: " << status;
     ::kill(pid, SIGHUP);
     // The whole hydrograph, up to the engine's close of the pipe.
     for (;;) {
