@@ -959,6 +959,10 @@ void Reader::finalChecks() {
         }
     }
     if (s.dambase >= s.topofdam) { code = 7; return; }
+    if ((s.upoption == 1 || s.upoption == 2) && sectioncount / 100 % 10 != 0 && !(s.initslope > 0)) {
+        code = kCodeDownstreamSlope;
+        return;
+    }
     for (int k = 1; k <= s.aux.crest.size(); ++k)
         if (s.aux.crest(k) >= s.topofdam) { code = 8; return; }
     const char* missing[] = {"CRESTPROFILE", "DWNSTREAM   ", "DAMCREST    ", "UPSTREAM    "};

@@ -34,6 +34,10 @@ constexpr int kCodeSpillwayTwice = 25;
 // A spillway given by its surface profile needs profile points: its crest
 // and its flow at any pool come from them.
 constexpr int kCodeNoProfilePoints = 26;
+// A downstream slope of 0 or below (blank, or a sign typed by mistake) is a
+// vertical or overhanging face: the cross-sections and the breach computed
+// from it are not a dam's (a breach "initiated" at the start of routing).
+constexpr int kCodeDownstreamSlope = 28;
 // Not a code of the reader: a computation came to an index outside a table
 // of the deck's values (a backstop for what no check of the reader catches).
 constexpr int kCodeOutsideTable = 27;

@@ -59,6 +59,7 @@ std::string reasonText(int code) {
     else if (code == kCodeSpillwayTwice) t = "Auxiliary spillway number given twice.";
     else if (code == kCodeNoProfilePoints) t = "ASSURFACE table without profile points.";
     else if (code == kCodeOutsideTable) t = "Input values outside what the tables hold.";
+    else if (code == kCodeDownstreamSlope) t = "Downstream slope must be above 0.";
     t.resize(50, ' ');
     return t;
 }

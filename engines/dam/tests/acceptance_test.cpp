@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "deck_helpers.h"
+#include "engines/dam/reader.h"
 #include "engines/dam/stress.h"
 
 using namespace quelda::dam;
@@ -203,4 +204,42 @@ TEST(DamAcceptance, ProfiledSpillwayWithoutPointsIsRefusedWithAReason) {
         ++decks;
     }
     EXPECT_GE(decks, 1);
+}
+
+// A downstream slope of 0 or below under a COEFF or SIMPLE embankment is a
+// face no dam has: the engine would breach it at the start of routing and
+// end well. It stops with its reason instead, on every fixture deck that
+// has such a face, the slope blank, 0 or negative.
+TEST(DamAcceptance, ADownstreamSlopeOfZeroOrBelowIsRefusedWithAReason) {
+    namespace fs = std::filesystem;
+    using damdeck::fld;
+    damdeck::TempDir dir;
+    int decks = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(QUELDA_TEST_DATA) / "dam")) {
+        if (entry.path().extension() != ".QLC") continue;
+        const auto given = damdeck::readLines(entry.path());
+        const auto option = std::find_if(given.begin(), given.end(),
+                                         [](const std::string& l) { return l.rfind("OPTION", 0) == 0; });
+        if (option == given.end() || (quelda::dam::UpOption(*option) != 1 && quelda::dam::UpOption(*option) != 2))
+            continue;
+        const auto face = std::find_if(given.begin(), given.end(),
+                                       [](const std::string& l) { return l.rfind("DWNSTREAM", 0) == 0; });
+        if (face == given.end() || !(damdeck::num(*face, 11, 20) > 0)) continue;
+        // The deck as given runs to its end (or stops for a reason of its own).
+        for (const char* slope : {"", "0", "0.0", "-3.0"}) {
+            SCOPED_TRACE(entry.path().filename().string() + " slope \"" + slope + "\"");
+            std::vector<std::string> deck = given;
+            std::string& d = deck[static_cast<std::size_t>(face - given.begin())];
+            d = damdeck::cut(d, 1, 10) + fld(slope) + (d.size() > 20 ? d.substr(20) : std::string());
+            const fs::path path = dir.write("FACE.QLC", damdeck::joinCrLf(deck));
+            const damdeck::RunResult r = damdeck::run(path);
+            EXPECT_EQ(r.status, 0) << r.err;
+            ASSERT_GE(r.report.size(), 2u);
+            EXPECT_EQ(std::vector<std::string>(r.report.end() - 2, r.report.end()),
+                      (std::vector<std::string>{" Execution terminated.",
+                                                " Reason--" + fld("Downstream slope must be above 0.", 50)}));
+        }
+        ++decks;
+    }
+    EXPECT_GE(decks, 3);
 }
