@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "engines/common/record_word.h"
 #include "engines/common/whole_file.h"
+#include "engines/dam/reader.h"
 #include "project/fields.h"
 #include "project/hydrograph.h"
 #include "project/project.h"
@@ -81,7 +82,10 @@ DamDeck ReadDamDeck(const std::string& path) {
   const std::vector<std::string>& lines = r.lines;
 
   DamDeck d;
-  d.engineStops = r.code != 0;
+  // A flood routed by a step of 0 or below is the run's own refusal first
+  // where the run resamples or refines it (the desired step); a deck run
+  // as it stands gets the engine's reason.
+  d.engineStops = r.code != 0 && r.code != dam::kCodeRoutingStep;
   d.addRoutingOutput = r.AddsRoutingOutput();
   d.test = r.test;
   d.step = r.step;

@@ -1051,6 +1051,10 @@ void Reader::finalChecks() {
         if (s.nohyd) dtDefault();
     }
     if (s.ierosion && s.nohyd) dtDefault();
+    if (code == 0 && (s.incr != 1 || s.nohyd) && s.hydtime.size() >= 2 && !(s.hydtime(2) - s.hydtime(1) > 0)) {
+        code = kCodeRoutingStep;
+        return;
+    }
     if (s.dambase > s.crestmin) {
         putBlank(s);
         putLine(s, "     ^^^^^ Warning -- Base of dam elevation (" + f82(s.dambase) + ") is above Aux. Spillway  low point (" +
@@ -1141,7 +1145,8 @@ DeckReading ReadDeck(const std::vector<std::string>& lines, bool withSetup) {
             reading.hood = HoodData{s.hlenib, s.hlenbo, s.inletinvert, s.bendelev, s.outelev, s.pipenv, s.pipedia};
         reading.startsByDischarge = s.estrcfs;
         reading.internalErosion = s.ierosion;
-        if (reading.code == 0 && (s.incr != 1 || s.nohyd) && s.hydtime.size() >= 2)
+        if ((reading.code == 0 || reading.code == kCodeRoutingStep) && (s.incr != 1 || s.nohyd) &&
+            s.hydtime.size() >= 2)
             reading.routingStep = s.hydtime(2) - s.hydtime(1);
     }
     reading.taken = deck.taken();

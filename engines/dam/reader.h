@@ -38,6 +38,9 @@ constexpr int kCodeNoProfilePoints = 26;
 // vertical or overhanging face: the cross-sections and the breach computed
 // from it are not a dam's (a breach "initiated" at the start of routing).
 constexpr int kCodeDownstreamSlope = 28;
+// A flood routed by a time step of 0 or below never advances (every row at
+// time 0) or runs back in time.
+constexpr int kCodeRoutingStep = 29;
 // Not a code of the reader: a computation came to an index outside a table
 // of the deck's values (a backstop for what no check of the reader catches).
 constexpr int kCodeOutsideTable = 27;

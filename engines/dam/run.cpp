@@ -60,6 +60,7 @@ std::string reasonText(int code) {
     else if (code == kCodeNoProfilePoints) t = "ASSURFACE table without profile points.";
     else if (code == kCodeOutsideTable) t = "Input values outside what the tables hold.";
     else if (code == kCodeDownstreamSlope) t = "Downstream slope must be above 0.";
+    else if (code == kCodeRoutingStep) t = "Hydrograph time step must be above 0.";
     t.resize(50, ' ');
     return t;
 }

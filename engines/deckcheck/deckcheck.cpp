@@ -1161,7 +1161,8 @@ void Checker::hoodRating() {
 // (no time passes, or it runs back in time).
 void Checker::hydStep() {
     const bool missing = drawdown_ ? !hydStep_ || *hydStep_ <= 0.0f : hydStep_ && *hydStep_ <= 0.0f && !hydVariable_;
-    const bool routed = hydStep_ && reading_.code == 0 && reading_.routingStep && *reading_.routingStep <= 0.0;
+    const bool routed = hydStep_ && (reading_.code == 0 || reading_.code == quelda::dam::kCodeRoutingStep) &&
+                        reading_.routingStep && *reading_.routingStep <= 0.0;
     if (routed)
         set(0, 1, kHydrograph, 0, Kind::Error, 35);
     else if (missing)

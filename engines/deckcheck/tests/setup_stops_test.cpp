@@ -167,15 +167,15 @@ TEST(DeckCheckSetup, EveryStopBeforeRoutingIsAnErrorAndNoneWhereTheEngineCompute
          {"    1    2", "W   11    0    0    1   22", "W    4    0    0    1   89   1010.00   1020.00",
           "F    4    0    0    1   82   1010.00   1020.00   1020.00"}},
         {"time step 0", example(), {{"HYD", Op::Record, {"HYD       100-YR    0         0.0       0C        "}}},
-         false, "Fatal Error -- No Outflow Hydrograph -- Processing Stopped.",
+         false, " Reason--Hydrograph time step must be above 0.",
          {"    1    0", "F    5    0    0    1   35"}},
         {"time step negative", example(), {{"HYD", Op::Record, {"HYD       100-YR    -0.25     0.0       0C        "}}},
-         false, "Fatal Error -- No Outflow Hydrograph -- Processing Stopped.",
+         false, " Reason--Hydrograph time step must be above 0.",
          {"    1    0", "F    5    0    0    1   35"}},
         {"time step 0 with the pool above the crest at the start", example(),
          {{"HYD", Op::Record, {"HYD       100-YR    0         0.0       0C        "}},
           {"STROUTE", Op::Record, {rec({"STROUTE", "1045.0", "1020.0"}) + "ELEV"}}},
-         true, "End of Run", {"    1    0", "F    5    0    0    1   35"}, true},
+         false, " Reason--Hydrograph time step must be above 0.", {"    1    0", "F    5    0    0    1   35"}},
         {"every inflow 0", example(), {{"HYD", Op::Table, zeroFlows}}, false,
          "Fatal Error -- No Outflow Hydrograph -- Processing Stopped.",
          {"    1    0", "F    5    0    0    1   88      0.25      0.00   1040.00"}},
@@ -263,17 +263,17 @@ TEST(DeckCheckOddValues, StepOfZeroOrBelowAndNoOutflowAreErrors) {
          {"    1    0", "F    5    0    0    1   88      0.10    500.00    985.00"}, noOutflow},
         {"internal erosion, no inflow, conduit invert below the pool", noInflow, {}, {"    0    0"}},
     });
-    // The engine's own test of the flood's start: a negative flow over a
-    // backward step brings no water in.
+    // The engine stops a flood routed backwards in its reading, the step
+    // it would have routed with given to the checker.
     std::vector<std::string> deck = example();
     for (std::string& line : deck)
         if (line.rfind("HYD", 0) == 0) line.replace(20, 10, "-1        ");
     for (std::string& line : deck)
         if (line.rfind(std::string(20, ' '), 0) == 0 && line.size() > 30) line.replace(20, 10, "-5        ");
     const quelda::dam::DeckReading reading = quelda::dam::ReadDeckAndSetup(deck);
-    ASSERT_EQ(reading.code, 0);
-    ASSERT_TRUE(reading.setup);
-    EXPECT_TRUE(reading.setup->stop == quelda::dam::SetupStop::NoOutflow);
+    EXPECT_EQ(reading.code, quelda::dam::kCodeRoutingStep);
+    ASSERT_TRUE(reading.routingStep);
+    EXPECT_EQ(*reading.routingStep, -1.0);
 }
 
 std::vector<std::string> withInternal(const std::string& step) {
