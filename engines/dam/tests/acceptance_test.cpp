@@ -160,6 +160,17 @@ TEST(DamAcceptance, InfiniteRoughnessStopsTheOvertoppingMarch) {
     }
 }
 
+// Every fixture deck under tests/data/dam, with its lines, given to `each`;
+// the number of decks `each` took (returned true for).
+template <typename Each>
+int ForEachFixtureDeck(Each each) {
+    namespace fs = std::filesystem;
+    int decks = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(QUELDA_TEST_DATA) / "dam"))
+        if (entry.path().extension() == ".QLC" && each(entry.path(), damdeck::readLines(entry.path()))) ++decks;
+    return decks;
+}
+
 // A spillway given by a surface profile whose ASSURFACE table has no rows
 // has no crest and no flow: every deck of the test data with a profiled
 // spillway, its table emptied, is refused with a reason, whether its routing
@@ -170,10 +181,7 @@ TEST(DamAcceptance, ProfiledSpillwayWithoutPointsIsRefusedWithAReason) {
     namespace fs = std::filesystem;
     using damdeck::fld;
     damdeck::TempDir dir;
-    int decks = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(QUELDA_TEST_DATA) / "dam")) {
-        if (entry.path().extension() != ".QLC") continue;
-        const auto given = damdeck::readLines(entry.path());
+    const int decks = ForEachFixtureDeck([&](const fs::path& deckPath, const std::vector<std::string>& given) {
         // The profiled tables (a rating is read in place of a profile when
         // columns 31-39 hold no bottom width).
         std::vector<std::string> emptied;
@@ -184,9 +192,9 @@ TEST(DamAcceptance, ProfiledSpillwayWithoutPointsIsRefusedWithAReason) {
             if (l.rfind("ASSURFACE", 0) == 0 && damdeck::num(l, 31, 39) != 0) inTable = profiled = true;
             emptied.push_back(l);
         }
-        if (!profiled) continue;
+        if (!profiled) return false;
         for (const char* start : {"ELEV", "DISCH"}) {
-            SCOPED_TRACE(entry.path().filename().string() + " " + start);
+            SCOPED_TRACE(deckPath.filename().string() + " " + start);
             std::vector<std::string> deck = emptied;
             for (auto& l : deck)
                 if (l.rfind("STROUTE", 0) == 0)
@@ -196,13 +204,14 @@ TEST(DamAcceptance, ProfiledSpillwayWithoutPointsIsRefusedWithAReason) {
             const damdeck::RunResult r = damdeck::run(path);
             EXPECT_EQ(r.status, 0) << r.err;
             EXPECT_EQ(r.err, "");
-            ASSERT_GE(r.report.size(), 4u);
+            EXPECT_GE(r.report.size(), 4u);
+            if (r.report.size() < 4) continue;
             EXPECT_EQ(std::vector<std::string>(r.report.end() - 4, r.report.end()),
                       (std::vector<std::string>{"", "", " Execution terminated.",
                                                 " Reason--" + fld("ASSURFACE table without profile points.", 50)}));
         }
-        ++decks;
-    }
+        return true;
+    });
     EXPECT_GE(decks, 1);
 }
 
@@ -214,32 +223,30 @@ TEST(DamAcceptance, ADownstreamSlopeOfZeroOrBelowIsRefusedWithAReason) {
     namespace fs = std::filesystem;
     using damdeck::fld;
     damdeck::TempDir dir;
-    int decks = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(QUELDA_TEST_DATA) / "dam")) {
-        if (entry.path().extension() != ".QLC") continue;
-        const auto given = damdeck::readLines(entry.path());
+    const int decks = ForEachFixtureDeck([&](const fs::path& deckPath, const std::vector<std::string>& given) {
         const auto option = std::find_if(given.begin(), given.end(),
                                          [](const std::string& l) { return l.rfind("OPTION", 0) == 0; });
         if (option == given.end() || (quelda::dam::UpOption(*option) != 1 && quelda::dam::UpOption(*option) != 2))
-            continue;
+            return false;
         const auto face = std::find_if(given.begin(), given.end(),
                                        [](const std::string& l) { return l.rfind("DWNSTREAM", 0) == 0; });
-        if (face == given.end() || !(damdeck::num(*face, 11, 20) > 0)) continue;
+        if (face == given.end() || !(damdeck::num(*face, 11, 20) > 0)) return false;
         // The deck as given runs to its end (or stops for a reason of its own).
         for (const char* slope : {"", "0", "0.0", "-3.0"}) {
-            SCOPED_TRACE(entry.path().filename().string() + " slope \"" + slope + "\"");
+            SCOPED_TRACE(deckPath.filename().string() + " slope \"" + slope + "\"");
             std::vector<std::string> deck = given;
             std::string& d = deck[static_cast<std::size_t>(face - given.begin())];
             d = damdeck::cut(d, 1, 10) + fld(slope) + (d.size() > 20 ? d.substr(20) : std::string());
             const fs::path path = dir.write("FACE.QLC", damdeck::joinCrLf(deck));
             const damdeck::RunResult r = damdeck::run(path);
             EXPECT_EQ(r.status, 0) << r.err;
-            ASSERT_GE(r.report.size(), 2u);
+            EXPECT_GE(r.report.size(), 2u);
+            if (r.report.size() < 2) continue;
             EXPECT_EQ(std::vector<std::string>(r.report.end() - 2, r.report.end()),
                       (std::vector<std::string>{" Execution terminated.",
                                                 " Reason--" + fld("Downstream slope must be above 0.", 50)}));
         }
-        ++decks;
-    }
+        return true;
+    });
     EXPECT_GE(decks, 3);
 }
