@@ -419,6 +419,19 @@ TEST(RunReading, ARunRoutesTheFirstFlowOfAHydrographStartingAtTime0) {
   }
 }
 
+// The deck `original` runs well (as Run Simulation runs it, without
+// relinking), and its save, made in `savedFolder`, runs the same whole:
+// status, messages, every result file.
+void ExpectTheSaveRunsAsTheDeck(const fs::path& original, const fs::path& savedFolder) {
+  const fs::path saved = SavedProject(original, savedFolder);
+  const RunOutcome a = RunTool(original, false);
+  const RunOutcome b = RunTool(saved, false);
+  EXPECT_EQ(a.status, 0) << a.err;
+  EXPECT_EQ(b.status, a.status) << b.err;
+  EXPECT_EQ(b.err, a.err);
+  EXPECT_EQ(FirstDifference(a.results, b.results), "");
+}
+
 // An empty row in a variable table: a run reads it as the dam engine does
 // (a point of time 0 and flow 0), as the save writes it ("0"): the deck and
 // its save run alike.
@@ -440,13 +453,7 @@ TEST(RunReading, AnEmptyRowOfAVariableTableRunsAsItsSave) {
     fs::create_directories(at / "original");
     const fs::path original = at / "original" / "DECK.QLC";
     writeFile(original, testsupport::joinCrLf(DamWithHydrograph(hyd)));
-    const fs::path saved = SavedProject(original, at / "saved");
-    const RunOutcome a = RunTool(original, false);
-    const RunOutcome b = RunTool(saved, false);
-    EXPECT_EQ(a.status, 0) << a.err;
-    EXPECT_EQ(b.status, a.status) << b.err;
-    EXPECT_EQ(b.err, a.err);
-    EXPECT_EQ(FirstDifference(a.results, b.results), "");
+    ExpectTheSaveRunsAsTheDeck(original, at / "saved");
   }
 }
 
@@ -488,13 +495,7 @@ TEST(RunReading, TheLinkModifiedAndTheJobsHydrographReadAlikeByTheRunTheSaveAndT
     Project p;
     const DeckNotes notes = testsupport::OpenDeck(p, original);
     EXPECT_EQ(notes, plain) << Joined(notes);
-    const fs::path saved = SavedProject(original, at / "saved" / "Example");
-    const RunOutcome a = RunTool(original, false);
-    const RunOutcome b = RunTool(saved, false);
-    EXPECT_EQ(a.status, 0) << a.err;
-    EXPECT_EQ(b.status, a.status) << b.err;
-    EXPECT_EQ(b.err, a.err);
-    EXPECT_EQ(FirstDifference(a.results, b.results), "");
+    ExpectTheSaveRunsAsTheDeck(original, at / "saved" / "Example");
   }
 }
 
